@@ -1,0 +1,135 @@
+// BarToBarDC: the one renderer behind every output path.
+#include <cstring>
+#include <initializer_list>
+
+#include "api/registry.h"
+#include "engine/context.h"
+#include "engine/limits.h"
+
+HBRUSH BarWhiteBrush() {
+#ifdef _WIN32
+    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+#else
+    return BAR_WHITE_BRUSH;
+#endif
+}
+
+namespace {
+
+bool IsCompleteSurface(const BarDC *dc) {
+    return dc->pfnRectangle != nullptr && dc->pfnSetTextAlign != nullptr &&
+           dc->pfnTextOut != nullptr && dc->pfnFillRect != nullptr &&
+           dc->pfnGetTextHeight != nullptr;
+}
+
+bool IsWithinLimits(const RECT &rect) {
+    for (const LONG v : {rect.left, rect.top, rect.right, rect.bottom}) {
+        if (v < -kBarMaxCoordinate || v > kBarMaxCoordinate) return false;
+    }
+    return rect.left <= rect.right && rect.top <= rect.bottom;
+}
+
+bool IsUsableElementWidth(int32_t width) { return width >= 0 && width <= kBarMaxElementWidth; }
+
+// Origin corner and extents by orientation; an unknown orientation leaves
+// them 0, and the module size then comes to 0.
+void PlaceOnRectangle(BarContext &ctx, const RECT &rect) {
+    switch (ctx.nOrientation) {
+        case 0:
+            ctx.xOrigin = rect.left;
+            ctx.yOrigin = rect.top;
+            ctx.nLength = rect.right - rect.left;
+            ctx.nHeight = rect.bottom - rect.top;
+            break;
+        case 900:
+            ctx.xOrigin = rect.left;
+            ctx.yOrigin = rect.bottom;
+            ctx.nLength = rect.bottom - rect.top;
+            ctx.nHeight = rect.right - rect.left;
+            break;
+        case 1800:
+            ctx.xOrigin = rect.right;
+            ctx.yOrigin = rect.bottom;
+            ctx.nLength = rect.right - rect.left;
+            ctx.nHeight = rect.bottom - rect.top;
+            break;
+        case 2700:
+            ctx.xOrigin = rect.right;
+            ctx.yOrigin = rect.top;
+            ctx.nLength = rect.bottom - rect.top;
+            ctx.nHeight = rect.right - rect.left;
+            break;
+        default: break;
+    }
+}
+
+int AlignmentOffset(const BarContext &ctx, int32_t align) {
+    switch (align) {
+        case BAR_ALIGN_CENTER: return (ctx.nLength - ctx.nSymbolLength) / 2;
+        case BAR_ALIGN_RIGHT: return ctx.nLength - ctx.nSymbolLength;
+        default: return 0;
+    }
+}
+
+void FillBackground(BarContext &ctx) {
+    const int *m = BarDirection(ctx.nOrientation);
+    const RECT area{ctx.xOrigin, ctx.yOrigin,
+                    ctx.xOrigin + ctx.nSymbolLength * m[0] + ctx.nHeight * m[1],
+                    ctx.yOrigin + ctx.nSymbolLength * m[2] + ctx.nHeight * m[3]};
+    ctx.pDC->pfnFillRect(ctx.pDC, &area, BarWhiteBrush());
+}
+
+}  // namespace
+
+extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
+    if (dc == nullptr || rect == nullptr || params == nullptr || params->lpszText == nullptr)
+        return 0;
+    if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
+    if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide)) return 0;
+    // A longer text would be encoded cut, and the symbol would carry other
+    // data than the caller gave.
+    const char *text = params->lpszText;
+    if (strnlen(text, BAR_MAX_TEXT + 1) > static_cast<size_t>(BAR_MAX_TEXT)) return 0;
+
+    BarContext ctx{};
+    ctx.dwType = BarCodeType(text, params->dwTypeMask, params->bAddCheck);
+    ctx.pDC = dc;
+    ctx.nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
+    ctx.nWide = params->nWide != 0 ? params->nWide : 3;
+    ctx.nOrientation = params->nOrientation;
+    ctx.bAddCheck = params->bAddCheck;
+    ctx.nModule = 1;
+
+    char work[BAR_WORK_SIZE] = {};
+    std::memcpy(work, text, std::strlen(text));
+
+    const BarSymbology *row = BarFindSymbology(ctx.dwType);
+    if (row == nullptr) return 0;
+    if (params->bAddCheck != 0 && row->pfnAddCheck != nullptr) row->pfnAddCheck(work);
+
+    PlaceOnRectangle(ctx, *rect);
+    ctx.nTextPos = params->nTextPos != BAR_TEXT_DEFAULT
+                       ? params->nTextPos
+                       : static_cast<int32_t>(row->dwFlags & BAR_TEXT_POS_MASK);
+    ctx.nAddonTextPos = params->nAddonTextPos != 0 ? params->nAddonTextPos : BAR_TEXT_ABOVE;
+
+    const int width = row->pfnWidth(&ctx, work);
+    if (width <= 0) return 0;
+    ctx.nModule = ctx.nLength / width;
+    if (ctx.nModule == 0) return 0;
+    ctx.nSymbolLength = ctx.nModule * width;
+
+    const int offset = AlignmentOffset(ctx, params->nAlign);
+    const int *m = BarDirection(ctx.nOrientation);
+    ctx.xOrigin += offset * m[0];
+    ctx.yOrigin += offset * m[2];
+
+    ctx.nTextHeight = BarQueryTextHeight(&ctx);
+    if (ctx.nTextPos != BAR_TEXT_NONE && ctx.nHeight <= ctx.nTextHeight + 3) return 0;
+
+    if (params->bFillBackground != 0) FillBackground(ctx);
+    if (ctx.nTextPos != BAR_TEXT_NONE && (row->dwFlags & BAR_OWN_TEXT) == 0) {
+        BarHumanText(&ctx, text);
+    }
+    return row->pfnDraw(&ctx, work);
+}

@@ -1,0 +1,17 @@
+// Bounds within which the engine's 32-bit device arithmetic cannot
+// overflow. Anything beyond them is refused before drawing.
+#pragma once
+
+#include <cstdint>
+
+// Rectangle corners lie within +-2^28 device units, so every extent is
+// below 2^29 and origin plus extent plus a few reserves stays below 2^31.
+inline constexpr int64_t kBarMaxCoordinate = int64_t{1} << 28;
+
+// A text height larger than this can never leave room for bars anyway.
+inline constexpr int32_t kBarMaxTextHeight = int32_t{1} << 28;
+
+// No symbol has more than about 2^13 elements (254 characters, each
+// expanded to at most two, of at most about sixteen elements), so with
+// element widths up to 2^16 modules every width in modules fits 2^29.
+inline constexpr int32_t kBarMaxElementWidth = int32_t{1} << 16;

@@ -1,0 +1,152 @@
+// 2 of 5 interleaved, industrial and matrix: every digit is five elements,
+// two of them wide. Industrial puts all five in bars, matrix alternates bars
+// and spaces, interleaved puts one digit in the bars and the next in the
+// spaces between them.
+#include "symbologies/two_of_five.h"
+
+#include <array>
+#include <cstring>
+
+#include "api/registry.h"
+#include "engine/context.h"
+
+namespace {
+
+// The standard 2 of 5 digit table: element weights 1, 2, 4, 7 and parity;
+// the two wide elements add up to the digit, 11 standing for 0. First
+// element in the most significant of five bits, 1 for wide.
+constexpr std::array<uint8_t, 10> TwoOfFiveDigitTable{
+    0b00110,  // 0
+    0b10001,  // 1
+    0b01001,  // 2
+    0b11000,  // 3
+    0b00101,  // 4
+    0b10100,  // 5
+    0b01100,  // 6
+    0b00011,  // 7
+    0b10010,  // 8
+    0b01010,  // 9
+};
+
+bool IsWide(char digit, int element) {
+    return ((TwoOfFiveDigitTable[static_cast<size_t>(digit - '0')] >> (4 - element)) & 1) != 0;
+}
+
+int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
+
+// Draws elements one after another from a position of its own, alternating
+// bar and space, starting with a bar unless told otherwise.
+class ElementRun {
+public:
+    ElementRun(BarContext *ctx, int start) : ctx_(ctx), pos_(start) {}
+
+    void Add(bool wide, bool bar) {
+        pos_ += BarElement(ctx_, wide ? ctx_->nWide : ctx_->nNarrow, bar ? 1 : 0, pos_);
+    }
+    void Bar(bool wide) { Add(wide, true); }
+    void Space(bool wide) { Add(wide, false); }
+    int Position() const { return pos_; }
+
+private:
+    BarContext *ctx_;
+    int pos_;
+};
+
+}  // namespace
+
+int Interleaved25Check(const char *text, uint32_t /*type*/, int bAddCheck) {
+    if (!BarIsDigits(text)) return 0;
+    const size_t length = std::strlen(text) + (bAddCheck != 0 ? 1 : 0);
+    return length % 2 == 0 ? 1 : 0;
+}
+
+// Modulo 10 with the weight 3 on the rightmost digit, alternating 3 and 1
+// leftwards: the rule readers verify. For odd lengths this is the same as
+// weighting from the left; for even lengths only this one reads.
+void TwoOfFiveAppendCheck(char *text) {
+    const size_t length = std::strlen(text);
+    int sum = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const int weight = (length - i) % 2 == 1 ? 3 : 1;
+        sum += weight * (text[i] - '0');
+    }
+    const int check = (10 - sum % 10) % 10;
+    text[length] = static_cast<char>('0' + check);
+    text[length + 1] = '\0';
+}
+
+int Interleaved25Width(BarContext *ctx, const char *text) {
+    const int n = DigitCount(text);
+    return (2 * n + 1) * ctx->nWide + (3 * n + 6) * ctx->nNarrow;
+}
+
+int Interleaved25Draw(BarContext *ctx, char *text) {
+    ElementRun run(ctx, 0);
+    for (int i = 0; i < 2; ++i) {
+        run.Bar(false);
+        run.Space(false);
+    }
+    for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2) {
+        for (int k = 0; k < 5; ++k) {
+            run.Bar(IsWide(pair[0], k));
+            run.Space(IsWide(pair[1], k));
+        }
+    }
+    run.Bar(true);
+    run.Space(false);
+    run.Bar(false);
+    return 1;
+}
+
+int Industrial25Width(BarContext *ctx, const char *text) {
+    const int n = DigitCount(text);
+    return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
+}
+
+int Industrial25Draw(BarContext *ctx, char *text) {
+    ElementRun run(ctx, 0);
+    auto bar = [&run](bool wide) {
+        run.Bar(wide);
+        run.Space(false);
+    };
+    bar(true);
+    bar(true);
+    bar(false);
+    for (const char *digit = text; *digit != '\0'; ++digit) {
+        for (int k = 0; k < 5; ++k) bar(IsWide(*digit, k));
+    }
+    bar(true);
+    bar(false);
+    bar(true);
+    return 1;
+}
+
+int Matrix25Width(BarContext *ctx, const char *text) {
+    const int n = DigitCount(text);
+    return 4 * ctx->nWide + 9 * ctx->nNarrow + n * (2 * ctx->nWide + 4 * ctx->nNarrow);
+}
+
+int Matrix25Draw(BarContext *ctx, char *text) {
+    // Start and stop begin with a wide bar that touches the wide bar of the
+    // guard pattern, so both open with one bar twice the wide width.
+    auto guard = [ctx] {
+        ElementRun run(ctx, ctx->nCursor);
+        run.Bar(true);
+        run.Bar(true);
+        for (int i = 0; i < 2; ++i) {
+            run.Space(false);
+            run.Bar(false);
+        }
+        run.Space(false);
+        ctx->nCursor = run.Position();
+    };
+    guard();
+    for (const char *digit = text; *digit != '\0'; ++digit) {
+        ElementRun run(ctx, ctx->nCursor);
+        for (int k = 0; k < 5; ++k) run.Add(IsWide(*digit, k), k % 2 == 0);
+        run.Space(false);
+        ctx->nCursor = run.Position();
+    }
+    guard();
+    return 1;
+}

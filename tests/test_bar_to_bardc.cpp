@@ -1,0 +1,358 @@
+// BarToBarDC: orientation, module size, alignment, room for text,
+// background, the generic human-readable line and the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "quillmark.h"
+#include "support/recording_dc.h"
+
+namespace {
+
+using qmtest::Call;
+using qmtest::RecordingDC;
+using qmtest::Rect;
+
+// Interleaved 2 of 5 of "1234": 9 * 4 + 9 = 45 modules at the defaults.
+constexpr int kModules1234 = 45;
+
+struct Scene {
+    const char *text = "1234";
+    DWORD mask = BAR_2OF5_INTERLEAVED;
+    int orientation = 0;
+    int align = BAR_ALIGN_LEFT;
+    int textPos = BAR_TEXT_NONE;
+    int fill = 0;
+    int addCheck = 0;
+    RECT rect{0, 0, 200, 100};
+};
+
+int Render(RecordingDC &rec, const Scene &s) {
+    BarParams params{};
+    params.lpszText = s.text;
+    params.dwTypeMask = s.mask;
+    params.nOrientation = s.orientation;
+    params.nAlign = s.align;
+    params.nTextPos = s.textPos;
+    params.bFillBackground = s.fill;
+    params.bAddCheck = s.addCheck;
+    return BarToBarDC(rec.dc(), &s.rect, &params);
+}
+
+TEST(BarToBarDC, ModuleSizeAndAlignmentAlongTheSymbol) {
+    struct Case {
+        int align;
+        int start;  // device x of the first bar's left edge
+    };
+    // 200 / 45 gives 4 units per module and a symbol 180 long.
+    const Case cases[] = {
+        {BAR_ALIGN_LEFT, 0}, {BAR_ALIGN_CENTER, 10}, {BAR_ALIGN_RIGHT, 20}, {7, 0}, {-1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.align);
+        RecordingDC rec;
+        Scene s;
+        s.align = c.align;
+        ASSERT_NE(Render(rec, s), 0);
+        const auto bars = rec.Bars();
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.front(), (Rect{c.start, 0, c.start + 4, 100}));
+        EXPECT_EQ(bars.back().right, c.start + 180);
+    }
+}
+
+// Un-rotates a device rectangle of a drawing in `rect` at `orientation`
+// back into symbol coordinates (along in units from the symbol's start,
+// across from its top edge), the frame in which all four must agree.
+Rect ToSymbolFrame(const Rect &r, int orientation, const RECT &rect) {
+    switch (orientation) {
+        case 900:
+            return {rect.bottom - r.bottom, r.left - rect.left, rect.bottom - r.top,
+                    r.right - rect.left};
+        case 1800:
+            return {rect.right - r.right, rect.bottom - r.bottom, rect.right - r.left,
+                    rect.bottom - r.top};
+        case 2700:
+            return {r.top - rect.top, rect.right - r.right, r.bottom - rect.top,
+                    rect.right - r.left};
+        default:
+            return {r.left - rect.left, r.top - rect.top, r.right - rect.left, r.bottom - rect.top};
+    }
+}
+
+TEST(BarToBarDC, AllFourOrientationsDrawTheSameSymbol) {
+    // Text above moves the bars down from the symbol's own top edge, so the
+    // frame's across axis is checked as well as its along axis.
+    Scene upright;
+    upright.textPos = BAR_TEXT_ABOVE;
+    upright.rect = {10, 20, 210, 120};
+    RecordingDC reference;
+    ASSERT_NE(Render(reference, upright), 0);
+    std::vector<Rect> expected;
+    for (const Rect &r : reference.Bars()) expected.push_back(ToSymbolFrame(r, 0, upright.rect));
+
+    for (int orientation : {900, 1800, 2700}) {
+        SCOPED_TRACE(orientation);
+        Scene s = upright;
+        s.orientation = orientation;
+        // The same extents along and across, turned with the symbol.
+        if (orientation != 1800) s.rect = {10, 20, 110, 220};
+        RecordingDC rec;
+        ASSERT_NE(Render(rec, s), 0);
+        std::vector<Rect> bars;
+        for (const Rect &r : rec.Bars()) bars.push_back(ToSymbolFrame(r, orientation, s.rect));
+        EXPECT_EQ(bars, expected);
+    }
+}
+
+TEST(BarToBarDC, HalfTurnStartsAtTheRightEdgeAndRunsLeftwards) {
+    RecordingDC rec;
+    Scene s;
+    s.orientation = 1800;
+    ASSERT_NE(Render(rec, s), 0);
+    // The first bar's corners come mapped: (right, bottom) then leftwards
+    // and upwards.
+    const Call first = rec.Of(Call::kRectangle).front();
+    EXPECT_EQ(first.a, 200);
+    EXPECT_EQ(first.b, 100);
+    EXPECT_EQ(first.c, 196);
+    EXPECT_EQ(first.d, 0);
+}
+
+TEST(BarToBarDC, QuarterTurnBackgroundRunsUpFromTheBottomLeftCorner) {
+    RecordingDC rec;
+    Scene s;
+    s.orientation = 900;
+    s.fill = 1;
+    s.rect = {0, 0, 50, 300};
+    ASSERT_NE(Render(rec, s), 0);
+    const auto fills = rec.Of(Call::kFillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    // 300 / 45: 6 units per module, 270 long.
+    EXPECT_EQ(fills[0].a, 0);
+    EXPECT_EQ(fills[0].b, 300);
+    EXPECT_EQ(fills[0].c, 50);
+    EXPECT_EQ(fills[0].d, 30);
+    EXPECT_EQ(fills[0].brush, BAR_WHITE_BRUSH);
+    const Call first = rec.Of(Call::kRectangle).front();
+    EXPECT_EQ(first.a, 0);
+    EXPECT_EQ(first.b, 300);
+}
+
+TEST(BarToBarDC, BackgroundCoversOnlyTheSymbolsOwnLength) {
+    RecordingDC rec;
+    Scene s;
+    s.fill = 1;
+    s.align = BAR_ALIGN_CENTER;
+    s.textPos = BAR_TEXT_BELOW;
+    ASSERT_NE(Render(rec, s), 0);
+    const auto fills = rec.Of(Call::kFillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ((Rect{fills[0].a, fills[0].b, fills[0].c, fills[0].d}), (Rect{10, 0, 190, 100}));
+    // The background comes before anything else is drawn.
+    EXPECT_EQ(std::find_if(rec.calls().begin(), rec.calls().end(),
+                           [](const Call &c) { return c.kind != Call::kGetTextHeight; })
+                  ->kind,
+              Call::kFillRect);
+}
+
+TEST(BarToBarDC, RoomForTextIsTestedOnlyWhenTextIsShown) {
+    struct Case {
+        int textPos;
+        int height;
+        bool drawn;
+    };
+    // Text height 10: the height must exceed 13.
+    const Case cases[] = {
+        {BAR_TEXT_BELOW, 13, false},   {BAR_TEXT_BELOW, 14, true}, {BAR_TEXT_ABOVE, 13, false},
+        {BAR_TEXT_DEFAULT, 13, false}, {BAR_TEXT_NONE, 13, true},  {BAR_TEXT_NONE, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.textPos) + " at " + std::to_string(c.height));
+        RecordingDC rec(10);
+        Scene s;
+        s.textPos = c.textPos;
+        s.rect = {0, 0, 200, c.height};
+        EXPECT_EQ(Render(rec, s) != 0, c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+    }
+}
+
+TEST(BarToBarDC, NegativeTextHeightActsAsItsAbsoluteValue) {
+    for (int reported : {12, -12}) {
+        SCOPED_TRACE(reported);
+        RecordingDC rec(reported);
+        Scene s;
+        s.textPos = BAR_TEXT_BELOW;
+        s.rect = {0, 0, 200, 15};
+        EXPECT_EQ(Render(rec, s), 0) << "15 is not more than 12 + 3";
+        s.rect = {0, 0, 200, 100};
+        rec.clear();
+        ASSERT_NE(Render(rec, s), 0);
+        EXPECT_EQ(rec.Bars().front().bottom, 88);
+    }
+}
+
+TEST(BarToBarDC, TextPositionOutsideTheRangeDrawsBelowWithoutRoom) {
+    RecordingDC rec;
+    Scene s;
+    s.textPos = 4;
+    ASSERT_NE(Render(rec, s), 0);
+    EXPECT_EQ(rec.Bars().front().bottom, 100);
+    const auto texts = rec.Of(Call::kTextOut);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].b, 99);
+    EXPECT_EQ(rec.Of(Call::kSetTextAlign).at(0).a, 14);
+}
+
+TEST(BarToBarDC, HumanTextShowsTheCallersTextNotTheCheckDigit) {
+    RecordingDC rec;
+    Scene s;
+    s.text = "123";
+    s.addCheck = 1;
+    s.textPos = BAR_TEXT_DEFAULT;  // below, the row's default
+    ASSERT_NE(Render(rec, s), 0);
+    std::string shown;
+    for (const Call &c : rec.Of(Call::kTextOut)) shown += c.text;
+    EXPECT_EQ(shown, "123");
+    // Four digits in the bars: 9 * 4 + 9 modules, 4 units each at 200.
+    EXPECT_EQ(rec.Bars().back().right, 180);
+}
+
+TEST(BarToBarDC, RefusesWithoutDrawing) {
+    struct Case {
+        const char *why;
+        Scene setup;
+    };
+    Scene orientation;
+    orientation.orientation = 450;
+    Scene tooShort;
+    tooShort.rect = {0, 0, kModules1234 - 1, 100};
+    Scene noType;
+    noType.mask = 0;
+    Scene notAccepted;
+    notAccepted.text = "12A4";
+    Scene inverted;
+    inverted.rect = {200, 0, 0, 100};
+    Scene upsideDown;
+    upsideDown.rect = {0, 100, 200, 0};
+    Scene huge;
+    huge.rect = {INT_MIN, 0, INT_MAX, 100};
+    Scene farAway;
+    farAway.rect = {INT_MAX - 100, 0, INT_MAX, 100};
+    const Case cases[] = {
+        {"orientation 450", orientation}, {"rectangle shorter than the symbol", tooShort},
+        {"empty mask", noType},           {"text not accepted", notAccepted},
+        {"right < left", inverted},       {"bottom < top", upsideDown},
+        {"extent beyond int", huge},      {"corner beyond the limits", farAway},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingDC rec;
+        EXPECT_EQ(Render(rec, c.setup), 0);
+        EXPECT_EQ(rec.DrawingCalls(), 0);
+    }
+}
+
+TEST(BarToBarDC, RefusesBadElementWidths) {
+    struct Case {
+        int narrow, wide;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, 0, true},
+        {1, 3, true},
+        {-1, 0, false},
+        {0, -3, false},
+        {INT_MAX, 0, false},
+        {0, INT_MAX, false},
+        {1 << 16, 1 << 16, true},
+        {(1 << 16) + 1, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.narrow) + "/" + std::to_string(c.wide));
+        RecordingDC rec;
+        BarParams params{};
+        params.lpszText = "1234";
+        params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+        params.nTextPos = BAR_TEXT_NONE;
+        params.nNarrow = c.narrow;
+        params.nWide = c.wide;
+        const RECT rect{0, 0, 1 << 28, 100};
+        EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params) != 0, c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+    }
+}
+
+TEST(BarToBarDC, RefusesTextsLongerThan254Characters) {
+    const std::string fits(254, '1');
+    const std::string tooLong(255, '1');
+    for (const auto &[text, drawn] : {std::pair{fits, true}, std::pair{tooLong, false}}) {
+        SCOPED_TRACE(text.size());
+        RecordingDC rec;
+        Scene s;
+        s.text = text.c_str();
+        s.mask = BAR_2OF5_INDUSTRIAL;
+        s.rect = {0, 0, 100000, 100};
+        EXPECT_EQ(Render(rec, s) != 0, drawn);
+        if (!drawn) {
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+    }
+}
+
+TEST(BarToBarDC, RefusesNullArgumentsAndIncompleteSurfaces) {
+    RecordingDC rec;
+    BarParams params{};
+    params.lpszText = "1234";
+    params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    const RECT rect{0, 0, 200, 100};
+    EXPECT_EQ(BarToBarDC(nullptr, &rect, &params), 0);
+    EXPECT_EQ(BarToBarDC(rec.dc(), nullptr, &params), 0);
+    EXPECT_EQ(BarToBarDC(rec.dc(), &rect, nullptr), 0);
+    params.lpszText = nullptr;
+    EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params), 0);
+    params.lpszText = "1234";
+    BarDC partial = *rec.dc();
+    partial.pfnTextOut = nullptr;
+    EXPECT_EQ(BarToBarDC(&partial, &rect, &params), 0);
+    EXPECT_TRUE(rec.calls().empty());
+    EXPECT_NE(BarToBarDC(rec.dc(), &rect, &params), 0);
+}
+
+TEST(BarToBarDC, HostileTextHeightsNeverOverflow) {
+    for (int height : {INT_MIN, INT_MAX, INT_MIN + 1}) {
+        SCOPED_TRACE(height);
+        RecordingDC rec(height);
+        Scene s;
+        s.textPos = BAR_TEXT_NONE;
+        EXPECT_NE(Render(rec, s), 0);
+        s.textPos = BAR_TEXT_BELOW;
+        rec.clear();
+        EXPECT_EQ(Render(rec, s), 0);
+    }
+}
+
+TEST(BarToBarDC, LargestRectangleDrawsWithinIt) {
+    RecordingDC rec;
+    Scene s;
+    s.rect = {-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
+    s.orientation = 2700;
+    s.textPos = BAR_TEXT_BELOW;
+    s.fill = 1;
+    ASSERT_NE(Render(rec, s), 0);
+    for (const Rect &r : rec.Bars()) {
+        EXPECT_GE(r.left, s.rect.left);
+        EXPECT_LE(r.right, s.rect.right);
+        EXPECT_GE(r.top, s.rect.top);
+        EXPECT_LE(r.bottom, s.rect.bottom);
+    }
+}
+
+}  // namespace
