@@ -185,6 +185,24 @@ QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 /* The device-independent renderer: nonzero when the symbol was drawn. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
+/* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
+ * lpszEan must hold 19 bytes, lpszIsbn 15. */
+QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);
+QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
+
+/* A Windows device context: nonzero when the symbol was drawn. */
+QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams);
+
+/* Files and the clipboard, at a physical size in hundredths of a millimetre
+ * and nResolution device units per inch. The file exports return BAR_OK or
+ * a BAR_ERR_ code; BarToClipboard is nonzero when the symbol was drawn. */
+QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize, int nResolution,
+                                  BarParams *lpParams);
+QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize, int nResolution,
+                                  BarParams *lpParams);
+QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
+                                        BarParams *lpParams);
+
 #ifdef __cplusplus
 }
 #endif
