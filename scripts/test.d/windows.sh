@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The Windows DLLs: cross-builds quillmark.dll for 32-bit and 64-bit Windows
+# with MinGW-w64, warnings as errors, and runs their tests under Wine in a
+# fresh prefix of its own inside the build tree. Run by scripts/test.sh after
+# the Linux suites; installs what it needs first (as root on Debian 12).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+jobs=$(nproc)
+build="${root}/build-windows"
+
+packages=(cmake googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64
+          wine wine32:i386 wine64 fonts-liberation)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -ne 0 ]; then
+    # wine32 is an i386 package: apt sees it only once the architecture is on.
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --add-architecture i386
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Headless Wine: no X display (MessageBoxA then returns at once instead of
+# waiting for a click), no debug channels, and a prefix nobody else uses.
+unset DISPLAY
+export WINEDEBUG=-all
+export WINEPREFIX="${build}/wineprefix"
+rm -rf "${WINEPREFIX}"
+mkdir -p "${build}"
+trap 'wineserver -k || true' EXIT
+wineboot --init
+wineserver -w
+
+for arch in i686 x86_64; do
+    echo "== windows ${arch}"
+    dir="${build}/${arch}"
+    cmake -S "${root}" -B "${dir}" -DQUILLMARK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake"
+    cmake --build "${dir}" -j "${jobs}"
+    (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300)
+done
