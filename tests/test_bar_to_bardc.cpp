@@ -356,3 +356,29 @@ TEST(BarToBarDC, LargestRectangleDrawsWithinIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A symbology that draws a line of its own whatever the text position (the
+// ISBN line) can take more height than a low rectangle has, because no room
+// is tested without text; no bar may then leave the target.
+TEST(BarToBarDC, NoBarLeavesALowRectangle) {
+    for (int height : {20, 22, 40}) {
+        SCOPED_TRACE(height);
+        qmtest::RecordingDC rec(14);
+        BarParams params{};
+        params.lpszText = "0-8044-2957-X";
+        params.dwTypeMask = BAR_ISBN;
+        params.nTextPos = BAR_TEXT_NONE;
+        const RECT rect{0, 0, 400, height};
+        BarToBarDC(rec.dc(), &rect, &params);
+        EXPECT_EQ(rec.Of(qmtest::Call::kTextOut).size(), 1u) << "the ISBN line";
+        for (const qmtest::Rect &bar : rec.Bars()) {
+            EXPECT_GE(bar.top, 0);
+            EXPECT_LE(bar.bottom, height);
+            EXPECT_LT(bar.top, bar.bottom);
+        }
+    }
+}
+
+}  // namespace

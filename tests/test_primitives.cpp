@@ -66,6 +66,19 @@ TEST_F(PrimitiveFixture, BarElementDrawsBarsOnlyAndKeepsTheCursor) {
     EXPECT_EQ(ctx.nCursor, 0);
 }
 
+TEST_F(PrimitiveFixture, BarsWithoutHeightAreLeftOut) {
+    // Reserves larger than the height would turn the bars inside out.
+    ctx.nTopReserve = 70;
+    ctx.nBottomReserve = 30;
+    EXPECT_EQ(BarElement(&ctx, 2, 1, 0), 2);
+    EXPECT_EQ(BarPattern(&ctx, 0xF000, 0, 4, 0, 0), 4);
+    ctx.nTopReserve = 60;
+    EXPECT_EQ(BarPattern(&ctx, 0xF000, 0, 4, 0, 20), 4);
+    EXPECT_TRUE(rec.calls().empty());
+    EXPECT_EQ(BarElement(&ctx, 2, 1, 0), 2);
+    EXPECT_EQ(rec.Bars(), (std::vector<Rect>{{0, 60, 2, 70}}));
+}
+
 TEST_F(PrimitiveFixture, EanTextBandAndGuardBars) {
     struct Case {
         int textPos;

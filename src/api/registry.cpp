@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "symbologies/addons.h"
+#include "symbologies/ean_upc.h"
+#include "symbologies/isbn.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
@@ -11,6 +14,12 @@ constexpr uint32_t kBelow = BAR_TEXT_BELOW;
 // The order decides type detection: the first row that accepts a text wins.
 constexpr std::array kRegistry{
     // Rows 1 to 5: EAN 8, EAN 13, UPC-A, UPC-E, ISBN.
+    BarSymbology{BAR_EAN8, kBelow | BAR_OWN_TEXT, "EAN 8", Ean8Draw, Ean8Check, Ean8Width, nullptr},
+    BarSymbology{BAR_EAN13, kBelow | BAR_OWN_TEXT, "EAN 13", Ean13Draw, Ean13Check, Ean13Width,
+                 nullptr},
+    BarSymbology{BAR_UPCA, kBelow | BAR_OWN_TEXT, "UPC-A", UpcADraw, UpcACheck, UpcAWidth, nullptr},
+    BarSymbology{BAR_UPCE, kBelow | BAR_OWN_TEXT, "UPC-E", UpcEDraw, UpcECheck, UpcEWidth, nullptr},
+    BarSymbology{BAR_ISBN, kBelow | BAR_OWN_TEXT, "ISBN", IsbnDraw, IsbnCheck, Ean13Width, nullptr},
     BarSymbology{BAR_2OF5_INTERLEAVED, kBelow, "2 aus 5 interleaved", Interleaved25Draw,
                  Interleaved25Check, Interleaved25Width, TwoOfFiveAppendCheck},
     BarSymbology{BAR_2OF5_INDUSTRIAL, kBelow, "2 aus 5 industrial", Industrial25Draw,
@@ -21,6 +30,28 @@ constexpr std::array kRegistry{
     // Rows 9 to 17: Codabar, PZN, 3 aus 9, Code 93, Code 128, EAN 128, RM4SCC,
     // Postnet, MSI.
     // Rows 18 to 28: the nine composites, then the two add-ons alone.
+    BarSymbology{BAR_EAN13 | BAR_EAN5, kBelow | BAR_OWN_TEXT, "EAN 13+Addon EAN5", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_EAN13 | BAR_EAN2, kBelow | BAR_OWN_TEXT, "EAN 13+Addon EAN2", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_UPCA | BAR_EAN5, kBelow | BAR_OWN_TEXT, "UPC-A+Addon EAN5", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_UPCA | BAR_EAN2, kBelow | BAR_OWN_TEXT, "UPC-A+Addon EAN2", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_EAN8 | BAR_EAN5, kBelow | BAR_OWN_TEXT, "EAN 8+Addon EAN5", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_EAN8 | BAR_EAN2, kBelow | BAR_OWN_TEXT, "EAN 8+Addon EAN2", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_UPCE | BAR_EAN5, kBelow | BAR_OWN_TEXT, "UPC-E+Addon EAN5", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_UPCE | BAR_EAN2, kBelow | BAR_OWN_TEXT, "UPC-E+Addon EAN2", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_ISBN | BAR_EAN5, kBelow | BAR_OWN_TEXT, "ISBN+Addon EAN5", CompositeDraw,
+                 CompositeCheck, CompositeWidth, nullptr},
+    BarSymbology{BAR_EAN2, BAR_TEXT_ABOVE, "EAN 2 Zusatz zu EAN13", Ean2Draw, Ean2Check, Ean2Width,
+                 nullptr},
+    BarSymbology{BAR_EAN5, BAR_TEXT_ABOVE, "EAN 5 Zusatz zu EAN13", Ean5Draw, Ean5Check, Ean5Width,
+                 nullptr},
     // Rows 29 to 34: Identcode, Leitcode, 3 aus 9 extended, Code 93 extended,
     // Code 11, Telepen-A.
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},

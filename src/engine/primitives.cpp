@@ -63,14 +63,21 @@ void BarText(BarContext *ctx, int a, int b, const char *text, int count) {
     ctx->pDC->pfnTextOut(ctx->pDC, p.x, p.y, text, count);
 }
 
+// Text reserves can outgrow a rectangle that is too low for them when no
+// room was tested (text position none, but a symbology that draws a line of
+// its own); such bars would turn inside out and land outside the target, so
+// bars without height are left out.
 int BarElement(BarContext *ctx, int width, int bar, int a) {
-    if (bar != 0) BarRect(ctx, a, ctx->nTopReserve, a + width, ctx->nHeight - ctx->nBottomReserve);
+    const int top = ctx->nTopReserve;
+    const int bottom = ctx->nHeight - ctx->nBottomReserve;
+    if (bar != 0 && top < bottom) BarRect(ctx, a, top, a + width, bottom);
     return width;
 }
 
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset) {
     const int across0 = top + ctx->nTopReserve;
     const int across1 = ctx->nHeight - ctx->nBottomReserve - inset;
+    if (across0 >= across1) return count;
     int run = start;
     int pos = start;
     unsigned pattern = bits;

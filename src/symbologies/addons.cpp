@@ -1,0 +1,195 @@
+// The two- and five-digit add-ons, and the composite symbols that print
+// one behind an EAN-13, UPC-A, EAN-8, UPC-E or ISBN. The add-on's digits
+// come from the EAN number sets A and B, chosen by a parity table.
+#include "symbologies/addons.h"
+
+#include <array>
+#include <cstring>
+
+#include "api/registry.h"
+#include "engine/context.h"
+#include "symbologies/ean_upc.h"
+#include "symbologies/isbn.h"
+
+namespace {
+
+// ISO/IEC 15420, the add-on start pattern (1011) and the separator between
+// two digits (01).
+constexpr uint16_t kAddonStart = 0xB000;
+constexpr int kAddonStartModules = 4;
+constexpr uint16_t kAddonSeparator = 0x4000;
+constexpr int kAddonSeparatorModules = 2;
+constexpr int kDigitModules = 7;
+
+// ISO/IEC 15420, the five-digit add-on's number sets by checksum: bits 15
+// to 11 for the five digits, 1 for set B.
+constexpr std::array<uint16_t, 10> Ean5ParityTable{
+    0b11000u << 11,  // 0: B B A A A
+    0b10100u << 11,  // 1: B A B A A
+    0b10010u << 11,  // 2: B A A B A
+    0b10001u << 11,  // 3: B A A A B
+    0b01100u << 11,  // 4: A B B A A
+    0b00110u << 11,  // 5: A A B B A
+    0b00011u << 11,  // 6: A A A B B
+    0b01010u << 11,  // 7: A B A B A
+    0b01001u << 11,  // 8: A B A A B
+    0b00101u << 11,  // 9: A A B A B
+};
+
+// ISO/IEC 15420, the two-digit add-on's number sets by value modulo 4:
+// bits 15 and 14, 1 for set B.
+constexpr std::array<uint16_t, 4> Ean2ParityTable{
+    0b00u << 14,  // 0: A A
+    0b01u << 14,  // 1: A B
+    0b10u << 14,  // 2: B A
+    0b11u << 14,  // 3: B B
+};
+
+constexpr int kGap = 10;
+
+int Value(char digit) { return digit - '0'; }
+
+int DigitsOfLength(const char *text, size_t length) {
+    return BarIsDigits(text) && strnlen(text, length + 1) == length ? 1 : 0;
+}
+
+int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
+    BarPattern(ctx, kAddonStart, ctx->nCursor, kAddonStartModules, 0, 0);
+    ctx->nCursor += kAddonStartModules;
+    for (int i = 0; i < count; ++i) {
+        const EanDigit &digit = EanDigitTable[static_cast<size_t>(Value(text[i]))];
+        BarPattern(ctx, (sets & 0x8000u) != 0 ? digit.setB : digit.setA, ctx->nCursor,
+                   kDigitModules, 0, 0);
+        if (i + 1 < count) {
+            BarPattern(ctx, kAddonSeparator, ctx->nCursor + kDigitModules, kAddonSeparatorModules,
+                       0, 0);
+        }
+        ctx->nCursor += kDigitModules + kAddonSeparatorModules;
+        sets <<= 1;
+    }
+    return 1;
+}
+
+bool IsMainType(uint32_t type) {
+    return type == BAR_EAN13 || type == BAR_UPCA || type == BAR_EAN8 || type == BAR_UPCE ||
+           type == BAR_ISBN;
+}
+
+bool IsAddonType(uint32_t type) { return type == BAR_EAN2 || type == BAR_EAN5; }
+
+struct Parts {
+    char main[kCompositePartSize];
+    char addon[kCompositePartSize];
+    uint32_t mainType;
+    uint32_t addonType;
+};
+
+// Splits the text and lets the registry say what each part is, within the
+// composite row's own type.
+bool Detect(const char *text, uint32_t type, int bAddCheck, Parts &parts) {
+    if (!CompositeSplit(text, parts.main, parts.addon)) return false;
+    parts.mainType = BarCodeType(parts.main, type, bAddCheck);
+    parts.addonType = BarCodeType(parts.addon, type, bAddCheck);
+    return true;
+}
+
+int MainWidth(uint32_t type) {
+    switch (type) {
+        case BAR_EAN13:
+        case BAR_ISBN: return Ean13Width(nullptr, nullptr);
+        case BAR_UPCA: return UpcAWidth(nullptr, nullptr);
+        case BAR_EAN8: return Ean8Width(nullptr, nullptr);
+        case BAR_UPCE: return UpcEWidth(nullptr, nullptr);
+        default: return 0;
+    }
+}
+
+int DrawMain(BarContext *ctx, uint32_t type, char *text) {
+    switch (type) {
+        case BAR_EAN13: return Ean13Draw(ctx, text);
+        case BAR_UPCA: return UpcADraw(ctx, text);
+        case BAR_EAN8: return Ean8Draw(ctx, text);
+        case BAR_UPCE: return UpcEDraw(ctx, text);
+        case BAR_ISBN: return IsbnDraw(ctx, text);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int Ean5Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
+    return DigitsOfLength(text, 5);
+}
+
+int Ean2Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
+    return DigitsOfLength(text, 2);
+}
+
+int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
+
+// The bars take 20 modules; the last two are blank.
+int Ean2Width(BarContext * /*ctx*/, const char * /*text*/) { return 22; }
+
+int Ean5Checksum(const char *text) {
+    const int odd = Value(text[0]) + Value(text[2]) + Value(text[4]);
+    const int even = Value(text[1]) + Value(text[3]);
+    return (3 * odd + 9 * even) % 10;
+}
+
+int Ean2Value(const char *text) { return (10 * Value(text[0]) + Value(text[1])) % 4; }
+
+int Ean5Draw(BarContext *ctx, char *text) {
+    return DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);
+}
+
+int Ean2Draw(BarContext *ctx, char *text) {
+    return DrawAddon(ctx, text, 2, Ean2ParityTable[static_cast<size_t>(Ean2Value(text))]);
+}
+
+int CompositeSplit(const char *text, char *mainPart, char *addonPart) {
+    if (text == nullptr) return 0;
+    const size_t length = strnlen(text, kCompositeMaxText + 1);
+    if (length > static_cast<size_t>(kCompositeMaxText)) return 0;
+    const size_t separator = std::strcspn(text, " +");
+    std::memcpy(mainPart, text, separator);
+    mainPart[separator] = '\0';
+    if (separator == length) return 0;
+    std::memcpy(addonPart, text + separator + 1, length - separator);  // with its NUL
+    return 1;
+}
+
+// An add-on part with a further separator is judged by this check again,
+// through the registry, on a shorter text: the nesting ends.
+int CompositeCheck(const char *text, uint32_t type, int bAddCheck) {
+    Parts parts{};
+    if (!Detect(text, type, bAddCheck, parts)) return 0;
+    return IsMainType(parts.mainType) && IsAddonType(parts.addonType) &&
+                   parts.mainType + parts.addonType == type
+               ? 1
+               : 0;
+}
+
+int CompositeWidth(BarContext *ctx, const char *text) {
+    Parts parts{};
+    if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
+    const int addon =
+        parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
+    return MainWidth(parts.mainType) + kGap + addon;
+}
+
+// The gap counts from the end of the main symbol's width, which for UPC-A
+// and UPC-E includes the right margin holding the check digit.
+int CompositeDraw(BarContext *ctx, char *text) {
+    Parts parts{};
+    if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
+    // Never reached after the row's check; it keeps the add-on draw to
+    // texts it can read.
+    if (!IsAddonType(parts.addonType)) return 0;
+    if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
+    ctx->nCursor += kGap;
+    if (ctx->nAddonTextPos != BAR_TEXT_NONE) {
+        ctx->nTextPos = ctx->nAddonTextPos;
+        BarHumanText(ctx, parts.addon);
+    }
+    return parts.addonType == BAR_EAN2 ? Ean2Draw(ctx, parts.addon) : Ean5Draw(ctx, parts.addon);
+}

@@ -1,0 +1,46 @@
+// EAN-13, EAN-8, UPC-A and UPC-E, and the digit patterns and check digits
+// that the add-ons and ISBN share with them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct BarContext;
+
+// One digit's patterns, 7 modules each from bit 15 down, 1 a bar module;
+// the parity word is used only for the leading digit of EAN-13 (bits 15
+// to 10 for the six left-half digits, 1 number set B).
+struct EanDigit {
+    uint16_t parity;
+    uint16_t setA;
+    uint16_t setB;
+    uint16_t setC;
+};
+
+extern const std::array<EanDigit, 10> EanDigitTable;
+
+// The check digit as a number 0 to 9. Ean13CheckDigit reads characters 1
+// to 12, Ean8CheckDigit 1 to 7, UpcACheckDigit 1 to 11, UpcECheckDigit the
+// six data digits 2 to 7 of a UPC-E text (the check digit of its UPC-A
+// expansion). All of them expect digits there.
+int Ean13CheckDigit(const char *text);
+int Ean8CheckDigit(const char *text);
+int UpcACheckDigit(const char *text);
+int UpcECheckDigit(const char *text);
+
+int Ean13Check(const char *text, uint32_t type, int bAddCheck);
+int Ean8Check(const char *text, uint32_t type, int bAddCheck);
+int UpcACheck(const char *text, uint32_t type, int bAddCheck);
+int UpcECheck(const char *text, uint32_t type, int bAddCheck);
+
+int Ean13Width(BarContext *ctx, const char *text);
+int Ean8Width(BarContext *ctx, const char *text);
+int UpcAWidth(BarContext *ctx, const char *text);
+int UpcEWidth(BarContext *ctx, const char *text);
+
+// Each draws from nCursor, leaves nCursor at its start plus its width and
+// returns 1.
+int Ean13Draw(BarContext *ctx, char *text);
+int Ean8Draw(BarContext *ctx, char *text);
+int UpcADraw(BarContext *ctx, char *text);
+int UpcEDraw(BarContext *ctx, char *text);

@@ -1,0 +1,126 @@
+// ISBN printed as an EAN-13: "978", the first nine ISBN digits and an
+// EAN-13 check digit, with the line "ISBN ..." above the bars as the
+// caller wrote it. The conversions work on the same rules.
+#include "symbologies/isbn.h"
+
+#include <cstring>
+
+#include "api/registry.h"
+#include "engine/context.h"
+#include "quillmark.h"
+#include "symbologies/ean_upc.h"
+
+namespace {
+
+// ISBN-10 (ISO 2108): weights of positions 1 to 9, and the check
+// characters indexed by 11 minus the remainder modulo 11.
+constexpr int kIsbnWeights[9] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr char kIsbnCheckChars[] = "0123456789X0";
+
+// Messages as hosts have always received them, in Windows-1252.
+constexpr char kNoValidIsbn[] = "Keine g\xFCltige ISBN";
+constexpr char kNoEan13[] = "Keine EAN13";
+constexpr char kNoIsbnEan[] = "Keine Isbn-EAN";
+
+constexpr int kIsbnLength = 10;
+constexpr char kBooklandPrefix[] = "978";
+
+// Copies the characters other than '-' into out, at most capacity of them;
+// returns how many there are, or capacity + 1 when there are more.
+size_t WithoutHyphens(const char *text, char *out, size_t capacity) {
+    size_t count = 0;
+    for (; *text != '\0'; ++text) {
+        if (*text == '-') continue;
+        if (count == capacity) return capacity + 1;
+        out[count++] = *text;
+    }
+    return count;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AreDigits(const char *text, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsDigit(text[i])) return false;
+    }
+    return true;
+}
+
+template <size_t N>
+int Fail(char *out, const char (&message)[N]) {
+    std::memcpy(out, message, N);
+    return 0;
+}
+
+}  // namespace
+
+char IsbnCheckChar(const char *text) {
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) sum += (text[i] - '0') * kIsbnWeights[i];
+    return kIsbnCheckChars[11 - sum % 11];
+}
+
+int IsbnCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
+    if (text == nullptr) return 0;
+    char isbn[kIsbnLength];
+    if (WithoutHyphens(text, isbn, kIsbnLength) != kIsbnLength) return 0;
+    if (!AreDigits(isbn, 9)) return 0;
+    return isbn[9] == IsbnCheckChar(isbn) ? 1 : 0;
+}
+
+// Nine characters are taken as the ISBN without its check character, but
+// only when they are nine digits: anything else would give an EAN whose
+// check digit means nothing.
+extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn) {
+    if (lpszEan == nullptr) return 0;
+    const bool nineDigits =
+        lpszIsbn != nullptr && strnlen(lpszIsbn, 10) == 9 && AreDigits(lpszIsbn, 9);
+    if (!nineDigits && IsbnCheck(lpszIsbn, BAR_ISBN, 0) == 0) return Fail(lpszEan, kNoValidIsbn);
+    char isbn[kIsbnLength];
+    WithoutHyphens(lpszIsbn, isbn, kIsbnLength);
+    std::memcpy(lpszEan, kBooklandPrefix, 3);
+    std::memcpy(lpszEan + 3, isbn, 9);
+    lpszEan[12] = static_cast<char>('0' + Ean13CheckDigit(lpszEan));
+    lpszEan[13] = '\0';
+    return 1;
+}
+
+// The hyphens stand at fixed places, whatever the lengths of the real
+// group and publisher parts.
+extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan) {
+    if (lpszIsbn == nullptr) return 0;
+    if (BarCodeType(lpszEan, BAR_EAN13, 0) != BAR_EAN13) return Fail(lpszIsbn, kNoEan13);
+    if (std::memcmp(lpszEan, kBooklandPrefix, 3) != 0) return Fail(lpszIsbn, kNoIsbnEan);
+    const char *digits = lpszEan + 3;
+    char *out = lpszIsbn;
+    *out++ = digits[0];
+    *out++ = '-';
+    std::memcpy(out, digits + 1, 6);
+    out += 6;
+    *out++ = '-';
+    std::memcpy(out, digits + 7, 2);
+    out += 2;
+    *out++ = '-';
+    *out++ = IsbnCheckChar(digits);
+    *out = '\0';
+    return 1;
+}
+
+// The line is drawn whatever the text position, centred on the available
+// length in whole modules; every bar then starts 1.5 text heights lower.
+int IsbnDraw(BarContext *ctx, char *text) {
+    char ean[19];
+    if (BarEanFromIsbn(ean, text) == 0) return 0;
+
+    BarDC *dc = ctx->pDC;
+    const unsigned previous = dc->pfnSetTextAlign(dc, BAR_ALIGN_TOP_CENTER);
+    char line[5 + BAR_WORK_SIZE] = "ISBN ";
+    const size_t length = strnlen(text, BAR_WORK_SIZE - 1);
+    std::memcpy(line + 5, text, length);
+    const int along = ctx->nModule > 0 ? ctx->nLength / ctx->nModule / 2 : 0;
+    BarText(ctx, along, ctx->nTopReserve, line, static_cast<int>(5 + length));
+    dc->pfnSetTextAlign(dc, previous);
+
+    ctx->nTopReserve += ctx->nTextHeight * 3 / 2;
+    return Ean13Draw(ctx, ean);
+}

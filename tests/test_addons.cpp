@@ -1,0 +1,455 @@
+// The two- and five-digit add-ons, alone and in the composite symbols.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/context.h"
+#include "quillmark.h"
+#include "support/ean_addon_decode.h"
+#include "support/raster.h"
+#include "support/recording_dc.h"
+#include "support/zint_oracle.h"
+#include "symbologies/addons.h"
+
+namespace {
+
+using qmtest::Call;
+using qmtest::RecordingDC;
+using qmtest::SymbolModules;
+using qmtest::SymbolWidth;
+
+// zint's EANX encodes a text of 2 or 5 digits as the add-on alone.
+constexpr int kZintEan = 13;
+
+constexpr int kHeight = 100;
+constexpr int kTextHeight = 10;  // what RecordingDC reports
+
+constexpr DWORD kEan13Ean5 = BAR_EAN13 | BAR_EAN5;
+constexpr DWORD kEan13Ean2 = BAR_EAN13 | BAR_EAN2;
+constexpr DWORD kUpcAEan5 = BAR_UPCA | BAR_EAN5;
+constexpr DWORD kUpcAEan2 = BAR_UPCA | BAR_EAN2;
+constexpr DWORD kEan8Ean5 = BAR_EAN8 | BAR_EAN5;
+constexpr DWORD kEan8Ean2 = BAR_EAN8 | BAR_EAN2;
+constexpr DWORD kUpcEEan5 = BAR_UPCE | BAR_EAN5;
+constexpr DWORD kUpcEEan2 = BAR_UPCE | BAR_EAN2;
+constexpr DWORD kIsbnEan5 = BAR_ISBN | BAR_EAN5;
+
+struct Drawn {
+    int result;
+    RecordingDC rec;
+};
+
+// One unit per module over the given width, with both text positions.
+Drawn DrawComposite(const char *text, DWORD mask, int width, int textPos, int addonTextPos) {
+    Drawn d{0, RecordingDC{}};
+    BarParams params{};
+    params.lpszText = text;
+    params.dwTypeMask = mask;
+    params.nTextPos = textPos;
+    params.nAddonTextPos = addonTextPos;
+    const RECT rect{0, 0, width, kHeight};
+    d.result = BarToBarDC(d.rec.dc(), &rect, &params);
+    return d;
+}
+
+TEST(Addons, MatchAnIndependentEncoder) {
+    // 00000 to 00009 have the checksums 0, 3, 6, 9, 2, 5, 8, 1, 4, 7: every
+    // row of the five-digit parity table.
+    std::vector<std::string> texts;
+    for (char d = '0'; d <= '9'; ++d) texts.push_back(std::string("0000") + d);
+    for (const char *t : {"52495", "97814", "13579"}) texts.emplace_back(t);
+    for (const char *t : {"00", "01", "02", "03", "34", "99", "12"}) texts.emplace_back(t);
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const std::string theirs = qmtest::ZintModules(kZintEan, text);
+        ASSERT_FALSE(theirs.empty());
+        const DWORD mask = text.size() == 5 ? BAR_EAN5 : BAR_EAN2;
+        // The two-digit add-on ends in two blank modules of its own.
+        const std::string tail = text.size() == 5 ? "" : "00";
+        EXPECT_EQ(SymbolModules(text.c_str(), mask), theirs + tail);
+    }
+}
+
+// Number set A digits have an odd count of bar modules, set B an even one
+// (ISO/IEC 15420), so the sets show in the bars themselves.
+TEST(Addons, ParityFollowsTheChecksumOrValue) {
+    struct Case {
+        const char *text;
+        const char *sets;
+    };
+    const Case cases[] = {
+        {"52495", "BABAA"},  // checksum 1
+        {"00006", "ABAAB"},  // checksum 8
+        {"00003", "AABAB"},  // checksum 9
+        {"00000", "BBAAA"},  // checksum 0
+        {"00", "AA"},       {"12", "AA"}, {"01", "AB"}, {"34", "BA"}, {"03", "BB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t n = std::strlen(c.text);
+        const std::string modules = SymbolModules(c.text, n == 5 ? BAR_EAN5 : BAR_EAN2);
+        ASSERT_EQ(modules.substr(0, 4), "1011");
+        std::string sets;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string digit = modules.substr(4 + 9 * i, 7);
+            const auto bars = std::count(digit.begin(), digit.end(), '1');
+            sets += bars % 2 == 1 ? 'A' : 'B';
+            if (i + 1 < n) {
+                EXPECT_EQ(modules.substr(11 + 9 * i, 2), "01");
+            }
+        }
+        EXPECT_EQ(sets, c.sets);
+    }
+    EXPECT_EQ(Ean5Checksum("52495"), 1);  // 3 * (5 + 4 + 5) + 9 * (2 + 9) = 141
+    EXPECT_EQ(Ean5Checksum("00006"), 8);
+    EXPECT_EQ(Ean5Checksum("00003"), 9);
+    EXPECT_EQ(Ean2Value("34"), 2);
+    EXPECT_EQ(Ean2Value("99"), 3);
+}
+
+TEST(Addons, ChecksWantExactlyTwoOrFiveDigits) {
+    const std::string longDigits(300, '5');
+    struct Case {
+        const char *text;
+        int ean5, ean2;
+    };
+    const Case cases[] = {
+        {"52495", 1, 0},
+        {"12", 0, 1},
+        {"5249", 0, 0},
+        {"524950", 0, 0},
+        {"1", 0, 0},
+        {"", 0, 0},
+        {"5249a", 0, 0},
+        {"1 ", 0, 0},
+        {"\xB2\xB3", 0, 0},
+        {"+12", 0, 0},
+        {longDigits.c_str(), 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text).substr(0, 10));
+        for (int add : {0, 1}) {
+            EXPECT_EQ(Ean5Check(c.text, BAR_EAN5, add), c.ean5);
+            EXPECT_EQ(Ean2Check(c.text, BAR_EAN2, add), c.ean2);
+        }
+    }
+    EXPECT_EQ(Ean5Check(nullptr, BAR_EAN5, 0), 0);
+}
+
+TEST(Addons, SplitAtTheFirstBlankOrPlus) {
+    struct Case {
+        const char *text;
+        int result;
+        const char *mainPart, *addonPart;
+    };
+    const Case cases[] = {
+        {"4006381333931+52495", 1, "4006381333931", "52495"},
+        {"4006381333931 52495", 1, "4006381333931", "52495"},
+        {"01234565+12", 1, "01234565", "12"},
+        {"12+34 56", 1, "12", "34 56"},  // later separators stay in the add-on
+        {"+", 1, "", ""},
+        {"4006381333931", 0, nullptr, nullptr},
+        {"", 0, nullptr, nullptr},
+        {"4006381333931 +52495", 0, nullptr, nullptr},  // 20 characters
+        {"4006381333931+52495+", 0, nullptr, nullptr},
+        {"0123456789012345678+", 0, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        char mainPart[kCompositePartSize] = "x";
+        char addonPart[kCompositePartSize] = "x";
+        ASSERT_EQ(CompositeSplit(c.text, mainPart, addonPart), c.result);
+        if (c.result == 0) continue;
+        EXPECT_STREQ(mainPart, c.mainPart);
+        EXPECT_STREQ(addonPart, c.addonPart);
+    }
+    // The longest texts that split fill the parts exactly.
+    char mainPart[kCompositePartSize];
+    char addonPart[kCompositePartSize];
+    EXPECT_EQ(CompositeSplit("123456789012345678+", mainPart, addonPart), 1);
+    EXPECT_STREQ(mainPart, "123456789012345678");
+    EXPECT_EQ(CompositeSplit("+123456789012345678", mainPart, addonPart), 1);
+    EXPECT_STREQ(addonPart, "123456789012345678");
+    EXPECT_EQ(CompositeSplit(nullptr, mainPart, addonPart), 0);
+}
+
+// Check digits from the published examples of the main symbols.
+TEST(Addons, CompositeCheckAsksTheRegistryAboutEachPart) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int addCheck;
+        int expected;
+    };
+    const Case cases[] = {
+        {"4006381333931+52495", kEan13Ean5, 0, 1},
+        {"4006381333931 52495", kEan13Ean5, 0, 1},
+        {"4006381333931+95", kEan13Ean2, 0, 1},
+        {"4006381333931+95", kEan13Ean5, 0, 0},
+        {"4006381333931+52495", kEan13Ean2, 0, 0},
+        {"400638133393+52495", kEan13Ean5, 1, 1},
+        {"400638133393+52495", kEan13Ean5, 0, 0},
+        {"4006381333932+52495", kEan13Ean5, 1, 0},  // wrong check digit
+        {"036000291452+52495", kUpcAEan5, 0, 1},
+        {"036000291452 12", kUpcAEan2, 0, 1},
+        {"96385074+12", kEan8Ean2, 0, 1},
+        {"9638507+52495", kEan8Ean5, 1, 1},
+        {"01234565+12", kUpcEEan2, 0, 1},
+        {"01234565+52495", kUpcEEan5, 0, 1},
+        {"0-8044-2957-X+52495", kIsbnEan5, 0, 1},
+        {"080442957X 52495", kIsbnEan5, 0, 1},
+        {"0-8044-2957-X+5249", kIsbnEan5, 0, 0},
+        {"4006381333931+5249a", kEan13Ean5, 0, 0},
+        {"4006381333931+524+5", kEan13Ean5, 0, 0},  // the add-on part is split again
+        {"4006381333931++52495", kEan13Ean5, 0, 0},
+        {"+52495", kEan13Ean5, 1, 0},
+        {"4006381333931+", kEan13Ean5, 1, 0},
+        {"52495+4006381333931", kEan13Ean5, 0, 0},  // parts the wrong way round
+        {"4006381333931 +52495", kEan13Ean5, 0, 0},
+        {"4006381333931+52495+", kEan13Ean5, 0, 0},
+        {"4006381333931\xA0"
+         "52495",
+         kEan13Ean5, 0, 0},  // no-break space is no separator
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type));
+        EXPECT_EQ(CompositeCheck(c.text, c.type, c.addCheck), c.expected);
+        EXPECT_EQ(BarCodeType(c.text, c.type, c.addCheck), c.expected != 0 ? c.type : 0u);
+    }
+    const std::string longText = std::string(300, '1') + "+12";
+    EXPECT_EQ(CompositeCheck(longText.c_str(), kEan13Ean2, 1), 0);
+    EXPECT_EQ(CompositeCheck(nullptr, kEan13Ean2, 1), 0);
+}
+
+// With every type allowed, the first composite row in registry order wins.
+TEST(Addons, DetectionAcrossAllRows) {
+    EXPECT_EQ(BarCodeType("4006381333931+52495", ~0u, 0), kEan13Ean5);
+    EXPECT_EQ(BarCodeType("01234565+12", ~0u, 0), kEan8Ean2);
+    EXPECT_EQ(BarCodeType("01234505+12", ~0u, 0), kUpcEEan2);
+    EXPECT_EQ(BarCodeType("0-8044-2957-X 52495", ~0u, 0), kIsbnEan5);
+    EXPECT_EQ(BarCodeType("0-8044-2957-X 52", ~0u, 0), 0u);  // no ISBN with EAN-2
+    EXPECT_EQ(BarCodeType("52495", BAR_EAN5 | BAR_EAN2, 0), BAR_EAN5);
+    EXPECT_EQ(BarCodeType("4006381333931", kEan13Ean5, 0), BAR_EAN13);
+}
+
+// Main symbol, the 10-module gap counted from the end of its width, then
+// the add-on: each part equal to the same symbol drawn alone.
+TEST(Addons, CompositeIsMainSymbolGapAndAddon) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *mainText;
+        DWORD mainType;
+        const char *addonText;
+        int width;
+    };
+    const Case cases[] = {
+        {"4006381333931+52495", kEan13Ean5, "4006381333931", BAR_EAN13, "52495", 163},
+        {"4006381333931+95", kEan13Ean2, "4006381333931", BAR_EAN13, "95", 138},
+        {"036000291452+52495", kUpcAEan5, "036000291452", BAR_UPCA, "52495", 174},
+        {"036000291452+12", kUpcAEan2, "036000291452", BAR_UPCA, "12", 149},
+        {"96385074+52495", kEan8Ean5, "96385074", BAR_EAN8, "52495", 124},
+        {"96385074 12", kEan8Ean2, "96385074", BAR_EAN8, "12", 99},
+        {"01234565+52495", kUpcEEan5, "01234565", BAR_UPCE, "52495", 130},
+        {"01234565+12", kUpcEEan2, "01234565", BAR_UPCE, "12", 105},
+        {"0-8044-2957-X+52495", kIsbnEan5, "0-8044-2957-X", BAR_ISBN, "52495", 163},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SymbolWidth(c.text, c.type), c.width);
+        const std::string whole = SymbolModules(c.text, c.type);
+        const std::string mainPart = SymbolModules(c.mainText, c.mainType);
+        const std::string addon = SymbolModules(c.addonText, BAR_EAN5 | BAR_EAN2);
+        ASSERT_EQ(whole.size(), mainPart.size() + 10 + addon.size());
+        EXPECT_EQ(whole.substr(0, mainPart.size()), mainPart);
+        EXPECT_EQ(whole.substr(mainPart.size(), 10), std::string(10, '0'));
+        EXPECT_EQ(whole.substr(mainPart.size() + 10), addon);
+    }
+    // UPC-E's right margin holds its check digit: the add-on starts 21
+    // modules after the end guard.
+    const std::string upcE = SymbolModules("01234565+12", kUpcEEan2);
+    EXPECT_EQ(upcE.substr(56, 6), "010101");
+    EXPECT_EQ(upcE.substr(62, 21), std::string(21, '0'));
+    EXPECT_EQ(upcE.substr(83, 4), "1011");
+    // With the check digit added the main part is the full symbol.
+    EXPECT_EQ(SymbolModules("400638133393+52495", kEan13Ean5, 1),
+              SymbolModules("4006381333931+52495", kEan13Ean5));
+}
+
+// Defaults: main digits below, add-on digits above at the generic spacing
+// over the add-on's own span, the add-on's bars below them to the bottom.
+TEST(Addons, AddonTextAndBarHeights) {
+    struct Case {
+        int addonTextPos;       // as the caller gives it; 0 is the default, above
+        int align;              // of the add-on's digits, 0 when none are drawn
+        int textY;              // across position of the add-on's digits
+        int barTop, barBottom;  // of the add-on's bars
+    };
+    const Case cases[] = {
+        {0, 6, 0, kTextHeight, kHeight},
+        {BAR_TEXT_ABOVE, 6, 0, kTextHeight, kHeight},
+        {BAR_TEXT_BELOW, 14, kHeight - 1, 0, kHeight - kTextHeight},
+        {BAR_TEXT_NONE, 0, 0, 0, kHeight},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.addonTextPos);
+        const Drawn d =
+            DrawComposite("4006381333931+52495", kEan13Ean5, 163, BAR_TEXT_DEFAULT, c.addonTextPos);
+        ASSERT_EQ(d.result, 1);
+        std::vector<Call> addonTexts;
+        for (const Call &call : d.rec.Of(Call::kTextOut)) {
+            if (call.a >= 116) addonTexts.push_back(call);
+        }
+        if (c.align == 0) {
+            EXPECT_TRUE(addonTexts.empty());
+        } else {
+            // Span 47 from module 116: slots start at i * 47 / 5, half a slot in.
+            const int expected[] = {120, 129, 138, 148, 157};
+            ASSERT_EQ(addonTexts.size(), 5u);
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(addonTexts[i].a, expected[i]);
+                EXPECT_EQ(addonTexts[i].b, c.textY);
+                EXPECT_EQ(addonTexts[i].text, std::string(1, "52495"[i]));
+            }
+            const auto aligns = d.rec.Of(Call::kSetTextAlign);
+            ASSERT_EQ(aligns.size(), 4u);  // the EAN-13's pair, then the add-on's
+            EXPECT_EQ(aligns[2].a, c.align);
+        }
+        for (const qmtest::Rect &bar : d.rec.Bars()) {
+            if (bar.left < 116) {
+                // The main symbol keeps its own band, digits below.
+                EXPECT_EQ(bar.top, 0);
+                EXPECT_GE(bar.bottom, kHeight - kTextHeight);
+                continue;
+            }
+            EXPECT_EQ(bar.top, c.barTop) << bar.left;
+            EXPECT_EQ(bar.bottom, c.barBottom) << bar.left;
+        }
+    }
+}
+
+TEST(Addons, CompositeDrawSetsTheTextPositionOnlyForAddonText) {
+    for (int addonTextPos : {BAR_TEXT_NONE, BAR_TEXT_ABOVE}) {
+        RecordingDC rec;
+        BarContext ctx{};
+        ctx.pDC = rec.dc();
+        ctx.nModule = 1;
+        ctx.nHeight = kHeight;
+        ctx.nLength = 163;
+        ctx.nSymbolLength = 163;
+        ctx.dwType = kEan13Ean5;
+        ctx.nTextPos = BAR_TEXT_BELOW;
+        ctx.nAddonTextPos = addonTextPos;
+        char text[] = "4006381333931+52495";
+        EXPECT_EQ(CompositeDraw(&ctx, text), 1);
+        EXPECT_EQ(ctx.nTextPos, addonTextPos == BAR_TEXT_NONE ? BAR_TEXT_BELOW : BAR_TEXT_ABOVE);
+        // Each digit advances 9 modules, the last one too: 116 + 4 + 5 * 9.
+        EXPECT_EQ(ctx.nCursor, 165);
+        EXPECT_STREQ(text, "4006381333931+52495");
+    }
+}
+
+// The ISBN line raises the top reserve before the add-on's digits are
+// drawn: they stand below it, and the add-on's bars lower still.
+TEST(Addons, IsbnAddonDigitsStandBelowTheIsbnLine) {
+    const Drawn d =
+        DrawComposite("0-8044-2957-X+52495", kIsbnEan5, 163, BAR_TEXT_DEFAULT, BAR_TEXT_ABOVE);
+    ASSERT_EQ(d.result, 1);
+    const auto texts = d.rec.Of(Call::kTextOut);
+    ASSERT_EQ(texts.size(), 1u + 13u + 5u);
+    EXPECT_EQ(texts.front().text, "ISBN 0-8044-2957-X");
+    EXPECT_EQ(texts.front().b, 0);
+    const int isbnLine = kTextHeight * 3 / 2;
+    for (size_t i = 14; i < texts.size(); ++i) EXPECT_EQ(texts[i].b, isbnLine);
+    for (const qmtest::Rect &bar : d.rec.Bars()) {
+        if (bar.left >= 116) {
+            EXPECT_EQ(bar.top, isbnLine + kTextHeight);
+        }
+    }
+}
+
+// Alone, an add-on gets the engine's generic line, above by default.
+TEST(Addons, StandaloneAddonHasItsDigitsAbove) {
+    const auto d = qmtest::Draw("52495", BAR_EAN5, 47, kHeight, 0, BAR_TEXT_DEFAULT);
+    ASSERT_EQ(d.result, 1);
+    EXPECT_EQ(SymbolWidth("52495", BAR_EAN5), 47);
+    EXPECT_EQ(SymbolWidth("12", BAR_EAN2), 22);
+    const auto texts = d.rec.Of(Call::kTextOut);
+    ASSERT_EQ(texts.size(), 5u);
+    for (const Call &t : texts) EXPECT_EQ(t.b, 0);
+    for (const qmtest::Rect &bar : d.rec.Bars()) {
+        EXPECT_EQ(bar.top, kTextHeight);
+        EXPECT_EQ(bar.bottom, kHeight);
+    }
+}
+
+// Every composite read back in all four orientations: zbar reads main
+// symbol and add-on together; ZXing reads the add-on behind EAN-13 and
+// EAN-8, and behind UPC-A and UPC-E the main symbol only (it looks for an
+// add-on within about ten modules of the end guard, and these have 21).
+TEST(Addons, DecodeWithRealReaders) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int addCheck;
+        const char *zxingFormat;
+        bool zxingAddon;
+        const char *mainData, *addonData;
+    };
+    const Case cases[] = {
+        {"4006381333931+52495", kEan13Ean5, 0, "EAN-13", true, "4006381333931", "52495"},
+        {"400638133393 34", kEan13Ean2, 1, "EAN-13", true, "4006381333931", "34"},
+        {"036000291452+00006", kUpcAEan5, 0, "UPC-A", false, "036000291452", "00006"},
+        {"03600029145+03", kUpcAEan2, 1, "UPC-A", false, "036000291452", "03"},
+        {"96385074+00003", kEan8Ean5, 0, "EAN-8", true, "96385074", "00003"},
+        {"96385074+01", kEan8Ean2, 0, "EAN-8", true, "96385074", "01"},
+        {"01234505+52495", kUpcEEan5, 0, "UPC-E", false, "01234505", "52495"},
+        {"0123456+12", kUpcEEan2, 1, "UPC-E", false, "01234565", "12"},
+        {"0-8044-2957-X+90000", kIsbnEan5, 0, "EAN-13", true, "9780804429573", "90000"},
+    };
+    for (const Case &c : cases) {
+        for (int orientation : {0, 900, 1800, 2700}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
+            const qmtest::Image image = qmtest::Rasterise(c.text, c.type, c.addCheck, orientation);
+            const auto zb = qmtest::DecodeZbar(image);
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].format, "COMPOSITE");
+            EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
+            if (c.zxingAddon) {
+                const auto zx = qmtest::DecodeZXingWithAddOn(image, c.zxingFormat);
+                ASSERT_EQ(zx.size(), 1u);
+                EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
+            } else {
+                const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
+                ASSERT_EQ(zx.size(), 1u);
+                EXPECT_EQ(zx[0].text, c.mainData);
+            }
+        }
+    }
+}
+
+TEST(Addons, StandaloneAddonsDecodeWithZbar) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *format;
+    };
+    const Case cases[] = {
+        {"52495", BAR_EAN5, "EAN-5"}, {"00000", BAR_EAN5, "EAN-5"}, {"90000", BAR_EAN5, "EAN-5"},
+        {"34", BAR_EAN2, "EAN-2"},    {"03", BAR_EAN2, "EAN-2"},
+    };
+    for (const Case &c : cases) {
+        for (int orientation : {0, 900, 1800, 2700}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
+            const auto zb = qmtest::DecodeZbar(qmtest::Rasterise(c.text, c.type, 0, orientation));
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].format, c.format);
+            EXPECT_EQ(zb[0].text, c.text);
+        }
+    }
+}
+
+}  // namespace
