@@ -34,11 +34,22 @@ trap 'wineserver -k || true' EXIT
 wineboot --init
 wineserver -w
 
+# The Linux build's drawings of the cross-check table, for the Windows
+# builds to compare theirs with.
+echo "== windows: Linux reference"
+cmake -S "${root}" -B "${build}/linux" -DQUILLMARK_WERROR=ON -DQUILLMARK_BUILD_TESTS=OFF \
+    -DQUILLMARK_BUILD_BENCH=OFF -DQUILLMARK_BUILD_EXAMPLES=OFF -DQUILLMARK_BUILD_REFERENCE=ON
+cmake --build "${build}/linux" -j "${jobs}" --target quillmark_reference
+rm -rf "${build}/linux-reference"
+mkdir -p "${build}/linux-reference"
+"${build}/linux/quillmark_reference" "${build}/linux-reference"
+
 for arch in i686 x86_64; do
     echo "== windows ${arch}"
     dir="${build}/${arch}"
     cmake -S "${root}" -B "${dir}" -DQUILLMARK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake"
+        -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake" \
+        -DQUILLMARK_LINUX_REFERENCE="${build}/linux-reference"
     cmake --build "${dir}" -j "${jobs}"
     (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300)
 done
