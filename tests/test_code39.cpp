@@ -248,9 +248,7 @@ TEST(Code39Ext, CheckTakesSevenBitTextsUpTo127Characters) {
         {std::string(128, 'A'), 0},
         {"abc\x7F", 1},
         {"abc\x80", 0},
-        {"\xFF"
-         "abc",
-         0},  // a caller cannot pass the marker
+        {"\377abc", 0},  // a caller cannot pass the marker
         {"\xE4", 0},
     };
     for (const Case &c : cases) {
