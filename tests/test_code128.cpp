@@ -323,3 +323,37 @@ TEST(Code128, DecodesWithRealReaders) {
 }
 
 }  // namespace
+
+// Random bytes through all seven rows of the family: a text is refused by
+// the check or drawn entirely within the width the row reported, and never
+// read or written beyond (the sanitizer build watches).
+TEST(Code128, AnyTextIsRefusedOrDrawnWithinItsWidth) {
+    std::mt19937 random(39);
+    const DWORD types[] = {BAR_CODE39,     BAR_CODE39_EXT, BAR_PZN,   BAR_CODE93,
+                           BAR_CODE93_EXT, BAR_CODE128,    BAR_EAN128};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const size_t length = random() % 2 == 0 ? random() % 12 : random() % 255;
+        const int range = round % 3 == 0 ? 255 : 127;
+        while (text.size() < length) text += static_cast<char>(1 + random() % range);
+        for (DWORD type : types) {
+            for (int addCheck : {0, 1}) {
+                SCOPED_TRACE(::testing::PrintToString(text) + " type " + std::to_string(type));
+                const bool accepted = BarCodeType(text.c_str(), type, addCheck) == type;
+                const int width = SymbolWidth(text.c_str(), type, addCheck);
+                if (!accepted || (text.empty() && (type & (BAR_CODE128 | BAR_EAN128)) != 0)) {
+                    EXPECT_EQ(width, 0);
+                    continue;
+                }
+                ASSERT_GT(width, 0);
+                qmtest::Drawing drawing =
+                    qmtest::Draw(text.c_str(), type, width, 40, addCheck, BAR_TEXT_NONE);
+                ASSERT_EQ(drawing.result, 1);
+                const auto bars = drawing.rec.Bars();
+                ASSERT_FALSE(bars.empty());
+                EXPECT_GE(bars.front().left, 0);
+                EXPECT_EQ(bars.back().right, width);
+            }
+        }
+    }
+}

@@ -13,57 +13,27 @@ namespace {
 
 // ISO/IEC 16388, table 1: the nine elements of each character from ' '
 // (0x20) to 'Z', first element (a bar) in bit 8, a set bit wide. Characters
-// Code 39 lacks hold 0.
+// Code 39 lacks hold 0; '*' is the start and stop character.
+// clang-format off
 constexpr std::array<uint16_t, 59> Code39PatternTable{
-    0x0C4,  // ' '
-    0,     0, 0,
-    0x0A8,  // '$'
-    0x02A,  // '%'
-    0,     0, 0, 0,
-    0x094,  // '*' start and stop
-    0x08A,  // '+'
-    0,
-    0x085,  // '-'
-    0x184,  // '.'
-    0x0A2,  // '/'
-    0x034,  // '0'
-    0x121,  // '1'
-    0x061,  // '2'
-    0x160,  // '3'
-    0x031,  // '4'
-    0x130,  // '5'
-    0x070,  // '6'
-    0x025,  // '7'
-    0x124,  // '8'
-    0x064,  // '9'
-    0,     0, 0, 0, 0, 0, 0,
-    0x109,  // 'A'
-    0x049,  // 'B'
-    0x148,  // 'C'
-    0x019,  // 'D'
-    0x118,  // 'E'
-    0x058,  // 'F'
-    0x00D,  // 'G'
-    0x10C,  // 'H'
-    0x04C,  // 'I'
-    0x01C,  // 'J'
-    0x103,  // 'K'
-    0x043,  // 'L'
-    0x142,  // 'M'
-    0x013,  // 'N'
-    0x112,  // 'O'
-    0x052,  // 'P'
-    0x007,  // 'Q'
-    0x106,  // 'R'
-    0x046,  // 'S'
-    0x016,  // 'T'
-    0x181,  // 'U'
-    0x0C1,  // 'V'
-    0x1C0,  // 'W'
-    0x091,  // 'X'
-    0x190,  // 'Y'
-    0x0D0,  // 'Z'
+//  ' '    '!'    '"'    '#'    '$'    '%'    '&'    '\''
+    0x0C4, 0,     0,     0,     0x0A8, 0x02A, 0,     0,
+//  '('    ')'    '*'    '+'    ','    '-'    '.'    '/'
+    0,     0,     0x094, 0x08A, 0,     0x085, 0x184, 0x0A2,
+//  '0'    '1'    '2'    '3'    '4'    '5'    '6'    '7'
+    0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025,
+//  '8'    '9'    ':'    ';'    '<'    '='    '>'    '?'
+    0x124, 0x064, 0,     0,     0,     0,     0,     0,
+//  '@'    'A'    'B'    'C'    'D'    'E'    'F'    'G'
+    0,     0x109, 0x049, 0x148, 0x019, 0x118, 0x058, 0x00D,
+//  'H'    'I'    'J'    'K'    'L'    'M'    'N'    'O'
+    0x10C, 0x04C, 0x01C, 0x103, 0x043, 0x142, 0x013, 0x112,
+//  'P'    'Q'    'R'    'S'    'T'    'U'    'V'    'W'
+    0x052, 0x007, 0x106, 0x046, 0x016, 0x181, 0x0C1, 0x1C0,
+//  'X'    'Y'    'Z'
+    0x091, 0x190, 0x0D0,
 };
+// clang-format on
 
 // ISO/IEC 16388, table 2: a character's check value is its position here.
 constexpr char Code39Charset[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
