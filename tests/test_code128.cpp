@@ -264,7 +264,7 @@ TEST(Code128, EmptyTextIsAcceptedButNotDrawn) {
     EXPECT_EQ(drawing.rec.DrawingCalls(), 0);
 }
 
-TEST(Code128, LongestTextsDrawWithoutDelayAndRead) {
+TEST(Code128, LongestMixedTextsDrawAndRead) {
     // Letters and two-digit runs: the mix that makes the plain recursion
     // explode.
     std::string text;
