@@ -3,6 +3,9 @@
 #include <array>
 
 #include "symbologies/addons.h"
+#include "symbologies/code128.h"
+#include "symbologies/code39.h"
+#include "symbologies/code93.h"
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
 #include "symbologies/two_of_five.h"
@@ -27,8 +30,17 @@ constexpr std::array kRegistry{
     // The display name is spelled as hosts have always received it.
     BarSymbology{BAR_2OF5_MATRIX, kBelow, "2 aus 5 maxtrix", Matrix25Draw, BarIsDigitsCheck,
                  Matrix25Width, TwoOfFiveAppendCheck},
-    // Rows 9 to 17: Codabar, PZN, 3 aus 9, Code 93, Code 128, EAN 128, RM4SCC,
-    // Postnet, MSI.
+    // Row 9: Codabar.
+    BarSymbology{BAR_PZN, kBelow, "Pharma Zentral Nummer", PznDraw, PznCheck, PznWidth,
+                 PznAppendCheck},
+    BarSymbology{BAR_CODE39, kBelow, "3 aus 9", Code39Draw, Code39Check, Code39Width,
+                 Code39AppendCheck},
+    BarSymbology{BAR_CODE93, kBelow, "Code 93", Code93Draw, Code93Check, Code93Width,
+                 Code93AppendCheck},
+    // Code 128 adds its check character itself, in the value list.
+    BarSymbology{BAR_CODE128, kBelow, "Code 128", Code128Draw, Code128Check, Code128Width, nullptr},
+    BarSymbology{BAR_EAN128, kBelow, "EAN 128", Code128Draw, Code128Check, Code128Width, nullptr},
+    // Rows 15 to 17: RM4SCC, Postnet, MSI.
     // Rows 18 to 28: the nine composites, then the two add-ons alone.
     BarSymbology{BAR_EAN13 | BAR_EAN5, kBelow | BAR_OWN_TEXT, "EAN 13+Addon EAN5", CompositeDraw,
                  CompositeCheck, CompositeWidth, nullptr},
@@ -52,8 +64,12 @@ constexpr std::array kRegistry{
                  nullptr},
     BarSymbology{BAR_EAN5, BAR_TEXT_ABOVE, "EAN 5 Zusatz zu EAN13", Ean5Draw, Ean5Check, Ean5Width,
                  nullptr},
-    // Rows 29 to 34: Identcode, Leitcode, 3 aus 9 extended, Code 93 extended,
-    // Code 11, Telepen-A.
+    // Rows 29 and 30: Identcode, Leitcode.
+    BarSymbology{BAR_CODE39_EXT, kBelow, "3 aus 9 extended", Code39ExtDraw, Code39ExtCheck,
+                 Code39ExtWidth, Code39ExtAppendCheck},
+    BarSymbology{BAR_CODE93_EXT, kBelow, "Code 93 extended", Code93ExtDraw, Code93ExtCheck,
+                 Code93ExtWidth, Code93ExtAppendCheck},
+    // Rows 33 and 34: Code 11, Telepen-A.
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
