@@ -2,11 +2,17 @@
 
 #include <array>
 
+#include "symbologies/codabar.h"
+#include "symbologies/code11.h"
+#include "symbologies/leitcode_identcode.h"
+#include "symbologies/msi_telepen.h"
+#include "symbologies/postal.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
 
 constexpr uint32_t kBelow = BAR_TEXT_BELOW;
+constexpr uint32_t kNone = BAR_TEXT_NONE;
 
 // The order decides type detection: the first row that accepts a text wins.
 constexpr std::array kRegistry{
@@ -18,11 +24,24 @@ constexpr std::array kRegistry{
     // The display name is spelled as hosts have always received it.
     BarSymbology{BAR_2OF5_MATRIX, kBelow, "2 aus 5 maxtrix", Matrix25Draw, BarIsDigitsCheck,
                  Matrix25Width, TwoOfFiveAppendCheck},
-    // Rows 9 to 17: Codabar, PZN, 3 aus 9, Code 93, Code 128, EAN 128, RM4SCC,
-    // Postnet, MSI.
+    BarSymbology{BAR_CODABAR, kBelow, "Codabar", CodabarDraw, CodabarCheck, CodabarWidth,
+                 CodabarAppendCheck},
+    // Rows 10 to 14: PZN, 3 aus 9, Code 93, Code 128, EAN 128.
+    BarSymbology{BAR_RM4SCC, kNone, "Royal Mail RM4SCC", Rm4sccDraw, Rm4sccCheck, Rm4sccWidth,
+                 Rm4sccAppendCheck},
+    BarSymbology{BAR_POSTNET, kNone, "Postnet", PostnetDraw, PostnetCheck, PostnetWidth,
+                 PostnetAppendCheck},
+    BarSymbology{BAR_MSI, kBelow, "MSI", MsiDraw, MsiCheck, MsiWidth, MsiAppendCheck},
     // Rows 18 to 28: the nine composites, then the two add-ons alone.
-    // Rows 29 to 34: Identcode, Leitcode, 3 aus 9 extended, Code 93 extended,
-    // Code 11, Telepen-A.
+    BarSymbology{BAR_IDENTCODE, kNone, "Identcode", IdentcodeDraw, IdentcodeCheck, LeitcodeWidth,
+                 IdentcodeAppendCheck},
+    BarSymbology{BAR_LEITCODE, kNone, "Leitcode", LeitcodeDraw, LeitcodeCheck, LeitcodeWidth,
+                 LeitcodeAppendCheck},
+    // Rows 31 and 32: 3 aus 9 extended, Code 93 extended.
+    BarSymbology{BAR_CODE11, kBelow, "Code 11", Code11Draw, Code11Check, Code11Width,
+                 Code11AppendCheck},
+    BarSymbology{BAR_TELEPEN, kBelow, "Telepen-A", TelepenDraw, TelepenCheck, TelepenWidth,
+                 TelepenAppendCheck},
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
