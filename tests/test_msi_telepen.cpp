@@ -147,7 +147,6 @@ TEST(Telepen, CheckCharacter) {
         {"", "\x7F"},          // 0: 127
         {"\x7F", "\x7F\x7F"},  // 127: 127 again, never 0
         {"\x01", "\x01~"},     // 1: 126 is '~'
-
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
