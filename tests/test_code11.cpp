@@ -6,7 +6,9 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/raster.h"
 #include "support/recording_dc.h"
+#include "support/rotate.h"
 #include "support/zint_oracle.h"
 #include "symbologies/code11.h"
 
@@ -135,6 +137,27 @@ TEST(Code11, DrawCoversExactlyTheMeasuredWidth) {
         EXPECT_EQ(Code11Draw(&ctx, text), 1);
         EXPECT_EQ(ctx.nCursor, Code11Width(&ctx, text));
         EXPECT_EQ(rec.Bars().back().right, ctx.nCursor - narrow);
+    }
+}
+
+// No decoder reads Code 11; in every orientation the drawing must be the
+// drawing at 0 turned.
+TEST(Code11, DrawnTheSameInEveryOrientation) {
+    struct Case {
+        const char *text;
+        DWORD mask;
+    };
+    const Case cases[] = {{"123-45", BAR_CODE11}};
+    for (const Case &c : cases) {
+        const qmtest::Image upright = qmtest::Rasterise(c.text, c.mask, 1, 0, 2, 47);
+        ASSERT_FALSE(upright.pixels.empty());
+        for (int orientation : {900, 1800, 2700}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
+            const qmtest::Image turned = qmtest::Rasterise(c.text, c.mask, 1, orientation, 2, 47);
+            const qmtest::Image expected = qmtest::Rotate(upright, orientation);
+            EXPECT_EQ(turned.width, expected.width);
+            EXPECT_TRUE(turned.pixels == expected.pixels);
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/raster.h"
 #include "support/recording_dc.h"
+#include "support/rotate.h"
 #include "support/zint_oracle.h"
 #include "symbologies/msi_telepen.h"
 
@@ -193,6 +195,27 @@ TEST(Telepen, MatchesAnIndependentEncoder) {
     }
     // Byte 1 is not drawn as 'A': a reader would see other data.
     EXPECT_NE(SymbolModules("\x01", BAR_TELEPEN), SymbolModules("A", BAR_TELEPEN));
+}
+
+// No decoder reads MSI or Telepen; in every orientation the drawing must be the
+// drawing at 0 turned.
+TEST(MsiTelepen, DrawnTheSameInEveryOrientation) {
+    struct Case {
+        const char *text;
+        DWORD mask;
+    };
+    const Case cases[] = {{"1234", BAR_MSI}, {"ABC", BAR_TELEPEN}};
+    for (const Case &c : cases) {
+        const qmtest::Image upright = qmtest::Rasterise(c.text, c.mask, 1, 0, 2, 47);
+        ASSERT_FALSE(upright.pixels.empty());
+        for (int orientation : {900, 1800, 2700}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
+            const qmtest::Image turned = qmtest::Rasterise(c.text, c.mask, 1, orientation, 2, 47);
+            const qmtest::Image expected = qmtest::Rotate(upright, orientation);
+            EXPECT_EQ(turned.width, expected.width);
+            EXPECT_TRUE(turned.pixels == expected.pixels);
+        }
+    }
 }
 
 }  // namespace
