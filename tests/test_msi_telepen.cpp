@@ -168,6 +168,8 @@ TEST(Telepen, SymbolsShowThePrintedPatterns) {
     EXPECT_EQ(SymbolModules(";,", BAR_TELEPEN), start + Word(0xA8A2) + Word(0xEAE2) + stop);
     EXPECT_EQ(SymbolModules(" @", BAR_TELEPEN), start + Word(0xEEE2) + Word(0xEEEA) + stop);
     EXPECT_EQ(SymbolWidth("ABC", BAR_TELEPEN, 1), 96);
+    // Each bar is drawn once: start and stop hold six bars each.
+    EXPECT_EQ(qmtest::Draw("", BAR_TELEPEN, 32, 40).rec.Bars().size(), 12u);
     // Widths are fixed at 1 and 3 modules, whatever the caller sets.
     EXPECT_EQ(SymbolModules(";,", BAR_TELEPEN, 0, 2, 5), SymbolModules(";,", BAR_TELEPEN));
 }

@@ -71,6 +71,15 @@ static_assert(TelepenTable[' '] == 0xEEE2 && TelepenTable[','] == 0xEAE2 &&
               TelepenTable['_'] == 0xAAB8 && TelepenTable['z'] == 0xE2AA &&
               TelepenTable[127] == 0xAAAA);
 
+// Every character comes to 16 modules and ends in a space.
+constexpr bool EveryPatternIsWhole() {
+    for (uint16_t pattern : TelepenTable) {
+        if (pattern == 0 || (pattern & 1u) != 0) return false;
+    }
+    return true;
+}
+static_assert(EveryPatternIsWhole());
+
 constexpr uint16_t kTelepenStart = TelepenTable['_'];
 constexpr uint16_t kTelepenStop = TelepenTable['z'];
 constexpr int kTelepenMaxText = 255;
@@ -84,11 +93,10 @@ void MsiBits(BarContext *ctx, int a, unsigned bits, int count) {
     }
 }
 
+// One module per bit, each bar one rectangle however many modules wide;
+// every pattern ends in a space, so no bar runs on into the next character.
 void TelepenWord(BarContext *ctx, uint16_t pattern) {
-    for (int k = 15; k >= 0; --k) {
-        BarElement(ctx, 1, (pattern >> k) & 1u, ctx->nCursor);
-        ctx->nCursor += 1;
-    }
+    ctx->nCursor += BarPattern(ctx, pattern, ctx->nCursor, 16, 0, 0);
 }
 
 }  // namespace
