@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
@@ -228,6 +229,35 @@ TEST(LeitcodeIdentcode, NoRoomForBarsDrawsNothing) {
         EXPECT_TRUE(drawing.rec.Of(Call::kTextOut).empty());
     }
     EXPECT_EQ(qmtest::Draw("2134807501640", BAR_LEITCODE, 270, 14, 1).result, 1);
+}
+
+// The rows as hosts see them: name, default text position, check characters.
+TEST(LeitcodeIdentcode, RowsAreRegistered) {
+    struct Row {
+        DWORD type;
+        const char *name;
+        uint32_t flags;
+    };
+    const Row rows[] = {{BAR_IDENTCODE, "Identcode", BAR_TEXT_NONE},
+                        {BAR_LEITCODE, "Leitcode", BAR_TEXT_NONE}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const BarSymbology *row = BarFindSymbology(r.type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(BarCodeName(r.type), r.name);
+        EXPECT_EQ(row->dwFlags, r.flags);
+        EXPECT_NE(row->pfnAddCheck, nullptr);
+    }
+}
+
+// Registry order decides between rows that accept the same text.
+TEST(LeitcodeIdentcode, TypeDetection) {
+    const DWORD both = BAR_IDENTCODE | BAR_LEITCODE;
+    EXPECT_EQ(BarCodeType("21348.075.016.40", both, 1), BAR_LEITCODE);
+    EXPECT_EQ(BarCodeType("56.310 243.031", both, 1), BAR_IDENTCODE);
+    EXPECT_EQ(BarCodeType("56.310 243.031", both, 0), 0u);
+    // Plain 2 of 5 interleaved comes first.
+    EXPECT_EQ(BarCodeType("21348075016401", both | BAR_2OF5_INTERLEAVED, 0), BAR_2OF5_INTERLEAVED);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
@@ -218,6 +219,35 @@ TEST(MsiTelepen, DrawnTheSameInEveryOrientation) {
             EXPECT_TRUE(turned.pixels == expected.pixels);
         }
     }
+}
+
+// The rows as hosts see them: name, default text position, check characters.
+TEST(MsiTelepen, RowsAreRegistered) {
+    struct Row {
+        DWORD type;
+        const char *name;
+        uint32_t flags;
+    };
+    const Row rows[] = {{BAR_MSI, "MSI", BAR_TEXT_BELOW},
+                        {BAR_TELEPEN, "Telepen-A", BAR_TEXT_BELOW}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const BarSymbology *row = BarFindSymbology(r.type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(BarCodeName(r.type), r.name);
+        EXPECT_EQ(row->dwFlags, r.flags);
+        EXPECT_NE(row->pfnAddCheck, nullptr);
+    }
+}
+
+// Registry order decides between rows that accept the same text: MSI,
+// then Code 11, then Telepen-A.
+TEST(MsiTelepen, TypeDetection) {
+    const DWORD all = BAR_MSI | BAR_CODE11 | BAR_TELEPEN;
+    EXPECT_EQ(BarCodeType("1234", all, 0), BAR_MSI);
+    EXPECT_EQ(BarCodeType("12-34", all, 0), BAR_CODE11);
+    EXPECT_EQ(BarCodeType("12 34", all, 0), BAR_TELEPEN);
+    EXPECT_EQ(BarCodeType("12\x80", all, 0), 0u);
 }
 
 }  // namespace

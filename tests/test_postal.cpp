@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
@@ -307,6 +308,34 @@ TEST(PostalCodes, DrawnTheSameInEveryOrientation) {
             EXPECT_TRUE(turned.pixels == expected.pixels);
         }
     }
+}
+
+// The rows as hosts see them: name, default text position, check characters.
+TEST(PostalCodes, RowsAreRegistered) {
+    struct Row {
+        DWORD type;
+        const char *name;
+        uint32_t flags;
+    };
+    const Row rows[] = {{BAR_RM4SCC, "Royal Mail RM4SCC", BAR_TEXT_NONE},
+                        {BAR_POSTNET, "Postnet", BAR_TEXT_NONE}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const BarSymbology *row = BarFindSymbology(r.type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(BarCodeName(r.type), r.name);
+        EXPECT_EQ(row->dwFlags, r.flags);
+        EXPECT_NE(row->pfnAddCheck, nullptr);
+    }
+}
+
+// Registry order decides between rows that accept the same text: RM4SCC,
+// then Postnet, then MSI.
+TEST(PostalCodes, TypeDetection) {
+    EXPECT_EQ(BarCodeType("12345", BAR_RM4SCC | BAR_POSTNET | BAR_MSI, 0), BAR_RM4SCC);
+    EXPECT_EQ(BarCodeType("12345", BAR_POSTNET | BAR_MSI, 0), BAR_POSTNET);
+    EXPECT_EQ(BarCodeType("1234", BAR_POSTNET | BAR_MSI, 0), BAR_MSI);
+    EXPECT_EQ(BarCodeType("AB12", BAR_POSTNET | BAR_MSI | BAR_RM4SCC, 1), BAR_RM4SCC);
 }
 
 }  // namespace
