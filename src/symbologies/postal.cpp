@@ -9,7 +9,7 @@
 
 namespace {
 
-// POSTNET specification, digit table: five bars, the first in bit 4,
+// USPS POSTNET, digit table: five bars, the first in bit 4,
 // 1 for a full bar and 0 for a half bar.
 constexpr std::array<uint8_t, 10> PostnetDigitTable{
     0b11000,  // 0
@@ -24,7 +24,7 @@ constexpr std::array<uint8_t, 10> PostnetDigitTable{
     0b10100,  // 9
 };
 
-// RM4SCC specification, character table: a character's row picks which of
+// Royal Mail RM4SCC, character table: a character's row picks which of
 // its four bars rise (first bar in bit 3), its column which descend.
 constexpr std::array<uint8_t, 6> Rm4sccHalfTable{0b0011, 0b0101, 0b0110, 0b1001, 0b1010, 0b1100};
 
