@@ -55,7 +55,9 @@ int Grouped(char *line, const char *digits, const std::array<char, N> &groups) {
 }
 
 // The grouped line centred on the bottom edge of the free area, then the
-// bars above it. Without room for both, nothing is drawn.
+// bars above it. The renderer tests the room only when it shows text
+// itself, so the test is made here by the renderer's own rule: without it,
+// a low rectangle would get bars turned upside down over the line.
 int DrawUnderLine(BarContext *ctx, char *digits, const char *line, int count) {
     const int room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
     if (room <= ctx->nTextHeight + 3) return 0;
