@@ -298,15 +298,8 @@ TEST(PostalCodes, DrawnTheSameInEveryOrientation) {
     };
     const Case cases[] = {{"12345", BAR_POSTNET}, {"SN34RD1A", BAR_RM4SCC}};
     for (const Case &c : cases) {
-        const qmtest::Image upright = qmtest::Rasterise(c.text, c.mask, 1, 0, 2, 47);
-        ASSERT_FALSE(upright.pixels.empty());
-        for (int orientation : {900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image turned = qmtest::Rasterise(c.text, c.mask, 1, orientation, 2, 47);
-            const qmtest::Image expected = qmtest::Rotate(upright, orientation);
-            EXPECT_EQ(turned.width, expected.width);
-            EXPECT_TRUE(turned.pixels == expected.pixels);
-        }
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(qmtest::OrientationsNotTurnedAlike(c.text, c.mask), std::vector<int>{});
     }
 }
 

@@ -23,4 +23,18 @@ Image Rotate(const Image &image, int orientation) {
     return out;
 }
 
+std::vector<int> OrientationsNotTurnedAlike(const char *text, DWORD mask) {
+    const Image upright = Rasterise(text, mask, 1, 0, 2, 47);
+    std::vector<int> differing;
+    for (int orientation : {900, 1800, 2700}) {
+        const Image turned = Rasterise(text, mask, 1, orientation, 2, 47);
+        const Image expected = Rotate(upright, orientation);
+        if (upright.pixels.empty() || turned.width != expected.width ||
+            turned.pixels != expected.pixels) {
+            differing.push_back(orientation);
+        }
+    }
+    return differing;
+}
+
 }  // namespace qmtest
