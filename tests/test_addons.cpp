@@ -225,12 +225,16 @@ TEST(Addons, CompositeCheckAsksTheRegistryAboutEachPart) {
 }
 
 // With every type allowed, the first composite row in registry order wins.
-TEST(Addons, DetectionAcrossAllRows) {
-    EXPECT_EQ(BarCodeType("4006381333931+52495", ~0u, 0), kEan13Ean5);
-    EXPECT_EQ(BarCodeType("01234565+12", ~0u, 0), kEan8Ean2);
-    EXPECT_EQ(BarCodeType("01234505+12", ~0u, 0), kUpcEEan2);
-    EXPECT_EQ(BarCodeType("0-8044-2957-X 52495", ~0u, 0), kIsbnEan5);
-    EXPECT_EQ(BarCodeType("0-8044-2957-X 52", ~0u, 0), 0u);  // no ISBN with EAN-2
+TEST(Addons, DetectionAcrossTheRetailRows) {
+    // Earlier rows of other families (Code 39 takes digits, '-' and '+')
+    // would win with every bit allowed; the retail rows alone decide here.
+    constexpr DWORD kRetail =
+        BAR_EAN13 | BAR_EAN8 | BAR_EAN5 | BAR_EAN2 | BAR_UPCA | BAR_UPCE | BAR_ISBN;
+    EXPECT_EQ(BarCodeType("4006381333931+52495", kRetail, 0), kEan13Ean5);
+    EXPECT_EQ(BarCodeType("01234565+12", kRetail, 0), kEan8Ean2);
+    EXPECT_EQ(BarCodeType("01234505+12", kRetail, 0), kUpcEEan2);
+    EXPECT_EQ(BarCodeType("0-8044-2957-X 52495", kRetail, 0), kIsbnEan5);
+    EXPECT_EQ(BarCodeType("0-8044-2957-X 52", kRetail, 0), 0u);  // no ISBN with EAN-2
     EXPECT_EQ(BarCodeType("52495", BAR_EAN5 | BAR_EAN2, 0), BAR_EAN5);
     EXPECT_EQ(BarCodeType("4006381333931", kEan13Ean5, 0), BAR_EAN13);
 }

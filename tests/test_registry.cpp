@@ -9,31 +9,66 @@
 
 namespace {
 
-// The registry's order and names as hosts receive them, for the rows built
-// so far; the order decides type detection.
-TEST(Registry, RowsAreInRegistryOrderWithTheirNames) {
+// The whole registry as hosts see it: order, names, default text
+// positions, own-text flags and which rows append check characters. The
+// order decides type detection.
+TEST(Registry, RowsAreInRegistryOrderWithTheirNamesAndFlags) {
     struct Row {
-        uint32_t type;
         const char *name;
+        uint32_t type;
+        uint32_t textPos;
+        bool ownText;
+        bool addCheck;
     };
     const Row expected[] = {
-        {BAR_2OF5_INTERLEAVED, "2 aus 5 interleaved"},
-        {BAR_2OF5_INDUSTRIAL, "2 aus 5 industrial"},
-        {BAR_2OF5_MATRIX, "2 aus 5 maxtrix"},
+        {"EAN 8", BAR_EAN8, 2, true, false},                            // 1
+        {"EAN 13", BAR_EAN13, 2, true, false},                          // 2
+        {"UPC-A", BAR_UPCA, 2, true, false},                            // 3
+        {"UPC-E", BAR_UPCE, 2, true, false},                            // 4
+        {"ISBN", BAR_ISBN, 2, true, false},                             // 5
+        {"2 aus 5 interleaved", BAR_2OF5_INTERLEAVED, 2, false, true},  // 6
+        {"2 aus 5 industrial", BAR_2OF5_INDUSTRIAL, 2, false, true},    // 7
+        {"2 aus 5 maxtrix", BAR_2OF5_MATRIX, 2, false, true},           // 8
+        {"Codabar", BAR_CODABAR, 2, false, true},                       // 9
+        {"Pharma Zentral Nummer", BAR_PZN, 2, false, true},             // 10
+        {"3 aus 9", BAR_CODE39, 2, false, true},                        // 11
+        {"Code 93", BAR_CODE93, 2, false, true},                        // 12
+        {"Code 128", BAR_CODE128, 2, false, false},                     // 13
+        {"EAN 128", BAR_EAN128, 2, false, false},                       // 14
+        {"Royal Mail RM4SCC", BAR_RM4SCC, 1, false, true},              // 15
+        {"Postnet", BAR_POSTNET, 1, false, true},                       // 16
+        {"MSI", BAR_MSI, 2, false, true},                               // 17
+        {"EAN 13+Addon EAN5", BAR_EAN13 | BAR_EAN5, 2, true, false},    // 18
+        {"EAN 13+Addon EAN2", BAR_EAN13 | BAR_EAN2, 2, true, false},    // 19
+        {"UPC-A+Addon EAN5", BAR_UPCA | BAR_EAN5, 2, true, false},      // 20
+        {"UPC-A+Addon EAN2", BAR_UPCA | BAR_EAN2, 2, true, false},      // 21
+        {"EAN 8+Addon EAN5", BAR_EAN8 | BAR_EAN5, 2, true, false},      // 22
+        {"EAN 8+Addon EAN2", BAR_EAN8 | BAR_EAN2, 2, true, false},      // 23
+        {"UPC-E+Addon EAN5", BAR_UPCE | BAR_EAN5, 2, true, false},      // 24
+        {"UPC-E+Addon EAN2", BAR_UPCE | BAR_EAN2, 2, true, false},      // 25
+        {"ISBN+Addon EAN5", BAR_ISBN | BAR_EAN5, 2, true, false},       // 26
+        {"EAN 2 Zusatz zu EAN13", BAR_EAN2, 3, false, false},           // 27
+        {"EAN 5 Zusatz zu EAN13", BAR_EAN5, 3, false, false},           // 28
+        {"Identcode", BAR_IDENTCODE, 1, false, true},                   // 29
+        {"Leitcode", BAR_LEITCODE, 1, false, true},                     // 30
+        {"3 aus 9 extended", BAR_CODE39_EXT, 2, false, true},           // 31
+        {"Code 93 extended", BAR_CODE93_EXT, 2, false, true},           // 32
+        {"Code 11", BAR_CODE11, 2, false, true},                        // 33
+        {"Telepen-A", BAR_TELEPEN, 2, false, true},                     // 34
     };
-    std::vector<uint32_t> order;
-    for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
-        order.push_back(row->dwType);
-    }
-    size_t last = 0;
-    for (const Row &row : expected) {
-        SCOPED_TRACE(row.name);
-        EXPECT_STREQ(BarCodeName(row.type), row.name);
-        const auto at = std::find(order.begin(), order.end(), row.type);
-        ASSERT_NE(at, order.end());
-        const size_t index = static_cast<size_t>(at - order.begin());
-        EXPECT_GE(index, last);
-        last = index;
+    const size_t count = static_cast<size_t>(BarRegistryEnd() - BarRegistryBegin());
+    ASSERT_EQ(count, std::size(expected));
+    for (size_t i = 0; i < count; ++i) {
+        const BarSymbology &row = BarRegistryBegin()[i];
+        const Row &want = expected[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_STREQ(row.lpszName, want.name);
+        EXPECT_EQ(row.dwType, want.type);
+        EXPECT_EQ(row.dwFlags & BAR_TEXT_POS_MASK, want.textPos);
+        EXPECT_EQ((row.dwFlags & BAR_OWN_TEXT) != 0, want.ownText);
+        EXPECT_EQ(row.pfnAddCheck != nullptr, want.addCheck);
+        EXPECT_STREQ(BarCodeName(want.type), want.name);
+        EXPECT_EQ(BarFindSymbology(want.type), &row);
     }
     EXPECT_EQ(BarRegistryEnd()->dwType, 0u);
     EXPECT_EQ(BarRegistryEnd()->pfnCheck, nullptr);

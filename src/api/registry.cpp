@@ -3,17 +3,25 @@
 #include <array>
 
 #include "symbologies/addons.h"
+#include "symbologies/codabar.h"
+#include "symbologies/code11.h"
+#include "symbologies/code128.h"
+#include "symbologies/code39.h"
+#include "symbologies/code93.h"
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
+#include "symbologies/leitcode_identcode.h"
+#include "symbologies/msi_telepen.h"
+#include "symbologies/postal.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
 
 constexpr uint32_t kBelow = BAR_TEXT_BELOW;
+constexpr uint32_t kNone = BAR_TEXT_NONE;
 
 // The order decides type detection: the first row that accepts a text wins.
 constexpr std::array kRegistry{
-    // Rows 1 to 5: EAN 8, EAN 13, UPC-A, UPC-E, ISBN.
     BarSymbology{BAR_EAN8, kBelow | BAR_OWN_TEXT, "EAN 8", Ean8Draw, Ean8Check, Ean8Width, nullptr},
     BarSymbology{BAR_EAN13, kBelow | BAR_OWN_TEXT, "EAN 13", Ean13Draw, Ean13Check, Ean13Width,
                  nullptr},
@@ -27,9 +35,23 @@ constexpr std::array kRegistry{
     // The display name is spelled as hosts have always received it.
     BarSymbology{BAR_2OF5_MATRIX, kBelow, "2 aus 5 maxtrix", Matrix25Draw, BarIsDigitsCheck,
                  Matrix25Width, TwoOfFiveAppendCheck},
-    // Rows 9 to 17: Codabar, PZN, 3 aus 9, Code 93, Code 128, EAN 128, RM4SCC,
-    // Postnet, MSI.
-    // Rows 18 to 28: the nine composites, then the two add-ons alone.
+    BarSymbology{BAR_CODABAR, kBelow, "Codabar", CodabarDraw, CodabarCheck, CodabarWidth,
+                 CodabarAppendCheck},
+    BarSymbology{BAR_PZN, kBelow, "Pharma Zentral Nummer", PznDraw, PznCheck, PznWidth,
+                 PznAppendCheck},
+    BarSymbology{BAR_CODE39, kBelow, "3 aus 9", Code39Draw, Code39Check, Code39Width,
+                 Code39AppendCheck},
+    BarSymbology{BAR_CODE93, kBelow, "Code 93", Code93Draw, Code93Check, Code93Width,
+                 Code93AppendCheck},
+    // Code 128 adds its check character itself, in the value list.
+    BarSymbology{BAR_CODE128, kBelow, "Code 128", Code128Draw, Code128Check, Code128Width, nullptr},
+    BarSymbology{BAR_EAN128, kBelow, "EAN 128", Code128Draw, Code128Check, Code128Width, nullptr},
+    BarSymbology{BAR_RM4SCC, kNone, "Royal Mail RM4SCC", Rm4sccDraw, Rm4sccCheck, Rm4sccWidth,
+                 Rm4sccAppendCheck},
+    BarSymbology{BAR_POSTNET, kNone, "Postnet", PostnetDraw, PostnetCheck, PostnetWidth,
+                 PostnetAppendCheck},
+    BarSymbology{BAR_MSI, kBelow, "MSI", MsiDraw, MsiCheck, MsiWidth, MsiAppendCheck},
+    // The nine composites share one set of operations.
     BarSymbology{BAR_EAN13 | BAR_EAN5, kBelow | BAR_OWN_TEXT, "EAN 13+Addon EAN5", CompositeDraw,
                  CompositeCheck, CompositeWidth, nullptr},
     BarSymbology{BAR_EAN13 | BAR_EAN2, kBelow | BAR_OWN_TEXT, "EAN 13+Addon EAN2", CompositeDraw,
@@ -52,8 +74,18 @@ constexpr std::array kRegistry{
                  nullptr},
     BarSymbology{BAR_EAN5, BAR_TEXT_ABOVE, "EAN 5 Zusatz zu EAN13", Ean5Draw, Ean5Check, Ean5Width,
                  nullptr},
-    // Rows 29 to 34: Identcode, Leitcode, 3 aus 9 extended, Code 93 extended,
-    // Code 11, Telepen-A.
+    BarSymbology{BAR_IDENTCODE, kNone, "Identcode", IdentcodeDraw, IdentcodeCheck, LeitcodeWidth,
+                 IdentcodeAppendCheck},
+    BarSymbology{BAR_LEITCODE, kNone, "Leitcode", LeitcodeDraw, LeitcodeCheck, LeitcodeWidth,
+                 LeitcodeAppendCheck},
+    BarSymbology{BAR_CODE39_EXT, kBelow, "3 aus 9 extended", Code39ExtDraw, Code39ExtCheck,
+                 Code39ExtWidth, Code39ExtAppendCheck},
+    BarSymbology{BAR_CODE93_EXT, kBelow, "Code 93 extended", Code93ExtDraw, Code93ExtCheck,
+                 Code93ExtWidth, Code93ExtAppendCheck},
+    BarSymbology{BAR_CODE11, kBelow, "Code 11", Code11Draw, Code11Check, Code11Width,
+                 Code11AppendCheck},
+    BarSymbology{BAR_TELEPEN, kBelow, "Telepen-A", TelepenDraw, TelepenCheck, TelepenWidth,
+                 TelepenAppendCheck},
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,0 +1,135 @@
+// Code 93: every character is nine modules in three bars and three spaces
+// of one to four modules, whatever the caller's element widths. Two check
+// characters C and K follow the data; the full-ASCII form uses Code 93's
+// own four shift characters in the expansion of Code 39 extended.
+#include "symbologies/code93.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/context.h"
+#include "symbologies/code39.h"
+
+namespace {
+
+// AIM USS Code 93, table of character values: position is the value.
+constexpr char Code93Charset[] =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
+    "\xA4\xAF\xAB\xA5";
+static_assert(sizeof Code93Charset == 48);
+
+// AIM USS Code 93, table of character patterns: the six element widths in
+// drawing order as hexadecimal digits, bar first, in Code93Charset order.
+constexpr std::array<uint32_t, 47> Code93PatternTable{
+    0x131112, 0x111213, 0x111312, 0x111411, 0x121113,  // 0 1 2 3 4
+    0x121212, 0x121311, 0x111114, 0x131211, 0x141111,  // 5 6 7 8 9
+    0x211113, 0x211212, 0x211311, 0x221112, 0x221211,  // A B C D E
+    0x231111, 0x112113, 0x112212, 0x112311, 0x122112,  // F G H I J
+    0x132111, 0x111123, 0x111222, 0x111321, 0x121122,  // K L M N O
+    0x131121, 0x212112, 0x212211, 0x211122, 0x211221,  // P Q R S T
+    0x221121, 0x222111, 0x112122, 0x112221, 0x122121,  // U V W X Y
+    0x123111, 0x121131, 0x311112, 0x311211, 0x321111,  // Z - . space $
+    0x112131, 0x113121, 0x211131,                      // / + %
+    0x121221, 0x312111, 0x311121, 0x122211,            // ($) (%) (/) (+)
+};
+
+// AIM USS Code 93: start and stop share one pattern; a one-module
+// termination bar closes the symbol.
+constexpr uint32_t kStartStop = 0x111141;
+
+constexpr FullAsciiShifts kCode93Shifts{CODE93_SHIFT_DOLLAR, CODE93_SHIFT_PERCENT,
+                                        CODE93_SHIFT_SLASH, CODE93_SHIFT_PLUS};
+
+constexpr size_t kMaxText = 255;
+constexpr size_t kExpandSize = 256;
+
+// The value of c, or -1 when Code 93 lacks it.
+int ValueOf(char c) {
+    if (c == '\0') return -1;
+    const char *at = std::strchr(Code93Charset, c);
+    return at != nullptr ? static_cast<int>(at - Code93Charset) : -1;
+}
+
+int DrawSymbol(BarContext *ctx, const char *data) {
+    int pos = Code93DrawChar(ctx, kStartStop, 0);
+    for (const char *p = data; *p != '\0'; ++p) {
+        const int value = ValueOf(*p);
+        if (value >= 0)
+            pos += Code93DrawChar(ctx, Code93PatternTable[static_cast<size_t>(value)], pos);
+    }
+    pos += Code93DrawChar(ctx, kStartStop, pos);
+    BarElement(ctx, 1, 1, pos);
+    return 1;
+}
+
+const char *ExtendedData(const char *text, char *buffer, size_t size) {
+    if (text[0] == BAR_EXPANDED_MARK) return text + 1;
+    FullAsciiExpand(buffer, size, text, kCode93Shifts);
+    return buffer;
+}
+
+}  // namespace
+
+int Code93Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
+    if (strnlen(text, kMaxText + 1) > kMaxText) return 0;
+    for (const char *p = text; *p != '\0'; ++p) {
+        if (ValueOf(*p) < 0) return 0;
+    }
+    return 1;
+}
+
+void Code93CheckChar(char *text, int cycle) {
+    const size_t length = std::strlen(text);
+    int sum = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const int fromRight = static_cast<int>(length - i);
+        const int value = ValueOf(text[i]);
+        if (value > 0) sum += value * ((fromRight - 1) % cycle + 1);
+    }
+    text[length] = Code93Charset[sum % 47];
+    text[length + 1] = '\0';
+}
+
+void Code93AppendCheck(char *text) {
+    Code93CheckChar(text, 20);
+    Code93CheckChar(text, 15);
+}
+
+int Code93Width(BarContext * /*ctx*/, const char *text) {
+    return 9 * static_cast<int>(std::strlen(text)) + 19;
+}
+
+int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position) {
+    int pos = position;
+    for (int field = 5; field >= 0; --field) {
+        const int width = static_cast<int>((pattern >> (4 * field)) & 0xFu);
+        pos += BarElement(ctx, width, field % 2 == 1 ? 1 : 0, pos);
+    }
+    return pos - position;
+}
+
+int Code93Draw(BarContext *ctx, char *text) { return DrawSymbol(ctx, text); }
+
+// The same text rule as Code 39 extended: seven-bit bytes, at most 127 of
+// them, so that the expansion stays within 254 characters.
+int Code93ExtCheck(const char *text, uint32_t type, int bAddCheck) {
+    return Code39ExtCheck(text, type, bAddCheck);
+}
+
+void Code93ExtAppendCheck(char *text) {
+    char expanded[kExpandSize + 2];
+    const size_t length = FullAsciiExpand(expanded, kExpandSize, text, kCode93Shifts);
+    Code93AppendCheck(expanded);
+    text[0] = BAR_EXPANDED_MARK;
+    std::memcpy(text + 1, expanded, length + 3);
+}
+
+int Code93ExtWidth(BarContext *ctx, const char *text) {
+    char buffer[kExpandSize];
+    return Code93Width(ctx, ExtendedData(text, buffer, sizeof buffer));
+}
+
+int Code93ExtDraw(BarContext *ctx, char *text) {
+    char buffer[kExpandSize];
+    return DrawSymbol(ctx, ExtendedData(text, buffer, sizeof buffer));
+}

@@ -1,0 +1,176 @@
+// MSI and Telepen-A.
+#include "symbologies/msi_telepen.h"
+
+#include <array>
+#include <cstring>
+
+#include "api/registry.h"
+#include "engine/context.h"
+
+namespace {
+
+// The published Telepen code: the seven bits of the character and an even
+// parity bit, read from bit 0 upwards. A lone 1 bit is a narrow bar and a
+// narrow space; two 0 bits with k one bits between them are one group:
+// k = 0 a wide bar and narrow space, k = 1 a wide bar and wide space,
+// k >= 2 a narrow bar and wide space, k - 2 narrow pairs, and again a
+// narrow bar and wide space. Every character comes to 16 modules.
+constexpr uint16_t TelepenPattern(unsigned code) {
+    unsigned bits = code & 0x7Fu;
+    unsigned ones = 0;
+    for (unsigned b = bits; b != 0; b >>= 1) ones += b & 1u;
+    if (ones % 2 != 0) bits |= 0x80u;
+
+    uint32_t pattern = 0;
+    int modules = 0;
+    auto put = [&pattern, &modules](uint32_t run, int count) {
+        pattern = (pattern << count) | run;
+        modules += count;
+    };
+    int bit = 0;
+    while (bit < 8) {
+        if (((bits >> bit) & 1u) != 0) {
+            put(0b10, 2);
+            ++bit;
+            continue;
+        }
+        int k = 0;
+        ++bit;
+        while (bit < 8 && ((bits >> bit) & 1u) != 0) {
+            ++k;
+            ++bit;
+        }
+        ++bit;  // the closing 0 bit
+        if (k == 0) {
+            put(0b1110, 4);
+        } else if (k == 1) {
+            put(0b111000, 6);
+        } else {
+            put(0b1000, 4);
+            for (int i = 0; i < k - 2; ++i) put(0b10, 2);
+            put(0b1000, 4);
+        }
+    }
+    return modules == 16 ? static_cast<uint16_t>(pattern) : 0;
+}
+
+constexpr std::array<uint16_t, 128> MakeTelepenTable() {
+    std::array<uint16_t, 128> table{};
+    for (unsigned code = 0; code < table.size(); ++code) table[code] = TelepenPattern(code);
+    return table;
+}
+
+// Telepen, character table: built by the code's own rule for all 128
+// characters, and checked against its printed patterns. The control
+// characters 1 to 31 get their own patterns too: drawn as the letters 64
+// above them, the symbol would carry other data than its check character
+// was computed over, and readers would reject it.
+constexpr std::array<uint16_t, 128> TelepenTable = MakeTelepenTable();
+static_assert(TelepenTable[' '] == 0xEEE2 && TelepenTable[','] == 0xEAE2 &&
+              TelepenTable[';'] == 0xA8A2 && TelepenTable[64] == 0xEEEA &&
+              TelepenTable['_'] == 0xAAB8 && TelepenTable['z'] == 0xE2AA &&
+              TelepenTable[127] == 0xAAAA);
+
+// Every character comes to 16 modules and ends in a space.
+constexpr bool EveryPatternIsWhole() {
+    for (uint16_t pattern : TelepenTable) {
+        if (pattern == 0 || (pattern & 1u) != 0) return false;
+    }
+    return true;
+}
+static_assert(EveryPatternIsWhole());
+
+constexpr uint16_t kTelepenStart = TelepenTable['_'];
+constexpr uint16_t kTelepenStop = TelepenTable['z'];
+constexpr int kTelepenMaxText = 255;
+
+void MsiBits(BarContext *ctx, int a, unsigned bits, int count) {
+    const int pitch = ctx->nNarrow + ctx->nWide;
+    for (int k = count - 1; k >= 0; --k) {
+        const int width = ((bits >> k) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
+        BarRect(ctx, a, ctx->nTopReserve, a + width, ctx->nHeight - ctx->nBottomReserve);
+        a += pitch;
+    }
+}
+
+// One module per bit, each bar one rectangle however many modules wide;
+// every pattern ends in a space, so no bar runs on into the next character.
+void TelepenWord(BarContext *ctx, uint16_t pattern) {
+    ctx->nCursor += BarPattern(ctx, pattern, ctx->nCursor, 16, 0, 0);
+}
+
+}  // namespace
+
+int MsiCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) { return BarIsDigits(text); }
+
+// The published modulo 10 rule: the digits in odd positions counted from
+// the rightmost one form a number that is doubled, the others are added as
+// they are. Anchoring at the left instead gives a digit that readers reject
+// for texts of odd length. The digit sum of the doubled number is that of
+// its digits doubled one by one, less 9 for every digit of 5 or more (each
+// carries one), so it is exact for any length.
+void MsiAppendCheck(char *text) {
+    const size_t length = std::strlen(text);
+    int sum = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const int digit = text[i] - '0';
+        const bool doubled = (length - i) % 2 == 1;
+        sum += doubled ? 2 * digit - (digit >= 5 ? 9 : 0) : digit;
+    }
+    text[length] = static_cast<char>('0' + (10 - sum % 10) % 10);
+    text[length + 1] = '\0';
+}
+
+int MsiWidth(BarContext *ctx, const char *text) {
+    const int n = static_cast<int>(std::strlen(text));
+    return (4 * n + 2) * (ctx->nNarrow + ctx->nWide) + ctx->nNarrow;
+}
+
+int MsiDraw(BarContext *ctx, char *text) {
+    const int pitch = ctx->nNarrow + ctx->nWide;
+    MsiBits(ctx, 0, 1, 1);
+    int a = pitch;
+    for (const char *digit = text; *digit != '\0'; ++digit) {
+        MsiBits(ctx, a, static_cast<unsigned>(*digit - '0'), 4);
+        a += 4 * pitch;
+    }
+    MsiBits(ctx, a, 0, 2);
+    return 1;
+}
+
+// What Code 128 accepts, less its four high bytes 128, 129, 132 and 134:
+// Telepen has no patterns beyond 127, and a symbol must not carry other
+// data than the caller gave.
+int TelepenCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
+    if (text == nullptr) return 0;
+    int length = 0;
+    for (const char *c = text; *c != '\0'; ++c) {
+        if (++length > kTelepenMaxText) return 0;
+        if (static_cast<unsigned char>(*c) > 127) return 0;
+    }
+    return 1;
+}
+
+// The check character makes the sum of all character codes a multiple of
+// 127; a sum that already is one gets 127 rather than 0, which no text can
+// hold.
+void TelepenAppendCheck(char *text) {
+    const size_t length = std::strlen(text);
+    unsigned sum = 0;
+    for (size_t i = 0; i < length; ++i) sum += static_cast<unsigned char>(text[i]);
+    text[length] = static_cast<char>(127 - sum % 127);
+    text[length + 1] = '\0';
+}
+
+int TelepenWidth(BarContext * /*ctx*/, const char *text) {
+    return 16 * (static_cast<int>(std::strlen(text)) + 2);
+}
+
+int TelepenDraw(BarContext *ctx, char *text) {
+    TelepenWord(ctx, kTelepenStart);
+    for (const char *c = text; *c != '\0'; ++c) {
+        TelepenWord(ctx, TelepenTable[static_cast<unsigned char>(*c) & 0x7Fu]);
+    }
+    TelepenWord(ctx, kTelepenStop);
+    return 1;
+}

@@ -1,0 +1,17 @@
+// MSI, a numeric code of four bits per digit, and Telepen-A, a full-ASCII
+// code of one 16-module pattern per character.
+#pragma once
+
+#include <cstdint>
+
+struct BarContext;
+
+int MsiCheck(const char *text, uint32_t type, int bAddCheck);
+void MsiAppendCheck(char *text);
+int MsiWidth(BarContext *ctx, const char *text);
+int MsiDraw(BarContext *ctx, char *text);
+
+int TelepenCheck(const char *text, uint32_t type, int bAddCheck);
+void TelepenAppendCheck(char *text);
+int TelepenWidth(BarContext *ctx, const char *text);
+int TelepenDraw(BarContext *ctx, char *text);

@@ -1,0 +1,29 @@
+#include "support/zint_rows.h"
+
+#include <zint.h>
+
+namespace qmtest {
+
+std::vector<std::string> ZintRows(int symbology, const std::string &data, int option2) {
+    zint_symbol *symbol = ZBarcode_Create();
+    if (symbol == nullptr) return {};
+    symbol->symbology = symbology;
+    symbol->option_2 = option2;
+    symbol->input_mode = DATA_MODE;
+    std::vector<std::string> rows;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    if (ZBarcode_Encode(symbol, bytes, static_cast<int>(data.size())) < ZINT_ERROR) {
+        for (int row = 0; row < symbol->rows; ++row) {
+            std::string modules;
+            for (int col = 0; col < symbol->width; ++col) {
+                const bool bar = ((symbol->encoded_data[row][col >> 3] >> (col & 7)) & 1) != 0;
+                modules += bar ? '1' : '0';
+            }
+            rows.push_back(modules);
+        }
+    }
+    ZBarcode_Delete(symbol);
+    return rows;
+}
+
+}  // namespace qmtest

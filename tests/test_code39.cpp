@@ -1,0 +1,426 @@
+// Code 39, Code 39 extended and PZN.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "api/registry.h"
+#include "engine/context.h"
+#include "quillmark.h"
+#include "support/raster.h"
+#include "support/recording_dc.h"
+#include "support/zint_oracle.h"
+#include "symbologies/code39.h"
+
+namespace {
+
+using qmtest::SymbolModules;
+using qmtest::SymbolWidth;
+
+// zint's numbers; zint draws Code 39 with wide elements of two modules.
+constexpr int kZintCode39 = 8;
+constexpr int kZintExtCode39 = 9;
+constexpr int kZintPzn = 52;
+constexpr int kZintNarrow = 1;
+constexpr int kZintWide = 2;
+
+const char kMark[] = "\xFF";
+
+std::string AfterAppendCheck(void (*appendCheck)(char *), const std::string &text) {
+    char work[BAR_WORK_SIZE] = {};
+    std::memcpy(work, text.data(), text.size());
+    appendCheck(work);
+    return work;
+}
+
+// Every character of the set, alone between start and stop, against zint.
+TEST(Code39, EveryCharacterMatchesAnIndependentEncoder) {
+    const std::string charset = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+    for (char c : charset) {
+        const std::string text(1, c);
+        SCOPED_TRACE(text);
+        const std::string theirs = qmtest::ZintModules(kZintCode39, text);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE39, 0, kZintNarrow, kZintWide), theirs);
+    }
+}
+
+// ISO/IEC 16388 prints '*' as n w n n w n w n n and 'A' as w n n n n w n n w;
+// at the default 1:3 the symbol for A is start, gap, A, gap, stop.
+TEST(Code39, PublishedPatternsAtTheDefaultRatio) {
+    auto widths = [](const char *elements) {
+        std::string modules;
+        bool bar = true;
+        for (const char *e = elements; *e != '\0'; ++e, bar = !bar) {
+            modules += std::string(*e == 'w' ? 3 : 1, bar ? '1' : '0');
+        }
+        return modules;
+    };
+    const std::string star = widths("nwnnwnwnn");
+    const std::string a = widths("wnnnnwnnw");
+    EXPECT_EQ(SymbolModules("A", BAR_CODE39), star + "0" + a + "0" + star);
+}
+
+TEST(Code39, WholeSymbolsMatchAnIndependentEncoder) {
+    struct Case {
+        const char *text;
+        int addCheck;
+    };
+    const Case cases[] = {
+        {"CODE39", 0}, {"CODE39", 1}, {"HELLO WORLD-1.2$/+%", 0}, {"HELLO WORLD-1.2$/+%", 1},
+        {"0", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
+        const std::string theirs = qmtest::ZintModules(kZintCode39, c.text, c.addCheck);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(SymbolModules(c.text, BAR_CODE39, c.addCheck, kZintNarrow, kZintWide), theirs);
+    }
+}
+
+TEST(Code39, CheckCharacterIsTheModulo43SumOfPositions) {
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    // Hand-worked from the character values of ISO/IEC 16388.
+    const Case cases[] = {
+        {"CODE39", "CODE39W"},  // 12 + 24 + 13 + 14 + 3 + 9 = 75, 75 mod 43 = 32
+        {"", "0"},
+        {"%", "%%"},    // 42
+        {"%%", "%%+"},  // 84 mod 43 = 41
+        {"Z-", "Z-S"},  // 35 + 36 = 71, 71 mod 43 = 28
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AfterAppendCheck(Code39AppendCheck, c.text), c.expected);
+    }
+}
+
+TEST(Code39, CheckRefusesEveryCharacterOutsideTheSet) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const char text[] = {'A', static_cast<char>(byte), 'B', '\0'};
+        const bool inSet = std::strchr("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
+                                       static_cast<char>(byte)) != nullptr;
+        SCOPED_TRACE(byte);
+        EXPECT_EQ(Code39Check(text, BAR_CODE39, 0), inSet ? 1 : 0);
+    }
+    EXPECT_EQ(Code39Check("", BAR_CODE39, 0), 1);
+    EXPECT_EQ(Code39Check(std::string(255, 'A').c_str(), BAR_CODE39, 1), 1);
+    EXPECT_EQ(Code39Check(std::string(256, 'A').c_str(), BAR_CODE39, 0), 0);
+}
+
+TEST(Code39, WidthCountsWideAndNarrowElements) {
+    struct Case {
+        const char *text;
+        DWORD mask;
+        int addCheck, narrow, wide;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", BAR_CODE39, 0, 0, 0, 6 * 3 + 13},  // start and stop only
+        {"", BAR_CODE39, 1, 0, 0, 9 * 3 + 20},  // with the check character 0
+        {"AB", BAR_CODE39, 0, 2, 5, 12 * 5 + 27 * 2},
+        {"ab", BAR_CODE39_EXT, 0, 0, 0, 18 * 3 + 41},   // four characters once expanded
+        {"PZN-123456", BAR_PZN, 1, 0, 0, 30 * 3 + 69},  // '-' and seven digits
+        {"PZN-1234562", BAR_PZN, 0, 2, 4, 30 * 4 + 69 * 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.mask));
+        EXPECT_EQ(SymbolWidth(c.text, c.mask, c.addCheck, c.narrow, c.wide), c.expected);
+    }
+}
+
+TEST(Code39, DrawKeepsAPositionOfItsOwn) {
+    qmtest::RecordingDC rec;
+    BarContext ctx{};
+    ctx.pDC = rec.dc();
+    ctx.nModule = 1;
+    ctx.nHeight = 50;
+    ctx.nNarrow = 1;
+    ctx.nWide = 3;
+    ctx.nCursor = 9;
+    char text[] = "A";
+    EXPECT_EQ(Code39Draw(&ctx, text), 1);
+    EXPECT_EQ(ctx.nCursor, 9);
+    EXPECT_EQ(rec.Bars().front().left, 0);
+    EXPECT_EQ(rec.Bars().back().right, Code39Width(&ctx, text));
+    // Nine elements and the gap after them.
+    EXPECT_EQ(Code39DrawChar(&ctx, 0x094, 0), 3 * 3 + 6 + 1);
+}
+
+// The full-ASCII pairs of ISO/IEC 16388's full-ASCII table, a few from each
+// group, ':' and '@' with the pairs readers expand them to.
+TEST(FullAsciiExpand, GivesThePublishedPairs) {
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"AZ09 -.", "AZ09 -."},
+        {"!", "/A"},
+        {",", "/L"},
+        {"/", "/O"},
+        {"*", "/J"},
+        {"$%+", "/D/E/K"},
+        {":", "/Z"},
+        {"@", "%V"},
+        {"\x01\x1A", "$A$Z"},
+        {"az", "+A+Z"},
+        {";<=>?", "%F%G%H%I%J"},
+        {"[\\]^_", "%K%L%M%N%O"},
+        {"`", "%W"},
+        {"{|}~\x7F", "%P%Q%R%S%T"},
+        {"\x1B\x1C\x1D\x1E\x1F", "%A%B%C%D%E"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        char out[64];
+        const size_t length = FullAsciiExpand(out, sizeof out, c.text, {'$', '%', '/', '+'});
+        EXPECT_STREQ(out, c.expected);
+        EXPECT_EQ(length, std::strlen(c.expected));
+    }
+}
+
+TEST(FullAsciiExpand, UsesTheShiftCharactersItIsGiven) {
+    char out[16];
+    FullAsciiExpand(out, sizeof out, "\x01;!a", {'1', '2', '3', '4'});
+    EXPECT_STREQ(out, "1A2F3A4A");
+}
+
+TEST(FullAsciiExpand, NeverSplitsAPairOrOverrunsItsBuffer) {
+    char out[6];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(FullAsciiExpand(out, 4, "aaa", {'$', '%', '/', '+'}), 2u);
+    EXPECT_STREQ(out, "+A");
+    EXPECT_EQ(out[4], 'x');
+    EXPECT_EQ(FullAsciiExpand(out, 4, "ABCDE", {'$', '%', '/', '+'}), 3u);
+    EXPECT_STREQ(out, "ABC");
+}
+
+// Every seven-bit byte against zint's full-ASCII Code 39, in slices that fit
+// zint's length limit.
+TEST(Code39Ext, EveryAsciiCharacterMatchesAnIndependentEncoder) {
+    std::string all;
+    for (int byte = 1; byte < 128; ++byte) all += static_cast<char>(byte);
+    for (size_t start = 0; start < all.size(); start += 32) {
+        const std::string text = all.substr(start, 32);
+        SCOPED_TRACE(start);
+        for (int addCheck : {0, 1}) {
+            const std::string theirs = qmtest::ZintModules(kZintExtCode39, text, addCheck);
+            ASSERT_FALSE(theirs.empty());
+            EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE39_EXT, addCheck, kZintNarrow, kZintWide),
+                      theirs);
+        }
+    }
+}
+
+TEST(Code39Ext, AppendCheckStoresTheMarkedExpansion) {
+    // '+' is 41 and 'A' 10: 51 mod 43 = 8.
+    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, "a"), std::string(kMark) + "+A8");
+    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, ""), std::string(kMark) + "0");
+    // The longest text fills the working copy to 257 bytes and no further.
+    char work[BAR_WORK_SIZE];
+    std::memset(work, 'q', sizeof work);
+    std::memset(work, 'a', 127);
+    work[127] = '\0';
+    Code39ExtAppendCheck(work);
+    EXPECT_EQ(work[0], kMark[0]);
+    EXPECT_EQ(std::strlen(work), 256u);
+    EXPECT_EQ(work[257], 'q');
+}
+
+TEST(Code39Ext, MarkedAndPlainTextsDrawTheSameBars) {
+    // With the check the bars show '*', '+', 'A', '8', '*'.
+    EXPECT_EQ(SymbolModules("a", BAR_CODE39_EXT, 1), SymbolModules("+A8", BAR_CODE39));
+    EXPECT_EQ(SymbolModules("a", BAR_CODE39_EXT, 0), SymbolModules("+A", BAR_CODE39));
+}
+
+TEST(Code39Ext, CheckTakesSevenBitTextsUpTo127Characters) {
+    struct Case {
+        std::string text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"*a:@", 1},
+        {std::string(127, 'a'), 1},
+        {std::string(128, 'A'), 0},
+        {"abc\x7F", 1},
+        {"abc\x80", 0},
+        {"\377abc", 0},  // a caller cannot pass the marker
+        {"\xE4", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(Code39ExtCheck(c.text.c_str(), BAR_CODE39_EXT, 0), c.expected);
+    }
+}
+
+TEST(Code39Ext, LineShowsTheCallersTextNotTheExpansion) {
+    qmtest::Drawing drawing = qmtest::Draw("a", BAR_CODE39_EXT, 2000, 100, 1, BAR_TEXT_BELOW);
+    ASSERT_NE(drawing.result, 0);
+    const auto texts = drawing.rec.Of(qmtest::Call::kTextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "a");
+}
+
+// The published PZN rule (weights 2 to 7, modulo 11), against zint's PZN
+// encoder; zint writes the number with a leading 0, which weighs nothing.
+TEST(Pzn, CheckDigitIsTheModulo11Remainder) {
+    struct Case {
+        const char *digits;
+        char expected;
+    };
+    const Case cases[] = {
+        {"123456", '2'},                   // 2 + 6 + 12 + 20 + 30 + 42 = 112, 112 mod 11 = 2
+        {"000000", '0'}, {"999999", '1'},  // 9 x 27 = 243, 243 mod 11 = 1
+        {"271828", '5'},                   // 4 + 21 + 4 + 40 + 12 + 56 = 137, 137 mod 11 = 5
+        {"000003", 0},                     // 21 mod 11 = 10: no such PZN
+        {"500000", 0},                     // 10
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.digits);
+        EXPECT_EQ(PznCheckDigit(c.digits), c.expected);
+        const std::string theirs = qmtest::ZintModules(kZintPzn, c.digits);
+        EXPECT_EQ(theirs.empty(), c.expected == 0)
+            << "zint refuses exactly the numbers without one";
+    }
+}
+
+TEST(Pzn, CheckWantsThePrefixSixDigitsAndTheRightCheckDigit) {
+    struct Case {
+        const char *text;
+        int addCheck;
+        int expected;
+    };
+    const Case cases[] = {
+        {"PZN-123456", 1, 1},
+        {"PZN-1234562", 0, 1},
+        {"pzn-1234562", 0, 1},
+        {"Pzn-123456", 1, 1},
+        {"PZN-1234568", 0, 0},
+        {"PZN-1234562", 1, 0},
+        {"PZN-123456", 0, 0},
+        {"PZN-12345", 1, 0},
+        {"PZN-123 56", 1, 0},
+        {"PZN 123456", 1, 0},
+        {"PZN123456", 1, 0},
+        {"PZ", 1, 0},
+        {"", 0, 0},
+        {"PZN-", 1, 0},
+        {"PZN-000003", 1, 0},
+        {"PZN-0000030", 0, 0},
+        {"PZN-12345621", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " add " + std::to_string(c.addCheck));
+        EXPECT_EQ(PznCheck(c.text, BAR_PZN, c.addCheck), c.expected);
+    }
+    EXPECT_EQ(AfterAppendCheck(PznAppendCheck, "PZN-123456"), "PZN-1234562");
+}
+
+// The bars carry '-' and the seven digits, as zint draws that Code 39 text.
+TEST(Pzn, BarsCarryTheDashAndTheSevenDigits) {
+    const std::string theirs = qmtest::ZintModules(kZintCode39, "-1234562");
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(SymbolModules("PZN-123456", BAR_PZN, 1, kZintNarrow, kZintWide), theirs);
+    EXPECT_EQ(SymbolModules("pzn-1234562", BAR_PZN, 0, kZintNarrow, kZintWide), theirs);
+}
+
+// Registry order: a PZN text is a PZN before it is Code 39 extended.
+TEST(Pzn, WinsTypeDetectionOverTheOtherCode39Rows) {
+    const DWORD all = BAR_PZN | BAR_CODE39 | BAR_CODE39_EXT;
+    EXPECT_EQ(BarCodeType("PZN-1234562", all, 0), BAR_PZN);
+    EXPECT_EQ(BarCodeType("PZN-1234568", all, 0), BAR_CODE39);
+    EXPECT_EQ(BarCodeType("pzn-1234568", all, 0), BAR_CODE39_EXT);
+}
+
+// The seven rows of the Code 39, Code 93 and Code 128 families, with their
+// names as hosts receive them, in registry order.
+TEST(Code39, FamilyRowsAreRegisteredInOrder) {
+    struct Row {
+        DWORD type;
+        const char *name;
+        bool addCheck;
+    };
+    const Row expected[] = {
+        {BAR_PZN, "Pharma Zentral Nummer", true},
+        {BAR_CODE39, "3 aus 9", true},
+        {BAR_CODE93, "Code 93", true},
+        {BAR_CODE128, "Code 128", false},
+        {BAR_EAN128, "EAN 128", false},
+        {BAR_CODE39_EXT, "3 aus 9 extended", true},
+        {BAR_CODE93_EXT, "Code 93 extended", true},
+    };
+    std::vector<DWORD> order;
+    for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
+        order.push_back(row->dwType);
+    }
+    size_t last = 0;
+    for (const Row &row : expected) {
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(BarCodeName(row.type), row.name);
+        const BarSymbology *symbology = BarFindSymbology(row.type);
+        ASSERT_NE(symbology, nullptr);
+        EXPECT_EQ(symbology->dwFlags, static_cast<uint32_t>(BAR_TEXT_BELOW));
+        EXPECT_EQ(symbology->pfnAddCheck != nullptr, row.addCheck);
+        const size_t index =
+            static_cast<size_t>(std::find(order.begin(), order.end(), row.type) - order.begin());
+        EXPECT_GT(index + 1, last);
+        last = index + 1;
+    }
+}
+
+struct RoundTrip {
+    const char *text;
+    DWORD mask;
+    int addCheck;
+    const char *data;  // what the bars carry
+    bool extended;
+};
+
+void ExpectDecodes(const RoundTrip &c) {
+    for (int orientation : {0, 900, 1800, 2700}) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
+        const qmtest::Image image = qmtest::Rasterise(c.text, c.mask, c.addCheck, orientation);
+        const auto zx = qmtest::DecodeZXing(image, "Code39", c.extended);
+        ASSERT_EQ(zx.size(), 1u);
+        EXPECT_EQ(zx[0].text, c.data);
+        if (c.extended) continue;  // zbar does not expand shift pairs
+        const auto zb = qmtest::DecodeZbar(image);
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].format, "CODE-39");
+        EXPECT_EQ(zb[0].text, c.data);
+    }
+}
+
+TEST(Code39, DecodesWithRealReaders) {
+    const RoundTrip cases[] = {
+        {"CODE39", BAR_CODE39, 1, "CODE39W", false},
+        {"HELLO WORLD-1.2$/+%", BAR_CODE39, 0, "HELLO WORLD-1.2$/+%", false},
+        {"PZN-123456", BAR_PZN, 1, "-1234562", false},
+        {"PZN-0123458", BAR_PZN, 0, "-0123458", false},  // 85 mod 11 = 8
+    };
+    for (const RoundTrip &c : cases) ExpectDecodes(c);
+}
+
+TEST(Code39Ext, DecodesToTheCallersTextWithAFullAsciiReader) {
+    const RoundTrip cases[] = {
+        {"Hello, World!", BAR_CODE39_EXT, 0, "Hello, World!", true},
+        {"a:b@c", BAR_CODE39_EXT, 0, "a:b@c", true},
+        {"{x*y}~`", BAR_CODE39_EXT, 0, "{x*y}~`", true},
+        {"$5 / 10%", BAR_CODE39_EXT, 0, "$5 / 10%", true},
+    };
+    for (const RoundTrip &c : cases) ExpectDecodes(c);
+    // With the check character the reader sees it after the data.
+    const qmtest::Image image = qmtest::Rasterise("a", BAR_CODE39_EXT, 1);
+    const auto zx = qmtest::DecodeZXing(image, "Code39", true);
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0].text, "a8");
+}
+
+}  // namespace
