@@ -30,7 +30,7 @@ inline constexpr Sample kSamples[] = {
     {"industrial2of5", "12345", BAR_2OF5_INDUSTRIAL, 1},
     {"matrix2of5", "12345", BAR_2OF5_MATRIX, 1},
     {"codabar", "A40156B", BAR_CODABAR, 1},
-    {"pzn", "123456", BAR_PZN, 1},
+    {"pzn", "PZN-123456", BAR_PZN, 1},
     {"code39", "QUILL-39", BAR_CODE39, 1},
     {"code93", "QUILL-93", BAR_CODE93, 1},
     {"code128", "Quillmark 128", BAR_CODE128, 0},
