@@ -1,11 +1,44 @@
 // Writes the traces of the reference table (reference_cases.h) into a
-// directory, one file per sample, for the Windows tests to compare with.
+// directory, one file per sample, and the metafiles and bitmaps that
+// BarToWmf and BarToBmp write for it, for the Windows tests to compare with.
 //
 //   quillmark_reference DIRECTORY
 #include <cstdio>
 #include <string>
 
+#include "quillmark.h"
 #include "reference_cases.h"
+
+namespace {
+
+// The metafiles and bitmaps our platform layer writes for the sample.
+bool WritePictures([[maybe_unused]] const char *directory,
+                   [[maybe_unused]] const qmref::Sample &sample) {
+#ifdef QUILLMARK_HAVE_FILE_EXPORTS
+    for (const qmref::Variant &variant : qmref::Variants()) {
+        char text[300];
+        BarParams params;
+        qmref::FillParams(sample, variant, text, &params);
+        const std::string stem = std::string(directory) + "/" + qmref::PictureStem(sample, variant);
+        const int wmf = BarToWmf((stem + ".wmf").c_str(), qmref::kPictureWidth,
+                                 qmref::kPictureHeight, qmref::kMetafileResolution, &params);
+        if (wmf != BAR_OK && wmf != BAR_ERR_DRAW) {
+            std::fprintf(stderr, "%s.wmf: BarToWmf gave %d\n", stem.c_str(), wmf);
+            return false;
+        }
+        if (qmref::DrawsText(sample, variant)) continue;
+        const int bmp = BarToBmp((stem + ".bmp").c_str(), qmref::kPictureWidth,
+                                 qmref::kPictureHeight, qmref::kBitmapResolution, &params);
+        if (bmp != BAR_OK && bmp != BAR_ERR_DRAW) {
+            std::fprintf(stderr, "%s.bmp: BarToBmp gave %d\n", stem.c_str(), bmp);
+            return false;
+        }
+    }
+#endif
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {
@@ -13,6 +46,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     for (const qmref::Sample &sample : qmref::kSamples) {
+        if (!WritePictures(argv[1], sample)) return 1;
         const std::string path = std::string(argv[1]) + "/" + sample.name + ".trace";
         std::FILE *file = std::fopen(path.c_str(), "wb");
         if (file == nullptr) {

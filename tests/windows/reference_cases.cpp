@@ -77,21 +77,36 @@ std::vector<Variant> Variants() {
     return variants;
 }
 
+void FillParams(const Sample &sample, const Variant &variant, char *text, BarParams *params) {
+    std::strncpy(text, sample.text, 299);
+    text[299] = '\0';
+    *params = BarParams{};
+    params->dwStructSize = BAR_PARAMS_SIZE;
+    params->lpszText = text;
+    params->dwTypeMask = sample.mask;
+    params->bAddCheck = sample.addCheck;
+    params->nOrientation = variant.orientation;
+    params->nTextPos = variant.textPos;
+    params->bFillBackground = variant.fill;
+    params->nAlign = BAR_ALIGN_CENTER;
+}
+
+std::string PictureStem(const Sample &sample, const Variant &variant) {
+    return std::string(sample.name) + "-o" + std::to_string(variant.orientation) + "-t" +
+           std::to_string(variant.textPos) + "-f" + std::to_string(variant.fill);
+}
+
+bool DrawsText(const Sample &sample, const Variant &variant) {
+    return Trace(sample, variant).find("\ntext ") != std::string::npos;
+}
+
 std::string Trace(const Sample &sample, const Variant &variant) {
     Recorder recorder;
     recorder.dc = BarDC{&recorder,         Recorder::Rectangle, Recorder::SetTextAlign,
                         Recorder::TextOut, Recorder::FillRect,  Recorder::GetTextHeight};
     char text[300] = {};
-    std::strncpy(text, sample.text, sizeof text - 1);
     BarParams params{};
-    params.dwStructSize = BAR_PARAMS_SIZE;
-    params.lpszText = text;
-    params.dwTypeMask = sample.mask;
-    params.bAddCheck = sample.addCheck;
-    params.nOrientation = variant.orientation;
-    params.nTextPos = variant.textPos;
-    params.bFillBackground = variant.fill;
-    params.nAlign = BAR_ALIGN_CENTER;
+    FillParams(sample, variant, text, &params);
     const RECT rect{7, 11, 607, 431};
     recorder.Line("== orientation %d text %d fill %d\n", variant.orientation, variant.textPos,
                   variant.fill, 0);

@@ -66,6 +66,20 @@ struct Variant {
 };
 std::vector<Variant> Variants();
 
+// The parameter block of a sample in a variant; text is the buffer the
+// block points to, at least 300 bytes.
+void FillParams(const Sample &sample, const Variant &variant, char *text, BarParams *params);
+
+// The pictures of the cross-check with the real GDI: placeable metafiles of
+// every sample and variant, and monochrome bitmaps of those that draw no
+// text (the platforms' fonts differ), named by PictureStem.
+inline constexpr int kPictureWidth = 6000;  // hundredths of a millimetre
+inline constexpr int kPictureHeight = 4000;
+inline constexpr int kMetafileResolution = 1440;
+inline constexpr int kBitmapResolution = 200;
+std::string PictureStem(const Sample &sample, const Variant &variant);
+bool DrawsText(const Sample &sample, const Variant &variant);
+
 // The drawing of one sample in one variant: the result and every BarDC call
 // with its arguments, one line each.
 std::string Trace(const Sample &sample, const Variant &variant);

@@ -5,25 +5,18 @@
 // layout, the encoding and the calls are integer work on the same sources.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "picture_compare.h"
 #include "quillmark.h"
 #include "reference_cases.h"
 
 namespace {
-
-bool ReadFile(const std::string &path, std::string *contents) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents->append(chunk, n);
-    std::fclose(file);
-    return true;
-}
 
 // The first line where the two traces differ, with its number.
 std::string FirstDifference(const std::string &linux, const std::string &windows) {
@@ -49,7 +42,7 @@ TEST_P(CrossCheck, WindowsDrawsExactlyWhatLinuxDraws) {
     const qmref::Sample &sample = GetParam();
     std::string linux;
     const std::string path = std::string(directory) + "/" + sample.name + ".trace";
-    ASSERT_TRUE(ReadFile(path, &linux)) << path;
+    ASSERT_TRUE(qmref::ReadFile(path, &linux)) << path;
     const std::string windows = qmref::TraceAll(sample);
     EXPECT_EQ(FirstDifference(linux, windows), "");
     // A symbology this build knows must accept its sample, or the comparison
@@ -59,6 +52,59 @@ TEST_P(CrossCheck, WindowsDrawsExactlyWhatLinuxDraws) {
             << sample.text << " is not drawn as " << BarCodeName(sample.mask);
     }
 }
+
+#ifdef QUILLMARK_HAVE_FILE_EXPORTS
+// The same symbols through BarToWmf and BarToBmp: the metafile records our
+// Linux platform layer wrote must be those real GDI records under Wine for
+// the same calls, and the bitmaps without text must have the same pixels.
+// Where they differ, GDI is right.
+TEST_P(CrossCheck, PlatformLayerRecordsAndPaintsAsGdiDoes) {
+    const char *directory = std::getenv("QUILLMARK_LINUX_REFERENCE");
+    if (directory == nullptr || *directory == '\0')
+        GTEST_SKIP() << "no Linux reference (QUILLMARK_LINUX_REFERENCE)";
+    const qmref::Sample &sample = GetParam();
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string scratch =
+        std::string(temp) + "quillmark-gdi-" + std::to_string(GetCurrentProcessId());
+    int differences = 0;
+    for (const qmref::Variant &variant : qmref::Variants()) {
+        if (differences >= 3) break;
+        const std::string stem = qmref::PictureStem(sample, variant);
+        SCOPED_TRACE(stem);
+        char text[300];
+        BarParams params;
+        qmref::FillParams(sample, variant, text, &params);
+        std::string ours, gdi;
+        const bool drawn = qmref::ReadFile(std::string(directory) + "/" + stem + ".wmf", &ours);
+        const std::string wmf = scratch + ".wmf";
+        DeleteFileA(wmf.c_str());
+        ASSERT_EQ(BarToWmf(wmf.c_str(), qmref::kPictureWidth, qmref::kPictureHeight,
+                           qmref::kMetafileResolution, &params),
+                  drawn ? BAR_OK : BAR_ERR_DRAW);
+        if (!drawn) continue;
+        ASSERT_TRUE(qmref::ReadFile(wmf, &gdi));
+        DeleteFileA(wmf.c_str());
+        const std::string metafiles =
+            qmref::CompareMetafiles(qmref::ReadMetafile(ours), qmref::ReadMetafile(gdi));
+        EXPECT_EQ(metafiles, "");
+        differences += metafiles.empty() ? 0 : 1;
+        if (qmref::DrawsText(sample, variant)) continue;
+        ours.clear();
+        gdi.clear();
+        const std::string bmp = scratch + ".bmp";
+        ASSERT_TRUE(qmref::ReadFile(std::string(directory) + "/" + stem + ".bmp", &ours));
+        ASSERT_EQ(BarToBmp(bmp.c_str(), qmref::kPictureWidth, qmref::kPictureHeight,
+                           qmref::kBitmapResolution, &params),
+                  BAR_OK);
+        ASSERT_TRUE(qmref::ReadFile(bmp, &gdi));
+        DeleteFileA(bmp.c_str());
+        const std::string bitmaps = qmref::CompareBitmaps(ours, gdi);
+        EXPECT_EQ(bitmaps, "");
+        differences += bitmaps.empty() ? 0 : 1;
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Table, CrossCheck, ::testing::ValuesIn(qmref::kSamples),
                          [](const ::testing::TestParamInfo<qmref::Sample> &each) {
