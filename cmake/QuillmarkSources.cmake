@@ -28,3 +28,18 @@ else()
   target_link_libraries(quillmark_win32 INTERFACE Freetype::Freetype Fontconfig::Fontconfig)
   set(QUILLMARK_PLATFORM_LIBS quillmark_win32)
 endif()
+
+# The independent readers the tests hand our files to. CI installs them
+# (scripts/packages/windows-backends.txt); a local build without them skips
+# those tests and says so. Only the test support library sees the paths.
+if(QUILLMARK_BUILD_TESTS AND NOT WIN32)
+  find_program(QUILLMARK_IDENTIFY_PROGRAM identify)
+  find_program(QUILLMARK_WMF2SVG_PROGRAM wmf2svg)
+  find_program(QUILLMARK_WMF2GD_PROGRAM wmf2gd)
+  foreach(tool IDENTIFY WMF2SVG WMF2GD)
+    if(QUILLMARK_${tool}_PROGRAM)
+      target_compile_definitions(quillmark_win32 INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,quillmark_test_support>:QUILLMARK_${tool}=\"${QUILLMARK_${tool}_PROGRAM}\">")
+    endif()
+  endforeach()
+endif()
