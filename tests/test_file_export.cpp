@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -274,6 +275,116 @@ TEST(BarToClipboard, AClipboardHeldElsewhereIsLeftAlone) {
     const ClipboardPicture c = ReadClipboard();
     ASSERT_TRUE(c.present);
     EXPECT_EQ(c.picture.xExt, 5000);
+}
+
+// Every orientation of a symbol as a picture file: the size swaps for the
+// upright ones, so that the symbol runs along the long side.
+struct Orientation {
+    int degrees;
+    int cx, cy;
+};
+constexpr Orientation kOrientations[] = {
+    {0, 8000, 3000}, {900, 3000, 8000}, {1800, 8000, 3000}, {2700, 3000, 8000}};
+
+// The bitmaps read by real decoders. Rows for the symbologies that other
+// files provide join the table as they are registered: until then
+// BarFindSymbology does not know them and the row is skipped.
+TEST(BarToBmp, SymbolsDecodeWithRealReadersInEveryOrientation) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int addCheck;
+        const char *zxingFormat;
+        const char *zbarFormat;
+        const char *data;  // what a reader must find
+    };
+    const Case cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, 0, "ITF", "I2/5", "12345670"},
+        {"1234567", BAR_2OF5_INTERLEAVED, 1, "ITF", "I2/5", "12345670"},  // check digit 0
+        {"4006381333931", BAR_EAN13, 0, "EAN-13", "EAN-13", "4006381333931"},
+        {"Quillmark 128", BAR_CODE128, 0, "Code128", "CODE-128", "Quillmark 128"},
+    };
+    for (const Case &c : cases) {
+        if (BarFindSymbology(c.type) == nullptr) {
+            std::printf("skipped %s: type 0x%x is not registered yet\n", c.text, c.type);
+            continue;
+        }
+        for (const Orientation &o : kOrientations) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(o.degrees));
+            TempDir dir;
+            BarParams p = Params(c.text, c.type);
+            p.bAddCheck = c.addCheck;
+            p.nOrientation = o.degrees;
+            ASSERT_EQ(BarToBmp(dir.File("d.bmp").c_str(), o.cx, o.cy, 300, &p), BAR_OK);
+            const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(dir.File("d.bmp")), 40);
+            ASSERT_TRUE(bmp.valid);
+            const auto zx = qmtest::DecodeZXing(bmp.image, c.zxingFormat);
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, c.data);
+            const auto zb = qmtest::DecodeZbar(bmp.image);
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].format, c.zbarFormat);
+            EXPECT_EQ(zb[0].text, c.data);
+        }
+    }
+}
+
+std::string Quoted(const std::string &s) { return "'" + s + "'"; }
+
+// ImageMagick reads every file we write, at the size we meant.
+TEST(FileExports, ImageMagickReadsEveryFile) {
+    const std::string identify = qmtest::IdentifyProgram();
+    if (identify.empty()) GTEST_SKIP() << "ImageMagick's identify was not found when configuring";
+    for (const Orientation &o : kOrientations) {
+        SCOPED_TRACE(o.degrees);
+        TempDir dir;
+        BarParams p = Params("12345670");
+        p.nOrientation = o.degrees;
+        ASSERT_EQ(BarToBmp(dir.File("i.bmp").c_str(), o.cx, o.cy, 300, &p), BAR_OK);
+        ASSERT_EQ(BarToWmf(dir.File("i.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
+        const int w = MulDiv(o.cx, 300, 2540), h = MulDiv(o.cy, 300, 2540);
+        const qmtest::ToolRun bmp =
+            qmtest::RunTool(identify + " -format '%m %w %h' " + Quoted(dir.File("i.bmp")));
+        EXPECT_EQ(bmp.status, 0);
+        EXPECT_EQ(bmp.output, "BMP3 " + std::to_string(w) + " " + std::to_string(h));
+        const qmtest::ToolRun wmf =
+            qmtest::RunTool(identify + " -format '%m' " + Quoted(dir.File("i.wmf")) + " 2>&1");
+        EXPECT_EQ(wmf.status, 0);
+        EXPECT_EQ(wmf.output, "WMF");
+    }
+}
+
+// libwmf renders the metafiles: every bar becomes one rectangle of the
+// SVG, every character of the line one text element.
+TEST(BarToWmf, LibwmfRendersTheMetafiles) {
+    const std::string svg = qmtest::Wmf2SvgProgram();
+    const std::string gd = qmtest::Wmf2GdProgram();
+    if (svg.empty() || gd.empty())
+        GTEST_SKIP() << "wmf2svg or wmf2gd was not found when configuring";
+    for (const Orientation &o : kOrientations) {
+        SCOPED_TRACE(o.degrees);
+        TempDir dir;
+        BarParams p = Params("12345670");
+        p.nOrientation = o.degrees;
+        ASSERT_EQ(BarToWmf(dir.File("r.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
+        const qmtest::ToolRun run = qmtest::RunTool(svg + " -o " + Quoted(dir.File("r.svg")) + " " +
+                                                    Quoted(dir.File("r.wmf")));
+        ASSERT_EQ(run.status, 0);
+        const std::vector<uint8_t> bytes = ReadBytes(dir.File("r.svg"));
+        const std::string out(bytes.begin(), bytes.end());
+        auto count = [&](const std::string &what) {
+            size_t n = 0;
+            for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("<rect"), 24u);
+        EXPECT_EQ(count("<text"), 8u);
+        const qmtest::ToolRun png = qmtest::RunTool(gd + " -o " + Quoted(dir.File("r.png")) + " " +
+                                                    Quoted(dir.File("r.wmf")) + " >/dev/null 2>&1");
+        EXPECT_EQ(png.status, 0);
+        EXPECT_GT(ReadBytes(dir.File("r.png")).size(), 100u);
+    }
 }
 
 }  // namespace
