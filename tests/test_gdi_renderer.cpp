@@ -291,7 +291,7 @@ struct RasterTarget {
     }
     // The lowest row holding a black pixel, or -1.
     int LowestInk(int w, int h) {
-        std::vector<uint8_t> block(sizeof(BITMAPINFO) +
+        std::vector<uint8_t> block(sizeof(BITMAPINFO) + 4 +
                                    4 * static_cast<size_t>(h) * ((w + 31) / 32));
         auto *info = reinterpret_cast<BITMAPINFO *>(block.data());
         info->bmiHeader =

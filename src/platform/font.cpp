@@ -53,10 +53,6 @@ FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
     if (!cache.initialised) {
         cache.initialised = true;
         if (FT_Init_FreeType(&cache.library) != 0) cache.library = nullptr;
-        if (cache.library != nullptr && !FcInit()) {
-            FT_Done_FreeType(cache.library);
-            cache.library = nullptr;
-        }
     }
     if (cache.library == nullptr) return nullptr;
     const bool bold = font.lfWeight >= 600;
@@ -68,8 +64,12 @@ FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
     const auto found = cache.faces.find(key);
     if (found != cache.faces.end()) return found->second;
 
+    // A configuration of our own for the lookup, released right after: the
+    // process's default one may belong to the host, and the faces found are
+    // kept anyway.
     FT_Face face = nullptr;
-    FcPattern *pattern = FcPatternCreate();
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcPattern *pattern = config != nullptr ? FcPatternCreate() : nullptr;
     if (pattern != nullptr) {
         const std::string family = FaceName(font);
         if (!family.empty())
@@ -79,10 +79,10 @@ FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
                             FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL));
         FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern *match = FcFontMatch(config, pattern, &result);
         FcChar8 *file = nullptr;
         int index = 0;
         if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
@@ -97,6 +97,7 @@ FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
         if (match != nullptr) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
     }
+    if (config != nullptr) FcConfigDestroy(config);
     cache.faces.emplace(key, face);
     return face;
 }
