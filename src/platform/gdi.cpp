@@ -95,6 +95,14 @@ bool IsStockHandle(HGDIOBJ h) {
     return value >= kStockBase && value < kStockBase + kStockCount;
 }
 
+// Marks a table slot whose object was deleted while the recorder had it
+// selected: GDI records no deletion then, so the slot stays taken, and it
+// must never match an object created later at the same address.
+GdiObject &Tombstone() {
+    static GdiObject *tombstone = new GdiObject{};
+    return *tombstone;
+}
+
 GdiObject *NewObject(ObjectKind kind) {
     auto *o = new (std::nothrow) GdiObject{};
     if (o == nullptr) return nullptr;
@@ -438,7 +446,10 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     for (Dc *dc : o->metafiles) {
         const auto it = std::find(dc->objectTable.begin(), dc->objectTable.end(), ho);
         if (it == dc->objectTable.end()) continue;
-        if (Slot(dc, o->kind) == ho) continue;
+        if (Slot(dc, o->kind) == ho) {
+            *it = &Tombstone();
+            continue;
+        }
         Record1(dc, META_DELETEOBJECT, static_cast<int>(it - dc->objectTable.begin()));
         *it = nullptr;
         --dc->liveObjects;

@@ -2,6 +2,7 @@
 // the focus window is always none, the clipboard is one per process, and a
 // message box is a line on standard error.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -54,9 +55,13 @@ BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
 int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     if (lprc == nullptr) return 0;
     HGDIOBJ previous = SelectObject(hDC, hbr);
-    if (previous == nullptr) return 0;
-    PatBlt(hDC, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, PATCOPY);
-    SelectObject(hDC, previous);
+    // Differences of far-apart corners wrap instead of overflowing.
+    const auto extent = [](LONG from, LONG to) {
+        return static_cast<int>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+    };
+    PatBlt(hDC, lprc->left, lprc->top, extent(lprc->left, lprc->right),
+           extent(lprc->top, lprc->bottom), PATCOPY);
+    if (previous != nullptr) SelectObject(hDC, previous);
     return 1;
 }
 
