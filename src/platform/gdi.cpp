@@ -70,7 +70,6 @@ struct StockTable {
         GdiObject system = MakeStock(ObjectKind::Font, 0, 0);
         // The system font as GDI describes it.
         system.font.lfHeight = 16;
-        system.font.lfWidth = 7;
         system.font.lfWeight = FW_BOLD;
         system.font.lfPitchAndFamily = 0x22;
         std::strcpy(system.font.lfFaceName, "System");
@@ -707,6 +706,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         h.biCompression != BI_RGB || h.biWidth != bm->width ||
         (h.biHeight != bm->height && h.biHeight != -bm->height))
         return 0;
+    // As GDI does: the colour count reset to "all that the bit count allows".
+    h.biClrUsed = 0;
     RGBQUAD *colours = lpbmi->bmiColors;
     colours[0] = RGBQUAD{0, 0, 0, 0};
     colours[1] = RGBQUAD{255, 255, 255, 0};

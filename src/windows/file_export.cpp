@@ -176,6 +176,9 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
                   reinterpret_cast<BITMAPINFO *>(bytes), DIB_RGB_COLORS) == 0) {
         result = BAR_ERR_RESOURCE;
     } else {
+        // GetDIBits resets the colours used to 0 ("as many as the bit count
+        // allows"); the file states its two colours.
+        reinterpret_cast<BITMAPINFOHEADER *>(bytes)->biClrUsed = 2;
         BYTE header[kFileHeaderSize] = {'B', 'M'};
         Put32(header + 2, static_cast<uint32_t>(kBitsOffset + imageSize));
         Put32(header + 10, kBitsOffset);
