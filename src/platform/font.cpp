@@ -1,0 +1,259 @@
+// Text for the raster device: faces found through fontconfig, measured and
+// drawn with FreeType the way GDI measures and places them.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <string>
+
+#include "gdi_internal.h"
+
+namespace qmplatform {
+
+namespace {
+
+// GDI's cell height when a LOGFONT leaves the height to the font mapper.
+constexpr int kDefaultCellHeight = 16;
+
+// Windows-1252 bytes 0x80 to 0x9F; the rest is Latin-1.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+FT_ULong Unicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c; }
+
+// Faces are looked up and loaded once per process and kept; every use of
+// FreeType happens under the one lock, since faces are not thread-safe.
+struct FaceCache {
+    std::mutex lock;
+    bool initialised = false;
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces;  // null: nothing usable for that key
+};
+
+FaceCache &Cache() {
+    static FaceCache *cache = new FaceCache;
+    return *cache;
+}
+
+std::string FaceName(const LOGFONTA &font) {
+    return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
+    if (!cache.initialised) {
+        cache.initialised = true;
+        if (FT_Init_FreeType(&cache.library) != 0) cache.library = nullptr;
+    }
+    if (cache.library == nullptr) return nullptr;
+    const bool bold = font.lfWeight >= 600;
+    std::string key = FaceName(font);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    key += bold ? "|b" : "|r";
+    key += font.lfItalic ? "i" : "";
+    const auto found = cache.faces.find(key);
+    if (found != cache.faces.end()) return found->second;
+
+    // A configuration of our own for the lookup, released right after: the
+    // process's default one may belong to the host, and the faces found are
+    // kept anyway.
+    FT_Face face = nullptr;
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcPattern *pattern = config != nullptr ? FcPatternCreate() : nullptr;
+    if (pattern != nullptr) {
+        const std::string family = FaceName(font);
+        if (!family.empty())
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8 *>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL));
+        FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern *match = FcFontMatch(config, pattern, &result);
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            if (FT_New_Face(cache.library, reinterpret_cast<const char *>(file), index, &face) !=
+                    0 ||
+                !FT_IS_SCALABLE(face)) {
+                if (face != nullptr) FT_Done_Face(face);
+                face = nullptr;
+            }
+        }
+        if (match != nullptr) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    if (config != nullptr) FcConfigDestroy(config);
+    cache.faces.emplace(key, face);
+    return face;
+}
+
+// GDI's vertical metrics come from the OS/2 table's Windows ascent and
+// descent; the external leading is what the line gap adds beyond them.
+struct Design {
+    double ascent, descent, upem, externalLeading;
+};
+
+Design DesignOf(FT_Face face) {
+    Design d{static_cast<double>(face->ascender), static_cast<double>(-face->descender),
+             static_cast<double>(face->units_per_EM), 0};
+    const double hheaHeight = face->ascender - face->descender;
+    double lineGap = face->height - hheaHeight;
+    if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+        if (os2->usWinAscent + os2->usWinDescent > 0) {
+            d.ascent = os2->usWinAscent;
+            d.descent = os2->usWinDescent;
+        }
+    }
+    if (auto *hhea = static_cast<TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
+        lineGap = hhea->Line_Gap;
+    d.externalLeading = std::max(0.0, lineGap - ((d.ascent + d.descent) - hheaHeight));
+    if (d.upem <= 0) d.upem = 2048;
+    return d;
+}
+
+// The pixels per em for a LOGFONT height: positive, the cell height;
+// negative, the character height.
+double PixelsPerEm(const LOGFONTA &font, const Design &d) {
+    const double cell = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+    if (cell < 0) return -cell;
+    return cell * d.upem / (d.ascent + d.descent);
+}
+
+FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
+    FontMetrics m{};
+    if (face == nullptr) {
+        // No face: metrics of a plain cell, so that the text keeps its room.
+        const int cell = font.lfHeight == 0 ? kDefaultCellHeight : std::abs(font.lfHeight);
+        m.height = font.lfHeight < 0 ? cell + cell / 8 : cell;
+        m.ascent = m.height * 4 / 5;
+        m.descent = m.height - m.ascent;
+        m.internalLeading = font.lfHeight < 0 ? m.height - cell : m.height / 8;
+        m.aveCharWidth = std::max(1, cell / 2);
+        m.maxCharWidth = m.aveCharWidth;
+        return m;
+    }
+    const Design d = DesignOf(face);
+    const double ppem = PixelsPerEm(font, d);
+    const double scale = ppem / d.upem;
+    m.ascent = static_cast<int>(std::lround(d.ascent * scale));
+    m.descent = static_cast<int>(std::lround(d.descent * scale));
+    m.height = m.ascent + m.descent;
+    if (font.lfHeight > 0) {
+        m.height = font.lfHeight;
+        m.descent = m.height - m.ascent;
+    }
+    m.internalLeading = m.height - static_cast<int>(std::lround(ppem));
+    m.externalLeading = static_cast<int>(std::lround(d.externalLeading * scale));
+    m.maxCharWidth = static_cast<int>(std::lround((face->bbox.xMax - face->bbox.xMin) * scale));
+    m.aveCharWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
+    if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
+        if (os2->xAvgCharWidth > 0)
+            m.aveCharWidth = static_cast<int>(std::lround(os2->xAvgCharWidth * scale));
+    return m;
+}
+
+bool SetSize(FT_Face face, const LOGFONTA &font) {
+    const double ppem = PixelsPerEm(font, DesignOf(face));
+    const auto size = static_cast<FT_F26Dot6>(std::lround(std::clamp(ppem, 1.0, 4096.0) * 64));
+    return FT_Set_Char_Size(face, 0, size, 72, 72) == 0;
+}
+
+}  // namespace
+
+bool FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    FT_Face face = LoadFace(cache, font);
+    *metrics = Measure(face, font);
+    return face != nullptr;
+}
+
+bool FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
+              PlotFn plot, void *user) {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    FT_Face face = LoadFace(cache, font);
+    if (face == nullptr || !SetSize(face, font)) return false;
+    const FontMetrics m = Measure(face, font);
+
+    // The advance of the whole string, unrotated, for the horizontal
+    // alignment.
+    FT_Set_Transform(face, nullptr, nullptr);
+    double width = 0;
+    for (int i = 0; i < count; ++i) {
+        if (FT_Load_Char(face, Unicode(static_cast<unsigned char>(text[i])),
+                         FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
+            width += face->glyph->advance.x / 64.0;
+    }
+
+    // Escapement counter-clockwise in tenths of a degree; device y grows
+    // downwards. u runs along the baseline, v from the baseline downwards.
+    const double angle = font.lfEscapement * std::numbers::pi / 1800.0;
+    double c = std::cos(angle), s = std::sin(angle);
+    if (font.lfEscapement % 900 == 0) {
+        c = std::round(c);
+        s = std::round(s);
+    }
+    const double ux = c, uy = -s, vx = s, vy = c;
+    double along = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -width / 2;
+    else if (align & TA_RIGHT)
+        along = -width;
+    double down = 0;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        down = 0;
+    else if (align & TA_BOTTOM)
+        down = -m.descent;
+    else
+        down = m.ascent;
+    double penX = x + along * ux + down * vx;
+    double penY = y + along * uy + down * vy;
+
+    FT_Matrix matrix;
+    matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
+    matrix.xy = static_cast<FT_Fixed>(std::lround(-s * 65536));
+    matrix.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
+    matrix.yy = static_cast<FT_Fixed>(std::lround(c * 65536));
+    FT_Set_Transform(face, font.lfEscapement == 0 ? nullptr : &matrix, nullptr);
+    for (int i = 0; i < count; ++i) {
+        if (FT_Load_Char(face, Unicode(static_cast<unsigned char>(text[i])),
+                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap &bitmap = slot->bitmap;
+        const int originX = static_cast<int>(std::lround(penX)) + slot->bitmap_left;
+        const int originY = static_cast<int>(std::lround(penY)) - slot->bitmap_top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char *line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                    ? (line[col / 8] & (0x80 >> (col % 8))) != 0
+                                    : line[col] >= 128;
+                if (on)
+                    plot(user, originX + static_cast<int>(col), originY + static_cast<int>(row));
+            }
+        }
+        penX += slot->advance.x / 64.0;
+        penY -= slot->advance.y / 64.0;
+    }
+    FT_Set_Transform(face, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace qmplatform

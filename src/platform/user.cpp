@@ -1,0 +1,158 @@
+// User-interface services of the Win32 subset. There is no window system:
+// the focus window is always none, the clipboard is one per process, and a
+// message box is a line on standard error.
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "windows.h"
+
+namespace {
+
+struct Clipboard {
+    std::mutex lock;
+    bool open = false;
+    std::thread::id owner;
+    std::map<UINT, HANDLE> data;
+};
+
+// Never destroyed: what it holds stays reachable until the process ends.
+Clipboard &TheClipboard() {
+    static Clipboard *clipboard = new Clipboard;
+    return *clipboard;
+}
+
+bool OpenedHere(const Clipboard &c) { return c.open && c.owner == std::this_thread::get_id(); }
+
+// The clipboard owns what is placed on it: a metafile picture together with
+// its metafile.
+void FreeClipboardData(UINT format, HANDLE h) {
+    if (format == CF_METAFILEPICT) {
+        if (auto *pict = static_cast<METAFILEPICT *>(GlobalLock(h))) {
+            DeleteMetaFile(pict->hMF);
+            GlobalUnlock(h);
+        }
+    }
+    GlobalFree(h);
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
+    if (lprc == nullptr) return FALSE;
+    *lprc = RECT{xLeft, yTop, xRight, yBottom};
+    return TRUE;
+}
+
+// As user32 does it: the brush selected, a pattern copy, the previous brush
+// back; on a metafile that is what gets recorded.
+int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
+    if (lprc == nullptr) return 0;
+    HGDIOBJ previous = SelectObject(hDC, hbr);
+    // Differences of far-apart corners wrap instead of overflowing.
+    const auto extent = [](LONG from, LONG to) {
+        return static_cast<int>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+    };
+    PatBlt(hDC, lprc->left, lprc->top, extent(lprc->left, lprc->right),
+           extent(lprc->top, lprc->bottom), PATCOPY);
+    if (previous != nullptr) SelectObject(hDC, previous);
+    return 1;
+}
+
+// Windows-1252: the letters with accents are upper-cased too.
+LPSTR WINAPI CharUpperA(LPSTR lpsz) {
+    auto upper = [](unsigned char c) -> unsigned char {
+        if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+        if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 32);
+        if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
+        if (c == 0xFF) return 0x9F;
+        return c;
+    };
+    // A pointer below 64K is one character, as in Windows.
+    if (reinterpret_cast<uintptr_t>(lpsz) < 0x10000) {
+        const auto c = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(lpsz));
+        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(upper(c)));
+    }
+    for (char *p = lpsz; *p != '\0'; ++p)
+        *p = static_cast<char>(upper(static_cast<unsigned char>(*p)));
+    return lpsz;
+}
+
+// wsprintf writes at most 1024 characters and a terminating zero.
+int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {
+    va_list args;
+    va_start(args, lpFmt);
+    const int n = std::vsnprintf(lpOut, 1025, lpFmt, args);
+    va_end(args);
+    return n < 0 ? n : (n > 1024 ? 1024 : n);
+}
+
+HWND WINAPI GetFocus(void) { return nullptr; }
+
+BOOL WINAPI OpenClipboard(HWND /*hWndNewOwner*/) {
+    Clipboard &c = TheClipboard();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (c.open) return OpenedHere(c);
+    c.open = true;
+    c.owner = std::this_thread::get_id();
+    return TRUE;
+}
+
+BOOL WINAPI EmptyClipboard(void) {
+    Clipboard &c = TheClipboard();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (!OpenedHere(c)) return FALSE;
+    for (auto &[format, h] : c.data) FreeClipboardData(format, h);
+    c.data.clear();
+    return TRUE;
+}
+
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
+    Clipboard &c = TheClipboard();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (!OpenedHere(c) || hMem == nullptr) return nullptr;
+    auto it = c.data.find(uFormat);
+    if (it != c.data.end()) {
+        if (it->second != hMem) FreeClipboardData(uFormat, it->second);
+        it->second = hMem;
+    } else {
+        c.data.emplace(uFormat, hMem);
+    }
+    return hMem;
+}
+
+HANDLE WINAPI GetClipboardData(UINT uFormat) {
+    Clipboard &c = TheClipboard();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (!OpenedHere(c)) return nullptr;
+    auto it = c.data.find(uFormat);
+    return it == c.data.end() ? nullptr : it->second;
+}
+
+BOOL WINAPI CloseClipboard(void) {
+    Clipboard &c = TheClipboard();
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (!OpenedHere(c)) return FALSE;
+    c.open = false;
+    return TRUE;
+}
+
+// Nobody can close a box here, so it is shown as one message and closed at
+// once with its only button.
+int WINAPI MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCaption, UINT /*uType*/) {
+    std::string message = lpCaption != nullptr ? lpCaption : "Error";
+    message += ": ";
+    message += lpText != nullptr ? lpText : "";
+    message += '\n';
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    return IDOK;
+}
+
+}  // extern "C"

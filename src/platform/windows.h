@@ -1,0 +1,313 @@
+/*
+ * The Win32 subset that the Windows back-ends use, for builds without
+ * Windows. Names, types, constants and results are those of the Win32 API,
+ * so that src/windows/ compiles unchanged against either this file or the
+ * real <windows.h>. Only what the back-ends call is here; everything else of
+ * Win32 is deliberately absent, so that a use of it fails to compile here
+ * before it fails to behave.
+ */
+#ifndef QUILLMARK_PLATFORM_WINDOWS_H
+#define QUILLMARK_PLATFORM_WINDOWS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* The base types are the public header's own, so that a translation unit
+ * may include this file and quillmark.h in either order. */
+#ifndef QUILLMARK_WIN32_TYPES_DECLARED
+#define QUILLMARK_WIN32_TYPES_DECLARED
+#define WINAPI
+typedef int32_t LONG;
+typedef uint32_t DWORD;
+typedef uint32_t UINT;
+typedef int32_t BOOL;
+typedef uint8_t BYTE;
+typedef char CHAR;
+typedef uint32_t COLORREF;
+typedef const char *LPCSTR;
+typedef char *LPSTR;
+typedef struct HDC__ *HDC;
+typedef struct HBRUSH__ *HBRUSH;
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT;
+#define LF_FACESIZE 32
+typedef struct tagLOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint16_t WORD;
+typedef int32_t INT;
+typedef void *LPVOID;
+typedef const void *LPCVOID;
+typedef void *HANDLE;
+typedef HANDLE HGLOBAL;
+typedef HANDLE HLOCAL;
+typedef void *HGDIOBJ;
+typedef int HFILE;
+typedef size_t SIZE_T;
+typedef intptr_t INT_PTR;
+typedef struct HWND__ *HWND;
+typedef struct HPEN__ *HPEN;
+typedef struct HFONT__ *HFONT;
+typedef struct HBITMAP__ *HBITMAP;
+typedef struct HMETAFILE__ *HMETAFILE;
+typedef RECT *LPRECT;
+typedef LOGFONTA *LPLOGFONTA;
+typedef LONG *LPLONG;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+#define RGB(r, g, b) \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
+#define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
+#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
+
+/* ---- kernel ---- */
+
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
+HLOCAL WINAPI LocalFree(HLOCAL hMem);
+
+/* Only movable blocks exist here: a handle is never the block's address. */
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_DDESHARE 0x2000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
+
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
+int WINAPI lstrlenA(LPCSTR lpString);
+
+#define HFILE_ERROR ((HFILE)-1)
+HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute);
+UINT WINAPI _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes);
+HFILE WINAPI _lclose(HFILE hFile);
+
+/* Paths on this platform may be as long as the file system allows. */
+#define MAX_PATH 4096
+UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
+                             LPSTR lpTempFileName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
+
+/* ---- user ---- */
+
+BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr);
+LPSTR WINAPI CharUpperA(LPSTR lpsz);
+int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
+HWND WINAPI GetFocus(void);
+
+#define CF_METAFILEPICT 3
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI CloseClipboard(void);
+
+#define MB_OK 0x00000000L
+#define MB_SYSTEMMODAL 0x00001000L
+#define IDOK 1
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+/* ---- GDI ---- */
+
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define PS_SOLID 0
+#define PS_NULL 5
+#define BS_SOLID 0
+#define BS_NULL 1
+
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define SYSTEM_FONT 13
+
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+#define TA_UPDATECP 1
+#define GDI_ERROR (0xFFFFFFFFL)
+#define CLR_INVALID 0xFFFFFFFF
+
+#define MM_TEXT 1
+#define MM_ANISOTROPIC 8
+
+#define TECHNOLOGY 2
+#define DT_PLOTTER 0
+#define DT_RASDISPLAY 1
+#define DT_METAFILE 5
+
+#define FW_NORMAL 400
+#define FW_BOLD 700
+
+#define DIB_RGB_COLORS 0
+#define BI_RGB 0L
+#define PATCOPY (DWORD)0x00F00021
+
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT, *LPPOINT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+typedef struct tagTEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+} TEXTMETRICA, *LPTEXTMETRICA;
+
+typedef struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct tagBITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO, *LPBITMAPINFO;
+
+/* The file header is packed to 14 bytes, as on Windows. */
+#pragma pack(push, 2)
+typedef struct tagBITMAPFILEHEADER {
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+} BITMAPFILEHEADER;
+#pragma pack(pop)
+
+typedef struct tagMETAFILEPICT {
+    LONG mm;
+    LONG xExt;
+    LONG yExt;
+    HMETAFILE hMF;
+} METAFILEPICT, *LPMETAFILEPICT;
+
+int WINAPI SetBkMode(HDC hdc, int mode);
+int WINAPI GetBkMode(HDC hdc);
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+COLORREF WINAPI GetTextColor(HDC hdc);
+UINT WINAPI SetTextAlign(HDC hdc, UINT align);
+UINT WINAPI GetTextAlign(HDC hdc);
+int WINAPI SetMapMode(HDC hdc, int iMode);
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+int WINAPI GetDeviceCaps(HDC hdc, int index);
+
+HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA *lplf);
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
+                            const void *lpBits);
+HGDIOBJ WINAPI GetStockObject(int i);
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+BOOL WINAPI DeleteObject(HGDIOBJ ho);
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+#define OBJ_FONT 6
+#define OBJ_BITMAP 7
+
+HDC WINAPI CreateCompatibleDC(HDC hdc);
+BOOL WINAPI DeleteDC(HDC hdc);
+
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
+                     LPBITMAPINFO lpbmi, UINT usage);
+
+HDC WINAPI CreateMetaFileA(LPCSTR pszFile);
+HMETAFILE WINAPI CloseMetaFile(HDC hdc);
+UINT WINAPI GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData);
+BOOL WINAPI DeleteMetaFile(HMETAFILE hmf);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,247 @@
+// BarToWmf, BarToBmp and BarToClipboard: one symbol as a placeable
+// metafile file, a monochrome bitmap file or a metafile picture on the
+// clipboard, at a physical size in hundredths of a millimetre.
+#include <cstdint>
+#include <cstring>
+
+#include "windows/gdi_renderer.h"
+
+namespace {
+
+constexpr int kHundredthsPerInch = 2540;
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr UINT kPlaceableHeaderSize = 22;
+constexpr UINT kFileHeaderSize = 14;
+constexpr UINT kInfoSize = 48;  // information header and the two colours
+constexpr DWORD kBitsOffset = kFileHeaderSize + kInfoSize;
+// Larger pictures cannot be described by the files' 32-bit sizes.
+constexpr uint64_t kLargestBlock = 0x7FFFFFFFu;
+
+void Put16(BYTE *p, uint32_t v) {
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+
+void Put32(BYTE *p, uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+RECT TargetRect(int cxSize, int cySize, int nResolution) {
+    RECT rect;
+    SetRect(&rect, 0, 0, MulDiv(cxSize, nResolution, kHundredthsPerInch),
+            MulDiv(cySize, nResolution, kHundredthsPerInch));
+    return rect;
+}
+
+// A metafile in logical units of the target rectangle.
+void SetUpMetafile(HDC hdc, const RECT &rect) {
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, rect.right, rect.bottom, nullptr);
+    SetWindowOrgEx(hdc, 0, 0, nullptr);
+}
+
+bool WriteAll(HFILE file, const BYTE *bytes, uint64_t size) {
+    while (size > 0) {
+        const UINT chunk = size > 0x40000000u ? 0x40000000u : static_cast<UINT>(size);
+        if (_lwrite(file, reinterpret_cast<LPCSTR>(bytes), chunk) != chunk) return false;
+        bytes += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+// The file is written under a temporary name in the target's directory and
+// renamed over the target only once every byte is out, so that a failure
+// never leaves a truncated file nor touches an existing one.
+int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE *body,
+                        uint64_t bodySize) {
+    if (path == nullptr) return BAR_ERR_FILE;
+    const int length = lstrlenA(path);
+    int cut = -1;
+    for (int i = 0; i < length; ++i)
+        if (path[i] == '/' || path[i] == '\\' || (path[i] == ':' && i == 1)) cut = i;
+    char directory[MAX_PATH];
+    if (cut < 0) {
+        directory[0] = '.';
+        directory[1] = '\0';
+    } else {
+        // Keep a root's separator ("/", "C:\"): it is the directory itself.
+        const int keep =
+            (cut == 0 || (cut == 2 && path[1] == ':') || path[cut] == ':') ? cut + 1 : cut;
+        if (keep >= MAX_PATH) return BAR_ERR_FILE;
+        std::memcpy(directory, path, static_cast<size_t>(keep));
+        directory[keep] = '\0';
+    }
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(directory, "qmk", 0, temporary) == 0) return BAR_ERR_FILE;
+    HFILE file = _lcreat(temporary, 0);
+    if (file == HFILE_ERROR) {
+        DeleteFileA(temporary);
+        return BAR_ERR_FILE;
+    }
+    bool written = WriteAll(file, head, headSize) && WriteAll(file, body, bodySize);
+    if (_lclose(file) == HFILE_ERROR) written = false;
+    if (!written || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temporary);
+        return BAR_ERR_FILE;
+    }
+    return BAR_OK;
+}
+
+}  // namespace
+
+HGLOBAL BarMetaBits(HMETAFILE hmf) {
+    const UINT size = GetMetaFileBitsEx(hmf, 0, nullptr);
+    if (size == 0) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (block == nullptr) return nullptr;
+    void *bits = GlobalLock(block);
+    const UINT copied = bits != nullptr ? GetMetaFileBitsEx(hmf, size, bits) : 0;
+    if (bits != nullptr) GlobalUnlock(block);
+    if (copied != size) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    return block;
+}
+
+extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
+                                             int nResolution, BarParams *lpParams) {
+    HDC metafileDC = CreateMetaFileA(nullptr);
+    if (metafileDC == nullptr) return BAR_ERR_RESOURCE;
+    const RECT rect = TargetRect(cxSize, cySize, nResolution);
+    SetUpMetafile(metafileDC, rect);
+    int result = BarToHdc(metafileDC, &rect, lpParams) != 0 ? BAR_OK : BAR_ERR_DRAW;
+
+    HMETAFILE metafile = CloseMetaFile(metafileDC);
+    HGLOBAL block = metafile != nullptr ? BarMetaBits(metafile) : nullptr;
+    if (metafile != nullptr) DeleteMetaFile(metafile);
+    const BYTE *bits = block != nullptr ? static_cast<const BYTE *>(GlobalLock(block)) : nullptr;
+    if (bits == nullptr) {
+        if (block != nullptr) GlobalFree(block);
+        return BAR_ERR_RESOURCE;
+    }
+    const SIZE_T size = GlobalSize(block);
+
+    BYTE header[kPlaceableHeaderSize] = {};
+    Put32(header, kPlaceableKey);
+    Put16(header + 10, static_cast<uint32_t>(rect.right));
+    Put16(header + 12, static_cast<uint32_t>(rect.bottom));
+    Put16(header + 14, static_cast<uint32_t>(nResolution));
+    uint32_t checksum = 0;
+    for (int i = 0; i < 20; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
+    Put16(header + 20, checksum);
+
+    if (result == BAR_OK)
+        result = WriteFileAtomically(lpszFile, header, kPlaceableHeaderSize, bits, size);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return result;
+}
+
+namespace {
+
+// Steps 5 to 8 of a bitmap export: the DIB fetched from the drawn bitmap
+// and written behind its file header.
+int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolution) {
+    const uint64_t stride = ((static_cast<uint64_t>(w) + 31) / 32) * 4;
+    const uint64_t imageSize = stride * static_cast<uint64_t>(h);
+    if (imageSize + kBitsOffset > kLargestBlock) return BAR_ERR_RESOURCE;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, imageSize + kInfoSize);
+    BYTE *bytes = block != nullptr ? static_cast<BYTE *>(GlobalLock(block)) : nullptr;
+    if (bytes == nullptr) {
+        if (block != nullptr) GlobalFree(block);
+        return BAR_ERR_RESOURCE;
+    }
+    const LONG pelsPerMetre = MulDiv(nResolution, 10000, 254);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(BITMAPINFOHEADER);
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 1;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(imageSize);
+    info.biXPelsPerMeter = pelsPerMetre;
+    info.biYPelsPerMeter = pelsPerMetre;
+    info.biClrUsed = 2;
+    info.biClrImportant = 2;
+    std::memcpy(bytes, &info, sizeof info);
+    const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    std::memcpy(bytes + sizeof info, colours, sizeof colours);
+
+    int result = BAR_OK;
+    if (GetDIBits(hdc, bitmap, 0, static_cast<UINT>(h), bytes + kInfoSize,
+                  reinterpret_cast<BITMAPINFO *>(bytes), DIB_RGB_COLORS) == 0) {
+        result = BAR_ERR_RESOURCE;
+    } else {
+        // GetDIBits resets the colours used to 0 ("as many as the bit count
+        // allows"); the file states its two colours.
+        reinterpret_cast<BITMAPINFOHEADER *>(bytes)->biClrUsed = 2;
+        BYTE header[kFileHeaderSize] = {'B', 'M'};
+        Put32(header + 2, static_cast<uint32_t>(kBitsOffset + imageSize));
+        Put32(header + 10, kBitsOffset);
+        result = WriteFileAtomically(path, header, kFileHeaderSize, bytes, imageSize + kInfoSize);
+    }
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return result;
+}
+
+}  // namespace
+
+extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize,
+                                             int nResolution, BarParams *lpParams) {
+    RECT rect = TargetRect(cxSize, cySize, nResolution);
+    HDC memoryDC = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(rect.right, rect.bottom, 1, 1, nullptr);
+    if (memoryDC == nullptr || bitmap == nullptr) {
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        if (memoryDC != nullptr) DeleteDC(memoryDC);
+        return BAR_ERR_RESOURCE;
+    }
+    HGDIOBJ oldBitmap = SelectObject(memoryDC, bitmap);
+    FillRect(memoryDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    int result = BAR_ERR_DRAW;
+    if (BarToHdc(memoryDC, &rect, lpParams) != 0)
+        result = WriteBitmap(lpszFile, memoryDC, bitmap, rect.right, rect.bottom, nResolution);
+    SelectObject(memoryDC, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memoryDC);
+    return result;
+}
+
+// The picture goes to the clipboard even when nothing was drawn; the result
+// is the drawing's all the same.
+extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
+                                                   BarParams *lpParams) {
+    HDC metafileDC = CreateMetaFileA(nullptr);
+    if (metafileDC == nullptr) return 0;
+    const RECT rect = TargetRect(cxSize, cySize, nResolution);
+    SetUpMetafile(metafileDC, rect);
+    const int result = BarToHdc(metafileDC, &rect, lpParams);
+    HMETAFILE metafile = CloseMetaFile(metafileDC);
+    if (metafile == nullptr) return result;
+
+    const bool opened = OpenClipboard(GetFocus()) != FALSE;
+    if (opened) EmptyClipboard();
+    HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    auto *picture = block != nullptr ? static_cast<METAFILEPICT *>(GlobalLock(block)) : nullptr;
+    bool placed = false;
+    if (picture != nullptr) {
+        picture->mm = MM_ANISOTROPIC;
+        picture->xExt = cxSize;
+        picture->yExt = cySize;
+        picture->hMF = metafile;
+        GlobalUnlock(block);
+        placed = opened && SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+    }
+    if (!placed) {
+        if (block != nullptr) GlobalFree(block);
+        DeleteMetaFile(metafile);
+    }
+    if (opened) CloseClipboard();
+    return result;
+}

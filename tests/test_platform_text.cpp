@@ -1,0 +1,244 @@
+// Text on the one-bit memory device context: faces found through
+// fontconfig, measured as GDI measures them, placed by the alignment flags
+// and turned by the escapement; without a usable face the bars still draw.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quillmark.h"
+#include "support/gdi_bitmap.h"
+#include "support/picture_files.h"
+
+namespace {
+
+using qmtest::MemoryBitmap;
+
+LOGFONTA Font(const char *face, LONG height, LONG weight = 400, LONG escapement = 0) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfEscapement = escapement;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+// Expected values from the faces' published metrics, scaled and rounded
+// as GDI does: Courier New has 2048 units per em, Windows ascent 1705 and
+// descent 615, no line gap; Arial 1854, 434 and a line gap of 67. The
+// Liberation faces that fontconfig substitutes share these numbers.
+TEST(PlatformText, MetricsAreTheFacesScaledAsGdiScalesThem) {
+    struct Case {
+        const char *face;
+        LONG height;
+        LONG tmHeight, ascent, descent, internalLeading, externalLeading;
+    };
+    const Case cases[] = {
+        {"Courier New", -12, 14, 10, 4, 2, 0},      // 12 pixels per em
+        {"Courier New", 25, 25, 18, 7, 3, 0},       // a cell of 25: 22.07 per em
+        {"Courier New", -100, 113, 83, 30, 13, 0},  //
+        {"Arial", -100, 112, 91, 21, 12, 3},        // the line gap beyond the cell
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        MemoryBitmap bm(4, 4);
+        const LOGFONTA lf = Font(c.face, c.height);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        EXPECT_EQ(tm.tmHeight, c.tmHeight);
+        EXPECT_EQ(tm.tmAscent, c.ascent);
+        EXPECT_EQ(tm.tmDescent, c.descent);
+        EXPECT_EQ(tm.tmInternalLeading, c.internalLeading);
+        EXPECT_EQ(tm.tmExternalLeading, c.externalLeading);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+    }
+}
+
+// The ink of one character drawn at (150, 150).
+RECT InkOf(const LOGFONTA &lf, UINT align, const char *text = "H") {
+    MemoryBitmap bm(300, 300);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(bm.dc(), font);
+    SetBkMode(bm.dc(), TRANSPARENT);
+    SetTextAlign(bm.dc(), align);
+    TextOutA(bm.dc(), 150, 150, text, static_cast<int>(std::strlen(text)));
+    SelectObject(bm.dc(), old);
+    DeleteObject(font);
+    return bm.InkBox();
+}
+
+// An H stands on the baseline; Courier New at 100 pixels per em has an
+// ascent of 83 and a descent of 30, and an advance of 60.
+TEST(PlatformText, AlignmentPlacesTheReferencePointAsGdiDoes) {
+    const LOGFONTA lf = Font("Courier New", -100);
+    struct Case {
+        UINT align;
+        LONG bottom;  // one past the ink's lowest row
+    };
+    const Case vertical[] = {{TA_BASELINE, 150}, {TA_TOP, 233}, {TA_BOTTOM, 120}};
+    for (const Case &c : vertical) {
+        SCOPED_TRACE(c.align);
+        EXPECT_EQ(InkOf(lf, c.align).bottom, c.bottom);
+    }
+    const RECT left = InkOf(lf, TA_BASELINE | TA_LEFT);
+    EXPECT_GE(left.left, 150);
+    EXPECT_LE(left.right, 210);
+    const RECT right = InkOf(lf, TA_BASELINE | TA_RIGHT);
+    EXPECT_LE(right.right, 150);
+    EXPECT_GE(right.left, 90);
+    const RECT centre = InkOf(lf, TA_BASELINE | TA_CENTER);
+    EXPECT_NEAR((centre.left + centre.right) / 2.0, 150.0, 2.0);
+}
+
+// Escapement turns the baseline counter-clockwise; the ink lies on the
+// side the character's top faces, and the text runs along the baseline.
+TEST(PlatformText, EscapementTurnsTheText) {
+    struct Case {
+        LONG escapement;
+        // Which edge of the ink touches the reference point's line, and
+        // whether the ink box is wider than tall.
+        const char *edge;
+        bool wide;
+    };
+    const Case cases[] = {
+        {0, "bottom", false}, {900, "right", true}, {1800, "top", false}, {2700, "left", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.escapement);
+        const RECT ink = InkOf(Font("Courier New", -100, 400, c.escapement), TA_BASELINE | TA_LEFT);
+        const std::string edge = c.edge;
+        if (edge == "bottom") {
+            EXPECT_EQ(ink.bottom, 150);
+            EXPECT_GE(ink.left, 150);  // runs rightwards
+        } else if (edge == "right") {
+            EXPECT_NEAR(ink.right, 150, 1);
+            EXPECT_LE(ink.bottom, 151);  // runs upwards
+        } else if (edge == "top") {
+            EXPECT_NEAR(ink.top, 150, 1);
+            EXPECT_LE(ink.right, 151);  // runs leftwards
+        } else {
+            EXPECT_NEAR(ink.left, 150, 1);
+            EXPECT_GE(ink.top, 149);  // runs downwards
+        }
+        EXPECT_EQ(ink.right - ink.left > ink.bottom - ink.top, c.wide);
+    }
+}
+
+TEST(PlatformText, WeightChoosesTheBoldFace) {
+    auto ink = [](LONG weight) {
+        MemoryBitmap bm(300, 300);
+        const LOGFONTA lf = Font("Courier New", -60, weight);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TextOutA(bm.dc(), 10, 10, "HHHH", 4);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+        return bm.BlackCount();
+    };
+    const int regular = ink(400), medium = ink(500), bold = ink(700);
+    EXPECT_GT(regular, 0);
+    EXPECT_EQ(medium, regular);  // 500 is not bold yet
+    EXPECT_GT(bold, regular * 5 / 4);
+}
+
+// The human-readable line of a bitmap lies under the symbol's own bottom
+// edge, whichever way the symbol turns.
+TEST(PlatformText, BitmapTextSitsBelowTheBarsInEveryOrientation) {
+    struct Case {
+        int orientation, cx, cy;
+        const char *side;  // where the symbol's bottom edge lies in the picture
+    };
+    const Case cases[] = {{0, 8000, 3000, "bottom"},
+                          {900, 3000, 8000, "right"},
+                          {1800, 8000, 3000, "top"},
+                          {2700, 3000, 8000, "left"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        qmtest::TempDir dir;
+        BarParams p{};
+        p.lpszText = "12345670";
+        p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+        p.nOrientation = c.orientation;
+        ASSERT_EQ(BarToBmp(dir.File("t.bmp").c_str(), c.cx, c.cy, 300, &p), BAR_OK);
+        const qmtest::BitmapFile bmp = qmtest::ParseBitmap(qmtest::ReadBytes(dir.File("t.bmp")));
+        ASSERT_TRUE(bmp.valid);
+        // The band of the text: one eighth of the rectangle's height in
+        // cell height, across the symbol.
+        const int across = c.orientation % 1800 == 0 ? bmp.height : bmp.width;
+        const int along = c.orientation % 1800 == 0 ? bmp.width : bmp.height;
+        const int band = MulDiv(8, bmp.height, 64);
+        int inBand = 0, inOppositeBand = 0;
+        for (int a = 0; a < along; ++a) {
+            for (int b = 0; b < band - 2; ++b) {
+                const std::string side = c.side;
+                auto at = [&](int fromEdge, bool own) {
+                    const int d = own ? fromEdge : across - 1 - fromEdge;
+                    if (side == "bottom") return bmp.Black(a, across - 1 - d);
+                    if (side == "top") return bmp.Black(a, d);
+                    if (side == "right") return bmp.Black(across - 1 - d, a);
+                    return bmp.Black(d, a);
+                };
+                inBand += at(b, true);
+                inOppositeBand += at(b, false);
+            }
+        }
+        EXPECT_GT(inBand, 0);  // the digits
+        // Bars on the far side: far more ink than the digits leave.
+        EXPECT_GT(inOppositeBand, 3 * inBand);
+    }
+}
+
+// Many pictures at once on several threads share the faces safely.
+TEST(PlatformText, ThreadsDrawTextTogether) {
+    qmtest::TempDir dir;
+    std::vector<std::thread> threads;
+    std::vector<int> results(4, -1);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 5 && results[static_cast<size_t>(t)] != BAR_ERR_FILE; ++i) {
+                BarParams p{};
+                p.lpszText = "12345670";
+                p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+                p.nOrientation = 900 * (t % 4);
+                results[static_cast<size_t>(t)] = BarToBmp(
+                    dir.File("t" + std::to_string(t) + ".bmp").c_str(), 4000, 4000, 300, &p);
+            }
+        });
+    }
+    for (auto &t : threads) t.join();
+    for (int r : results) EXPECT_EQ(r, BAR_OK);
+    EXPECT_EQ(dir.Entries().size(), 4u);
+}
+
+// With no face at all the layout keeps the text's room, the bars are drawn
+// and the text is left out. Runs in a fresh process, where fontconfig is
+// pointed at a configuration without fonts before any lookup.
+[[noreturn]] void DrawWithoutAnyFace() {
+    qmtest::TempDir dir;
+    const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
+    qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
+    setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
+    BarParams p{};
+    p.lpszText = "12345670";
+    p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    bool ok = BarToBmp(dir.File("n.bmp").c_str(), 5000, 2000, 300, &p) == BAR_OK;
+    const qmtest::BitmapFile bmp = qmtest::ParseBitmap(qmtest::ReadBytes(dir.File("n.bmp")));
+    ok = ok && bmp.valid && bmp.Black(0, 100);
+    // Cell height 30 (236 / 8): the band under the bars stays white.
+    for (int y = 236 - 29; ok && y < 236; ++y)
+        for (int x = 0; x < 591; ++x) ok = ok && !bmp.Black(x, y);
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DrawWithoutAnyFace(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
