@@ -9,7 +9,8 @@ root=$(pwd)
 jobs=$(nproc)
 build="${root}/build-windows"
 
-packages=(cmake googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64
+packages=(build-essential cmake pkg-config googletest libfreetype-dev libfontconfig-dev
+          g++-mingw-w64-i686 g++-mingw-w64-x86-64
           wine wine32:i386 wine64 fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
