@@ -1,5 +1,6 @@
 # Writes the .def file that quillmark.dll is linked with: the entries of
-# cmake/quillmark.def whose functions the library's objects define.
+# cmake/quillmark.def, decorated for the 32-bit DLL and plain for the 64-bit
+# one, once the library's objects are known to define every one of them.
 #
 # Run at build time (cmake -P) with:
 #   NM           the cross toolchain's nm
@@ -7,11 +8,10 @@
 #   SOURCE_DEF   cmake/quillmark.def
 #   OUTPUT_DEF   the .def to write
 #   DECORATED    ON for the 32-bit DLL (stdcall names: _Name@bytes)
-#   PENDING      exports that may still be missing from the objects
 #
-# An export that is neither defined nor pending, or that is defined with a
-# different argument size than the .def gives, stops the build: the DLL would
-# export the wrong names or a host would call with the wrong stack layout.
+# An export that no object defines, or that is defined with a different
+# argument size than the .def gives, stops the build: the DLL would export
+# the wrong names, or a host would call with the wrong stack layout.
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS "${OBJECT_LIST}" objects)
@@ -29,7 +29,6 @@ endforeach()
 
 file(STRINGS "${SOURCE_DEF}" entries REGEX "^[ \t]+Bar[A-Za-z0-9]*@[0-9]+")
 set(exports)
-set(missing)
 foreach(entry IN LISTS entries)
   string(STRIP "${entry}" entry)
   string(REGEX REPLACE "@[0-9]+$" "" name "${entry}")
@@ -50,16 +49,10 @@ foreach(entry IN LISTS entries)
     else()
       list(APPEND exports "${name}")
     endif()
-  elseif("${name}" IN_LIST PENDING)
-    list(APPEND missing "${name}")
   else()
     message(FATAL_ERROR "${name} is declared in quillmark.h but no object defines ${symbol}")
   endif()
 endforeach()
 
-if(missing)
-  list(JOIN missing ", " missing_text)
-  message(STATUS "quillmark.dll is built without the exports not yet implemented: ${missing_text}")
-endif()
 list(JOIN exports "\n    " export_lines)
 file(WRITE "${OUTPUT_DEF}" "LIBRARY quillmark.dll\nEXPORTS\n    ${export_lines}\n")

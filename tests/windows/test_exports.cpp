@@ -133,10 +133,7 @@ TEST_F(Dll, ExportsExactlyTheDeclaredFunctionsUnderTheirPlainNames) {
         EXPECT_EQ(name.find_first_of("@_?"), std::string::npos) << name << " is decorated";
     }
     for (const char *name : kDeclaredExports) {
-        if (unique.count(name) == 0) {
-            EXPECT_TRUE(Contains(kPendingExports, name)) << name << " is declared but not exported";
-            continue;
-        }
+        EXPECT_EQ(unique.count(name), 1u) << name << " is declared but not exported";
         EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     }
 }
@@ -387,9 +384,7 @@ TEST_P(EachExport, CalledThroughAWinapiPointerKeepsTheStackBalanced) {
     FARPROC proc = GetProcAddress(module, e.name);
     if (proc == nullptr) {
         FreeLibrary(module);
-        // The lookup test fails for a declared name that is missing and not
-        // expected from elsewhere.
-        GTEST_SKIP() << e.name << " is not in this build of the DLL";
+        FAIL() << e.name << " is not exported";
     }
     {
         Host host(module);
