@@ -89,6 +89,8 @@ void FillParams(const Sample &sample, const Variant &variant, char *text, BarPar
     params->nTextPos = variant.textPos;
     params->bFillBackground = variant.fill;
     params->nAlign = BAR_ALIGN_CENTER;
+    params->lpLogFont = const_cast<LOGFONTA *>(sample.font);
+    params->crColor = sample.color;
 }
 
 std::string PictureStem(const Sample &sample, const Variant &variant) {

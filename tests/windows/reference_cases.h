@@ -16,7 +16,14 @@ struct Sample {
     const char *text;
     DWORD mask;
     int addCheck;
+    const LOGFONTA *font = nullptr;  // null: the renderer's default font
+    COLORREF color = 0;
 };
+
+// A caller's font: a character height, an escapement of its own (to which
+// the orientation is added) and another weight and face.
+inline constexpr LOGFONTA kCallerFont = {-14, 0, 100, 0, 700, 0, 0,
+                                         0,   0, 0,   0, 0,   0, "Liberation Sans"};
 
 // Every symbology at least once. A row that is not in this build's registry
 // draws nothing in either build.
@@ -55,6 +62,10 @@ inline constexpr Sample kSamples[] = {
     {"code93ext", "Quill+93", BAR_CODE93_EXT, 1},
     {"code11", "123-45", BAR_CODE11, 1},
     {"telepen", "ABC", BAR_TELEPEN, 1},
+    // The renderer's font and colour set-up.
+    {"code128-font", "Quillmark 128", BAR_CODE128, 0, &kCallerFont},
+    {"ean13-darkred", "4006381333931", BAR_EAN13, 0, nullptr, 0x000000A0},
+    {"i2of5-lightgrey", "1234567", BAR_2OF5_INTERLEAVED, 1, nullptr, 0x00C0C0C0},
 };
 
 // The ways each sample is drawn: the four orientations, text below, above
