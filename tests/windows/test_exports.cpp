@@ -186,6 +186,8 @@ struct Host {
         memory = CreateCompatibleDC(nullptr);
         bitmap = CreateBitmap(200, 80, 1, 1, nullptr);
         previous = SelectObject(memory, bitmap);
+        const RECT all{0, 0, 200, 80};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         char directory[MAX_PATH] = {};
         GetTempPathA(sizeof directory, directory);
         const std::string stem =
@@ -349,6 +351,37 @@ const Export kExports[] = {
      },
      [](uintptr_t r, Host &) { return r != 0; }},
 };
+
+// A wrong dwStructSize brings the warning box, and then the symbol is drawn
+// all the same. Headless, the box returns at once; were it to wait for a
+// click, the drawing thread would not come back.
+struct WarningJob {
+    decltype(&BarToHdc) toHdc;
+    Host *host;
+    int result;
+};
+
+DWORD WINAPI DrawWithWarning(LPVOID context) {
+    auto *job = static_cast<WarningJob *>(context);
+    job->result = job->toHdc(job->host->memory, &job->host->rect, &job->host->params);
+    return 0;
+}
+
+TEST_F(Dll, WrongStructureSizeWarnsAndDrawsAllTheSame) {
+    Host host(module_);
+    host.params.dwStructSize = 300;
+    WarningJob job{As<decltype(&BarToHdc)>(GetProcAddress(module_, "BarToHdc")), &host, 0};
+    ASSERT_NE(job.toHdc, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, DrawWithWarning, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0) << "the warning box blocked";
+    CloseHandle(thread);
+    EXPECT_NE(job.result, 0);
+    int black = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 200; ++x) black += GetPixel(host.memory, x, y) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(black, 0);
+}
 
 TEST(Exports, EveryDeclaredFunctionHasACase) {
     for (const char *name : kDeclaredExports) {
