@@ -16,6 +16,7 @@
 #include "api/registry.h"
 #include "quillmark.h"
 #include "support/picture_files.h"
+#include "support/raster.h"
 
 namespace {
 

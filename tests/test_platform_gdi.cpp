@@ -1,6 +1,10 @@
 // The GDI part of the Win32 subset: the pixel rules of the one-bit memory
 // device context, the DIB it hands out, and the metafile recorder's object
 // table and header.
+
+// The Win32 subset of builds without Windows; a Windows build links the
+// real Win32 instead, which these tests do not describe.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -102,8 +106,9 @@ TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     FillRect(bm.dc(), &bottomRight, black);
     std::vector<uint8_t> block(40 + 8 + 3 * 8);  // 40 bits padded to 8 bytes a row
     auto *info = reinterpret_cast<BITMAPINFO *>(block.data());
-    info->bmiHeader = BITMAPINFOHEADER{40, 40, 3, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    info->bmiHeader = BITMAPINFOHEADER{40, 40, 3, 1, 1, BI_RGB, 0, 0, 0, 2, 2};
     EXPECT_EQ(GetDIBits(bm.dc(), bm.bitmap(), 0, 3, block.data() + 48, info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(info->bmiHeader.biClrUsed, 0u);       // reset as GDI resets it: all two
     EXPECT_EQ(qmtest::Le32(block, 40), 0x000000u);  // colour 0 black
     EXPECT_EQ(qmtest::Le32(block, 44), 0xFFFFFFu);  // colour 1 white
     // The first row stored is the picture's last: black in its last pixel.
@@ -198,3 +203,5 @@ TEST(PlatformGdi, MetafileRecordsParametersLastArgumentFirst) {
 }
 
 }  // namespace
+
+#endif

@@ -1,5 +1,9 @@
 // The kernel part of the Win32 subset: the multiply-divide helper, the
 // heaps and the file calls, with the results the back-ends rely on.
+
+// The Win32 subset of builds without Windows; a Windows build links the
+// real Win32 instead, which these tests do not describe.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -89,3 +93,5 @@ TEST(PlatformKernel, FileCallsCreateTruncateWriteAndRename) {
 }
 
 }  // namespace
+
+#endif

@@ -1,6 +1,10 @@
 // Text on the one-bit memory device context: faces found through
 // fontconfig, measured as GDI measures them, placed by the alignment flags
 // and turned by the escapement; without a usable face the bars still draw.
+
+// The Win32 subset of builds without Windows; a Windows build links the
+// real Win32 instead, which these tests do not describe.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -242,3 +246,5 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
 }
 
 }  // namespace
+
+#endif

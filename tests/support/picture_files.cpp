@@ -1,7 +1,8 @@
 #include "support/picture_files.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace qmtest {
 
@@ -114,13 +116,18 @@ BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin) {
 
 TempDir::TempDir() {
     const char *base = std::getenv("QUILLMARK_TEST_OUT");
-    std::string root =
-        base != nullptr && *base != '\0' ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string pattern = root + "/quillmark-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
+    const std::filesystem::path root = base != nullptr && *base != '\0'
+                                           ? std::filesystem::path(base)
+                                           : std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            root / ("quillmark-" + std::to_string(random() % 1000000000000ull));
+        if (std::filesystem::create_directory(candidate, ignored)) path_ = candidate.string();
+    }
 }
 
 TempDir::~TempDir() {
@@ -138,8 +145,11 @@ std::vector<std::string> TempDir::Entries() const {
     return names;
 }
 
+// The readers are programs of the Linux test machines; elsewhere there are
+// none to run.
 ToolRun RunTool(const std::string &command) {
     ToolRun run;
+#ifndef _WIN32
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> chunk{};
@@ -147,6 +157,9 @@ ToolRun RunTool(const std::string &command) {
     while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+    (void)command;
+#endif
     return run;
 }
 
