@@ -189,6 +189,21 @@ TEST(FileExports, ResultsAndWhatTheyLeaveOnDisk) {
     }
 }
 
+// A name without a directory goes to the current one, its temporary file
+// too.
+TEST(FileExports, ABareNameIsWrittenInTheCurrentDirectory) {
+    TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    BarParams p = Params("12345670");
+    const int wmf = BarToWmf("bare.wmf", 5000, 2000, 1440, &p);
+    const int bmp = BarToBmp("bare.bmp", 5000, 2000, 300, &p);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(wmf, BAR_OK);
+    EXPECT_EQ(bmp, BAR_OK);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bare.bmp", "bare.wmf"}));
+}
+
 TEST(BarToBmp, ABitmapThatCannotBeMadeIsAResourceError) {
     TempDir dir;
     BarParams p = Params("12345670");
