@@ -334,10 +334,11 @@ TEST(BarToBmp, SymbolsDecodeWithRealReadersInEveryOrientation) {
             ASSERT_EQ(BarToBmp(dir.File("d.bmp").c_str(), o.cx, o.cy, 300, &p), BAR_OK);
             const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(dir.File("d.bmp")), 40);
             ASSERT_TRUE(bmp.valid);
-            const auto zx = qmtest::DecodeZXing(bmp.image, c.zxingFormat);
+            const qmtest::Image image{bmp.imageWidth, bmp.imageHeight, bmp.pixels};
+            const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
             ASSERT_EQ(zx.size(), 1u);
             EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(bmp.image);
+            const auto zb = qmtest::DecodeZbar(image);
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, c.zbarFormat);
             EXPECT_EQ(zb[0].text, c.data);

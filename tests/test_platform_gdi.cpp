@@ -2,9 +2,8 @@
 // device context, the DIB it hands out, and the metafile recorder's object
 // table and header.
 
-// The Win32 subset of builds without Windows; a Windows build links the
-// real Win32 instead, which these tests do not describe.
-#ifndef _WIN32
+// Written against Win32 alone: a Windows build runs them against the real
+// GDI, except where a test says it describes our subset only.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -74,6 +73,8 @@ TEST(PlatformGdi, RectanglesAndFillsFollowThePixelRules) {
     }
 }
 
+// Our subset's rule; GDI proper may dither a brush on a one-bit device.
+#ifndef _WIN32
 TEST(PlatformGdi, ColoursBecomeTheNearerOfBlackAndWhite) {
     struct Case {
         COLORREF colour;
@@ -97,6 +98,7 @@ TEST(PlatformGdi, ColoursBecomeTheNearerOfBlackAndWhite) {
         EXPECT_EQ(bm.BlackCount(), c.black ? 16 : 0);
     }
 }
+#endif
 
 TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     MemoryBitmap bm(40, 3);
@@ -122,8 +124,11 @@ TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     info->bmiHeader.biWidth = 40;
     info->bmiHeader.biBitCount = 8;
     EXPECT_EQ(GetDIBits(bm.dc(), bm.bitmap(), 0, 3, block.data() + 48, info, DIB_RGB_COLORS), 0);
+#ifndef _WIN32
+    // Our subset has one-bit bitmaps only and no stock 1 x 1 stand-in.
     EXPECT_EQ(CreateBitmap(0, 3, 1, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(3, 3, 1, 8, nullptr), nullptr);
+#endif
 }
 
 qmtest::Metafile Close(HDC hdc) {
@@ -199,9 +204,9 @@ TEST(PlatformGdi, MetafileRecordsParametersLastArgumentFirst) {
     EXPECT_EQ(mf.records[1].size, 9u);
     EXPECT_EQ(mf.records[1].params, (std::vector<uint16_t>{20, 10, 3, 0, 0x6261, 0x0063}));
     EXPECT_EQ(mf.records[2].params, (std::vector<uint16_t>{0xFFFB, 300}));
-    EXPECT_EQ(CreateMetaFileA("file.wmf"), nullptr);  // only metafiles in memory
+#ifndef _WIN32
+    EXPECT_EQ(CreateMetaFileA("file.wmf"), nullptr);  // our subset records in memory only
+#endif
 }
 
 }  // namespace
-
-#endif

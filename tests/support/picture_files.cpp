@@ -97,17 +97,16 @@ BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin) {
     const size_t stride = ((static_cast<size_t>(b.width) + 31) / 32) * 4;
     if (b.bitsOffset + stride * static_cast<size_t>(b.height) > bytes.size()) return b;
     b.margin = margin;
-    b.image.width = b.width + 2 * margin;
-    b.image.height = b.height + 2 * margin;
-    b.image.pixels.assign(static_cast<size_t>(b.image.width) * static_cast<size_t>(b.image.height),
-                          255);
+    b.imageWidth = b.width + 2 * margin;
+    b.imageHeight = b.height + 2 * margin;
+    b.pixels.assign(static_cast<size_t>(b.imageWidth) * static_cast<size_t>(b.imageHeight), 255);
     for (int y = 0; y < b.height; ++y) {
         // Bottom-up: the last row of the picture comes first.
         const size_t row = b.bitsOffset + static_cast<size_t>(b.height - 1 - y) * stride;
         for (int x = 0; x < b.width; ++x) {
             const bool white = (bytes[row + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8))) != 0;
-            b.image.pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(b.image.width) +
-                           static_cast<size_t>(x + margin)] = white ? 255 : 0;
+            b.pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(b.imageWidth) +
+                     static_cast<size_t>(x + margin)] = white ? 255 : 0;
         }
     }
     b.valid = true;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/raster.h"
-
 namespace qmtest {
 
 std::vector<uint8_t> ReadBytes(const std::string &path);
@@ -60,10 +58,17 @@ struct BitmapFile {
     uint32_t coloursImportant = 0;
     uint32_t colour0 = 0;  // as stored: blue, green, red, 0
     uint32_t colour1 = 0;
-    Image image;  // picture pixels at (x + margin, y + margin), top row first
+    // The picture's pixels, 0 black and 255 white, row by row from the top,
+    // inside a white margin: pixel (x, y) is at (x + margin, y + margin).
     int margin = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::vector<uint8_t> pixels;
 
-    bool Black(int x, int y) const { return image.At(x + margin, y + margin) == 0; }
+    bool Black(int x, int y) const {
+        return pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(imageWidth) +
+                      static_cast<size_t>(x + margin)] == 0;
+    }
 };
 BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin = 0);
 
