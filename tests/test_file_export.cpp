@@ -404,4 +404,33 @@ TEST(BarToWmf, LibwmfRendersTheMetafiles) {
     }
 }
 
+// The metafiles rendered by ImageMagick (through libwmf) and read by the
+// real decoders: the geometry of the records, not only their syntax.
+TEST(BarToWmf, RenderedMetafilesDecodeInEveryOrientation) {
+    const std::string convert = qmtest::ConvertProgram();
+    if (convert.empty()) GTEST_SKIP() << "ImageMagick's convert was not found when configuring";
+    for (const Orientation &o : kOrientations) {
+        SCOPED_TRACE(o.degrees);
+        TempDir dir;
+        BarParams p = Params("1234567");
+        p.bAddCheck = 1;
+        p.nOrientation = o.degrees;
+        ASSERT_EQ(BarToWmf(dir.File("d.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
+        const qmtest::ToolRun run =
+            qmtest::RunTool(convert + " -density 200 " + Quoted(dir.File("d.wmf")) +
+                            " -background white -flatten -bordercolor white -border 40 -depth 8 " +
+                            Quoted("pgm:" + dir.File("d.pgm")) + " 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const qmtest::GreyFile grey = qmtest::ParsePgm(ReadBytes(dir.File("d.pgm")));
+        ASSERT_GT(grey.width, 0);
+        const qmtest::Image image{grey.width, grey.height, grey.pixels};
+        const auto zx = qmtest::DecodeZXing(image, "ITF");
+        ASSERT_EQ(zx.size(), 1u);
+        EXPECT_EQ(zx[0].text, "12345670");  // the check digit of 1234567 is 0
+        const auto zb = qmtest::DecodeZbar(image);
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].text, "12345670");
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,41 @@ BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin) {
     return b;
 }
 
+GreyFile ParsePgm(const std::vector<uint8_t> &bytes) {
+    GreyFile g;
+    size_t at = 0;
+    auto number = [&]() -> long {
+        while (at < bytes.size()) {
+            if (bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n') ++at;
+            } else if (std::isspace(bytes[at])) {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        long value = 0;
+        bool any = false;
+        while (at < bytes.size() && std::isdigit(bytes[at]) && value < 1000000) {
+            value = value * 10 + (bytes[at++] - '0');
+            any = true;
+        }
+        return any ? value : -1;
+    };
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5') return g;
+    at = 2;
+    const long w = number(), h = number(), maximum = number();
+    ++at;  // the one white-space byte before the pixels
+    if (w <= 0 || h <= 0 || maximum != 255 ||
+        at + static_cast<size_t>(w) * static_cast<size_t>(h) > bytes.size())
+        return g;
+    g.width = static_cast<int>(w);
+    g.height = static_cast<int>(h);
+    g.pixels.assign(bytes.begin() + static_cast<long>(at),
+                    bytes.begin() + static_cast<long>(at + static_cast<size_t>(w * h)));
+    return g;
+}
+
 TempDir::TempDir() {
     const char *base = std::getenv("QUILLMARK_TEST_OUT");
     const std::filesystem::path root = base != nullptr && *base != '\0'
@@ -171,9 +207,13 @@ ToolRun RunTool(const std::string &command) {
 #ifndef QUILLMARK_WMF2GD
 #define QUILLMARK_WMF2GD ""
 #endif
+#ifndef QUILLMARK_CONVERT
+#define QUILLMARK_CONVERT ""
+#endif
 
 std::string IdentifyProgram() { return QUILLMARK_IDENTIFY; }
 std::string Wmf2SvgProgram() { return QUILLMARK_WMF2SVG; }
 std::string Wmf2GdProgram() { return QUILLMARK_WMF2GD; }
+std::string ConvertProgram() { return QUILLMARK_CONVERT; }
 
 }  // namespace qmtest

@@ -72,6 +72,15 @@ struct BitmapFile {
 };
 BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin = 0);
 
+// An 8-bit binary PGM file (P5, maximum 255): its size and grey pixels, row
+// by row from the top; width 0 when it is not one.
+struct GreyFile {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+GreyFile ParsePgm(const std::vector<uint8_t> &bytes);
+
 // A fresh directory under QUILLMARK_TEST_OUT (or the system's), removed
 // with its contents when the fixture goes.
 class TempDir {
@@ -100,5 +109,6 @@ ToolRun RunTool(const std::string &command);
 std::string IdentifyProgram();
 std::string Wmf2SvgProgram();
 std::string Wmf2GdProgram();
+std::string ConvertProgram();  // ImageMagick's converter
 
 }  // namespace qmtest
