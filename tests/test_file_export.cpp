@@ -16,6 +16,7 @@
 #include "api/registry.h"
 #include "quillmark.h"
 #include "support/picture_files.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -188,6 +189,21 @@ TEST(FileExports, ResultsAndWhatTheyLeaveOnDisk) {
     }
 }
 
+// A name without a directory goes to the current one, its temporary file
+// too.
+TEST(FileExports, ABareNameIsWrittenInTheCurrentDirectory) {
+    TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    BarParams p = Params("12345670");
+    const int wmf = BarToWmf("bare.wmf", 5000, 2000, 1440, &p);
+    const int bmp = BarToBmp("bare.bmp", 5000, 2000, 300, &p);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(wmf, BAR_OK);
+    EXPECT_EQ(bmp, BAR_OK);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bare.bmp", "bare.wmf"}));
+}
+
 TEST(BarToBmp, ABitmapThatCannotBeMadeIsAResourceError) {
     TempDir dir;
     BarParams p = Params("12345670");
@@ -318,10 +334,11 @@ TEST(BarToBmp, SymbolsDecodeWithRealReadersInEveryOrientation) {
             ASSERT_EQ(BarToBmp(dir.File("d.bmp").c_str(), o.cx, o.cy, 300, &p), BAR_OK);
             const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(dir.File("d.bmp")), 40);
             ASSERT_TRUE(bmp.valid);
-            const auto zx = qmtest::DecodeZXing(bmp.image, c.zxingFormat);
+            const qmtest::Image image{bmp.imageWidth, bmp.imageHeight, bmp.pixels};
+            const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
             ASSERT_EQ(zx.size(), 1u);
             EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(bmp.image);
+            const auto zb = qmtest::DecodeZbar(image);
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, c.zbarFormat);
             EXPECT_EQ(zb[0].text, c.data);
@@ -384,6 +401,35 @@ TEST(BarToWmf, LibwmfRendersTheMetafiles) {
                                                     Quoted(dir.File("r.wmf")) + " >/dev/null 2>&1");
         EXPECT_EQ(png.status, 0);
         EXPECT_GT(ReadBytes(dir.File("r.png")).size(), 100u);
+    }
+}
+
+// The metafiles rendered by ImageMagick (through libwmf) and read by the
+// real decoders: the geometry of the records, not only their syntax.
+TEST(BarToWmf, RenderedMetafilesDecodeInEveryOrientation) {
+    const std::string convert = qmtest::ConvertProgram();
+    if (convert.empty()) GTEST_SKIP() << "ImageMagick's convert was not found when configuring";
+    for (const Orientation &o : kOrientations) {
+        SCOPED_TRACE(o.degrees);
+        TempDir dir;
+        BarParams p = Params("1234567");
+        p.bAddCheck = 1;
+        p.nOrientation = o.degrees;
+        ASSERT_EQ(BarToWmf(dir.File("d.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
+        const qmtest::ToolRun run =
+            qmtest::RunTool(convert + " -density 200 " + Quoted(dir.File("d.wmf")) +
+                            " -background white -flatten -bordercolor white -border 40 -depth 8 " +
+                            Quoted("pgm:" + dir.File("d.pgm")) + " 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const qmtest::GreyFile grey = qmtest::ParsePgm(ReadBytes(dir.File("d.pgm")));
+        ASSERT_GT(grey.width, 0);
+        const qmtest::Image image{grey.width, grey.height, grey.pixels};
+        const auto zx = qmtest::DecodeZXing(image, "ITF");
+        ASSERT_EQ(zx.size(), 1u);
+        EXPECT_EQ(zx[0].text, "12345670");  // the check digit of 1234567 is 0
+        const auto zb = qmtest::DecodeZbar(image);
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].text, "12345670");
     }
 }
 

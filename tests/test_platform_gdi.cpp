@@ -1,6 +1,9 @@
 // The GDI part of the Win32 subset: the pixel rules of the one-bit memory
 // device context, the DIB it hands out, and the metafile recorder's object
 // table and header.
+
+// Written against Win32 alone: a Windows build runs them against the real
+// GDI, except where a test says it describes our subset only.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -70,6 +73,8 @@ TEST(PlatformGdi, RectanglesAndFillsFollowThePixelRules) {
     }
 }
 
+// Our subset's rule; GDI proper may dither a brush on a one-bit device.
+#ifndef _WIN32
 TEST(PlatformGdi, ColoursBecomeTheNearerOfBlackAndWhite) {
     struct Case {
         COLORREF colour;
@@ -93,6 +98,7 @@ TEST(PlatformGdi, ColoursBecomeTheNearerOfBlackAndWhite) {
         EXPECT_EQ(bm.BlackCount(), c.black ? 16 : 0);
     }
 }
+#endif
 
 TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     MemoryBitmap bm(40, 3);
@@ -102,8 +108,9 @@ TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     FillRect(bm.dc(), &bottomRight, black);
     std::vector<uint8_t> block(40 + 8 + 3 * 8);  // 40 bits padded to 8 bytes a row
     auto *info = reinterpret_cast<BITMAPINFO *>(block.data());
-    info->bmiHeader = BITMAPINFOHEADER{40, 40, 3, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    info->bmiHeader = BITMAPINFOHEADER{40, 40, 3, 1, 1, BI_RGB, 0, 0, 0, 2, 2};
     EXPECT_EQ(GetDIBits(bm.dc(), bm.bitmap(), 0, 3, block.data() + 48, info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(info->bmiHeader.biClrUsed, 0u);       // reset as GDI resets it: all two
     EXPECT_EQ(qmtest::Le32(block, 40), 0x000000u);  // colour 0 black
     EXPECT_EQ(qmtest::Le32(block, 44), 0xFFFFFFu);  // colour 1 white
     // The first row stored is the picture's last: black in its last pixel.
@@ -117,8 +124,11 @@ TEST(PlatformGdi, DibRowsAreBottomUpAndPadded) {
     info->bmiHeader.biWidth = 40;
     info->bmiHeader.biBitCount = 8;
     EXPECT_EQ(GetDIBits(bm.dc(), bm.bitmap(), 0, 3, block.data() + 48, info, DIB_RGB_COLORS), 0);
+#ifndef _WIN32
+    // Our subset has one-bit bitmaps only and no stock 1 x 1 stand-in.
     EXPECT_EQ(CreateBitmap(0, 3, 1, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(3, 3, 1, 8, nullptr), nullptr);
+#endif
 }
 
 qmtest::Metafile Close(HDC hdc) {
@@ -194,7 +204,9 @@ TEST(PlatformGdi, MetafileRecordsParametersLastArgumentFirst) {
     EXPECT_EQ(mf.records[1].size, 9u);
     EXPECT_EQ(mf.records[1].params, (std::vector<uint16_t>{20, 10, 3, 0, 0x6261, 0x0063}));
     EXPECT_EQ(mf.records[2].params, (std::vector<uint16_t>{0xFFFB, 300}));
-    EXPECT_EQ(CreateMetaFileA("file.wmf"), nullptr);  // only metafiles in memory
+#ifndef _WIN32
+    EXPECT_EQ(CreateMetaFileA("file.wmf"), nullptr);  // our subset records in memory only
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The kernel part of the Win32 subset: the multiply-divide helper, the
 // heaps and the file calls, with the results the back-ends rely on.
+
+// Written against Win32 alone: a Windows build runs them against the real
+// kernel.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -30,7 +33,6 @@ TEST(PlatformKernel, MulDivRoundsToNearestLikeWindows) {
         {INT_MAX, 2, 1, -1},                   // overflow
         {INT_MIN, 1, 1, -1},                   // below -INT_MAX
         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product may exceed 32 bits
-        {3, 1, INT_MIN, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c));

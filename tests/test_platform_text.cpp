@@ -1,6 +1,10 @@
 // Text on the one-bit memory device context: faces found through
 // fontconfig, measured as GDI measures them, placed by the alignment flags
 // and turned by the escapement; without a usable face the bars still draw.
+
+// The Win32 subset of builds without Windows; a Windows build links the
+// real Win32 instead, which these tests do not describe.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -241,4 +245,34 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
     EXPECT_EXIT(DrawWithoutAnyFace(), testing::ExitedWithCode(0), "");
 }
 
+// Faces are found once per process: after the first lookup fontconfig is
+// not asked again for that face, however many pictures follow.
+[[noreturn]] void FacesAreFoundOnce() {
+    auto inkOf = [](const char *face) {
+        MemoryBitmap bm(200, 100);
+        const LOGFONTA lf = Font(face, -40);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TextOutA(bm.dc(), 10, 10, "123", 3);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+        return bm.BlackCount();
+    };
+    const int first = inkOf("Courier New");
+    qmtest::TempDir dir;
+    const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
+    qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
+    setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
+    const int again = inkOf("Courier New");  // the kept face
+    const int other = inkOf("Arial");        // a new lookup finds nothing now
+    std::exit(first > 0 && again == first && other == 0 ? 0 : 1);
+}
+
+TEST(PlatformTextDeathTest, FacesAreFoundOncePerProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FacesAreFoundOnce(), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
+
+#endif

@@ -1,5 +1,9 @@
 // The user part of the Win32 subset: the process-wide clipboard, the
 // message box on standard error, upper-casing and formatted printing.
+
+// The Win32 subset of builds without Windows; a Windows build links the
+// real Win32 instead, which these tests do not describe.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -90,3 +94,5 @@ TEST(PlatformUser, UpperCasingAndFormattedPrinting) {
 }
 
 }  // namespace
+
+#endif

@@ -2,6 +2,7 @@
 // writes standard Windows metafile records, and a memory device context
 // drawing into one-bit bitmaps.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -112,6 +113,7 @@ GdiObject *NewObject(ObjectKind kind) {
 
 void FreeObject(GdiObject *o) {
     o->magic = 0;
+    std::free(o->bits);
     delete o;
 }
 
@@ -387,7 +389,12 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     o->width = nWidth;
     o->height = nHeight;
     o->stride = stride;
-    o->bits.assign(stride * static_cast<size_t>(nHeight), 0);
+    // Out of memory is a null handle, never an exception.
+    o->bits = static_cast<uint8_t *>(std::calloc(stride, static_cast<size_t>(nHeight)));
+    if (o->bits == nullptr) {
+        FreeObject(o);
+        return nullptr;
+    }
     if (lpBits != nullptr) {
         // Caller rows are word-aligned, as CreateBitmap's are.
         const size_t inStride = ((static_cast<size_t>(nWidth) + 15) / 16) * 2;
@@ -699,7 +706,7 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *bm = Object(hbm);
     if (DcFrom(hdc) == nullptr || bm == nullptr || bm->kind != ObjectKind::Bitmap ||
-        lpbmi == nullptr || usage != DIB_RGB_COLORS)
+        bm->bits == nullptr || lpbmi == nullptr || usage != DIB_RGB_COLORS)
         return 0;
     BITMAPINFOHEADER &h = lpbmi->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biBitCount != 1 || h.biPlanes != 1 ||

@@ -31,8 +31,8 @@ struct GdiObject {
     LOGFONTA font;
     int width;  // bitmap size in pixels
     int height;
-    size_t stride;              // bytes per row, rows top-down, one bit per pixel
-    std::vector<uint8_t> bits;  // 1 white, 0 black, most significant bit leftmost
+    size_t stride;  // bytes per row, rows top-down, one bit per pixel
+    uint8_t *bits;  // 1 white, 0 black, most significant bit leftmost; owned
 };
 
 enum class DcKind { Memory, Metafile };

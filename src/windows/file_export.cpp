@@ -51,6 +51,16 @@ bool WriteAll(HFILE file, const BYTE *bytes, uint64_t size) {
     return true;
 }
 
+// Where a path's directory part ends: Windows takes either slash and a
+// drive's colon, other systems the slash alone.
+bool IsSeparator(LPCSTR path, int i) {
+#ifdef _WIN32
+    return path[i] == '/' || path[i] == '\\' || (path[i] == ':' && i == 1);
+#else
+    return path[i] == '/';
+#endif
+}
+
 // The file is written under a temporary name in the target's directory and
 // renamed over the target only once every byte is out, so that a failure
 // never leaves a truncated file nor touches an existing one.
@@ -60,7 +70,7 @@ int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE
     const int length = lstrlenA(path);
     int cut = -1;
     for (int i = 0; i < length; ++i)
-        if (path[i] == '/' || path[i] == '\\' || (path[i] == ':' && i == 1)) cut = i;
+        if (IsSeparator(path, i)) cut = i;
     char directory[MAX_PATH];
     if (cut < 0) {
         directory[0] = '.';

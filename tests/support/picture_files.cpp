@@ -1,15 +1,18 @@
 #include "support/picture_files.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace qmtest {
 
@@ -95,32 +98,71 @@ BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin) {
     const size_t stride = ((static_cast<size_t>(b.width) + 31) / 32) * 4;
     if (b.bitsOffset + stride * static_cast<size_t>(b.height) > bytes.size()) return b;
     b.margin = margin;
-    b.image.width = b.width + 2 * margin;
-    b.image.height = b.height + 2 * margin;
-    b.image.pixels.assign(static_cast<size_t>(b.image.width) * static_cast<size_t>(b.image.height),
-                          255);
+    b.imageWidth = b.width + 2 * margin;
+    b.imageHeight = b.height + 2 * margin;
+    b.pixels.assign(static_cast<size_t>(b.imageWidth) * static_cast<size_t>(b.imageHeight), 255);
     for (int y = 0; y < b.height; ++y) {
         // Bottom-up: the last row of the picture comes first.
         const size_t row = b.bitsOffset + static_cast<size_t>(b.height - 1 - y) * stride;
         for (int x = 0; x < b.width; ++x) {
             const bool white = (bytes[row + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8))) != 0;
-            b.image.pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(b.image.width) +
-                           static_cast<size_t>(x + margin)] = white ? 255 : 0;
+            b.pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(b.imageWidth) +
+                     static_cast<size_t>(x + margin)] = white ? 255 : 0;
         }
     }
     b.valid = true;
     return b;
 }
 
+GreyFile ParsePgm(const std::vector<uint8_t> &bytes) {
+    GreyFile g;
+    size_t at = 0;
+    auto number = [&]() -> long {
+        while (at < bytes.size()) {
+            if (bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n') ++at;
+            } else if (std::isspace(bytes[at])) {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        long value = 0;
+        bool any = false;
+        while (at < bytes.size() && std::isdigit(bytes[at]) && value < 1000000) {
+            value = value * 10 + (bytes[at++] - '0');
+            any = true;
+        }
+        return any ? value : -1;
+    };
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5') return g;
+    at = 2;
+    const long w = number(), h = number(), maximum = number();
+    ++at;  // the one white-space byte before the pixels
+    if (w <= 0 || h <= 0 || maximum != 255 ||
+        at + static_cast<size_t>(w) * static_cast<size_t>(h) > bytes.size())
+        return g;
+    g.width = static_cast<int>(w);
+    g.height = static_cast<int>(h);
+    g.pixels.assign(bytes.begin() + static_cast<long>(at),
+                    bytes.begin() + static_cast<long>(at + static_cast<size_t>(w * h)));
+    return g;
+}
+
 TempDir::TempDir() {
     const char *base = std::getenv("QUILLMARK_TEST_OUT");
-    std::string root =
-        base != nullptr && *base != '\0' ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(root);
-    std::string pattern = root + "/quillmark-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
+    const std::filesystem::path root = base != nullptr && *base != '\0'
+                                           ? std::filesystem::path(base)
+                                           : std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            root / ("quillmark-" + std::to_string(random() % 1000000000000ull));
+        if (std::filesystem::create_directory(candidate, ignored)) path_ = candidate.string();
+    }
 }
 
 TempDir::~TempDir() {
@@ -138,8 +180,11 @@ std::vector<std::string> TempDir::Entries() const {
     return names;
 }
 
+// The readers are programs of the Linux test machines; elsewhere there are
+// none to run.
 ToolRun RunTool(const std::string &command) {
     ToolRun run;
+#ifndef _WIN32
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> chunk{};
@@ -147,6 +192,9 @@ ToolRun RunTool(const std::string &command) {
     while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+    (void)command;
+#endif
     return run;
 }
 
@@ -159,9 +207,13 @@ ToolRun RunTool(const std::string &command) {
 #ifndef QUILLMARK_WMF2GD
 #define QUILLMARK_WMF2GD ""
 #endif
+#ifndef QUILLMARK_CONVERT
+#define QUILLMARK_CONVERT ""
+#endif
 
 std::string IdentifyProgram() { return QUILLMARK_IDENTIFY; }
 std::string Wmf2SvgProgram() { return QUILLMARK_WMF2SVG; }
 std::string Wmf2GdProgram() { return QUILLMARK_WMF2GD; }
+std::string ConvertProgram() { return QUILLMARK_CONVERT; }
 
 }  // namespace qmtest

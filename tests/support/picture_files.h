@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/raster.h"
-
 namespace qmtest {
 
 std::vector<uint8_t> ReadBytes(const std::string &path);
@@ -60,12 +58,28 @@ struct BitmapFile {
     uint32_t coloursImportant = 0;
     uint32_t colour0 = 0;  // as stored: blue, green, red, 0
     uint32_t colour1 = 0;
-    Image image;  // picture pixels at (x + margin, y + margin), top row first
+    // The picture's pixels, 0 black and 255 white, row by row from the top,
+    // inside a white margin: pixel (x, y) is at (x + margin, y + margin).
     int margin = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::vector<uint8_t> pixels;
 
-    bool Black(int x, int y) const { return image.At(x + margin, y + margin) == 0; }
+    bool Black(int x, int y) const {
+        return pixels[static_cast<size_t>(y + margin) * static_cast<size_t>(imageWidth) +
+                      static_cast<size_t>(x + margin)] == 0;
+    }
 };
 BitmapFile ParseBitmap(const std::vector<uint8_t> &bytes, int margin = 0);
+
+// An 8-bit binary PGM file (P5, maximum 255): its size and grey pixels, row
+// by row from the top; width 0 when it is not one.
+struct GreyFile {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+GreyFile ParsePgm(const std::vector<uint8_t> &bytes);
 
 // A fresh directory under QUILLMARK_TEST_OUT (or the system's), removed
 // with its contents when the fixture goes.
@@ -95,5 +109,6 @@ ToolRun RunTool(const std::string &command);
 std::string IdentifyProgram();
 std::string Wmf2SvgProgram();
 std::string Wmf2GdProgram();
+std::string ConvertProgram();  // ImageMagick's converter
 
 }  // namespace qmtest
