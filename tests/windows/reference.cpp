@@ -12,9 +12,7 @@
 namespace {
 
 // The metafiles and bitmaps our platform layer writes for the sample.
-bool WritePictures([[maybe_unused]] const char *directory,
-                   [[maybe_unused]] const qmref::Sample &sample) {
-#ifdef QUILLMARK_HAVE_FILE_EXPORTS
+bool WritePictures(const char *directory, const qmref::Sample &sample) {
     for (const qmref::Variant &variant : qmref::Variants()) {
         char text[300];
         BarParams params;
@@ -34,7 +32,6 @@ bool WritePictures([[maybe_unused]] const char *directory,
             return false;
         }
     }
-#endif
     return true;
 }
 

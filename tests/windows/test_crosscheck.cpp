@@ -53,7 +53,6 @@ TEST_P(CrossCheck, WindowsDrawsExactlyWhatLinuxDraws) {
     }
 }
 
-#ifdef QUILLMARK_HAVE_FILE_EXPORTS
 // Black and white are drawn alike by every device; other colours GDI
 // dithers on a one-bit bitmap.
 bool PureColour(const qmref::Sample &sample) {
@@ -127,7 +126,6 @@ TEST(CrossCheckColour, DISABLED_ColouredBarsOnTheBitmapAsGdiPaintsThem) {
         ComparePictures(sample, false, true);
     }
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(Table, CrossCheck, ::testing::ValuesIn(qmref::kSamples),
                          [](const ::testing::TestParamInfo<qmref::Sample> &each) {
