@@ -40,7 +40,7 @@ BarParams Params(const char *text, DWORD mask = BAR_2OF5_INTERLEAVED) {
 
 using Export = int(WINAPI *)(LPCSTR, int, int, int, BarParams *);
 
-// The spec's worked figure: 50 mm by 20 mm at 1440 units per inch.
+// The worked figure: 50 mm by 20 mm at 1440 units per inch.
 TEST(BarToWmf, PlaceableHeaderCarriesTheBoxTheUnitsAndTheChecksum) {
     TempDir dir;
     BarParams p = Params("12345670");
