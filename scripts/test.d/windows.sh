@@ -52,5 +52,19 @@ for arch in i686 x86_64; do
         -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake" \
         -DQUILLMARK_LINUX_REFERENCE="${build}/linux-reference"
     cmake --build "${dir}" -j "${jobs}"
-    (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300)
+    # Now and then Wine's own loader dies of a Unix segmentation fault as a
+    # test process exits, after the test has passed (a fault of ours would be
+    # a Windows exception, which ctest does not report as SEGFAULT). When that
+    # is all that failed, those tests are run once more; anything else fails.
+    log="${dir}/ctest.log"
+    if ! (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300 2>&1 | tee "${log}";
+          exit "${PIPESTATUS[0]}"); then
+        failed=$(sed -n '/The following tests FAILED:/,$p' "${log}" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
+        if [ -z "${failed}" ] || grep -qv '(SEGFAULT)$' <<<"${failed}"; then
+            exit 1
+        fi
+        echo "== windows ${arch}: Wine's loader crashed in these; running them once more"
+        echo "${failed}"
+        (cd "${dir}" && ctest --rerun-failed --output-on-failure --timeout 300)
+    fi
 done
