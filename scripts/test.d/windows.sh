@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The Windows DLLs: cross-builds quillmark.dll for 32-bit and 64-bit Windows
+# with MinGW-w64, warnings as errors, and runs their tests under Wine in a
+# fresh prefix of its own inside the build tree. Run by scripts/test.sh after
+# the Linux suites; installs what it needs first (as root on Debian 12).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+jobs=$(nproc)
+build="${root}/build-windows"
+
+packages=(build-essential cmake pkg-config googletest libfreetype-dev libfontconfig-dev
+          g++-mingw-w64-i686 g++-mingw-w64-x86-64
+          wine wine32:i386 wine64 fonts-liberation)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -ne 0 ]; then
+    # wine32 is an i386 package: apt sees it only once the architecture is on.
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --add-architecture i386
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Headless Wine: no X display (MessageBoxA then returns at once instead of
+# waiting for a click), no debug channels, and a prefix nobody else uses.
+unset DISPLAY
+export WINEDEBUG=-all
+export WINEPREFIX="${build}/wineprefix"
+rm -rf "${WINEPREFIX}"
+mkdir -p "${build}"
+trap 'wineserver -k || true' EXIT
+wineboot --init
+wineserver -w
+
+# The Linux build's drawings of the cross-check table, for the Windows
+# builds to compare theirs with.
+echo "== windows: Linux reference"
+cmake -S "${root}" -B "${build}/linux" -DQUILLMARK_WERROR=ON -DQUILLMARK_BUILD_TESTS=OFF \
+    -DQUILLMARK_BUILD_BENCH=OFF -DQUILLMARK_BUILD_EXAMPLES=OFF -DQUILLMARK_BUILD_REFERENCE=ON
+cmake --build "${build}/linux" -j "${jobs}" --target quillmark_reference
+rm -rf "${build}/linux-reference"
+mkdir -p "${build}/linux-reference"
+"${build}/linux/quillmark_reference" "${build}/linux-reference"
+
+for arch in i686 x86_64; do
+    echo "== windows ${arch}"
+    dir="${build}/${arch}"
+    cmake -S "${root}" -B "${dir}" -DQUILLMARK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake" \
+        -DQUILLMARK_LINUX_REFERENCE="${build}/linux-reference"
+    cmake --build "${dir}" -j "${jobs}"
+    # Now and then Wine's own loader dies of a Unix segmentation fault as a
+    # test process exits, after the test has passed (a fault of ours would be
+    # a Windows exception, which ctest does not report as SEGFAULT). When that
+    # is all that failed, those tests are run once more; anything else fails.
+    log="${dir}/ctest.log"
+    if ! (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300 2>&1 | tee "${log}";
+          exit "${PIPESTATUS[0]}"); then
+        failed=$(sed -n '/The following tests FAILED:/,$p' "${log}" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
+        if [ -z "${failed}" ] || grep -qv '(SEGFAULT)$' <<<"${failed}"; then
+            exit 1
+        fi
+        echo "== windows ${arch}: Wine's loader crashed in these; running them once more"
+        echo "${failed}"
+        (cd "${dir}" && ctest --rerun-failed --output-on-failure --timeout 300)
+    fi
+done

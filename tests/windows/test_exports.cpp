@@ -1,0 +1,454 @@
+// quillmark.dll as a Windows host meets it: loaded with LoadLibraryA, every
+// export found by its plain name and called through a WINAPI pointer, again
+// and again, with the stack measured around each call in the 32-bit DLL.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expected_exports.h"
+#include "quillmark.h"
+
+namespace {
+
+using Words = std::vector<uintptr_t>;
+
+#if defined(_M_IX86) || defined(__i386__)
+// Calls fn with the argument words pushed as a stdcall caller pushes them,
+// and reports how many bytes the callee left on the stack: 0 when it popped
+// exactly its arguments, the argument size when it behaved as cdecl.
+extern "C" uintptr_t __cdecl StackCall(void (*fn)(), const uintptr_t *words, int count,
+                                       intptr_t *leftOnStack);
+asm(R"(
+    .text
+    .globl _StackCall
+_StackCall:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl 8(%ebp), %eax
+    movl 12(%ebp), %esi
+    movl 16(%ebp), %ecx
+    movl %esp, %edi
+1:  testl %ecx, %ecx
+    jz 2f
+    decl %ecx
+    pushl (%esi,%ecx,4)
+    jmp 1b
+2:  call *%eax
+    movl %edi, %ecx
+    subl %esp, %ecx
+    movl 20(%ebp), %edx
+    movl %ecx, (%edx)
+    movl %edi, %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+)");
+constexpr bool kMeasuresStack = true;
+#else
+constexpr bool kMeasuresStack = false;
+#endif
+
+template <class Function>
+Function As(FARPROC proc) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
+// The exported names, read from the DLL's own export directory.
+std::vector<std::string> ExportedNames(HMODULE module) {
+    const auto *base = reinterpret_cast<const unsigned char *>(module);
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<std::string> names;
+    if (directory.VirtualAddress == 0) return names;
+    const auto *exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + directory.VirtualAddress);
+    const auto *nameRvas = reinterpret_cast<const DWORD *>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        names.emplace_back(reinterpret_cast<const char *>(base + nameRvas[i]));
+    // An export reachable by ordinal only would have no name to check.
+    EXPECT_EQ(exports->NumberOfFunctions, exports->NumberOfNames);
+    return names;
+}
+
+// The DLLs the module imports from, upper-cased.
+std::vector<std::string> ImportedDlls(HMODULE module) {
+    const auto *base = reinterpret_cast<const unsigned char *>(module);
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<std::string> dlls;
+    if (directory.VirtualAddress == 0) return dlls;
+    for (const auto *entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + directory.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        std::string name(reinterpret_cast<const char *>(base + entry->Name));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        dlls.push_back(name);
+    }
+    return dlls;
+}
+
+bool Contains(const auto &list, const std::string &name) {
+    return std::find_if(std::begin(list), std::end(list), [&](const char *entry) {
+               return entry != nullptr && name == entry;
+           }) != std::end(list);
+}
+
+class Dll : public ::testing::Test {
+protected:
+    void SetUp() override {
+        module_ = LoadLibraryA("quillmark.dll");
+        ASSERT_NE(module_, nullptr) << "LoadLibraryA failed, error " << GetLastError();
+    }
+    void TearDown() override {
+        if (module_ != nullptr) FreeLibrary(module_);
+    }
+    HMODULE module_ = nullptr;
+};
+
+TEST_F(Dll, ExportsExactlyTheDeclaredFunctionsUnderTheirPlainNames) {
+    const std::vector<std::string> exported = ExportedNames(module_);
+    std::set<std::string> unique(exported.begin(), exported.end());
+    EXPECT_EQ(unique.size(), exported.size());
+    for (const std::string &name : exported) {
+        EXPECT_TRUE(Contains(kDeclaredExports, name)) << name << " is exported but not declared";
+        EXPECT_EQ(name.find_first_of("@_?"), std::string::npos) << name << " is decorated";
+    }
+    for (const char *name : kDeclaredExports) {
+        EXPECT_EQ(unique.count(name), 1u) << name << " is declared but not exported";
+        EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
+    }
+}
+
+TEST_F(Dll, DecoratedNamesAreNotFound) {
+    for (const char *decorated :
+         {"BarToBarDC@12", "_BarToBarDC@12", "_BarToBarDC", "BarCodeType@12", "_BarParamsAlloc@0"})
+        EXPECT_EQ(GetProcAddress(module_, decorated), nullptr) << decorated;
+}
+
+// A host machine has no MinGW runtime: the DLL must bring its own.
+TEST_F(Dll, ImportsOnlySystemDlls) {
+    const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "MSVCRT.DLL"};
+    for (const std::string &dll : ImportedDlls(module_))
+        EXPECT_EQ(system.count(dll), 1u) << "quillmark.dll needs " << dll;
+}
+
+// What the calls of one test need, owned by the host, the parameter block
+// laid out by hand as a host that does not use BarParamsAlloc does.
+struct Host {
+    HMODULE module = nullptr;
+    BarParams params{};
+    char buffer[265] = "1234";
+    RECT rect{0, 0, 200, 80};
+    BarDC dc{};
+    int bars = 0;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    char ean[19] = {};
+    char isbn[15] = {};
+    std::string wmf;
+    std::string bmp;
+
+    static int WINAPI Bar(BarDC *dc, int, int, int, int) {
+        static_cast<Host *>(dc->lpUser)->bars += 1;
+        return 1;
+    }
+    static unsigned WINAPI Align(BarDC *, unsigned flags) { return flags; }
+    static int WINAPI Text(BarDC *, int, int, const char *, int) { return 1; }
+    static int WINAPI Fill(BarDC *, const RECT *, HBRUSH) { return 1; }
+    static int WINAPI Height(BarDC *) { return -12; }
+
+    explicit Host(HMODULE dll) : module(dll) {
+        params.dwStructSize = BAR_PARAMS_SIZE;
+        params.lpszText = buffer;
+        params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+        params.nTextPos = BAR_TEXT_BELOW;
+        params.bFillBackground = 1;
+        dc = BarDC{this, Bar, Align, Text, Fill, Height};
+        memory = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(200, 80, 1, 1, nullptr);
+        previous = SelectObject(memory, bitmap);
+        const RECT all{0, 0, 200, 80};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        char directory[MAX_PATH] = {};
+        GetTempPathA(sizeof directory, directory);
+        const std::string stem =
+            std::string(directory) + "quillmark-exports-" + std::to_string(GetCurrentProcessId());
+        wmf = stem + ".wmf";
+        bmp = stem + ".bmp";
+    }
+    ~Host() {
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DeleteFileA(wmf.c_str());
+        DeleteFileA(bmp.c_str());
+    }
+    FARPROC Find(const char *name) const { return GetProcAddress(module, name); }
+};
+
+// One export: its argument size in the 32-bit form, how often it is called,
+// its arguments as the words a host pushes, the same call through a typed
+// WINAPI pointer, and what its result and effects must be.
+struct Export {
+    const char *name;
+    int argumentBytes;
+    int calls;
+    Words (*arguments)(Host &);
+    uintptr_t (*call)(FARPROC, Host &);
+    bool (*check)(uintptr_t, Host &);
+};
+
+// Names the case in test names and failure messages.
+void PrintTo(const Export &e, std::ostream *os) { *os << e.name; }
+
+uintptr_t Word(const void *pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+constexpr DWORD kBothTwoOfFive = BAR_2OF5_INTERLEAVED | BAR_2OF5_INDUSTRIAL;
+
+const Export kExports[] = {
+    {"BarParamsAlloc", 0, 20000, [](Host &) { return Words{}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarParamsAlloc)>(f)()); },
+     [](uintptr_t r, Host &h) {
+         auto *block = reinterpret_cast<BarParams *>(r);
+         const bool ok = block != nullptr && block->dwStructSize == BAR_PARAMS_SIZE &&
+                         block->lpszText != nullptr && block->lpszText[0] == '\0';
+         As<decltype(&BarParamsFree)>(h.Find("BarParamsFree"))(block);
+         return ok;
+     }},
+    {"BarParamsFree", 4, 20000,
+     [](Host &h) { return Words{Word(As<decltype(&BarParamsAlloc)>(h.Find("BarParamsAlloc"))())}; },
+     [](FARPROC f, Host &h) {
+         As<decltype(&BarParamsFree)>(f)(As<decltype(&BarParamsAlloc)>(h.Find("BarParamsAlloc"))());
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &) { return true; }},
+    {"BarParamsSetString", 8, 20000,
+     [](Host &h) {
+         return Words{Word(&h.params), Word("98765")};
+     },
+     [](FARPROC f, Host &h) {
+         As<decltype(&BarParamsSetString)>(f)(&h.params, "98765");
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &h) {
+         const bool ok = std::strcmp(h.buffer, "98765") == 0;
+         std::strcpy(h.buffer, "1234");
+         return ok;
+     }},
+    {"BarParamsSetType", 8, 20000,
+     [](Host &h) {
+         return Words{Word(&h.params), BAR_2OF5_INDUSTRIAL};
+     },
+     [](FARPROC f, Host &h) {
+         As<decltype(&BarParamsSetType)>(f)(&h.params, BAR_2OF5_INDUSTRIAL);
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &h) {
+         const bool ok = h.params.dwTypeMask == BAR_2OF5_INDUSTRIAL;
+         h.params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+         return ok;
+     }},
+    // Five digits are an odd count for interleaved 2 of 5; with its check
+    // digit the count is even again.
+    {"BarCodeType", 12, 20000,
+     [](Host &) {
+         return Words{Word("12345"), kBothTwoOfFive, 1};
+     },
+     [](FARPROC f, Host &) {
+         return uintptr_t{As<decltype(&BarCodeType)>(f)("12345", kBothTwoOfFive, 1)};
+     },
+     [](uintptr_t r, Host &) { return r == BAR_2OF5_INTERLEAVED; }},
+    {"BarCodeName", 4, 20000, [](Host &) { return Words{BAR_2OF5_INDUSTRIAL}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarCodeName)>(f)(BAR_2OF5_INDUSTRIAL)); },
+     [](uintptr_t r, Host &) {
+         return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "2 aus 5 industrial") == 0;
+     }},
+    // Interleaved 2 of 5 of 1234: 2 start bars, 5 bars per digit pair, 2 stop
+    // bars. The surface's operations are WINAPI too: were the DLL to call
+    // them with the wrong convention, the stack would drift with every bar.
+    {"BarToBarDC", 12, 5000,
+     [](Host &h) {
+         h.bars = 0;
+         return Words{Word(&h.dc), Word(&h.rect), Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         h.bars = 0;
+         return static_cast<uintptr_t>(As<decltype(&BarToBarDC)>(f)(&h.dc, &h.rect, &h.params));
+     },
+     [](uintptr_t r, Host &h) { return r != 0 && h.bars == 14; }},
+    // 0-8044-2957-X: 978 and its first nine digits, check digit 3 by the
+    // EAN weights 1, 3 (117 -> 3).
+    {"BarEanFromIsbn", 8, 20000,
+     [](Host &h) {
+         return Words{Word(h.ean), Word("0-8044-2957-X")};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarEanFromIsbn)>(f)(h.ean, "0-8044-2957-X"));
+     },
+     [](uintptr_t r, Host &h) { return r == 1 && std::strcmp(h.ean, "9780804429573") == 0; }},
+    {"BarIsbnFromEan", 8, 20000,
+     [](Host &h) {
+         return Words{Word(h.isbn), Word("9780804429573")};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarIsbnFromEan)>(f)(h.isbn, "9780804429573"));
+     },
+     [](uintptr_t r, Host &h) { return r == 1 && std::strlen(h.isbn) == 13; }},
+    {"BarToHdc", 12, 2000,
+     [](Host &h) {
+         return Words{Word(h.memory), Word(&h.rect), Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarToHdc)>(f)(h.memory, &h.rect, &h.params));
+     },
+     [](uintptr_t r, Host &) { return r != 0; }},
+    {"BarToWmf", 20, 100,
+     [](Host &h) {
+         return Words{Word(h.wmf.c_str()), 5000, 2000, 1440, Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarToWmf)>(f)(h.wmf.c_str(), 5000, 2000, 1440, &h.params));
+     },
+     [](uintptr_t r, Host &) { return r == BAR_OK; }},
+    {"BarToBmp", 20, 100,
+     [](Host &h) {
+         return Words{Word(h.bmp.c_str()), 5000, 2000, 300, Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarToBmp)>(f)(h.bmp.c_str(), 5000, 2000, 300, &h.params));
+     },
+     [](uintptr_t r, Host &) { return r == BAR_OK; }},
+    // Without a display the clipboard may refuse the picture; the result is
+    // still the drawing's.
+    {"BarToClipboard", 16, 20,
+     [](Host &h) {
+         return Words{5000, 2000, 1440, Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarToClipboard)>(f)(5000, 2000, 1440, &h.params));
+     },
+     [](uintptr_t r, Host &) { return r != 0; }},
+};
+
+// A wrong dwStructSize brings the warning box, and then the symbol is drawn
+// all the same. Headless, the box returns at once; were it to wait for a
+// click, the drawing thread would not come back.
+struct WarningJob {
+    decltype(&BarToHdc) toHdc;
+    Host *host;
+    int result;
+};
+
+DWORD WINAPI DrawWithWarning(LPVOID context) {
+    auto *job = static_cast<WarningJob *>(context);
+    job->result = job->toHdc(job->host->memory, &job->host->rect, &job->host->params);
+    return 0;
+}
+
+TEST_F(Dll, WrongStructureSizeWarnsAndDrawsAllTheSame) {
+    Host host(module_);
+    host.params.dwStructSize = 300;
+    WarningJob job{As<decltype(&BarToHdc)>(GetProcAddress(module_, "BarToHdc")), &host, 0};
+    ASSERT_NE(job.toHdc, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, DrawWithWarning, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0) << "the warning box blocked";
+    CloseHandle(thread);
+    EXPECT_NE(job.result, 0);
+    int black = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 200; ++x) black += GetPixel(host.memory, x, y) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(black, 0);
+}
+
+TEST(Exports, EveryDeclaredFunctionHasACase) {
+    for (const char *name : kDeclaredExports) {
+        const bool found =
+            std::any_of(std::begin(kExports), std::end(kExports),
+                        [&](const Export &e) { return std::strcmp(e.name, name) == 0; });
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+#if defined(_M_IX86) || defined(__i386__)
+int __cdecl CallerCleans(int a, int b) { return a + b; }
+int __stdcall CalleeCleans(int a, int b) { return a - b; }
+
+// The measurement itself: it must tell the two conventions apart.
+TEST(StackCall, TellsCalleeCleanupFromCallerCleanup) {
+    const uintptr_t words[] = {7, 5};
+    intptr_t left = -1;
+    EXPECT_EQ(StackCall(reinterpret_cast<void (*)()>(&CallerCleans), words, 2, &left), 12u);
+    EXPECT_EQ(left, 8);
+    EXPECT_EQ(StackCall(reinterpret_cast<void (*)()>(&CalleeCleans), words, 2, &left), 2u);
+    EXPECT_EQ(left, 0);
+}
+#endif
+
+class EachExport : public ::testing::TestWithParam<Export> {};
+
+TEST_P(EachExport, CalledThroughAWinapiPointerKeepsTheStackBalanced) {
+    const Export &e = GetParam();
+    HMODULE module = LoadLibraryA("quillmark.dll");
+    ASSERT_NE(module, nullptr);
+    FARPROC proc = GetProcAddress(module, e.name);
+    if (proc == nullptr) {
+        FreeLibrary(module);
+        FAIL() << e.name << " is not exported";
+    }
+    {
+        Host host(module);
+        for (int i = 0; i < e.calls; ++i) {
+            if (!e.check(e.call(proc, host), host)) {
+                ADD_FAILURE() << e.name << ": wrong result on call " << i;
+                break;
+            }
+        }
+        if constexpr (kMeasuresStack) {
+#if defined(_M_IX86) || defined(__i386__)
+            for (int i = 0; i < e.calls; ++i) {
+                const Words words = e.arguments(host);
+                ASSERT_EQ(words.size() * 4, static_cast<size_t>(e.argumentBytes)) << e.name;
+                intptr_t left = -1;
+                const uintptr_t result = StackCall(reinterpret_cast<void (*)()>(proc), words.data(),
+                                                   static_cast<int>(words.size()), &left);
+                if (left != 0 || !e.check(result, host)) {
+                    ADD_FAILURE() << e.name << ": " << left
+                                  << " bytes left on the stack (or a wrong result) on call " << i;
+                    break;
+                }
+            }
+#endif
+        }
+    }
+    FreeLibrary(module);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dll, EachExport, ::testing::ValuesIn(kExports),
+                         [](const ::testing::TestParamInfo<Export> &each) {
+                             return std::string(each.param.name);
+                         });
+
+}  // namespace
