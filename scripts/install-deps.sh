@@ -15,7 +15,6 @@ if [ "${#missing[@]}" -eq 0 ]; then
     exit 0
 fi
 
-if [ -x scripts/install-deps.d/before.sh ]; then scripts/install-deps.d/before.sh; fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends "${missing[@]}"
