@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+/* The white brush that the renderer passes to pfnFillRect. */
+#define BAR_WHITE_BRUSH ((HBRUSH)GetStockObject(WHITE_BRUSH))
 #else
 /*
  * Builds without Windows: the few Windows types the interface uses, with

@@ -6,13 +6,7 @@
 #include "engine/context.h"
 #include "engine/limits.h"
 
-HBRUSH BarWhiteBrush() {
-#ifdef _WIN32
-    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-#else
-    return BAR_WHITE_BRUSH;
-#endif
-}
+HBRUSH BarWhiteBrush() { return BAR_WHITE_BRUSH; }
 
 namespace {
 

@@ -12,13 +12,7 @@ namespace {
 
 // The brush the engine fills backgrounds with: the stock white brush of the
 // platform, which is a different handle in each build.
-HBRUSH WhiteBrush() {
-#ifdef _WIN32
-    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-#else
-    return BAR_WHITE_BRUSH;
-#endif
-}
+HBRUSH WhiteBrush() { return BAR_WHITE_BRUSH; }
 
 struct Recorder {
     BarDC dc;
