@@ -28,6 +28,9 @@ fi
 # waiting for a click), no debug channels, and a prefix nobody else uses.
 unset DISPLAY
 export WINEDEBUG=-all
+# The prefix needs neither .NET nor the HTML engine; without these overrides
+# wineboot would offer to download their installers.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX="${build}/wineprefix"
 rm -rf "${WINEPREFIX}"
 mkdir -p "${build}"
