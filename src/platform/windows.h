@@ -12,46 +12,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* The base types are the public header's own, so that a translation unit
- * may include this file and quillmark.h in either order. */
-#ifndef QUILLMARK_WIN32_TYPES_DECLARED
-#define QUILLMARK_WIN32_TYPES_DECLARED
-#define WINAPI
-typedef int32_t LONG;
-typedef uint32_t DWORD;
-typedef uint32_t UINT;
-typedef int32_t BOOL;
-typedef uint8_t BYTE;
-typedef char CHAR;
-typedef uint32_t COLORREF;
-typedef const char *LPCSTR;
-typedef char *LPSTR;
-typedef struct HDC__ *HDC;
-typedef struct HBRUSH__ *HBRUSH;
-typedef struct tagRECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-} RECT;
-#define LF_FACESIZE 32
-typedef struct tagLOGFONTA {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];
-} LOGFONTA;
-#endif
+/* The base types (LONG, DWORD, RECT, LOGFONTA, HDC, HBRUSH, WINAPI, ...) are
+ * the ones the public header declares for builds without Windows. */
+#include "quillmark.h"
 
 #ifdef __cplusplus
 extern "C" {
