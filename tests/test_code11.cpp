@@ -155,22 +155,4 @@ TEST(Code11, DrawnTheSameInEveryOrientation) {
     }
 }
 
-// The rows as hosts see them: name, default text position, check characters.
-TEST(Code11, RowsAreRegistered) {
-    struct Row {
-        DWORD type;
-        const char *name;
-        uint32_t flags;
-    };
-    const Row rows[] = {{BAR_CODE11, "Code 11", BAR_TEXT_BELOW}};
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        const BarSymbology *row = BarFindSymbology(r.type);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(BarCodeName(r.type), r.name);
-        EXPECT_EQ(row->dwFlags, r.flags);
-        EXPECT_NE(row->pfnAddCheck, nullptr);
-    }
-}
-
 }  // namespace

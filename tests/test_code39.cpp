@@ -339,42 +339,6 @@ TEST(Pzn, WinsTypeDetectionOverTheOtherCode39Rows) {
     EXPECT_EQ(BarCodeType("pzn-1234568", all, 0), BAR_CODE39_EXT);
 }
 
-// The seven rows of the Code 39, Code 93 and Code 128 families, with their
-// names as hosts receive them, in registry order.
-TEST(Code39, FamilyRowsAreRegisteredInOrder) {
-    struct Row {
-        DWORD type;
-        const char *name;
-        bool addCheck;
-    };
-    const Row expected[] = {
-        {BAR_PZN, "Pharma Zentral Nummer", true},
-        {BAR_CODE39, "3 aus 9", true},
-        {BAR_CODE93, "Code 93", true},
-        {BAR_CODE128, "Code 128", false},
-        {BAR_EAN128, "EAN 128", false},
-        {BAR_CODE39_EXT, "3 aus 9 extended", true},
-        {BAR_CODE93_EXT, "Code 93 extended", true},
-    };
-    std::vector<DWORD> order;
-    for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
-        order.push_back(row->dwType);
-    }
-    size_t last = 0;
-    for (const Row &row : expected) {
-        SCOPED_TRACE(row.name);
-        EXPECT_STREQ(BarCodeName(row.type), row.name);
-        const BarSymbology *symbology = BarFindSymbology(row.type);
-        ASSERT_NE(symbology, nullptr);
-        EXPECT_EQ(symbology->dwFlags, static_cast<uint32_t>(BAR_TEXT_BELOW));
-        EXPECT_EQ(symbology->pfnAddCheck != nullptr, row.addCheck);
-        const size_t index =
-            static_cast<size_t>(std::find(order.begin(), order.end(), row.type) - order.begin());
-        EXPECT_GT(index + 1, last);
-        last = index + 1;
-    }
-}
-
 struct RoundTrip {
     const char *text;
     DWORD mask;

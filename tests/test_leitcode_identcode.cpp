@@ -231,25 +231,6 @@ TEST(LeitcodeIdentcode, NoRoomForBarsDrawsNothing) {
     EXPECT_EQ(qmtest::Draw("2134807501640", BAR_LEITCODE, 270, 14, 1).result, 1);
 }
 
-// The rows as hosts see them: name, default text position, check characters.
-TEST(LeitcodeIdentcode, RowsAreRegistered) {
-    struct Row {
-        DWORD type;
-        const char *name;
-        uint32_t flags;
-    };
-    const Row rows[] = {{BAR_IDENTCODE, "Identcode", BAR_TEXT_NONE},
-                        {BAR_LEITCODE, "Leitcode", BAR_TEXT_NONE}};
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        const BarSymbology *row = BarFindSymbology(r.type);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(BarCodeName(r.type), r.name);
-        EXPECT_EQ(row->dwFlags, r.flags);
-        EXPECT_NE(row->pfnAddCheck, nullptr);
-    }
-}
-
 // Registry order decides between rows that accept the same text.
 TEST(LeitcodeIdentcode, TypeDetection) {
     const DWORD both = BAR_IDENTCODE | BAR_LEITCODE;

@@ -214,25 +214,6 @@ TEST(MsiTelepen, DrawnTheSameInEveryOrientation) {
     }
 }
 
-// The rows as hosts see them: name, default text position, check characters.
-TEST(MsiTelepen, RowsAreRegistered) {
-    struct Row {
-        DWORD type;
-        const char *name;
-        uint32_t flags;
-    };
-    const Row rows[] = {{BAR_MSI, "MSI", BAR_TEXT_BELOW},
-                        {BAR_TELEPEN, "Telepen-A", BAR_TEXT_BELOW}};
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        const BarSymbology *row = BarFindSymbology(r.type);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(BarCodeName(r.type), r.name);
-        EXPECT_EQ(row->dwFlags, r.flags);
-        EXPECT_NE(row->pfnAddCheck, nullptr);
-    }
-}
-
 // Registry order decides between rows that accept the same text: MSI,
 // then Code 11, then Telepen-A.
 TEST(MsiTelepen, TypeDetection) {

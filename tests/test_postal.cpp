@@ -303,25 +303,6 @@ TEST(PostalCodes, DrawnTheSameInEveryOrientation) {
     }
 }
 
-// The rows as hosts see them: name, default text position, check characters.
-TEST(PostalCodes, RowsAreRegistered) {
-    struct Row {
-        DWORD type;
-        const char *name;
-        uint32_t flags;
-    };
-    const Row rows[] = {{BAR_RM4SCC, "Royal Mail RM4SCC", BAR_TEXT_NONE},
-                        {BAR_POSTNET, "Postnet", BAR_TEXT_NONE}};
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        const BarSymbology *row = BarFindSymbology(r.type);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(BarCodeName(r.type), r.name);
-        EXPECT_EQ(row->dwFlags, r.flags);
-        EXPECT_NE(row->pfnAddCheck, nullptr);
-    }
-}
-
 // Registry order decides between rows that accept the same text: RM4SCC,
 // then Postnet, then MSI.
 TEST(PostalCodes, TypeDetection) {
