@@ -8,6 +8,7 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
 #include "support/zint_oracle.h"
 #include "symbologies/codabar.h"
@@ -191,19 +192,10 @@ TEST(Codabar, DecodesWithRealReaders) {
         {"B-$:/.+12A", 0, "B-$:/.+12A"},
     };
     for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image =
-                qmtest::Rasterise(c.text, BAR_CODABAR, c.addCheck, orientation);
-            const auto zx = qmtest::DecodeZXing(image, "Codabar");
-            ASSERT_EQ(zx.size(), 1u);
-            const std::string data = c.data;
-            EXPECT_EQ(zx[0].text, data.substr(1, data.size() - 2));
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "Codabar");
-            EXPECT_EQ(zb[0].text, c.data);
-        }
+        const std::string data = c.data;
+        qmtest::ExpectReadInEveryOrientation(c.text, BAR_CODABAR, c.addCheck,
+                                             {"Codabar", "Codabar"},
+                                             data.substr(1, data.size() - 2), data);
     }
 }
 

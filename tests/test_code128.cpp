@@ -9,6 +9,7 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
 #include "support/zint_oracle.h"
 #include "symbologies/code128.h"
@@ -308,17 +309,7 @@ TEST(Code128, DecodesWithRealReaders) {
         {"0101234567890128", BAR_EAN128, "0101234567890128"},
     };
     for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(::testing::PrintToString(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image = qmtest::Rasterise(c.text.c_str(), c.mask, 0, orientation);
-            const auto zx = qmtest::DecodeZXing(image, "Code128");
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "CODE-128");
-            EXPECT_EQ(zb[0].text, c.data);
-        }
+        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, 0, {"Code128", "CODE-128"}, c.data);
     }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
+#include "support/working_copy.h"
 #include "support/zint_oracle.h"
 #include "symbologies/code39.h"
 
@@ -28,12 +30,7 @@ constexpr int kZintWide = 2;
 
 const char kMark[] = "\xFF";
 
-std::string AfterAppendCheck(void (*appendCheck)(char *), const std::string &text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::memcpy(work, text.data(), text.size());
-    appendCheck(work);
-    return work;
-}
+using qmtest::AfterAppendCheck;
 
 // Every character of the set, alone between start and stop, against zint.
 TEST(Code39, EveryCharacterMatchesAnIndependentEncoder) {
@@ -348,18 +345,9 @@ struct RoundTrip {
 };
 
 void ExpectDecodes(const RoundTrip &c) {
-    for (int orientation : {0, 900, 1800, 2700}) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-        const qmtest::Image image = qmtest::Rasterise(c.text, c.mask, c.addCheck, orientation);
-        const auto zx = qmtest::DecodeZXing(image, "Code39", c.extended);
-        ASSERT_EQ(zx.size(), 1u);
-        EXPECT_EQ(zx[0].text, c.data);
-        if (c.extended) continue;  // zbar does not expand shift pairs
-        const auto zb = qmtest::DecodeZbar(image);
-        ASSERT_EQ(zb.size(), 1u);
-        EXPECT_EQ(zb[0].format, "CODE-39");
-        EXPECT_EQ(zb[0].text, c.data);
-    }
+    // zbar does not expand shift pairs: the extended texts are ZXing's alone.
+    const qmtest::Readers readers{"Code39", c.extended ? nullptr : "CODE-39", c.extended};
+    qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, readers, c.data);
 }
 
 TEST(Code39, DecodesWithRealReaders) {

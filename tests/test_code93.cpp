@@ -7,7 +7,9 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
+#include "support/working_copy.h"
 #include "support/zint_oracle.h"
 #include "symbologies/code39.h"
 #include "symbologies/code93.h"
@@ -26,12 +28,7 @@ const std::string kPercent = "\xAF";
 const std::string kSlash = "\xAB";
 const std::string kPlus = "\xA5";
 
-std::string AfterAppendCheck(void (*appendCheck)(char *), const std::string &text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::memcpy(work, text.data(), text.size());
-    appendCheck(work);
-    return work;
-}
+using qmtest::AfterAppendCheck;
 
 // Every data character alone, with C and K, against zint.
 TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
@@ -219,17 +216,8 @@ TEST(Code93, DecodesWithRealReaders) {
         {"$5 +10% /2", BAR_CODE93_EXT, 1, "$5 +10% /2"},
     };
     for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image = qmtest::Rasterise(c.text, c.mask, c.addCheck, orientation);
-            const auto zx = qmtest::DecodeZXing(image, "Code93");
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "CODE-93");
-            EXPECT_EQ(zb[0].text, c.data);
-        }
+        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"Code93", "CODE-93"},
+                                             c.data);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
 #include "support/zint_oracle.h"
 #include "symbologies/leitcode_identcode.h"
@@ -133,17 +134,7 @@ TEST(LeitcodeIdentcode, DecodeAsInterleavedTwoOfFive) {
         {"56.310 243.031 3", BAR_IDENTCODE, 0, "563102430313"},
     };
     for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image = qmtest::Rasterise(c.text, c.mask, c.addCheck, orientation);
-            const auto zx = qmtest::DecodeZXing(image, "ITF");
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "I2/5");
-            EXPECT_EQ(zb[0].text, c.data);
-        }
+        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"ITF", "I2/5"}, c.data);
     }
 }
 

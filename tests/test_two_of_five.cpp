@@ -7,6 +7,7 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/raster.h"
+#include "support/read_back.h"
 #include "support/recording_dc.h"
 #include "support/zint_oracle.h"
 #include "symbologies/two_of_five.h"
@@ -201,18 +202,8 @@ TEST(TwoOfFive, InterleavedDecodesWithRealReaders) {
         {"40063813", 0, "40063813"},
     };
     for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image =
-                qmtest::Rasterise(c.text, BAR_2OF5_INTERLEAVED, c.addCheck, orientation);
-            const auto zx = qmtest::DecodeZXing(image, "ITF");
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "I2/5");
-            EXPECT_EQ(zb[0].text, c.data);
-        }
+        qmtest::ExpectReadInEveryOrientation(c.text, BAR_2OF5_INTERLEAVED, c.addCheck,
+                                             {"ITF", "I2/5"}, c.data);
     }
 }
 
