@@ -1,5 +1,5 @@
 // The kernel part of the Win32 subset: the multiply-divide helper, the
-// heaps and the file calls, with the results the back-ends rely on.
+// global heap and the file calls, with the results the back-ends rely on.
 
 // Written against Win32 alone: a Windows build runs them against the real
 // kernel.
@@ -54,10 +54,6 @@ TEST(PlatformKernel, GlobalBlocksAreZeroedSizedAndLocked) {
 
     EXPECT_EQ(GlobalLock(nullptr), nullptr);
     EXPECT_EQ(GlobalSize(nullptr), 0u);
-    void *local = LocalAlloc(LPTR, 629);
-    ASSERT_NE(local, nullptr);
-    for (int i = 0; i < 629; ++i) ASSERT_EQ(static_cast<unsigned char *>(local)[i], 0);
-    EXPECT_EQ(LocalFree(local), nullptr);
 }
 
 TEST(PlatformKernel, FileCallsCreateTruncateWriteAndRename) {

@@ -1,5 +1,5 @@
 // The user part of the Win32 subset: the process-wide clipboard, the
-// message box on standard error, upper-casing and formatted printing.
+// message box on standard error, rectangles and the focus.
 
 // The Win32 subset of builds without Windows; a Windows build links the
 // real Win32 instead, which these tests do not describe.
@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <string>
 #include <thread>
 
 namespace {
@@ -73,20 +72,7 @@ TEST(PlatformUser, MessageBoxIsOneLineOnStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: line 1\r\nline 2\n");
 }
 
-TEST(PlatformUser, UpperCasingAndFormattedPrinting) {
-    char text[] = "abc xyz 123 \xe4\xf6\xfc\xff";  // ä ö ü ÿ in Windows-1252
-    EXPECT_EQ(CharUpperA(text), text);
-    EXPECT_STREQ(text, "ABC XYZ 123 \xc4\xd6\xdc\x9f");
-    // One character passed in the pointer's low word.
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(CharUpperA(reinterpret_cast<LPSTR>(uintptr_t{'q'}))),
-              uintptr_t{'Q'});
-    char out[1100];
-    EXPECT_EQ(wsprintfA(out, "%s-%d-%c", "ab", 42, 'z'), 7);
-    EXPECT_STREQ(out, "ab-42-z");
-    // At most 1024 characters.
-    const std::string longText(2000, 'x');
-    EXPECT_EQ(wsprintfA(out, "%s", longText.c_str()), 1024);
-    EXPECT_EQ(std::strlen(out), 1024u);
+TEST(PlatformUser, RectanglesAreSetAndNoWindowHasTheFocus) {
     RECT r;
     EXPECT_TRUE(SetRect(&r, 1, 2, 3, 4));
     EXPECT_EQ(r.left + r.top * 10 + r.right * 100 + r.bottom * 1000, 4321);

@@ -2,27 +2,15 @@
 # The Windows DLLs: cross-builds quillmark.dll for 32-bit and 64-bit Windows
 # with MinGW-w64, warnings as errors, and runs their tests under Wine in a
 # fresh prefix of its own inside the build tree. Run by scripts/test.sh after
-# the Linux suites; installs what it needs first (as root on Debian 12).
+# the Linux suites; installs what it needs first (as root on Debian 12:
+# scripts/packages/windows-dll.txt).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 jobs=$(nproc)
 build="${root}/build-windows"
 
-packages=(build-essential cmake pkg-config googletest libfreetype-dev libfontconfig-dev
-          g++-mingw-w64-i686 g++-mingw-w64-x86-64
-          wine wine32:i386 wine64 fonts-liberation)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ "${#missing[@]}" -ne 0 ]; then
-    # wine32 is an i386 package: apt sees it only once the architecture is on.
-    export DEBIAN_FRONTEND=noninteractive
-    dpkg --add-architecture i386
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh windows-dll
 
 # Headless Wine: no X display (MessageBoxA then returns at once instead of
 # waiting for a click), no debug channels, and a prefix nobody else uses.
@@ -46,7 +34,7 @@ cmake -S "${root}" -B "${build}/linux" -DQUILLMARK_WERROR=ON -DQUILLMARK_BUILD_T
 cmake --build "${build}/linux" -j "${jobs}" --target quillmark_reference
 rm -rf "${build}/linux-reference"
 mkdir -p "${build}/linux-reference"
-"${build}/linux/quillmark_reference" "${build}/linux-reference"
+"${build}/linux/tests/windows/quillmark_reference" "${build}/linux-reference"
 
 for arch in i686 x86_64; do
     echo "== windows ${arch}"

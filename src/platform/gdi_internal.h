@@ -1,8 +1,11 @@
-// What the GDI, user and text parts of the Win32 subset share: the records
-// behind the handles and the font services the raster device uses.
+// What the GDI parts of the Win32 subset share: the records behind the
+// handles, what objects, device contexts, recorder and bitmaps call of one
+// another, and the font services the raster device uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -58,8 +61,55 @@ struct Dc {
     uint32_t largestRecord;  // in 16-bit words
 };
 
+// Everything below but the font services is called with GdiLock held.
+
+// The objects (gdi_objects.cpp). A handle that is not a live object of
+// ours, or a device context that is not one, is null.
 GdiObject *Object(HGDIOBJ h);
+HGDIOBJ StockHandle(int index);
+inline constexpr int kDefaultBitmap = 21;  // the 1x1 stock bitmap of a new memory context
+GdiObject *NewObject(ObjectKind kind);
+void FreeObject(GdiObject *o);
+// A device context selecting an object holds it, and lets go of it again.
+void Hold(HGDIOBJ h);
+void Release(HGDIOBJ h);
+
+// The device contexts (device_context.cpp).
 Dc *DcFrom(HDC hdc);
+Dc *NewDc(DcKind kind);
+// Drops everything the device context holds: its selections and, for a
+// recorder, its place in the objects' lists.
+void DestroyDc(Dc *dc);
+HGDIOBJ &Slot(Dc *dc, ObjectKind kind);  // where the context keeps its object of that kind
+
+// The metafile recorder (metafile_dc.cpp), on metafile device contexts.
+// The calls recorded with their arguments as parameter words.
+enum class MetaFunction : uint16_t {
+    SetBkMode = 0x0102,
+    SetMapMode = 0x0103,
+    SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B,
+    SetWindowExt = 0x020C,
+    SetTextAlign = 0x012E,
+    Rectangle = 0x041B,
+    PatBlt = 0x061D,
+};
+inline constexpr size_t kMostMetaArgs = 6;
+// The arguments in the order of the call, a 32-bit one as its high word
+// and then its low word.
+void MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args);
+// False when the recorder's object table is full.
+bool MetaSelectObject(Dc *dc, HGDIOBJ h, GdiObject *o);
+// Takes the object being deleted out of every recorder's table.
+void MetaDeleteObject(HGDIOBJ h, GdiObject *o);
+BOOL MetaTextOut(Dc *dc, int x, int y, const char *text, int count);
+
+// Drawing on the memory device context's bitmap (bitmap_dc.cpp); nothing
+// is drawn while it holds only the stock bitmap.
+void BitmapRectangle(Dc *dc, int left, int top, int right, int bottom);
+void BitmapPatBlt(Dc *dc, int x, int y, int w, int h);
+BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count);
+BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm);
 
 // Fonts for the raster device, found through fontconfig and drawn with
 // FreeType. A font nobody can load still has metrics derived from its

@@ -1,5 +1,5 @@
-// Kernel services of the Win32 subset: the local and global heaps, the
-// multiply-divide helper and the old-style file calls.
+// Kernel services of the Win32 subset: the global heap, the multiply-divide
+// helper and the file calls.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,17 +40,6 @@ GlobalBlock *FromHandle(HGLOBAL h) {
 }  // namespace
 
 extern "C" {
-
-HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) {
-    void *p = (uFlags & LMEM_ZEROINIT) ? std::calloc(1, uBytes ? uBytes : 1)
-                                       : std::malloc(uBytes ? uBytes : 1);
-    return p;
-}
-
-HLOCAL WINAPI LocalFree(HLOCAL hMem) {
-    std::free(hMem);
-    return nullptr;
-}
 
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     if (dwBytes > SIZE_MAX - sizeof(GlobalBlock)) return nullptr;

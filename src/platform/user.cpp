@@ -1,7 +1,6 @@
 // User-interface services of the Win32 subset. There is no window system:
 // the focus window is always none, the clipboard is one per process, and a
 // message box is a line on standard error.
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -63,34 +62,6 @@ int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
            extent(lprc->top, lprc->bottom), PATCOPY);
     if (previous != nullptr) SelectObject(hDC, previous);
     return 1;
-}
-
-// Windows-1252: the letters with accents are upper-cased too.
-LPSTR WINAPI CharUpperA(LPSTR lpsz) {
-    auto upper = [](unsigned char c) -> unsigned char {
-        if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-        if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 32);
-        if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
-        if (c == 0xFF) return 0x9F;
-        return c;
-    };
-    // A pointer below 64K is one character, as in Windows.
-    if (reinterpret_cast<uintptr_t>(lpsz) < 0x10000) {
-        const auto c = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(lpsz));
-        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(upper(c)));
-    }
-    for (char *p = lpsz; *p != '\0'; ++p)
-        *p = static_cast<char>(upper(static_cast<unsigned char>(*p)));
-    return lpsz;
-}
-
-// wsprintf writes at most 1024 characters and a terminating zero.
-int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {
-    va_list args;
-    va_start(args, lpFmt);
-    const int n = std::vsnprintf(lpOut, 1025, lpFmt, args);
-    va_end(args);
-    return n < 0 ? n : (n > 1024 ? 1024 : n);
 }
 
 HWND WINAPI GetFocus(void) { return nullptr; }

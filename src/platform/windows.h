@@ -21,24 +21,18 @@ extern "C" {
 #endif
 
 typedef uint16_t WORD;
-typedef int32_t INT;
 typedef void *LPVOID;
-typedef const void *LPCVOID;
 typedef void *HANDLE;
 typedef HANDLE HGLOBAL;
-typedef HANDLE HLOCAL;
 typedef void *HGDIOBJ;
 typedef int HFILE;
 typedef size_t SIZE_T;
-typedef intptr_t INT_PTR;
 typedef struct HWND__ *HWND;
 typedef struct HPEN__ *HPEN;
 typedef struct HFONT__ *HFONT;
 typedef struct HBITMAP__ *HBITMAP;
 typedef struct HMETAFILE__ *HMETAFILE;
 typedef RECT *LPRECT;
-typedef LOGFONTA *LPLOGFONTA;
-typedef LONG *LPLONG;
 
 #ifndef TRUE
 #define TRUE 1
@@ -57,17 +51,10 @@ typedef LONG *LPLONG;
 
 /* ---- kernel ---- */
 
-#define LMEM_FIXED 0x0000
-#define LMEM_ZEROINIT 0x0040
-#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
-HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
-HLOCAL WINAPI LocalFree(HLOCAL hMem);
-
 /* Only movable blocks exist here: a handle is never the block's address. */
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 #define GMEM_DDESHARE 0x2000
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
 LPVOID WINAPI GlobalLock(HGLOBAL hMem);
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
@@ -94,8 +81,6 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
 
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr);
-LPSTR WINAPI CharUpperA(LPSTR lpsz);
-int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 HWND WINAPI GetFocus(void);
 
 #define CF_METAFILEPICT 3
@@ -133,7 +118,6 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define TA_TOP 0
 #define TA_BOTTOM 8
 #define TA_BASELINE 24
-#define TA_UPDATECP 1
 #define GDI_ERROR (0xFFFFFFFFL)
 #define CLR_INVALID 0xFFFFFFFF
 
@@ -141,7 +125,6 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define MM_ANISOTROPIC 8
 
 #define TECHNOLOGY 2
-#define DT_PLOTTER 0
 #define DT_RASDISPLAY 1
 #define DT_METAFILE 5
 
@@ -211,23 +194,12 @@ typedef struct tagBITMAPINFO {
     RGBQUAD bmiColors[1];
 } BITMAPINFO, *LPBITMAPINFO;
 
-/* The file header is packed to 14 bytes, as on Windows. */
-#pragma pack(push, 2)
-typedef struct tagBITMAPFILEHEADER {
-    WORD bfType;
-    DWORD bfSize;
-    WORD bfReserved1;
-    WORD bfReserved2;
-    DWORD bfOffBits;
-} BITMAPFILEHEADER;
-#pragma pack(pop)
-
 typedef struct tagMETAFILEPICT {
     LONG mm;
     LONG xExt;
     LONG yExt;
     HMETAFILE hMF;
-} METAFILEPICT, *LPMETAFILEPICT;
+} METAFILEPICT;
 
 int WINAPI SetBkMode(HDC hdc, int mode);
 int WINAPI GetBkMode(HDC hdc);

@@ -4,13 +4,28 @@
 #include <cstdint>
 #include <cstring>
 
+#include "windows/atomic_file.h"
 #include "windows/gdi_renderer.h"
 
 namespace {
 
 constexpr int kHundredthsPerInch = 2540;
+
+// The placeable metafile header, little-endian: the key, a zero handle,
+// the picture's bounds in logical units, its units per inch, a reserved
+// double word and the checksum of the ten words before it.
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr UINT kPlaceableKeyAt = 0;
+constexpr UINT kPlaceableRightAt = 10;  // left and top, at 6 and 8, are 0
+constexpr UINT kPlaceableBottomAt = 12;
+constexpr UINT kPlaceableInchAt = 14;
+constexpr UINT kPlaceableChecksumAt = 20;
 constexpr UINT kPlaceableHeaderSize = 22;
+
+// The bitmap file header: "BM", the file's size, two reserved words and
+// where the pixels start.
+constexpr UINT kFileSizeAt = 2;
+constexpr UINT kBitsOffsetAt = 10;
 constexpr UINT kFileHeaderSize = 14;
 constexpr UINT kInfoSize = 48;  // information header and the two colours
 constexpr DWORD kBitsOffset = kFileHeaderSize + kInfoSize;
@@ -41,67 +56,8 @@ void SetUpMetafile(HDC hdc, const RECT &rect) {
     SetWindowOrgEx(hdc, 0, 0, nullptr);
 }
 
-bool WriteAll(HFILE file, const BYTE *bytes, uint64_t size) {
-    while (size > 0) {
-        const UINT chunk = size > 0x40000000u ? 0x40000000u : static_cast<UINT>(size);
-        if (_lwrite(file, reinterpret_cast<LPCSTR>(bytes), chunk) != chunk) return false;
-        bytes += chunk;
-        size -= chunk;
-    }
-    return true;
-}
-
-// Where a path's directory part ends: Windows takes either slash and a
-// drive's colon, other systems the slash alone.
-bool IsSeparator(LPCSTR path, int i) {
-#ifdef _WIN32
-    return path[i] == '/' || path[i] == '\\' || (path[i] == ':' && i == 1);
-#else
-    return path[i] == '/';
-#endif
-}
-
-// The file is written under a temporary name in the target's directory and
-// renamed over the target only once every byte is out, so that a failure
-// never leaves a truncated file nor touches an existing one.
-int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE *body,
-                        uint64_t bodySize) {
-    if (path == nullptr) return BAR_ERR_FILE;
-    const int length = lstrlenA(path);
-    int cut = -1;
-    for (int i = 0; i < length; ++i)
-        if (IsSeparator(path, i)) cut = i;
-    char directory[MAX_PATH];
-    if (cut < 0) {
-        directory[0] = '.';
-        directory[1] = '\0';
-    } else {
-        // Keep a root's separator ("/", "C:\"): it is the directory itself.
-        const int keep =
-            (cut == 0 || (cut == 2 && path[1] == ':') || path[cut] == ':') ? cut + 1 : cut;
-        if (keep >= MAX_PATH) return BAR_ERR_FILE;
-        std::memcpy(directory, path, static_cast<size_t>(keep));
-        directory[keep] = '\0';
-    }
-    char temporary[MAX_PATH];
-    if (GetTempFileNameA(directory, "qmk", 0, temporary) == 0) return BAR_ERR_FILE;
-    HFILE file = _lcreat(temporary, 0);
-    if (file == HFILE_ERROR) {
-        DeleteFileA(temporary);
-        return BAR_ERR_FILE;
-    }
-    bool written = WriteAll(file, head, headSize) && WriteAll(file, body, bodySize);
-    if (_lclose(file) == HFILE_ERROR) written = false;
-    if (!written || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary);
-        return BAR_ERR_FILE;
-    }
-    return BAR_OK;
-}
-
-}  // namespace
-
-HGLOBAL BarMetaBits(HMETAFILE hmf) {
+// The bits of a closed metafile in a new movable global block, or null.
+HGLOBAL MetafileBits(HMETAFILE hmf) {
     const UINT size = GetMetaFileBitsEx(hmf, 0, nullptr);
     if (size == 0) return nullptr;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
@@ -116,44 +72,7 @@ HGLOBAL BarMetaBits(HMETAFILE hmf) {
     return block;
 }
 
-extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
-                                             int nResolution, BarParams *lpParams) {
-    HDC metafileDC = CreateMetaFileA(nullptr);
-    if (metafileDC == nullptr) return BAR_ERR_RESOURCE;
-    const RECT rect = TargetRect(cxSize, cySize, nResolution);
-    SetUpMetafile(metafileDC, rect);
-    int result = BarToHdc(metafileDC, &rect, lpParams) != 0 ? BAR_OK : BAR_ERR_DRAW;
-
-    HMETAFILE metafile = CloseMetaFile(metafileDC);
-    HGLOBAL block = metafile != nullptr ? BarMetaBits(metafile) : nullptr;
-    if (metafile != nullptr) DeleteMetaFile(metafile);
-    const BYTE *bits = block != nullptr ? static_cast<const BYTE *>(GlobalLock(block)) : nullptr;
-    if (bits == nullptr) {
-        if (block != nullptr) GlobalFree(block);
-        return BAR_ERR_RESOURCE;
-    }
-    const SIZE_T size = GlobalSize(block);
-
-    BYTE header[kPlaceableHeaderSize] = {};
-    Put32(header, kPlaceableKey);
-    Put16(header + 10, static_cast<uint32_t>(rect.right));
-    Put16(header + 12, static_cast<uint32_t>(rect.bottom));
-    Put16(header + 14, static_cast<uint32_t>(nResolution));
-    uint32_t checksum = 0;
-    for (int i = 0; i < 20; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
-    Put16(header + 20, checksum);
-
-    if (result == BAR_OK)
-        result = WriteFileAtomically(lpszFile, header, kPlaceableHeaderSize, bits, size);
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return result;
-}
-
-namespace {
-
-// Steps 5 to 8 of a bitmap export: the DIB fetched from the drawn bitmap
-// and written behind its file header.
+// The DIB of the drawn bitmap, written behind its file header.
 int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolution) {
     const uint64_t stride = ((static_cast<uint64_t>(w) + 31) / 32) * 4;
     const uint64_t imageSize = stride * static_cast<uint64_t>(h);
@@ -190,8 +109,8 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
         // allows"); the file states its two colours.
         reinterpret_cast<BITMAPINFOHEADER *>(bytes)->biClrUsed = 2;
         BYTE header[kFileHeaderSize] = {'B', 'M'};
-        Put32(header + 2, static_cast<uint32_t>(kBitsOffset + imageSize));
-        Put32(header + 10, kBitsOffset);
+        Put32(header + kFileSizeAt, static_cast<uint32_t>(kBitsOffset + imageSize));
+        Put32(header + kBitsOffsetAt, kBitsOffset);
         result = WriteFileAtomically(path, header, kFileHeaderSize, bytes, imageSize + kInfoSize);
     }
     GlobalUnlock(block);
@@ -200,6 +119,40 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
 }
 
 }  // namespace
+
+extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
+                                             int nResolution, BarParams *lpParams) {
+    HDC metafileDC = CreateMetaFileA(nullptr);
+    if (metafileDC == nullptr) return BAR_ERR_RESOURCE;
+    const RECT rect = TargetRect(cxSize, cySize, nResolution);
+    SetUpMetafile(metafileDC, rect);
+    int result = BarToHdc(metafileDC, &rect, lpParams) != 0 ? BAR_OK : BAR_ERR_DRAW;
+
+    HMETAFILE metafile = CloseMetaFile(metafileDC);
+    HGLOBAL block = metafile != nullptr ? MetafileBits(metafile) : nullptr;
+    if (metafile != nullptr) DeleteMetaFile(metafile);
+    const BYTE *bits = block != nullptr ? static_cast<const BYTE *>(GlobalLock(block)) : nullptr;
+    if (bits == nullptr) {
+        if (block != nullptr) GlobalFree(block);
+        return BAR_ERR_RESOURCE;
+    }
+    const SIZE_T size = GlobalSize(block);
+
+    BYTE header[kPlaceableHeaderSize] = {};
+    Put32(header + kPlaceableKeyAt, kPlaceableKey);
+    Put16(header + kPlaceableRightAt, static_cast<uint32_t>(rect.right));
+    Put16(header + kPlaceableBottomAt, static_cast<uint32_t>(rect.bottom));
+    Put16(header + kPlaceableInchAt, static_cast<uint32_t>(nResolution));
+    uint32_t checksum = 0;
+    for (UINT i = 0; i < kPlaceableChecksumAt; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
+    Put16(header + kPlaceableChecksumAt, checksum);
+
+    if (result == BAR_OK)
+        result = WriteFileAtomically(lpszFile, header, kPlaceableHeaderSize, bits, size);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return result;
+}
 
 extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize,
                                              int nResolution, BarParams *lpParams) {

@@ -22,6 +22,3 @@ unsigned WINAPI HdcSetTextAlign(BarDC *dc, unsigned flags);
 int WINAPI HdcTextOut(BarDC *dc, int x, int y, const char *text, int count);
 int WINAPI HdcFillRect(BarDC *dc, const RECT *rect, HBRUSH brush);
 int WINAPI HdcGetTextHeight(BarDC *dc);
-
-// The bits of a closed metafile in a new movable global block, or null.
-HGLOBAL BarMetaBits(HMETAFILE hmf);

@@ -1,0 +1,228 @@
+// Device contexts of the Win32 subset: their creation, their drawing state,
+// and the drawing calls, each handed to the metafile recorder or to the
+// one-bit bitmap the context draws on.
+#include <algorithm>
+#include <new>
+
+#include "gdi_internal.h"
+
+namespace qmplatform {
+
+namespace {
+
+constexpr uint32_t kDcMagic = 0x43444447;  // "GDDC"
+
+}  // namespace
+
+Dc *DcFrom(HDC hdc) {
+    auto *dc = reinterpret_cast<Dc *>(hdc);
+    return dc != nullptr && dc->magic == kDcMagic ? dc : nullptr;
+}
+
+Dc *NewDc(DcKind kind) {
+    auto *dc = new (std::nothrow) Dc{};
+    if (dc == nullptr) return nullptr;
+    dc->magic = kDcMagic;
+    dc->kind = kind;
+    dc->pen = StockHandle(BLACK_PEN);
+    dc->brush = StockHandle(WHITE_BRUSH);
+    dc->font = StockHandle(SYSTEM_FONT);
+    dc->bitmap = StockHandle(kDefaultBitmap);
+    dc->bkMode = OPAQUE;
+    dc->textColor = RGB(0, 0, 0);
+    dc->textAlign = TA_TOP | TA_LEFT;
+    dc->mapMode = MM_TEXT;
+    dc->windowExt = {1, 1};
+    return dc;
+}
+
+void DestroyDc(Dc *dc) {
+    for (HGDIOBJ h : dc->objectTable) {
+        GdiObject *o = Object(h);
+        if (o == nullptr || o->stock) continue;
+        auto &list = o->metafiles;
+        list.erase(std::remove(list.begin(), list.end(), dc), list.end());
+    }
+    Release(dc->pen);
+    Release(dc->brush);
+    Release(dc->font);
+    Release(dc->bitmap);
+    dc->magic = 0;
+    delete dc;
+}
+
+HGDIOBJ &Slot(Dc *dc, ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Pen: return dc->pen;
+        case ObjectKind::Brush: return dc->brush;
+        case ObjectKind::Font: return dc->font;
+        default: return dc->bitmap;
+    }
+}
+
+}  // namespace qmplatform
+
+using namespace qmplatform;
+
+extern "C" {
+
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    if (hdc != nullptr) {
+        Dc *source = DcFrom(hdc);
+        if (source == nullptr || source->kind != DcKind::Memory) return nullptr;
+    }
+    return reinterpret_cast<HDC>(NewDc(DcKind::Memory));
+}
+
+BOOL WINAPI DeleteDC(HDC hdc) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return FALSE;
+    DestroyDc(dc);
+    return TRUE;
+}
+
+// A metafile device context keeps no drawing state of its own: like GDI's,
+// its Set calls record and return TRUE rather than a previous value.
+int WINAPI SetBkMode(HDC hdc, int mode) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::SetBkMode, {mode});
+        return TRUE;
+    }
+    const int previous = dc->bkMode;
+    dc->bkMode = mode;
+    return previous;
+}
+
+int WINAPI GetBkMode(HDC hdc) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    return dc == nullptr || dc->kind == DcKind::Metafile ? 0 : dc->bkMode;
+}
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return CLR_INVALID;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::SetTextColor, {HIWORD(color), LOWORD(color)});
+        return TRUE;
+    }
+    const COLORREF previous = dc->textColor;
+    dc->textColor = color;
+    return previous;
+}
+
+COLORREF WINAPI GetTextColor(HDC hdc) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    return dc == nullptr || dc->kind == DcKind::Metafile ? CLR_INVALID : dc->textColor;
+}
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return GDI_ERROR;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::SetTextAlign, {HIWORD(align), LOWORD(align)});
+        return TRUE;
+    }
+    const UINT previous = dc->textAlign;
+    dc->textAlign = align;
+    return previous;
+}
+
+UINT WINAPI GetTextAlign(HDC hdc) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    return dc == nullptr || dc->kind == DcKind::Metafile ? GDI_ERROR : dc->textAlign;
+}
+
+// Raster device contexts draw in device units whatever the mapping mode;
+// the mode and the window are kept for the caller and recorded in
+// metafiles, where the reader applies them.
+int WINAPI SetMapMode(HDC hdc, int iMode) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || iMode < MM_TEXT || iMode > MM_ANISOTROPIC) return 0;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::SetMapMode, {iMode});
+        return TRUE;
+    }
+    const int previous = dc->mapMode;
+    dc->mapMode = iMode;
+    return previous;
+}
+
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return FALSE;
+    if (lpsz != nullptr) *lpsz = dc->windowExt;
+    if (dc->kind == DcKind::Metafile) MetaRecord(dc, MetaFunction::SetWindowExt, {x, y});
+    dc->windowExt = {x, y};
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return FALSE;
+    if (lppt != nullptr) *lppt = dc->windowOrg;
+    if (dc->kind == DcKind::Metafile) MetaRecord(dc, MetaFunction::SetWindowOrg, {x, y});
+    dc->windowOrg = {x, y};
+    return TRUE;
+}
+
+int WINAPI GetDeviceCaps(HDC hdc, int index) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || index != TECHNOLOGY) return 0;
+    return dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
+}
+
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr) return FALSE;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::Rectangle, {left, top, right, bottom});
+        return TRUE;
+    }
+    BitmapRectangle(dc, left, top, right, bottom);
+    return TRUE;
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || rop != PATCOPY) return FALSE;
+    if (dc->kind == DcKind::Metafile) {
+        MetaRecord(dc, MetaFunction::PatBlt, {x, y, w, h, HIWORD(rop), LOWORD(rop)});
+        return TRUE;
+    }
+    BitmapPatBlt(dc, x, y, w, h);
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || c < 0 || (c > 0 && lpString == nullptr)) return FALSE;
+    if (dc->kind == DcKind::Metafile) return MetaTextOut(dc, x, y, lpString, c);
+    return BitmapTextOut(dc, x, y, lpString, c);
+}
+
+// A metafile has no font to measure.
+BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || dc->kind == DcKind::Metafile || lptm == nullptr) return FALSE;
+    return BitmapTextMetrics(dc, lptm);
+}
+
+}  // extern "C"
