@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/chars.h"
+
 #include "symbologies/addons.h"
 #include "symbologies/codabar.h"
 #include "symbologies/code11.h"
@@ -100,12 +102,6 @@ const BarSymbology *BarFindSymbology(uint32_t type) {
         if (row->dwType == type) return row;
     }
     return nullptr;
-}
-
-int BarIsDigits(const char *text) {
-    if (text == nullptr) return 0;
-    while (*text >= '0' && *text <= '9') ++text;
-    return *text == '\0' ? 1 : 0;
 }
 
 int BarIsDigitsCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {

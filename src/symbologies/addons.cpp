@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
@@ -47,17 +47,11 @@ constexpr std::array<uint16_t, 4> Ean2ParityTable{
 
 constexpr int kGap = 10;
 
-int Value(char digit) { return digit - '0'; }
-
-int DigitsOfLength(const char *text, size_t length) {
-    return BarIsDigits(text) && strnlen(text, length + 1) == length ? 1 : 0;
-}
-
 int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
     BarPattern(ctx, kAddonStart, ctx->nCursor, kAddonStartModules, 0, 0);
     ctx->nCursor += kAddonStartModules;
     for (int i = 0; i < count; ++i) {
-        const EanDigit &digit = EanDigitTable[static_cast<size_t>(Value(text[i]))];
+        const EanDigit &digit = EanDigitTable[static_cast<size_t>(BarDigitValue(text[i]))];
         BarPattern(ctx, (sets & 0x8000u) != 0 ? digit.setB : digit.setA, ctx->nCursor,
                    kDigitModules, 0, 0);
         if (i + 1 < count) {
@@ -118,11 +112,11 @@ int DrawMain(BarContext *ctx, uint32_t type, char *text) {
 }  // namespace
 
 int Ean5Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
-    return DigitsOfLength(text, 5);
+    return BarIsDigitsOfLength(text, 5);
 }
 
 int Ean2Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
-    return DigitsOfLength(text, 2);
+    return BarIsDigitsOfLength(text, 2);
 }
 
 int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
@@ -131,12 +125,14 @@ int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
 int Ean2Width(BarContext * /*ctx*/, const char * /*text*/) { return 22; }
 
 int Ean5Checksum(const char *text) {
-    const int odd = Value(text[0]) + Value(text[2]) + Value(text[4]);
-    const int even = Value(text[1]) + Value(text[3]);
+    const int odd = BarDigitValue(text[0]) + BarDigitValue(text[2]) + BarDigitValue(text[4]);
+    const int even = BarDigitValue(text[1]) + BarDigitValue(text[3]);
     return (3 * odd + 9 * even) % 10;
 }
 
-int Ean2Value(const char *text) { return (10 * Value(text[0]) + Value(text[1])) % 4; }
+int Ean2Value(const char *text) {
+    return (10 * BarDigitValue(text[0]) + BarDigitValue(text[1])) % 4;
+}
 
 int Ean5Draw(BarContext *ctx, char *text) {
     return DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);

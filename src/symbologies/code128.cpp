@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "quillmark.h"
 
@@ -52,7 +53,7 @@ enum Set { kA = 0, kB = 1, kC = 2 };
 struct Text {
     const unsigned char *bytes;
     int n;
-    bool DigitAt(int k) const { return k < n && bytes[k] >= '0' && bytes[k] <= '9'; }
+    bool DigitAt(int k) const { return k < n && BarIsDigit(static_cast<char>(bytes[k])); }
 };
 
 int Code128Value(const Text &text, int i, Set set) {
@@ -75,7 +76,8 @@ int Code128Value(const Text &text, int i, Set set) {
             }
         case kC:
             if (text.DigitAt(i) && text.DigitAt(i + 1))
-                return 10 * (byte - '0') + (text.bytes[i + 1] - '0');
+                return 10 * BarDigitValue(static_cast<char>(byte)) +
+                       BarDigitValue(static_cast<char>(text.bytes[i + 1]));
             return kNone;
     }
     return kNone;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -189,8 +189,8 @@ int Code39ExtDraw(BarContext *ctx, char *text) {
 char PznCheckDigit(const char *digits) {
     int sum = 0;
     for (int i = 0; i < 6; ++i) {
-        if (digits[i] < '0' || digits[i] > '9') return 0;
-        sum += (i + 2) * (digits[i] - '0');
+        if (!BarIsDigit(digits[i])) return 0;
+        sum += (i + 2) * BarDigitValue(digits[i]);
     }
     const int remainder = sum % 11;
     return remainder == 10 ? 0 : static_cast<char>('0' + remainder);
@@ -199,9 +199,7 @@ char PznCheckDigit(const char *digits) {
 int PznCheck(const char *text, uint32_t /*type*/, int bAddCheck) {
     static constexpr char kPrefix[] = "PZN-";
     for (int i = 0; i < 4; ++i) {
-        const char c = text[i];
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-        if (upper != kPrefix[i]) return 0;
+        if (BarToUpper(text[i]) != kPrefix[i]) return 0;
     }
     const char *digits = text + 4;
     if (!BarIsDigits(digits)) return 0;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -69,15 +69,13 @@ constexpr std::array<int, 8> kUpcETextModules{4, 18, 25, 32, 39, 46, 53, 66};
 
 constexpr int kMargin = 11;
 
-int Value(char digit) { return digit - '0'; }
-
 // Modulo 10 over count digits, weight 3 on the given parity of position
 // (counting from 1).
 int Modulo10(const char *text, int count, int weightThreeOn) {
     int sum = 0;
     for (int position = 1; position <= count; ++position) {
         const int weight = position % 2 == weightThreeOn ? 3 : 1;
-        sum += weight * Value(text[position - 1]);
+        sum += weight * BarDigitValue(text[position - 1]);
     }
     return (10 - sum % 10) % 10;
 }
@@ -89,7 +87,7 @@ int CheckWithDigit(const char *text, size_t length, int bAddCheck) {
     if (!BarIsDigits(text)) return 0;
     const size_t n = strnlen(text, length + 1);
     if (n == length - 1) return bAddCheck != 0 ? 1 : 0;
-    if (n == length) return Value(text[length - 1]) == CheckDigit(text) ? 1 : 0;
+    if (n == length) return BarDigitValue(text[length - 1]) == CheckDigit(text) ? 1 : 0;
     return 0;
 }
 
@@ -109,7 +107,9 @@ void Data(BarContext *ctx, EanBand *band, uint16_t pattern) {
     EanModules(ctx, pattern, kDigitModules, band, 0);
 }
 
-const EanDigit &DigitOf(char digit) { return EanDigitTable[static_cast<size_t>(Value(digit))]; }
+const EanDigit &DigitOf(char digit) {
+    return EanDigitTable[static_cast<size_t>(BarDigitValue(digit))];
+}
 
 }  // namespace
 

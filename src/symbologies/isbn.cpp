@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "quillmark.h"
 #include "symbologies/ean_upc.h"
@@ -37,11 +37,9 @@ size_t WithoutHyphens(const char *text, char *out, size_t capacity) {
     return count;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AreDigits(const char *text, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!BarIsDigit(text[i])) return false;
     }
     return true;
 }
@@ -56,7 +54,7 @@ int Fail(char *out, const char (&message)[N]) {
 
 char IsbnCheckChar(const char *text) {
     int sum = 0;
-    for (int i = 0; i < 9; ++i) sum += (text[i] - '0') * kIsbnWeights[i];
+    for (int i = 0; i < 9; ++i) sum += BarDigitValue(text[i]) * kIsbnWeights[i];
     return kIsbnCheckChars[11 - sum % 11];
 }
 

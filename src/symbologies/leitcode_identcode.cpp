@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "symbologies/two_of_five.h"
 
@@ -32,7 +32,7 @@ int PostalCheck(const char *text, int bAddCheck, int n) {
     int digits = 0;
     for (const char *c = text; *c != '\0'; ++c) {
         if (IsSeparator(*c)) continue;
-        if (*c < '0' || *c > '9') return 0;
+        if (!BarIsDigit(*c)) return 0;
         // Bounded here, so that an arbitrarily long text never overruns.
         if (++digits > n + 1) return 0;
     }
@@ -84,7 +84,7 @@ char PostalCheckDigit(const char *text, int n) {
     int counted = 0;
     for (const char *c = text; *c != '\0' && counted < n; ++c) {
         if (IsSeparator(*c)) continue;
-        sum += (counted % 2 == 0 ? 4 : 9) * (*c - '0');
+        sum += (counted % 2 == 0 ? 4 : 9) * BarDigitValue(*c);
         ++counted;
     }
     return static_cast<char>('0' + (10 - sum % 10) % 10);

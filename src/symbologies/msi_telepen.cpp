@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -113,7 +113,7 @@ void MsiAppendCheck(char *text) {
     const size_t length = std::strlen(text);
     int sum = 0;
     for (size_t i = 0; i < length; ++i) {
-        const int digit = text[i] - '0';
+        const int digit = BarDigitValue(text[i]);
         const bool doubled = (length - i) % 2 == 1;
         sum += doubled ? 2 * digit - (digit >= 5 ? 9 : 0) : digit;
     }
@@ -131,7 +131,7 @@ int MsiDraw(BarContext *ctx, char *text) {
     MsiBits(ctx, 0, 1, 1);
     int a = pitch;
     for (const char *digit = text; *digit != '\0'; ++digit) {
-        MsiBits(ctx, a, static_cast<unsigned>(*digit - '0'), 4);
+        MsiBits(ctx, a, static_cast<unsigned>(BarDigitValue(*digit)), 4);
         a += 4 * pitch;
     }
     MsiBits(ctx, a, 0, 2);

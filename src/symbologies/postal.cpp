@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -46,7 +47,7 @@ void PostnetBars(BarContext *ctx, unsigned bits, int count) {
 
 int PostnetCheckDigit(const char *digits, size_t count) {
     int sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += digits[i] - '0';
+    for (size_t i = 0; i < count; ++i) sum += BarDigitValue(digits[i]);
     return (10 - sum % 10) % 10;
 }
 
@@ -81,7 +82,7 @@ int PostnetCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (text == nullptr) return 0;
     size_t length = 0;
     for (const char *c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || ++length > 11) return 0;
+        if (!BarIsDigit(*c) || ++length > 11) return 0;
     }
     return length == 5 || length == 9 || length == 11 ? 1 : 0;
 }
@@ -102,7 +103,7 @@ int PostnetDraw(BarContext *ctx, char *text) {
     const size_t length = std::strlen(text);
     PostnetBars(ctx, 1, 1);
     for (size_t i = 0; i < length; ++i) {
-        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(text[i] - '0')], 5);
+        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(BarDigitValue(text[i]))], 5);
     }
     if (LacksCheckDigit(length)) {
         PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(PostnetCheckDigit(text, length))],
@@ -116,7 +117,7 @@ int Rm4sccCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (text == nullptr) return 0;
     int length = 0;
     for (const char *c = text; *c != '\0'; ++c) {
-        const bool valid = (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z');
+        const bool valid = BarIsDigit(*c) || (*c >= 'A' && *c <= 'Z');
         if (!valid || ++length > kRm4sccMaxText) return 0;
     }
     return 1;

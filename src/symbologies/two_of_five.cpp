@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -29,7 +29,8 @@ constexpr std::array<uint8_t, 10> TwoOfFiveDigitTable{
 };
 
 bool IsWide(char digit, int element) {
-    return ((TwoOfFiveDigitTable[static_cast<size_t>(digit - '0')] >> (4 - element)) & 1) != 0;
+    return ((TwoOfFiveDigitTable[static_cast<size_t>(BarDigitValue(digit))] >> (4 - element)) &
+            1) != 0;
 }
 
 int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
@@ -68,7 +69,7 @@ void TwoOfFiveAppendCheck(char *text) {
     int sum = 0;
     for (size_t i = 0; i < length; ++i) {
         const int weight = (length - i) % 2 == 1 ? 3 : 1;
-        sum += weight * (text[i] - '0');
+        sum += weight * BarDigitValue(text[i]);
     }
     const int check = (10 - sum % 10) % 10;
     text[length] = static_cast<char>('0' + check);
