@@ -6,6 +6,7 @@
 
 #include "engine/context.h"
 #include "support/recording_dc.h"
+#include "symbologies/ean_upc.h"
 
 namespace {
 

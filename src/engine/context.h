@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/limits.h"
 #include "quillmark.h"
 
 struct BarContext {
@@ -29,18 +30,6 @@ struct BarContext {
     int32_t nAddonTextPos;
 };
 
-// The text band of the EAN/UPC family, filled by EanTextBand.
-struct EanBand {
-    int32_t yText;         // across position of the digits, when there is text
-    int32_t nTopInset;     // normal bars start this far below nTopReserve
-    int32_t nBottomInset;  // and end this far above the bottom reserve
-    int32_t nOldAlign;     // alignment in force before EanTextBand
-};
-
-// Size of the working copy of the text, and the most characters copied in.
-inline constexpr int BAR_WORK_SIZE = 284;
-inline constexpr int BAR_MAX_TEXT = 254;
-
 // The white stock brush passed to pfnFillRect.
 HBRUSH BarWhiteBrush();
 
@@ -53,8 +42,9 @@ int BarQueryTextHeight(BarContext *ctx);
 
 void BarRect(BarContext *ctx, int a0, int b0, int a1, int b1);
 void BarText(BarContext *ctx, int a, int b, const char *text, int count);
+// Sets the alignment of the text points and returns the one in force
+// before, for the caller to restore.
+unsigned BarSetTextAlign(BarContext *ctx, unsigned align);
 int BarElement(BarContext *ctx, int width, int bar, int a);
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset);
-void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard);
-void EanTextBand(BarContext *ctx, EanBand *band);
 void BarHumanText(BarContext *ctx, const char *text);

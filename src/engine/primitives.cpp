@@ -63,6 +63,10 @@ void BarText(BarContext *ctx, int a, int b, const char *text, int count) {
     ctx->pDC->pfnTextOut(ctx->pDC, p.x, p.y, text, count);
 }
 
+unsigned BarSetTextAlign(BarContext *ctx, unsigned align) {
+    return ctx->pDC->pfnSetTextAlign(ctx->pDC, align);
+}
+
 // Text reserves can outgrow a rectangle that is too low for them when no
 // room was tested (text position none, but a symbology that draws a line of
 // its own); such bars would turn inside out and land outside the target, so
@@ -93,34 +97,6 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, in
     }
     if (run != pos) BarRect(ctx, run, across0, pos, across1);
     return count;
-}
-
-void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
-    const int divisor = guard != 0 ? 2 : 1;
-    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
-               band->nBottomInset / divisor);
-    ctx->nCursor += count;
-}
-
-void EanTextBand(BarContext *ctx, EanBand *band) {
-    const unsigned align =
-        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
-    band->nOldAlign = static_cast<int32_t>(ctx->pDC->pfnSetTextAlign(ctx->pDC, align));
-    ctx->nTextHeight = BarQueryTextHeight(ctx);
-    band->nTopInset = 0;
-    band->nBottomInset = 0;
-    switch (ctx->nTextPos) {
-        case BAR_TEXT_NONE: break;
-        case BAR_TEXT_ABOVE:
-            band->yText = ctx->nTopReserve;
-            band->nTopInset = ctx->nTextHeight;
-            break;
-        default:
-            // On the bottom edge of the bar area, unlike the generic line.
-            band->yText = ctx->nHeight - ctx->nBottomReserve;
-            band->nBottomInset = ctx->nTextHeight;
-            break;
-    }
 }
 
 void BarHumanText(BarContext *ctx, const char *text) {

@@ -96,7 +96,7 @@ void DrawChar(BarContext *ctx, const EanBand &band, int along, const char *chara
 }
 
 void RestoreAlign(BarContext *ctx, const EanBand &band) {
-    ctx->pDC->pfnSetTextAlign(ctx->pDC, static_cast<unsigned>(band.nOldAlign));
+    BarSetTextAlign(ctx, static_cast<unsigned>(band.nOldAlign));
 }
 
 void Guard(BarContext *ctx, EanBand *band, uint16_t pattern, int modules) {
@@ -112,6 +112,34 @@ const EanDigit &DigitOf(char digit) {
 }
 
 }  // namespace
+
+void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
+    const int divisor = guard != 0 ? 2 : 1;
+    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
+               band->nBottomInset / divisor);
+    ctx->nCursor += count;
+}
+
+void EanTextBand(BarContext *ctx, EanBand *band) {
+    const unsigned align =
+        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
+    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+    ctx->nTextHeight = BarQueryTextHeight(ctx);
+    band->nTopInset = 0;
+    band->nBottomInset = 0;
+    switch (ctx->nTextPos) {
+        case BAR_TEXT_NONE: break;
+        case BAR_TEXT_ABOVE:
+            band->yText = ctx->nTopReserve;
+            band->nTopInset = ctx->nTextHeight;
+            break;
+        default:
+            // On the bottom edge of the bar area, unlike the generic line.
+            band->yText = ctx->nHeight - ctx->nBottomReserve;
+            band->nBottomInset = ctx->nTextHeight;
+            break;
+    }
+}
 
 int Ean13CheckDigit(const char *text) { return Modulo10(text, 12, 0); }
 
