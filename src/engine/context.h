@@ -45,6 +45,9 @@ void BarText(BarContext *ctx, int a, int b, const char *text, int count);
 // Sets the alignment of the text points and returns the one in force
 // before, for the caller to restore.
 unsigned BarSetTextAlign(BarContext *ctx, unsigned align);
+// One line of text at (a, b) in the alignment given (BAR_ALIGN_TOP_CENTER
+// or BAR_ALIGN_BOTTOM_CENTER); the alignment before is restored.
+void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text, int count);
 int BarElement(BarContext *ctx, int width, int bar, int a);
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset);
 void BarHumanText(BarContext *ctx, const char *text);

@@ -67,6 +67,12 @@ unsigned BarSetTextAlign(BarContext *ctx, unsigned align) {
     return ctx->pDC->pfnSetTextAlign(ctx->pDC, align);
 }
 
+void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text, int count) {
+    const unsigned previous = BarSetTextAlign(ctx, align);
+    BarText(ctx, a, b, text, count);
+    BarSetTextAlign(ctx, previous);
+}
+
 // Text reserves can outgrow a rectangle that is too low for them when no
 // room was tested (text position none, but a symbology that draws a line of
 // its own); such bars would turn inside out and land outside the target, so
@@ -100,13 +106,12 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, in
 }
 
 void BarHumanText(BarContext *ctx, const char *text) {
-    BarDC *dc = ctx->pDC;
     const int span = ctx->nSymbolLength / ctx->nModule - ctx->nCursor;
     const bool above = ctx->nTextPos == BAR_TEXT_ABOVE;
     // Below, the text stands one unit inside the bottom edge, not on it.
     const int across = above ? ctx->nTopReserve : ctx->nHeight - ctx->nBottomReserve - 1;
     const unsigned previous =
-        dc->pfnSetTextAlign(dc, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
+        BarSetTextAlign(ctx, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
     const int height = BarQueryTextHeight(ctx);
 
     const int count = static_cast<int>(std::strlen(text));
@@ -126,5 +131,5 @@ void BarHumanText(BarContext *ctx, const char *text) {
 
     if (ctx->nTextPos == BAR_TEXT_BELOW) ctx->nBottomReserve += height;
     if (ctx->nTextPos == BAR_TEXT_ABOVE) ctx->nTopReserve += height;
-    dc->pfnSetTextAlign(dc, previous);
+    BarSetTextAlign(ctx, previous);
 }

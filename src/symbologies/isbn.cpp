@@ -110,14 +110,12 @@ int IsbnDraw(BarContext *ctx, char *text) {
     char ean[19];
     if (BarEanFromIsbn(ean, text) == 0) return 0;
 
-    BarDC *dc = ctx->pDC;
-    const unsigned previous = dc->pfnSetTextAlign(dc, BAR_ALIGN_TOP_CENTER);
     char line[5 + BAR_WORK_SIZE] = "ISBN ";
     const size_t length = strnlen(text, BAR_WORK_SIZE - 1);
     std::memcpy(line + 5, text, length);
     const int along = ctx->nModule > 0 ? ctx->nLength / ctx->nModule / 2 : 0;
-    BarText(ctx, along, ctx->nTopReserve, line, static_cast<int>(5 + length));
-    dc->pfnSetTextAlign(dc, previous);
+    BarTextLine(ctx, BAR_ALIGN_TOP_CENTER, along, ctx->nTopReserve, line,
+                static_cast<int>(5 + length));
 
     ctx->nTopReserve += ctx->nTextHeight * 3 / 2;
     return Ean13Draw(ctx, ean);

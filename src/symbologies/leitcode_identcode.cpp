@@ -20,9 +20,6 @@ constexpr int kIdentcodeData = 11;
 constexpr std::array<char, 14> kLeitcodeGroups{0, 0, 0, 0, 0, '.', 0, 0, '.', 0, 0, '.', 0, ' '};
 constexpr std::array<char, 12> kIdentcodeGroups{0, 0, '.', 0, 0, ' ', 0, 0, '.', 0, 0, ' '};
 
-// Text alignment of the grouped line: bottom, centred.
-constexpr unsigned kBottomCentre = 14;
-
 bool IsSeparator(char c) { return c == '.' || c == ' '; }
 
 // Accepts n data digits and a check digit, or n data digits alone when the
@@ -61,10 +58,8 @@ int Grouped(char *line, const char *digits, const std::array<char, N> &groups) {
 int DrawUnderLine(BarContext *ctx, char *digits, const char *line, int count) {
     const int room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
     if (room <= ctx->nTextHeight + 3) return 0;
-    const unsigned previous = ctx->pDC->pfnSetTextAlign(ctx->pDC, kBottomCentre);
-    BarText(ctx, ctx->nSymbolLength / ctx->nModule / 2, ctx->nHeight - ctx->nBottomReserve, line,
-            count);
-    ctx->pDC->pfnSetTextAlign(ctx->pDC, previous);
+    BarTextLine(ctx, BAR_ALIGN_BOTTOM_CENTER, ctx->nSymbolLength / ctx->nModule / 2,
+                ctx->nHeight - ctx->nBottomReserve, line, count);
     ctx->nBottomReserve += ctx->nTextHeight;
     return Interleaved25Draw(ctx, digits);
 }
