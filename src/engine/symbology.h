@@ -15,7 +15,30 @@ struct BarContext;
 inline constexpr uint32_t BAR_OWN_TEXT = 0x8000;
 inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 
-using BarDrawFn = int (*)(BarContext *ctx, char *text);
+// The four operations of a row, in the order a call meets them:
+// - pfnCheck gets the caller's text, the row's own type and bAddCheck, and
+//   says 1 when the row can draw that text. Validation happens here only.
+// - pfnAddCheck (null for rows without) runs when bAddCheck is set and
+//   appends the check characters to the working copy, BAR_WORK_SIZE bytes.
+// - pfnWidth and pfnDraw read the working copy and never write it: the
+//   caller's text, or with bAddCheck what pfnAddCheck made of it. pfnWidth
+//   gives the symbol's width in modules. pfnDraw draws from ctx->nCursor,
+//   moves it on past what it drew and returns 1, or 0 when nothing usable
+//   could be drawn.
+// Where the rows differ, the symbols need it:
+// - Most widths count ctx->nNarrow and ctx->nWide; Code 93, Code 128,
+//   Telepen, the EAN/UPC family, the add-ons and RM4SCC have fixed module
+//   widths.
+// - Code 128 always carries its check character, and Postnet its
+//   correction digit, whatever bAddCheck: readers refuse symbols without.
+// - The full-ASCII rows' add-check stores the expansion, over which the
+//   check characters are computed, so their width and draw expand the text
+//   themselves only without bAddCheck.
+// - Rows with BAR_OWN_TEXT place their own text (the EAN/UPC digits, the
+//   ISBN line, the grouped postal line) instead of the generic line.
+// - Only the main symbols of the composites must end exactly at their
+//   start plus their width: the add-on follows at a fixed gap.
+using BarDrawFn = int (*)(BarContext *ctx, const char *text);
 using BarCheckFn = int (*)(const char *text, uint32_t type, int bAddCheck);
 using BarWidthFn = int (*)(BarContext *ctx, const char *text);
 using BarAddCheckFn = void (*)(char *text);

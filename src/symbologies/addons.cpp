@@ -98,7 +98,7 @@ int MainWidth(uint32_t type) {
     }
 }
 
-int DrawMain(BarContext *ctx, uint32_t type, char *text) {
+int DrawMain(BarContext *ctx, uint32_t type, const char *text) {
     switch (type) {
         case BAR_EAN13: return Ean13Draw(ctx, text);
         case BAR_UPCA: return UpcADraw(ctx, text);
@@ -134,11 +134,11 @@ int Ean2Value(const char *text) {
     return (10 * BarDigitValue(text[0]) + BarDigitValue(text[1])) % 4;
 }
 
-int Ean5Draw(BarContext *ctx, char *text) {
+int Ean5Draw(BarContext *ctx, const char *text) {
     return DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);
 }
 
-int Ean2Draw(BarContext *ctx, char *text) {
+int Ean2Draw(BarContext *ctx, const char *text) {
     return DrawAddon(ctx, text, 2, Ean2ParityTable[static_cast<size_t>(Ean2Value(text))]);
 }
 
@@ -175,7 +175,7 @@ int CompositeWidth(BarContext *ctx, const char *text) {
 
 // The gap counts from the end of the main symbol's width, which for UPC-A
 // and UPC-E includes the right margin holding the check digit.
-int CompositeDraw(BarContext *ctx, char *text) {
+int CompositeDraw(BarContext *ctx, const char *text) {
     Parts parts{};
     if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
     // Never reached after the row's check; it keeps the add-on draw to

@@ -10,8 +10,8 @@ int Ean2Check(const char *text, uint32_t type, int bAddCheck);
 int Ean5Width(BarContext *ctx, const char *text);
 int Ean2Width(BarContext *ctx, const char *text);
 // The bars only, from nCursor, which ends past the add-on's last digit.
-int Ean5Draw(BarContext *ctx, char *text);
-int Ean2Draw(BarContext *ctx, char *text);
+int Ean5Draw(BarContext *ctx, const char *text);
+int Ean2Draw(BarContext *ctx, const char *text);
 
 int Ean5Checksum(const char *text);
 int Ean2Value(const char *text);
@@ -26,4 +26,4 @@ int CompositeSplit(const char *text, char *mainPart, char *addonPart);
 // type as the set within which both parts are detected.
 int CompositeCheck(const char *text, uint32_t type, int bAddCheck);
 int CompositeWidth(BarContext *ctx, const char *text);
-int CompositeDraw(BarContext *ctx, char *text);
+int CompositeDraw(BarContext *ctx, const char *text);

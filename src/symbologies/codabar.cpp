@@ -87,7 +87,7 @@ int CodabarWidth(BarContext *ctx, const char *text) {
     return width;
 }
 
-int CodabarDraw(BarContext *ctx, char *text) {
+int CodabarDraw(BarContext *ctx, const char *text) {
     for (const char *c = text; *c != '\0'; ++c) {
         for (int k = 0; k < kElements; ++k) {
             const int width = IsElementWide(*c, k) ? ctx->nWide : ctx->nNarrow;

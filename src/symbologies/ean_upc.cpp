@@ -195,7 +195,7 @@ int UpcEWidth(BarContext * /*ctx*/, const char * /*text*/) { return 73; }
 
 // A 13th character is never read: the check has compared it with the
 // digit drawn here.
-int Ean13Draw(BarContext *ctx, char *text) {
+int Ean13Draw(BarContext *ctx, const char *text) {
     const char check = static_cast<char>('0' + Ean13CheckDigit(text));
     EanBand band{};
     EanTextBand(ctx, &band);
@@ -221,7 +221,7 @@ int Ean13Draw(BarContext *ctx, char *text) {
     return 1;
 }
 
-int Ean8Draw(BarContext *ctx, char *text) {
+int Ean8Draw(BarContext *ctx, const char *text) {
     const char check = static_cast<char>('0' + Ean8CheckDigit(text));
     EanBand band{};
     EanTextBand(ctx, &band);
@@ -241,7 +241,7 @@ int Ean8Draw(BarContext *ctx, char *text) {
     return 1;
 }
 
-int UpcADraw(BarContext *ctx, char *text) {
+int UpcADraw(BarContext *ctx, const char *text) {
     const int start = ctx->nCursor;
     const char check = static_cast<char>('0' + UpcACheckDigit(text));
     EanBand band{};
@@ -264,7 +264,7 @@ int UpcADraw(BarContext *ctx, char *text) {
 
 // The number system digit is carried only by the parity table, which is
 // that of number system 0; an 8th character is never read.
-int UpcEDraw(BarContext *ctx, char *text) {
+int UpcEDraw(BarContext *ctx, const char *text) {
     const int start = ctx->nCursor;
     const int checkValue = UpcECheckDigit(text);
     const char check = static_cast<char>('0' + checkValue);

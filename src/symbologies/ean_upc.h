@@ -55,7 +55,7 @@ int UpcEWidth(BarContext *ctx, const char *text);
 
 // Each draws from nCursor, leaves nCursor at its start plus its width and
 // returns 1.
-int Ean13Draw(BarContext *ctx, char *text);
-int Ean8Draw(BarContext *ctx, char *text);
-int UpcADraw(BarContext *ctx, char *text);
-int UpcEDraw(BarContext *ctx, char *text);
+int Ean13Draw(BarContext *ctx, const char *text);
+int Ean8Draw(BarContext *ctx, const char *text);
+int UpcADraw(BarContext *ctx, const char *text);
+int UpcEDraw(BarContext *ctx, const char *text);

@@ -106,7 +106,7 @@ extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEa
 
 // The line is drawn whatever the text position, centred on the available
 // length in whole modules; every bar then starts 1.5 text heights lower.
-int IsbnDraw(BarContext *ctx, char *text) {
+int IsbnDraw(BarContext *ctx, const char *text) {
     char ean[19];
     if (BarEanFromIsbn(ean, text) == 0) return 0;
 

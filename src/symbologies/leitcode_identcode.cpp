@@ -55,7 +55,7 @@ int Grouped(char *line, const char *digits, const std::array<char, N> &groups) {
 // bars above it. The renderer tests the room only when it shows text
 // itself, so the test is made here by the renderer's own rule: without it,
 // a low rectangle would get bars turned upside down over the line.
-int DrawUnderLine(BarContext *ctx, char *digits, const char *line, int count) {
+int DrawUnderLine(BarContext *ctx, const char *digits, const char *line, int count) {
     const int room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
     if (room <= ctx->nTextHeight + 3) return 0;
     BarTextLine(ctx, BAR_ALIGN_BOTTOM_CENTER, ctx->nSymbolLength / ctx->nModule / 2,
@@ -113,7 +113,7 @@ int LeitcodeWidth(BarContext *ctx, const char *text) {
     return Interleaved25Width(ctx, digits);
 }
 
-int LeitcodeDraw(BarContext *ctx, char *text) {
+int LeitcodeDraw(BarContext *ctx, const char *text) {
     char digits[BAR_WORK_SIZE];
     PostalStrip(digits, text);
     char line[2 * kLeitcodeGroups.size() + 1];
@@ -122,7 +122,7 @@ int LeitcodeDraw(BarContext *ctx, char *text) {
 }
 
 // A caller who grouped the digits himself sees his own grouping.
-int IdentcodeDraw(BarContext *ctx, char *text) {
+int IdentcodeDraw(BarContext *ctx, const char *text) {
     char digits[BAR_WORK_SIZE];
     PostalStrip(digits, text);
     if (std::strchr(text, '.') != nullptr) {

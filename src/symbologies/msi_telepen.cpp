@@ -84,12 +84,14 @@ constexpr uint16_t kTelepenStart = TelepenTable['_'];
 constexpr uint16_t kTelepenStop = TelepenTable['z'];
 constexpr int kTelepenMaxText = 255;
 
-void MsiBits(BarContext *ctx, int a, unsigned bits, int count) {
+// Every bit is a bar and a space of together one narrow and one wide width.
+void MsiBits(BarContext *ctx, unsigned bits, int count) {
     const int pitch = ctx->nNarrow + ctx->nWide;
     for (int k = count - 1; k >= 0; --k) {
+        const int a = ctx->nCursor;
         const int width = ((bits >> k) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
         BarRect(ctx, a, ctx->nTopReserve, a + width, ctx->nHeight - ctx->nBottomReserve);
-        a += pitch;
+        ctx->nCursor += pitch;
     }
 }
 
@@ -126,15 +128,12 @@ int MsiWidth(BarContext *ctx, const char *text) {
     return (4 * n + 2) * (ctx->nNarrow + ctx->nWide) + ctx->nNarrow;
 }
 
-int MsiDraw(BarContext *ctx, char *text) {
-    const int pitch = ctx->nNarrow + ctx->nWide;
-    MsiBits(ctx, 0, 1, 1);
-    int a = pitch;
+int MsiDraw(BarContext *ctx, const char *text) {
+    MsiBits(ctx, 1, 1);
     for (const char *digit = text; *digit != '\0'; ++digit) {
-        MsiBits(ctx, a, static_cast<unsigned>(BarDigitValue(*digit)), 4);
-        a += 4 * pitch;
+        MsiBits(ctx, static_cast<unsigned>(BarDigitValue(*digit)), 4);
     }
-    MsiBits(ctx, a, 0, 2);
+    MsiBits(ctx, 0, 2);
     return 1;
 }
 
@@ -166,7 +165,7 @@ int TelepenWidth(BarContext * /*ctx*/, const char *text) {
     return 16 * (static_cast<int>(std::strlen(text)) + 2);
 }
 
-int TelepenDraw(BarContext *ctx, char *text) {
+int TelepenDraw(BarContext *ctx, const char *text) {
     TelepenWord(ctx, kTelepenStart);
     for (const char *c = text; *c != '\0'; ++c) {
         TelepenWord(ctx, TelepenTable[static_cast<unsigned char>(*c) & 0x7Fu]);

@@ -9,9 +9,9 @@ struct BarContext;
 int MsiCheck(const char *text, uint32_t type, int bAddCheck);
 void MsiAppendCheck(char *text);
 int MsiWidth(BarContext *ctx, const char *text);
-int MsiDraw(BarContext *ctx, char *text);
+int MsiDraw(BarContext *ctx, const char *text);
 
 int TelepenCheck(const char *text, uint32_t type, int bAddCheck);
 void TelepenAppendCheck(char *text);
 int TelepenWidth(BarContext *ctx, const char *text);
-int TelepenDraw(BarContext *ctx, char *text);
+int TelepenDraw(BarContext *ctx, const char *text);

@@ -57,7 +57,7 @@ int PostnetCheckDigit(const char *digits, size_t count) {
 // of digits, so an even count means the digit is there.
 bool LacksCheckDigit(size_t length) { return length % 2 == 1; }
 
-void Rm4sccBars(BarContext *ctx, int a, unsigned ascenders, unsigned descenders, int count) {
+void Rm4sccBars(BarContext *ctx, unsigned ascenders, unsigned descenders, int count) {
     const int room = Room(ctx);
     const int fifth = room / 5;
     if (fifth <= 0) return;
@@ -65,8 +65,8 @@ void Rm4sccBars(BarContext *ctx, int a, unsigned ascenders, unsigned descenders,
     for (int k = count - 1; k >= 0; --k) {
         const int b0 = ((ascenders >> k) & 1u) != 0 ? top : top + 2 * fifth;
         const int b1 = ((descenders >> k) & 1u) != 0 ? top + 5 * fifth : top + 3 * fifth;
-        BarRect(ctx, a, b0, a + 1, b1);
-        a += 2;
+        BarRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
+        ctx->nCursor += 2;
     }
 }
 
@@ -99,7 +99,7 @@ int PostnetWidth(BarContext *ctx, const char *text) {
     return (5 * static_cast<int>(n) + 1) * ctx->nWide + ctx->nNarrow;
 }
 
-int PostnetDraw(BarContext *ctx, char *text) {
+int PostnetDraw(BarContext *ctx, const char *text) {
     const size_t length = std::strlen(text);
     PostnetBars(ctx, 1, 1);
     for (size_t i = 0; i < length; ++i) {
@@ -143,15 +143,13 @@ int Rm4sccWidth(BarContext * /*ctx*/, const char *text) {
     return 8 * static_cast<int>(std::strlen(text)) + 3;
 }
 
-int Rm4sccDraw(BarContext *ctx, char *text) {
-    Rm4sccBars(ctx, 0, 1, 0, 1);
-    int a = 2;
+int Rm4sccDraw(BarContext *ctx, const char *text) {
+    Rm4sccBars(ctx, 1, 0, 1);
     for (const char *c = text; *c != '\0'; ++c) {
         const int value = Rm4sccValue(*c);
-        Rm4sccBars(ctx, a, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
+        Rm4sccBars(ctx, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
                    Rm4sccHalfTable[static_cast<size_t>(value % 6)], 4);
-        a += 8;
     }
-    Rm4sccBars(ctx, a, 1, 1, 1);
+    Rm4sccBars(ctx, 1, 1, 1);
     return 1;
 }
