@@ -28,6 +28,9 @@ struct BarContext {
     int32_t bAddCheck;
     int32_t nTextPos;  // 1 none, 2 below, 3 above
     int32_t nAddonTextPos;
+    // What a row works out from its text in its width operation, for its
+    // draw operation to use again; zero-filled before the width operation.
+    alignas(8) unsigned char rowScratch[BAR_ROW_SCRATCH_SIZE];
 };
 
 // The white stock brush passed to pfnFillRect.

@@ -15,6 +15,10 @@ inline constexpr int BAR_MAX_TEXT = 254;
 // their check characters).
 inline constexpr int BAR_WORK_SIZE = 284;
 
+// Bytes a row may keep in BarContext::rowScratch between its width and its
+// draw operation.
+inline constexpr int BAR_ROW_SCRATCH_SIZE = 48;
+
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.
 inline constexpr int64_t kBarMaxCoordinate = int64_t{1} << 28;

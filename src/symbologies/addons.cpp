@@ -77,6 +77,7 @@ struct Parts {
     uint32_t mainType;
     uint32_t addonType;
 };
+static_assert(sizeof(Parts) <= sizeof(BarContext::rowScratch));
 
 // Splits the text and lets the registry say what each part is, within the
 // composite row's own type.
@@ -165,21 +166,24 @@ int CompositeCheck(const char *text, uint32_t type, int bAddCheck) {
                : 0;
 }
 
+// The parts are worked out here once and kept for the draw.
 int CompositeWidth(BarContext *ctx, const char *text) {
     Parts parts{};
     if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
+    std::memcpy(ctx->rowScratch, &parts, sizeof parts);
     const int addon =
         parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
     return MainWidth(parts.mainType) + kGap + addon;
 }
 
-// The gap counts from the end of the main symbol's width, which for UPC-A
-// and UPC-E includes the right margin holding the check digit.
-int CompositeDraw(BarContext *ctx, const char *text) {
+// The text is the one the width operation split. The gap counts from the
+// end of the main symbol's width, which for UPC-A and UPC-E includes the
+// right margin holding the check digit.
+int CompositeDraw(BarContext *ctx, const char * /*text*/) {
     Parts parts{};
-    if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
-    // Never reached after the row's check; it keeps the add-on draw to
-    // texts it can read.
+    std::memcpy(&parts, ctx->rowScratch, sizeof parts);
+    // Never reached after the row's check and width; it keeps the add-on
+    // draw to texts it can read.
     if (!IsAddonType(parts.addonType)) return 0;
     if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
     ctx->nCursor += kGap;

@@ -23,7 +23,8 @@ inline constexpr int kCompositePartSize = kCompositeMaxText + 1;
 int CompositeSplit(const char *text, char *mainPart, char *addonPart);
 
 // The operations of the nine composite rows; the check gets the row's own
-// type as the set within which both parts are detected.
+// type as the set within which both parts are detected. The width keeps
+// the two parts in ctx->rowScratch, and the draw draws those.
 int CompositeCheck(const char *text, uint32_t type, int bAddCheck);
 int CompositeWidth(BarContext *ctx, const char *text);
 int CompositeDraw(BarContext *ctx, const char *text);
