@@ -13,8 +13,9 @@
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
-#include "symbologies/msi_telepen.h"
+#include "symbologies/msi.h"
 #include "symbologies/postal.h"
+#include "symbologies/telepen.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
