@@ -35,7 +35,7 @@ constexpr std::array kRegistry{
                  Interleaved25Check, Interleaved25Width, TwoOfFiveAppendCheck},
     BarSymbology{BAR_2OF5_INDUSTRIAL, kBelow, "2 aus 5 industrial", Industrial25Draw,
                  BarIsDigitsCheck, Industrial25Width, TwoOfFiveAppendCheck},
-    // The display name is spelled as hosts have always received it.
+    // The misspelt display name is part of the interface: hosts compare names.
     BarSymbology{BAR_2OF5_MATRIX, kBelow, "2 aus 5 maxtrix", Matrix25Draw, BarIsDigitsCheck,
                  Matrix25Width, TwoOfFiveAppendCheck},
     BarSymbology{BAR_CODABAR, kBelow, "Codabar", CodabarDraw, CodabarCheck, CodabarWidth,

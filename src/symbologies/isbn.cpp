@@ -17,7 +17,7 @@ namespace {
 constexpr int kIsbnWeights[9] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
 constexpr char kIsbnCheckChars[] = "0123456789X0";
 
-// Messages as hosts have always received them, in Windows-1252.
+// The messages are part of the interface, German and in Windows-1252.
 constexpr char kNoValidIsbn[] = "Keine g\xFCltige ISBN";
 constexpr char kNoEan13[] = "Keine EAN13";
 constexpr char kNoIsbnEan[] = "Keine Isbn-EAN";
