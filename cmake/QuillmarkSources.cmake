@@ -1,10 +1,28 @@
-# The library's sources: one folder per subsystem. A new symbology file in
-# src/symbologies/ is picked up without touching this list.
+# The library's sources, one list per layer.
+set(QUILLMARK_API_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/api/params.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/api/registry.cpp)
+set(QUILLMARK_ENGINE_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/bar_to_bardc.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/primitives.cpp)
+set(QUILLMARK_SYMBOLOGY_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/addons.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/codabar.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/code11.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/code128.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/code39.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/code93.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/ean_upc.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/isbn.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/leitcode_identcode.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/msi.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/postal.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/telepen.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/two_of_five.cpp)
 file(GLOB QUILLMARK_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/api/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/windows/*.cpp)
+list(PREPEND QUILLMARK_SOURCES
+  ${QUILLMARK_API_SOURCES} ${QUILLMARK_ENGINE_SOURCES} ${QUILLMARK_SYMBOLOGY_SOURCES})
 
 if(WIN32)
   set(QUILLMARK_PLATFORM_LIBS gdi32 user32 kernel32)
