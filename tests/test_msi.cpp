@@ -10,23 +10,18 @@
 #include "support/raster.h"
 #include "support/recording_dc.h"
 #include "support/rotate.h"
+#include "support/working_copy.h"
 #include "support/zint_oracle.h"
 #include "symbologies/msi.h"
 
 namespace {
 
+using qmtest::AfterAppendCheck;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
 
 constexpr int kZintMsi = 47;
 constexpr int kZintMsiMod10 = 1;  // zint's option_2 for one modulo 10 digit
-
-std::string AppendCheck(void (*appendCheck)(char *), const std::string &text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::memcpy(work, text.data(), text.size());
-    appendCheck(work);
-    return work;
-}
 
 TEST(Msi, CheckAcceptsAnyDigitString) {
     EXPECT_EQ(MsiCheck("", BAR_MSI, 0), 1);
@@ -59,7 +54,7 @@ TEST(Msi, CheckDigitIsAnchoredAtTheRightmostDigit) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(AppendCheck(MsiAppendCheck, c.text), c.expected);
+        EXPECT_EQ(AfterAppendCheck(MsiAppendCheck, c.text), c.expected);
     }
 }
 

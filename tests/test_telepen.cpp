@@ -10,22 +10,17 @@
 #include "support/raster.h"
 #include "support/recording_dc.h"
 #include "support/rotate.h"
+#include "support/working_copy.h"
 #include "support/zint_oracle.h"
 #include "symbologies/telepen.h"
 
 namespace {
 
+using qmtest::AfterAppendCheck;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
 
 constexpr int kZintTelepen = 32;
-
-std::string AppendCheck(void (*appendCheck)(char *), const std::string &text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::memcpy(work, text.data(), text.size());
-    appendCheck(work);
-    return work;
-}
 
 // One Telepen character as modules, from its printed 16-bit pattern.
 std::string Word(unsigned pattern) {
@@ -77,11 +72,11 @@ TEST(Telepen, CheckCharacter) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(AppendCheck(TelepenAppendCheck, c.text), c.expected);
+        EXPECT_EQ(AfterAppendCheck(TelepenAppendCheck, c.text), c.expected);
     }
     // The longest working text still has room for its check character.
     const std::string longest(254, 'z');  // 254 x 122 = 30988 = 244 x 127
-    EXPECT_EQ(AppendCheck(TelepenAppendCheck, longest), longest + '\x7F');
+    EXPECT_EQ(AfterAppendCheck(TelepenAppendCheck, longest), longest + '\x7F');
 }
 
 // Printed Telepen patterns of start ('_'), stop ('z') and the characters
