@@ -1,7 +1,9 @@
 // What a symbology is to the engine: one row of four operations. The rows
-// themselves, and BarFindSymbology, are the registry's (src/api/); the
-// engine only declares the lookup and the link resolves it, so that the
-// engine depends on no symbology.
+// themselves are the registry's (src/api/), and so are the definitions of
+// BarFindSymbology, declared here, and of BarCodeType, declared in
+// quillmark.h: the engine only declares what it looks up and the link
+// resolves it, so that the engine includes nothing of the registry's or
+// of any symbology's.
 #pragma once
 
 #include <cstdint>
