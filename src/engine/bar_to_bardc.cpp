@@ -2,9 +2,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "api/registry.h"
 #include "engine/context.h"
 #include "engine/limits.h"
+#include "engine/symbology.h"
 
 HBRUSH BarWhiteBrush() { return BAR_WHITE_BRUSH; }
 
