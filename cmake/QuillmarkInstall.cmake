@@ -40,16 +40,21 @@ install(FILES ${PROJECT_BINARY_DIR}/QuillmarkConfig.cmake
               ${PROJECT_BINARY_DIR}/QuillmarkConfigVersion.cmake
         DESTINATION ${quillmark_cmake_dir})
 
-# pkg-config paths relative to the prefix, so that a relocated tree works.
-if(IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
-  set(QUILLMARK_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
-else()
-  set(QUILLMARK_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-endif()
+# The prefix as seen from the .pc file itself, so that the installed tree
+# works wherever it is put (cmake --install --prefix, or moved later).
 if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
-  set(QUILLMARK_PC_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+  set(QUILLMARK_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
 else()
-  set(QUILLMARK_PC_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
+  file(RELATIVE_PATH quillmark_pc_up /base/${CMAKE_INSTALL_LIBDIR}/pkgconfig /base)
+  string(REGEX REPLACE "/$" "" quillmark_pc_up "${quillmark_pc_up}")
+  set(QUILLMARK_PC_PREFIX "\${pcfiledir}/${quillmark_pc_up}")
 endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_${dir}})
+    set(QUILLMARK_PC_${dir} ${CMAKE_INSTALL_${dir}})
+  else()
+    set(QUILLMARK_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmark.pc.in ${PROJECT_BINARY_DIR}/quillmark.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/quillmark.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
