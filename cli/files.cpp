@@ -70,10 +70,16 @@ bool PutFile(const std::string &path, const std::string &bytes, std::string &mes
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (directory / ("." + target.filename().string() + "." +
-                                  std::to_string(static_cast<long>(QM_PID())) + "." +
-                                  std::to_string(temporaryCounter++) + ".tmp"))
-                        .string();
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the
+        // insert that "." + std::string inlines.
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(static_cast<long>(QM_PID()));
+        name += '.';
+        name += std::to_string(temporaryCounter++);
+        name += ".tmp";
+        temporary = (directory / name).string();
         fd = QM_OPEN(temporary.c_str(), QM_OPEN_FLAGS, QM_MODE);
         if (fd < 0 && errno != EEXIST) break;
     }

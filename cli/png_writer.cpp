@@ -113,14 +113,13 @@ struct PngFormat {
 
 // libpng reports its errors by longjmp back into this function, whose
 // state is all set up before the jump target.
-bool Encode(const Coverage &ink, const PngFormat &format, const Style &style, std::string &out) {
+bool Encode(const Coverage &ink, const PngFormat &format, const Style &style,
+            std::vector<uint8_t> &row, std::string &out) {
     const Colour &fg = style.colour, &bg = style.background;
     const int colourType =
         format.mono    ? PNG_COLOR_TYPE_GRAY
         : format.alpha ? (format.grey ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGB_ALPHA)
                        : (format.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB);
-    const int channels = (format.grey ? 1 : 3) + (format.alpha ? 1 : 0);
-    std::vector<uint8_t> row(static_cast<size_t>(ink.width) * static_cast<size_t>(channels));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -221,7 +220,9 @@ bool WritePng(const Drawing &drawing, const Style &style, const std::string &fon
     format.alpha = style.background.none;
     format.grey = style.colour.IsGrey() && (format.alpha || style.background.IsGrey());
     format.mono = style.mono && !format.alpha;
-    if (!Encode(ink, format, style, out)) {
+    const int channels = (format.grey ? 1 : 3) + (format.alpha ? 1 : 0);
+    std::vector<uint8_t> row(static_cast<size_t>(drawing.width) * static_cast<size_t>(channels));
+    if (!Encode(ink, format, style, row, out)) {
         message = "out of memory while encoding the PNG";
         return false;
     }

@@ -59,9 +59,10 @@ std::string WriteSvg(const Drawing &drawing, const Style &style) {
     if (!drawing.bars.empty()) {
         out += "<path fill=\"" + Hex(style.colour) + "\" d=\"";
         for (const Bar &b : drawing.bars) {
-            out += "M" + std::to_string(b.left) + " " + std::to_string(b.top) + "h" +
-                   std::to_string(b.right - b.left) + "v" + std::to_string(b.bottom - b.top) + "h" +
-                   std::to_string(b.left - b.right) + "z";
+            char step[96];
+            std::snprintf(step, sizeof step, "M%d %dh%dv%dh%dz", b.left, b.top, b.right - b.left,
+                          b.bottom - b.top, b.left - b.right);
+            out += step;
         }
         out += "\"/>\n";
     }

@@ -90,7 +90,10 @@ bool Accepts(const Symbology &s, const std::string &text, int addCheck) {
 std::string Filler(const Symbology &s, size_t length) {
     if (s.type == BAR_CODABAR) {
         if (length < 2) return std::string(length, 'A');
-        return "A" + std::string(length - 2, '0') + "B";
+        std::string text(length, '0');
+        text.front() = 'A';
+        text.back() = 'B';
+        return text;
     }
     return std::string(length, s.charset != nullptr ? s.charset[0] : 'A');
 }
