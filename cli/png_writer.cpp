@@ -172,24 +172,26 @@ bool Encode(const Coverage &ink, const PngFormat &format, const Style &style,
 bool PngBuiltIn() { return true; }
 
 std::string FindPngFont(const std::string &face, std::string &message) {
-    FcPattern *pattern =
-        FcNameParse(reinterpret_cast<const FcChar8 *>(face.empty() ? "monospace" : face.c_str()));
-    if (pattern == nullptr) {
-        message = "cannot read the font name \"" + face + "\"";
-        return {};
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    const std::string wanted = face.empty() ? std::string("monospace") : face;
+    // A configuration of our own, released here: fontconfig's implicit
+    // default one would live until the process ends.
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(wanted.c_str()));
     std::string file;
-    FcChar8 *path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<const char *>(path);
-    if (match != nullptr) FcPatternDestroy(match);
+    if (config != nullptr && pattern != nullptr) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern *match = FcFontMatch(config, pattern, &result);
+        FcChar8 *path = nullptr;
+        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char *>(path);
+        if (match != nullptr) FcPatternDestroy(match);
+    }
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    if (config != nullptr) FcConfigDestroy(config);
     if (file.empty())
-        message = "no font found for \"" + (face.empty() ? std::string("monospace") : face) +
+        message = "no font found for \"" + wanted +
                   "\"; install one (Debian: fonts-liberation) or give --text none";
     return file;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a small C
 # program against it twice: with pkg-config and with find_package.
-#   install_test.sh BUILD_DIR CONSUMER_SOURCE C_COMPILER
+#   install_test.sh BUILD_DIR CONSUMER_SOURCE C_COMPILER [FLAGS]
 set -euo pipefail
 build=$1
 consumer=$2
 cc=$3
+flags=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 prefix=${work}/prefix
@@ -27,13 +28,14 @@ grep -q '<path' "${work}/installed.svg"
 # pkg-config.
 export PKG_CONFIG_PATH=${libdir}/pkgconfig
 # shellcheck disable=SC2046
-"${cc}" -std=c99 -Wall -Werror -o "${work}/with-pkg-config" "${consumer}/consumer.c" \
+# shellcheck disable=SC2086
+"${cc}" -std=c99 -Wall -Werror ${flags} -o "${work}/with-pkg-config" "${consumer}/consumer.c" \
     $(pkg-config --cflags --libs quillmark)
 LD_LIBRARY_PATH=${libdir} "${work}/with-pkg-config"
 
 # find_package(Quillmark).
 cmake -S "${consumer}" -B "${work}/consumer-build" -DCMAKE_PREFIX_PATH="${prefix}" \
-    -DCMAKE_C_COMPILER="${cc}" >"${work}/configure.log"
+    -DCMAKE_C_COMPILER="${cc}" -DCMAKE_C_FLAGS="${flags}" >"${work}/configure.log"
 cmake --build "${work}/consumer-build" >"${work}/build.log"
 "${work}/consumer-build/consumer"
 echo "installed, linked with pkg-config and find_package, and run"
