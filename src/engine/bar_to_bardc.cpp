@@ -4,8 +4,8 @@
 
 #include "engine/context.h"
 #include "engine/limits.h"
-#include "engine/symbology.h"
 #include "engine/prepare.h"
+#include "engine/symbology.h"
 
 HBRUSH BarWhiteBrush() { return BAR_WHITE_BRUSH; }
 
