@@ -78,9 +78,20 @@ void Wmf(benchmark::State &state, const FileCase &c) {
     WriteFile(state, BarToWmf, c, ".wmf", kWidth, kHeight, kDpi);
 }
 
-// The largest bitmap of everyday use: a metre square at 1200 dpi.
+// A metre square at 1200 dpi: a quarter of a gigabyte, written once and
+// counted as it is timed, for its peak memory.
 void BmpLarge(benchmark::State &state, const FileCase &c) {
-    WriteFile(state, BarToBmp, c, "-large.bmp", 100000, 100000, 1200);
+    BarParams params = ParamsOf(c);
+    const std::string file = FileOf(c, "-large.bmp");
+    int result = BAR_OK;
+    for (auto _ : state) {
+        CountHeapOfOneCall(state,
+                           [&] { result = BarToBmp(file.c_str(), 100000, 100000, 1200, &params); });
+    }
+    if (result != BAR_OK) state.SkipWithError("not written");
+    state.counters["file_bytes"] = FileBytes(file);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
 }
 
 void Clipboard(benchmark::State &state, const FileCase &c) {
@@ -125,7 +136,7 @@ void RegisterFileBenchmarks() {
             ->Unit(benchmark::kMicrosecond);
 #endif
     }
-    // One call takes a second and a quarter of a gigabyte: one is enough.
+    // One call takes seconds: one is enough.
     benchmark::RegisterBenchmark("BmpLarge/EAN-13", BmpLarge, FileCases().front())
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
