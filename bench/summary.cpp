@@ -7,11 +7,14 @@ namespace qmbench {
 namespace {
 
 // "Draw/EAN-13" is the case EAN-13 of kind Draw; "DrawFloor/EAN-13" and
-// "DrawZint/EAN-13" are its floor and zint's figure.
+// "DrawZint/EAN-13" are its floor and zint's figure. What the library adds
+// behind a second '/' ("iterations:1") is no part of the case.
 std::pair<std::string, std::string> Split(const std::string &name) {
     const size_t slash = name.find('/');
     if (slash == std::string::npos) return {name, ""};
-    return {name.substr(0, slash), name.substr(slash + 1)};
+    const size_t end = name.find('/', slash + 1);
+    return {name.substr(0, slash),
+            name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1)};
 }
 
 std::string Format(const char *format, double value) {
@@ -155,10 +158,12 @@ void SummaryReporter::PrintFiles(std::ostream &out) const {
         out << "| " << name << " | " << Duration(bmp) << " | " << Duration(wmf ? wmf->seconds : 0)
             << " | " << Duration(clipboard ? clipboard->seconds : 0) << " | "
             << Duration(zintSeconds) << " | "
-            << Format("%.0f", Counter("BmpZint", name, "width_px")) << " x "
-            << Format("%.0f", Counter("BmpZint", name, "height_px")) << " | "
-            << Ratio(zintSeconds, bmp) << " | " << Ratio(zintSeconds, wmf ? wmf->seconds : 0)
-            << " | " << Format("%.0f", Counter("Bmp", name, "heap_peak")) << " |\n";
+            << (zint ? Format("%.0f", Counter("BmpZint", name, "width_px")) + " x " +
+                           Format("%.0f", Counter("BmpZint", name, "height_px"))
+                     : "-")
+            << " | " << Ratio(zintSeconds, bmp) << " | "
+            << Ratio(zintSeconds, wmf ? wmf->seconds : 0) << " | "
+            << Format("%.0f", Counter("Bmp", name, "heap_peak")) << " |\n";
     }
     if (const Figure *large = Find("BmpLarge", "EAN-13")) {
         out << "\nBarToBmp of an EAN-13 of 1000 x 1000 mm at 1200 dpi: " << Duration(large->seconds)
