@@ -27,12 +27,15 @@ int CountSurfaceCalls(const RECT &rect, BarParams &params);
 // do-nothing surface operation through a pointer the compiler cannot see.
 void CallNothing(int calls);
 
-// The heap use of call(), once, as counters heap_allocs, heap_bytes (all
+// Calls call() once, and gives its heap use as counters heap_allocs, heap_bytes (all
 // bytes requested) and heap_peak (the most held at once beyond what was
-// held before). Nothing where the counting allocator is not built in.
+// held before), where the counting allocator is built in.
 template <class Call>
 void CountHeapOfOneCall(benchmark::State &state, Call &&call) {
-    if (QmHeapCounting() == 0) return;
+    if (QmHeapCounting() == 0) {
+        call();
+        return;
+    }
     QmHeapResetPeak();
     const QmHeapUse before = QmHeapNow();
     call();

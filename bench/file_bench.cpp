@@ -87,8 +87,11 @@ void BmpLarge(benchmark::State &state, const FileCase &c) {
     for (auto _ : state) {
         CountHeapOfOneCall(state,
                            [&] { result = BarToBmp(file.c_str(), 100000, 100000, 1200, &params); });
+        if (result != BAR_OK) {
+            state.SkipWithError("not written");
+            break;
+        }
     }
-    if (result != BAR_OK) state.SkipWithError("not written");
     state.counters["file_bytes"] = FileBytes(file);
     std::error_code ignored;
     std::filesystem::remove(file, ignored);

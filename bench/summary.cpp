@@ -83,10 +83,19 @@ double SummaryReporter::Counter(const std::string &kind, const std::string &name
     return value == figure->counters.end() ? 0 : value->second.value;
 }
 
+// Heap figures are there only where the counting allocator is built in.
 std::string SummaryReporter::Heap(const std::string &kind, const std::string &name) const {
-    if (Find(kind, name) == nullptr) return "-";
+    const Figure *figure = Find(kind, name);
+    if (figure == nullptr || figure->counters.count("heap_allocs") == 0) return "-";
     return Format("%.0f", Counter(kind, name, "heap_allocs")) + ", " +
            Format("%.0f", Counter(kind, name, "heap_bytes"));
+}
+
+std::string SummaryReporter::HeapPeak(const std::string &kind, const std::string &name) const {
+    const Figure *figure = Find(kind, name);
+    if (figure == nullptr || figure->counters.count("heap_peak") == 0) return "-";
+    const double bytes = Counter(kind, name, "heap_peak");
+    return bytes < 1e6 ? Format("%.0f KB", bytes / 1e3) : Format("%.1f MB", bytes / 1e6);
 }
 
 void SummaryReporter::Finalize() {
@@ -162,14 +171,13 @@ void SummaryReporter::PrintFiles(std::ostream &out) const {
                            Format("%.0f", Counter("BmpZint", name, "height_px"))
                      : "-")
             << " | " << Ratio(zintSeconds, bmp) << " | "
-            << Ratio(zintSeconds, wmf ? wmf->seconds : 0) << " | "
-            << Format("%.0f", Counter("Bmp", name, "heap_peak")) << " |\n";
+            << Ratio(zintSeconds, wmf ? wmf->seconds : 0) << " | " << HeapPeak("Bmp", name)
+            << " |\n";
     }
     if (const Figure *large = Find("BmpLarge", "EAN-13")) {
         out << "\nBarToBmp of an EAN-13 of 1000 x 1000 mm at 1200 dpi: " << Duration(large->seconds)
             << ", file " << Format("%.1f MB", Counter("BmpLarge", "EAN-13", "file_bytes") / 1e6)
-            << ", heap peak " << Format("%.1f MB", Counter("BmpLarge", "EAN-13", "heap_peak") / 1e6)
-            << ".\n";
+            << ", heap peak " << HeapPeak("BmpLarge", "EAN-13") << ".\n";
     }
 }
 

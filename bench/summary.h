@@ -24,6 +24,7 @@ private:
     const Figure *Find(const std::string &kind, const std::string &name) const;
     double Counter(const std::string &kind, const std::string &name, const char *counter) const;
     std::string Heap(const std::string &kind, const std::string &name) const;
+    std::string HeapPeak(const std::string &kind, const std::string &name) const;
     void PrintDraws(std::ostream &out) const;
     void PrintCode128(std::ostream &out) const;
     void PrintFiles(std::ostream &out) const;
