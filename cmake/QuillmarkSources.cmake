@@ -1,9 +1,27 @@
-# The library's sources: one folder per subsystem. A new symbology file in
-# src/symbologies/ is picked up without touching this list.
-file(GLOB QUILLMARK_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/api/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/symbologies/*.cpp)
+# The library's sources, one list per layer.
+set(QUILLMARK_API_SOURCES
+  src/api/params.cpp
+  src/api/registry.cpp
+  src/api/symbol_width.cpp)
+set(QUILLMARK_ENGINE_SOURCES
+  src/engine/bar_to_bardc.cpp
+  src/engine/primitives.cpp)
+set(QUILLMARK_SYMBOLOGY_SOURCES
+  src/symbologies/addons.cpp
+  src/symbologies/codabar.cpp
+  src/symbologies/code11.cpp
+  src/symbologies/code128.cpp
+  src/symbologies/code39.cpp
+  src/symbologies/code93.cpp
+  src/symbologies/ean_upc.cpp
+  src/symbologies/isbn.cpp
+  src/symbologies/leitcode_identcode.cpp
+  src/symbologies/msi.cpp
+  src/symbologies/postal.cpp
+  src/symbologies/telepen.cpp
+  src/symbologies/two_of_five.cpp)
+set(QUILLMARK_SOURCES
+  ${QUILLMARK_API_SOURCES} ${QUILLMARK_ENGINE_SOURCES} ${QUILLMARK_SYMBOLOGY_SOURCES})
 
 # The Windows back-ends: BarToHdc and the file and clipboard exports,
 # written against Win32 alone.

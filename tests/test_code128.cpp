@@ -279,7 +279,7 @@ TEST(Code128, LongestMixedTextsDrawAndRead) {
     EXPECT_EQ(zx[0].text, text);
 }
 
-TEST(Code128, DrawKeepsAPositionOfItsOwn) {
+TEST(Code128, DrawStartsAtTheCursorAndMovesItOn) {
     qmtest::RecordingDC rec;
     BarContext ctx{};
     ctx.pDC = rec.dc();
@@ -289,9 +289,9 @@ TEST(Code128, DrawKeepsAPositionOfItsOwn) {
     ctx.dwType = BAR_CODE128;
     char text[] = "ABC";
     EXPECT_EQ(Code128Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 3);
-    EXPECT_EQ(rec.Bars().front().left, 0);
-    EXPECT_EQ(rec.Bars().back().right, 68);
+    EXPECT_EQ(ctx.nCursor, 3 + 68);
+    EXPECT_EQ(rec.Bars().front().left, 3);
+    EXPECT_EQ(rec.Bars().back().right, 3 + 68);
 }
 
 TEST(Code128, DecodesWithRealReaders) {

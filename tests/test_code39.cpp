@@ -28,8 +28,6 @@ constexpr int kZintPzn = 52;
 constexpr int kZintNarrow = 1;
 constexpr int kZintWide = 2;
 
-const char kMark[] = "\xFF";
-
 using qmtest::AfterAppendCheck;
 
 // Every character of the set, alone between start and stop, against zint.
@@ -130,7 +128,7 @@ TEST(Code39, WidthCountsWideAndNarrowElements) {
     }
 }
 
-TEST(Code39, DrawKeepsAPositionOfItsOwn) {
+TEST(Code39, DrawStartsAtTheCursorAndMovesItOn) {
     qmtest::RecordingDC rec;
     BarContext ctx{};
     ctx.pDC = rec.dc();
@@ -141,9 +139,10 @@ TEST(Code39, DrawKeepsAPositionOfItsOwn) {
     ctx.nCursor = 9;
     char text[] = "A";
     EXPECT_EQ(Code39Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 9);
-    EXPECT_EQ(rec.Bars().front().left, 0);
-    EXPECT_EQ(rec.Bars().back().right, Code39Width(&ctx, text));
+    EXPECT_EQ(rec.Bars().front().left, 9);
+    EXPECT_EQ(rec.Bars().back().right, 9 + Code39Width(&ctx, text));
+    // Past the stop character and the gap after it.
+    EXPECT_EQ(ctx.nCursor, 9 + Code39Width(&ctx, text) + 1);
     // Nine elements and the gap after them.
     EXPECT_EQ(Code39DrawChar(&ctx, 0x094, 0), 3 * 3 + 6 + 1);
 }
@@ -215,22 +214,22 @@ TEST(Code39Ext, EveryAsciiCharacterMatchesAnIndependentEncoder) {
     }
 }
 
-TEST(Code39Ext, AppendCheckStoresTheMarkedExpansion) {
+TEST(Code39Ext, AppendCheckStoresTheExpansion) {
     // '+' is 41 and 'A' 10: 51 mod 43 = 8.
-    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, "a"), std::string(kMark) + "+A8");
-    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, ""), std::string(kMark) + "0");
-    // The longest text fills the working copy to 257 bytes and no further.
+    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, "a"), "+A8");
+    EXPECT_EQ(AfterAppendCheck(Code39ExtAppendCheck, ""), "0");
+    // The longest text fills the working copy to 256 bytes and no further.
     char work[BAR_WORK_SIZE];
     std::memset(work, 'q', sizeof work);
     std::memset(work, 'a', 127);
     work[127] = '\0';
     Code39ExtAppendCheck(work);
-    EXPECT_EQ(work[0], kMark[0]);
-    EXPECT_EQ(std::strlen(work), 256u);
-    EXPECT_EQ(work[257], 'q');
+    EXPECT_EQ(work[0], '+');
+    EXPECT_EQ(std::strlen(work), 255u);
+    EXPECT_EQ(work[256], 'q');
 }
 
-TEST(Code39Ext, MarkedAndPlainTextsDrawTheSameBars) {
+TEST(Code39Ext, ExpandedAndPlainTextsDrawTheSameBars) {
     // With the check the bars show '*', '+', 'A', '8', '*'.
     EXPECT_EQ(SymbolModules("a", BAR_CODE39_EXT, 1), SymbolModules("+A8", BAR_CODE39));
     EXPECT_EQ(SymbolModules("a", BAR_CODE39_EXT, 0), SymbolModules("+A", BAR_CODE39));
@@ -248,7 +247,7 @@ TEST(Code39Ext, CheckTakesSevenBitTextsUpTo127Characters) {
         {std::string(128, 'A'), 0},
         {"abc\x7F", 1},
         {"abc\x80", 0},
-        {"\377abc", 0},  // a caller cannot pass the marker
+        {"\377abc", 0},
         {"\xE4", 0},
     };
     for (const Case &c : cases) {

@@ -22,7 +22,6 @@ using qmtest::SymbolWidth;
 // zint's Code 93 always adds both check characters and reads full ASCII.
 constexpr int kZintCode93 = 25;
 
-const std::string kMark = "\xFF";
 const std::string kDollar = "\xA4";
 const std::string kPercent = "\xAF";
 const std::string kSlash = "\xAB";
@@ -150,7 +149,7 @@ TEST(Code93, WidthIsNineModulesACharacterWhateverTheElementWidths) {
     }
 }
 
-TEST(Code93Ext, AppendCheckStoresTheMarkedExpansion) {
+TEST(Code93Ext, AppendCheckStoresTheExpansion) {
     struct Case {
         std::string text;
         std::string expected;
@@ -158,35 +157,35 @@ TEST(Code93Ext, AppendCheckStoresTheMarkedExpansion) {
     const Case cases[] = {
         // (+) is 46, A 10: C = 46 x 2 + 10 = 102, 102 mod 47 = 8; K = 46 x 3
         // + 10 x 2 + 8 = 166, 166 mod 47 = 25 'P'.
-        {"a", kMark + kPlus + "A8P"},
-        {"", kMark + "00"},
+        {"a", kPlus + "A8P"},
+        {"", "00"},
         // (/) is 45, Z 35, (%) 44, V 31: C = 45 x 4 + 35 x 3 + 44 x 2 + 31 =
         // 404, 404 mod 47 = 28 'S'; K = 45 x 5 + 35 x 4 + 44 x 3 + 31 x 2 +
         // 28 = 587, 587 mod 47 = 23 'N'.
-        {":@", kMark + kSlash + "Z" + kPercent + "VSN"},
+        {":@", kSlash + "Z" + kPercent + "VSN"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(AfterAppendCheck(Code93ExtAppendCheck, c.text), c.expected);
     }
-    // The longest text fills the working copy to 258 bytes and no further.
+    // The longest text fills the working copy to 257 bytes and no further.
     char work[BAR_WORK_SIZE];
     std::memset(work, 'q', sizeof work);
     std::memset(work, 'a', 127);
     work[127] = '\0';
     Code93ExtAppendCheck(work);
-    EXPECT_EQ(std::strlen(work), 257u);
-    EXPECT_EQ(work[258], 'q');
+    EXPECT_EQ(std::strlen(work), 256u);
+    EXPECT_EQ(work[257], 'q');
 }
 
-TEST(Code93Ext, MarkedAndPlainTextsDrawTheSameBars) {
+TEST(Code93Ext, ExpandedAndPlainTextsDrawTheSameBars) {
     EXPECT_EQ(SymbolModules("a$", BAR_CODE93_EXT, 0),
               SymbolModules((kPlus + "A" + kSlash + "D").c_str(), BAR_CODE93));
     EXPECT_EQ(SymbolModules("a", BAR_CODE93_EXT, 1),
               SymbolModules((kPlus + "A8P").c_str(), BAR_CODE93));
 }
 
-TEST(Code93, DrawEndsWithTheTerminationBarAndKeepsItsOwnPosition) {
+TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
     qmtest::RecordingDC rec;
     BarContext ctx{};
     ctx.pDC = rec.dc();
@@ -195,10 +194,10 @@ TEST(Code93, DrawEndsWithTheTerminationBarAndKeepsItsOwnPosition) {
     ctx.nCursor = 5;
     char text[] = "";
     EXPECT_EQ(Code93Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 5);
+    EXPECT_EQ(ctx.nCursor, 5 + 19);
     ASSERT_FALSE(rec.Bars().empty());
-    EXPECT_EQ(rec.Bars().back().left, 18);
-    EXPECT_EQ(rec.Bars().back().right, 19);
+    EXPECT_EQ(rec.Bars().back().left, 5 + 18);
+    EXPECT_EQ(rec.Bars().back().right, 5 + 19);
 }
 
 TEST(Code93, DecodesWithRealReaders) {

@@ -6,6 +6,7 @@
 
 #include "engine/context.h"
 #include "support/recording_dc.h"
+#include "symbologies/ean_upc.h"
 
 namespace {
 
@@ -116,6 +117,24 @@ TEST_F(PrimitiveFixture, EanTextBandUsesTheAbsoluteTextHeight) {
     EanTextBand(&ctx, &band);
     EXPECT_EQ(ctx.nTextHeight, 12);
     EXPECT_EQ(band.nBottomInset, 12);
+}
+
+// The line is drawn in the alignment given, and the surface gets back the
+// alignment it had, whatever that was.
+TEST_F(PrimitiveFixture, TextLineRestoresThePreviousAlignment) {
+    rec.align = 0x18;
+    BarTextLine(&ctx, BAR_ALIGN_BOTTOM_CENTER, 7, 40, "AB", 2);
+    const std::vector<Call> &calls = rec.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, Call::kSetTextAlign);
+    EXPECT_EQ(calls[0].a, static_cast<int>(BAR_ALIGN_BOTTOM_CENTER));
+    EXPECT_EQ(calls[1].kind, Call::kTextOut);
+    EXPECT_EQ(calls[1].a, 7);
+    EXPECT_EQ(calls[1].b, 40);
+    EXPECT_EQ(calls[1].text, "AB");
+    EXPECT_EQ(calls[2].kind, Call::kSetTextAlign);
+    EXPECT_EQ(calls[2].a, 0x18);
+    EXPECT_EQ(rec.align, 0x18u);
 }
 
 TEST_F(PrimitiveFixture, HumanTextSharesTheSpanEvenly) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/registry.h"
+#include "engine/chars.h"
 #include "quillmark.h"
 
 namespace {

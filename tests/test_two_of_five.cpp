@@ -180,12 +180,12 @@ TEST(TwoOfFive, MatrixAdvancesTheCursorPastItsLastSpace) {
     char text[] = "12";
     EXPECT_EQ(Matrix25Draw(&ctx, text), 1);
     EXPECT_EQ(ctx.nCursor, Matrix25Width(&ctx, text) + 1);
-    // Interleaved keeps a position of its own.
+    // Interleaved starts at the cursor too and ends on its last bar.
     ctx.nCursor = 7;
     rec.clear();
     EXPECT_EQ(Interleaved25Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 7);
-    EXPECT_EQ(rec.Bars().front().left, 0);
+    EXPECT_EQ(ctx.nCursor, 7 + Interleaved25Width(&ctx, text));
+    EXPECT_EQ(rec.Bars().front().left, 7);
 }
 
 // The symbols read back with real decoders, in every orientation.

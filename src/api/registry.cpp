@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/chars.h"
+
 #include "symbologies/addons.h"
 #include "symbologies/codabar.h"
 #include "symbologies/code11.h"
@@ -11,8 +13,9 @@
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
-#include "symbologies/msi_telepen.h"
+#include "symbologies/msi.h"
 #include "symbologies/postal.h"
+#include "symbologies/telepen.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
@@ -32,7 +35,7 @@ constexpr std::array kRegistry{
                  Interleaved25Check, Interleaved25Width, TwoOfFiveAppendCheck},
     BarSymbology{BAR_2OF5_INDUSTRIAL, kBelow, "2 aus 5 industrial", Industrial25Draw,
                  BarIsDigitsCheck, Industrial25Width, TwoOfFiveAppendCheck},
-    // The display name is spelled as hosts have always received it.
+    // The misspelt display name is part of the interface: hosts compare names.
     BarSymbology{BAR_2OF5_MATRIX, kBelow, "2 aus 5 maxtrix", Matrix25Draw, BarIsDigitsCheck,
                  Matrix25Width, TwoOfFiveAppendCheck},
     BarSymbology{BAR_CODABAR, kBelow, "Codabar", CodabarDraw, CodabarCheck, CodabarWidth,
@@ -100,12 +103,6 @@ const BarSymbology *BarFindSymbology(uint32_t type) {
         if (row->dwType == type) return row;
     }
     return nullptr;
-}
-
-int BarIsDigits(const char *text) {
-    if (text == nullptr) return 0;
-    while (*text >= '0' && *text <= '9') ++text;
-    return *text == '\0' ? 1 : 0;
 }
 
 int BarIsDigitsCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {

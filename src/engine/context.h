@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/limits.h"
 #include "quillmark.h"
 
 struct BarContext {
@@ -27,19 +28,10 @@ struct BarContext {
     int32_t bAddCheck;
     int32_t nTextPos;  // 1 none, 2 below, 3 above
     int32_t nAddonTextPos;
+    // What a row works out from its text in its width operation, for its
+    // draw operation to use again; zero-filled before the width operation.
+    alignas(8) unsigned char rowScratch[BAR_ROW_SCRATCH_SIZE];
 };
-
-// The text band of the EAN/UPC family, filled by EanTextBand.
-struct EanBand {
-    int32_t yText;         // across position of the digits, when there is text
-    int32_t nTopInset;     // normal bars start this far below nTopReserve
-    int32_t nBottomInset;  // and end this far above the bottom reserve
-    int32_t nOldAlign;     // alignment in force before EanTextBand
-};
-
-// Size of the working copy of the text, and the most characters copied in.
-inline constexpr int BAR_WORK_SIZE = 284;
-inline constexpr int BAR_MAX_TEXT = 254;
 
 // The white stock brush passed to pfnFillRect.
 HBRUSH BarWhiteBrush();
@@ -53,8 +45,12 @@ int BarQueryTextHeight(BarContext *ctx);
 
 void BarRect(BarContext *ctx, int a0, int b0, int a1, int b1);
 void BarText(BarContext *ctx, int a, int b, const char *text, int count);
+// Sets the alignment of the text points and returns the one in force
+// before, for the caller to restore.
+unsigned BarSetTextAlign(BarContext *ctx, unsigned align);
+// One line of text at (a, b) in the alignment given (BAR_ALIGN_TOP_CENTER
+// or BAR_ALIGN_BOTTOM_CENTER); the alignment before is restored.
+void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text, int count);
 int BarElement(BarContext *ctx, int width, int bar, int a);
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset);
-void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard);
-void EanTextBand(BarContext *ctx, EanBand *band);
 void BarHumanText(BarContext *ctx, const char *text);

@@ -1,8 +1,23 @@
-// Bounds within which the engine's 32-bit device arithmetic cannot
-// overflow. Anything beyond them is refused before drawing.
+// The engine's limits: the working copy of the text, and the bounds within
+// which its 32-bit device arithmetic cannot overflow. Anything beyond them
+// is refused before drawing.
 #pragma once
 
 #include <cstdint>
+
+// The most characters of a caller's text that are drawn; a longer one is
+// refused rather than encoded cut.
+inline constexpr int BAR_MAX_TEXT = 254;
+
+// Size of the working copy the check, width and draw operations work on:
+// room for the longest text and the characters add-check operations append
+// (the full-ASCII rows store a text of 127 characters expanded to 254, with
+// their check characters).
+inline constexpr int BAR_WORK_SIZE = 284;
+
+// Bytes a row may keep in BarContext::rowScratch between its width and its
+// draw operation.
+inline constexpr int BAR_ROW_SCRATCH_SIZE = 48;
 
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.

@@ -63,6 +63,16 @@ void BarText(BarContext *ctx, int a, int b, const char *text, int count) {
     ctx->pDC->pfnTextOut(ctx->pDC, p.x, p.y, text, count);
 }
 
+unsigned BarSetTextAlign(BarContext *ctx, unsigned align) {
+    return ctx->pDC->pfnSetTextAlign(ctx->pDC, align);
+}
+
+void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text, int count) {
+    const unsigned previous = BarSetTextAlign(ctx, align);
+    BarText(ctx, a, b, text, count);
+    BarSetTextAlign(ctx, previous);
+}
+
 // Text reserves can outgrow a rectangle that is too low for them when no
 // room was tested (text position none, but a symbology that draws a line of
 // its own); such bars would turn inside out and land outside the target, so
@@ -95,42 +105,13 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, in
     return count;
 }
 
-void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
-    const int divisor = guard != 0 ? 2 : 1;
-    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
-               band->nBottomInset / divisor);
-    ctx->nCursor += count;
-}
-
-void EanTextBand(BarContext *ctx, EanBand *band) {
-    const unsigned align =
-        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
-    band->nOldAlign = static_cast<int32_t>(ctx->pDC->pfnSetTextAlign(ctx->pDC, align));
-    ctx->nTextHeight = BarQueryTextHeight(ctx);
-    band->nTopInset = 0;
-    band->nBottomInset = 0;
-    switch (ctx->nTextPos) {
-        case BAR_TEXT_NONE: break;
-        case BAR_TEXT_ABOVE:
-            band->yText = ctx->nTopReserve;
-            band->nTopInset = ctx->nTextHeight;
-            break;
-        default:
-            // On the bottom edge of the bar area, unlike the generic line.
-            band->yText = ctx->nHeight - ctx->nBottomReserve;
-            band->nBottomInset = ctx->nTextHeight;
-            break;
-    }
-}
-
 void BarHumanText(BarContext *ctx, const char *text) {
-    BarDC *dc = ctx->pDC;
     const int span = ctx->nSymbolLength / ctx->nModule - ctx->nCursor;
     const bool above = ctx->nTextPos == BAR_TEXT_ABOVE;
     // Below, the text stands one unit inside the bottom edge, not on it.
     const int across = above ? ctx->nTopReserve : ctx->nHeight - ctx->nBottomReserve - 1;
     const unsigned previous =
-        dc->pfnSetTextAlign(dc, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
+        BarSetTextAlign(ctx, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
     const int height = BarQueryTextHeight(ctx);
 
     const int count = static_cast<int>(std::strlen(text));
@@ -150,5 +131,5 @@ void BarHumanText(BarContext *ctx, const char *text) {
 
     if (ctx->nTextPos == BAR_TEXT_BELOW) ctx->nBottomReserve += height;
     if (ctx->nTextPos == BAR_TEXT_ABOVE) ctx->nTopReserve += height;
-    dc->pfnSetTextAlign(dc, previous);
+    BarSetTextAlign(ctx, previous);
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
@@ -47,17 +47,11 @@ constexpr std::array<uint16_t, 4> Ean2ParityTable{
 
 constexpr int kGap = 10;
 
-int Value(char digit) { return digit - '0'; }
-
-int DigitsOfLength(const char *text, size_t length) {
-    return BarIsDigits(text) && strnlen(text, length + 1) == length ? 1 : 0;
-}
-
 int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
     BarPattern(ctx, kAddonStart, ctx->nCursor, kAddonStartModules, 0, 0);
     ctx->nCursor += kAddonStartModules;
     for (int i = 0; i < count; ++i) {
-        const EanDigit &digit = EanDigitTable[static_cast<size_t>(Value(text[i]))];
+        const EanDigit &digit = EanDigitTable[static_cast<size_t>(BarDigitValue(text[i]))];
         BarPattern(ctx, (sets & 0x8000u) != 0 ? digit.setB : digit.setA, ctx->nCursor,
                    kDigitModules, 0, 0);
         if (i + 1 < count) {
@@ -83,6 +77,7 @@ struct Parts {
     uint32_t mainType;
     uint32_t addonType;
 };
+static_assert(sizeof(Parts) <= sizeof(BarContext::rowScratch));
 
 // Splits the text and lets the registry say what each part is, within the
 // composite row's own type.
@@ -104,7 +99,7 @@ int MainWidth(uint32_t type) {
     }
 }
 
-int DrawMain(BarContext *ctx, uint32_t type, char *text) {
+int DrawMain(BarContext *ctx, uint32_t type, const char *text) {
     switch (type) {
         case BAR_EAN13: return Ean13Draw(ctx, text);
         case BAR_UPCA: return UpcADraw(ctx, text);
@@ -118,11 +113,11 @@ int DrawMain(BarContext *ctx, uint32_t type, char *text) {
 }  // namespace
 
 int Ean5Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
-    return DigitsOfLength(text, 5);
+    return BarIsDigitsOfLength(text, 5);
 }
 
 int Ean2Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
-    return DigitsOfLength(text, 2);
+    return BarIsDigitsOfLength(text, 2);
 }
 
 int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
@@ -131,18 +126,20 @@ int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
 int Ean2Width(BarContext * /*ctx*/, const char * /*text*/) { return 22; }
 
 int Ean5Checksum(const char *text) {
-    const int odd = Value(text[0]) + Value(text[2]) + Value(text[4]);
-    const int even = Value(text[1]) + Value(text[3]);
+    const int odd = BarDigitValue(text[0]) + BarDigitValue(text[2]) + BarDigitValue(text[4]);
+    const int even = BarDigitValue(text[1]) + BarDigitValue(text[3]);
     return (3 * odd + 9 * even) % 10;
 }
 
-int Ean2Value(const char *text) { return (10 * Value(text[0]) + Value(text[1])) % 4; }
+int Ean2Value(const char *text) {
+    return (10 * BarDigitValue(text[0]) + BarDigitValue(text[1])) % 4;
+}
 
-int Ean5Draw(BarContext *ctx, char *text) {
+int Ean5Draw(BarContext *ctx, const char *text) {
     return DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);
 }
 
-int Ean2Draw(BarContext *ctx, char *text) {
+int Ean2Draw(BarContext *ctx, const char *text) {
     return DrawAddon(ctx, text, 2, Ean2ParityTable[static_cast<size_t>(Ean2Value(text))]);
 }
 
@@ -169,21 +166,24 @@ int CompositeCheck(const char *text, uint32_t type, int bAddCheck) {
                : 0;
 }
 
+// The parts are worked out here once and kept for the draw.
 int CompositeWidth(BarContext *ctx, const char *text) {
     Parts parts{};
     if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
+    std::memcpy(ctx->rowScratch, &parts, sizeof parts);
     const int addon =
         parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
     return MainWidth(parts.mainType) + kGap + addon;
 }
 
-// The gap counts from the end of the main symbol's width, which for UPC-A
-// and UPC-E includes the right margin holding the check digit.
-int CompositeDraw(BarContext *ctx, char *text) {
+// The text is the one the width operation split. The gap counts from the
+// end of the main symbol's width, which for UPC-A and UPC-E includes the
+// right margin holding the check digit.
+int CompositeDraw(BarContext *ctx, const char * /*text*/) {
     Parts parts{};
-    if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
-    // Never reached after the row's check; it keeps the add-on draw to
-    // texts it can read.
+    std::memcpy(&parts, ctx->rowScratch, sizeof parts);
+    // Never reached after the row's check and width; it keeps the add-on
+    // draw to texts it can read.
     if (!IsAddonType(parts.addonType)) return 0;
     if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
     ctx->nCursor += kGap;

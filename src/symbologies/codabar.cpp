@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -42,17 +43,14 @@ constexpr std::array<uint16_t, 20> CodabarPatternTable{
 
 constexpr int kElements = 8;  // seven of the character and the space after it
 
-// Only 'a' to 'd' can matter; other lower-case letters are refused anyway.
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The value of a character of an accepted text.
-size_t Value(char c) { return CodabarCharset.find(Upper(c)); }
+size_t Value(char c) { return CodabarCharset.find(BarToUpper(c)); }
 
 bool IsElementWide(char c, int element) {
     return ((CodabarPatternTable[Value(c)] >> (15 - element)) & 1u) != 0;
 }
 
-bool IsStartStop(char c) { return CodabarStartStop.find(Upper(c)) != std::string_view::npos; }
+bool IsStartStop(char c) { return CodabarStartStop.find(BarToUpper(c)) != std::string_view::npos; }
 
 }  // namespace
 
@@ -62,7 +60,7 @@ int CodabarCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (length < 3) return 0;
     if (!IsStartStop(text[0]) || !IsStartStop(text[length - 1])) return 0;
     for (size_t i = 0; i < length; ++i) {
-        if (CodabarCharset.find(Upper(text[i])) == std::string_view::npos) return 0;
+        if (CodabarCharset.find(BarToUpper(text[i])) == std::string_view::npos) return 0;
         if (i != 0 && i != length - 1 && IsStartStop(text[i])) return 0;
     }
     return 1;
@@ -89,7 +87,7 @@ int CodabarWidth(BarContext *ctx, const char *text) {
     return width;
 }
 
-int CodabarDraw(BarContext *ctx, char *text) {
+int CodabarDraw(BarContext *ctx, const char *text) {
     for (const char *c = text; *c != '\0'; ++c) {
         for (int k = 0; k < kElements; ++k) {
             const int width = IsElementWide(*c, k) ? ctx->nWide : ctx->nNarrow;

@@ -84,7 +84,7 @@ int Code11Width(BarContext *ctx, const char *text) {
     return width;
 }
 
-int Code11Draw(BarContext *ctx, char *text) {
+int Code11Draw(BarContext *ctx, const char *text) {
     Code11DrawChar(ctx, kStartStop.bits);
     for (const char *c = text; *c != '\0'; ++c) Code11DrawChar(ctx, PatternOf(*c).bits);
     Code11DrawChar(ctx, kStartStop.bits);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "quillmark.h"
 
@@ -52,7 +53,7 @@ enum Set { kA = 0, kB = 1, kC = 2 };
 struct Text {
     const unsigned char *bytes;
     int n;
-    bool DigitAt(int k) const { return k < n && bytes[k] >= '0' && bytes[k] <= '9'; }
+    bool DigitAt(int k) const { return k < n && BarIsDigit(static_cast<char>(bytes[k])); }
 };
 
 int Code128Value(const Text &text, int i, Set set) {
@@ -75,7 +76,8 @@ int Code128Value(const Text &text, int i, Set set) {
             }
         case kC:
             if (text.DigitAt(i) && text.DigitAt(i + 1))
-                return 10 * (byte - '0') + (text.bytes[i + 1] - '0');
+                return 10 * BarDigitValue(static_cast<char>(byte)) +
+                       BarDigitValue(static_cast<char>(text.bytes[i + 1]));
             return kNone;
     }
     return kNone;
@@ -213,21 +215,20 @@ int Code128Width(BarContext *ctx, const char *text) {
     return Code128Select(text, nullptr, 1, ctx->dwType == BAR_EAN128 ? 1 : 0) + kChar + kStopBar;
 }
 
-int Code128Draw(BarContext *ctx, char *text) {
+int Code128Draw(BarContext *ctx, const char *text) {
     std::array<int32_t, Code128ListSize(CODE128_MAX_TEXT)> list{};
     const int total = Code128Select(text, list.data(), 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
     if (total >= CODE128_IMPOSSIBLE) return 0;
-    int x = 0;
-    auto draw = [ctx, &x](uint32_t pattern) {
+    auto draw = [ctx](uint32_t pattern) {
         for (int field = 5; field >= 0; --field) {
             const int width = static_cast<int>((pattern >> (4 * field)) & 0x7u);
-            x += BarElement(ctx, width, field % 2 == 1 ? 1 : 0, x);
+            ctx->nCursor += BarElement(ctx, width, field % 2 == 1 ? 1 : 0, ctx->nCursor);
         }
     };
     for (const int32_t *value = list.data(); *value != kEnd; ++value) {
         draw(Code128PatternTable[static_cast<size_t>(*value)]);
     }
     draw(kStop);
-    BarElement(ctx, kStopBar, 1, x);
+    ctx->nCursor += BarElement(ctx, kStopBar, 1, ctx->nCursor);
     return 1;
 }

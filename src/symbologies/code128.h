@@ -17,7 +17,7 @@ inline constexpr size_t Code128ListSize(size_t n) { return 2 * n + 12; }
 
 int Code128Check(const char *text, uint32_t type, int bAddCheck);
 int Code128Width(BarContext *ctx, const char *text);
-int Code128Draw(BarContext *ctx, char *text);
+int Code128Draw(BarContext *ctx, const char *text);
 
 // The modules of all symbol characters before the stop. When list is not
 // null it receives the values in symbol order, ended by -1; it must hold

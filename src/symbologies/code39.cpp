@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -78,18 +78,20 @@ bool IsFullAscii(const char *text) {
     return true;
 }
 
-// The Code 39 data of an extended working text: the text after the marker,
-// or its expansion built in buffer.
-const char *ExtendedData(const char *text, char *buffer, size_t size) {
-    if (text[0] == BAR_EXPANDED_MARK) return text + 1;
+// The Code 39 data of an extended working text: with bAddCheck the text
+// is what Code39ExtAppendCheck made of it, otherwise the caller's text,
+// expanded into buffer here.
+const char *ExtendedData(const BarContext *ctx, const char *text, char *buffer, size_t size) {
+    if (ctx->bAddCheck != 0) return text;
     FullAsciiExpand(buffer, size, text, kCode39Shifts);
     return buffer;
 }
 
 int DrawSymbol(BarContext *ctx, const char *data) {
-    int pos = Code39DrawChar(ctx, kStartStop, 0);
-    for (const char *p = data; *p != '\0'; ++p) pos += Code39DrawChar(ctx, PatternOf(*p), pos);
-    Code39DrawChar(ctx, kStartStop, pos);
+    ctx->nCursor += Code39DrawChar(ctx, kStartStop, ctx->nCursor);
+    for (const char *p = data; *p != '\0'; ++p)
+        ctx->nCursor += Code39DrawChar(ctx, PatternOf(*p), ctx->nCursor);
+    ctx->nCursor += Code39DrawChar(ctx, kStartStop, ctx->nCursor);
     return 1;
 }
 
@@ -158,30 +160,29 @@ int Code39DrawChar(BarContext *ctx, unsigned pattern, int position) {
     return pos + ctx->nNarrow - position;
 }
 
-int Code39Draw(BarContext *ctx, char *text) { return DrawSymbol(ctx, text); }
+int Code39Draw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text); }
 
 int Code39ExtCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     return IsFullAscii(text) ? 1 : 0;
 }
 
 // The check character is computed over the expansion, which is what the
-// bars carry, so the text is stored expanded and marked as such.
+// bars carry, so the text is stored expanded.
 void Code39ExtAppendCheck(char *text) {
     char expanded[kExpandSize + 1];
     const size_t length = FullAsciiExpand(expanded, kExpandSize, text, kCode39Shifts);
     Code39AppendCheck(expanded);
-    text[0] = BAR_EXPANDED_MARK;
-    std::memcpy(text + 1, expanded, length + 2);
+    std::memcpy(text, expanded, length + 2);
 }
 
 int Code39ExtWidth(BarContext *ctx, const char *text) {
     char buffer[kExpandSize];
-    return Code39Width(ctx, ExtendedData(text, buffer, sizeof buffer));
+    return Code39Width(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
 }
 
-int Code39ExtDraw(BarContext *ctx, char *text) {
+int Code39ExtDraw(BarContext *ctx, const char *text) {
     char buffer[kExpandSize];
-    return DrawSymbol(ctx, ExtendedData(text, buffer, sizeof buffer));
+    return DrawSymbol(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
 }
 
 // The published PZN rule: weights 2 to 7 from the left, remainder modulo
@@ -189,8 +190,8 @@ int Code39ExtDraw(BarContext *ctx, char *text) {
 char PznCheckDigit(const char *digits) {
     int sum = 0;
     for (int i = 0; i < 6; ++i) {
-        if (digits[i] < '0' || digits[i] > '9') return 0;
-        sum += (i + 2) * (digits[i] - '0');
+        if (!BarIsDigit(digits[i])) return 0;
+        sum += (i + 2) * BarDigitValue(digits[i]);
     }
     const int remainder = sum % 11;
     return remainder == 10 ? 0 : static_cast<char>('0' + remainder);
@@ -199,9 +200,7 @@ char PznCheckDigit(const char *digits) {
 int PznCheck(const char *text, uint32_t /*type*/, int bAddCheck) {
     static constexpr char kPrefix[] = "PZN-";
     for (int i = 0; i < 4; ++i) {
-        const char c = text[i];
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-        if (upper != kPrefix[i]) return 0;
+        if (BarToUpper(text[i]) != kPrefix[i]) return 0;
     }
     const char *digits = text + 4;
     if (!BarIsDigits(digits)) return 0;
@@ -221,4 +220,4 @@ void PznAppendCheck(char *text) {
 // readers tell a PZN from other Code 39 data.
 int PznWidth(BarContext *ctx, const char *text) { return Code39Width(ctx, text + 3); }
 
-int PznDraw(BarContext *ctx, char *text) { return DrawSymbol(ctx, text + 3); }
+int PznDraw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text + 3); }

@@ -7,10 +7,6 @@
 
 struct BarContext;
 
-// First byte of a working text that is already expanded to shift pairs and
-// carries its check characters; the data follows from the second byte.
-inline constexpr char BAR_EXPANDED_MARK = static_cast<char>(0xFF);
-
 // The characters that fill the four shift roles of the expansion.
 struct FullAsciiShifts {
     char dollar;
@@ -27,13 +23,15 @@ size_t FullAsciiExpand(char *out, size_t capacity, const char *text, FullAsciiSh
 int Code39Check(const char *text, uint32_t type, int bAddCheck);
 void Code39AppendCheck(char *text);
 int Code39Width(BarContext *ctx, const char *text);
-int Code39Draw(BarContext *ctx, char *text);
+int Code39Draw(BarContext *ctx, const char *text);
 int Code39DrawChar(BarContext *ctx, unsigned pattern, int position);
 
+// The add-check stores the expansion with its check character; width and
+// draw expand the text themselves when bAddCheck is not set.
 int Code39ExtCheck(const char *text, uint32_t type, int bAddCheck);
 void Code39ExtAppendCheck(char *text);
 int Code39ExtWidth(BarContext *ctx, const char *text);
-int Code39ExtDraw(BarContext *ctx, char *text);
+int Code39ExtDraw(BarContext *ctx, const char *text);
 
 // The check digit character of the six digits after a PZN's prefix, or 0
 // when the number has none (its weighted sum leaves 10 modulo 11).
@@ -41,4 +39,4 @@ char PznCheckDigit(const char *digits);
 int PznCheck(const char *text, uint32_t type, int bAddCheck);
 void PznAppendCheck(char *text);
 int PznWidth(BarContext *ctx, const char *text);
-int PznDraw(BarContext *ctx, char *text);
+int PznDraw(BarContext *ctx, const char *text);

@@ -51,19 +51,23 @@ int ValueOf(char c) {
 }
 
 int DrawSymbol(BarContext *ctx, const char *data) {
-    int pos = Code93DrawChar(ctx, kStartStop, 0);
+    ctx->nCursor += Code93DrawChar(ctx, kStartStop, ctx->nCursor);
     for (const char *p = data; *p != '\0'; ++p) {
         const int value = ValueOf(*p);
-        if (value >= 0)
-            pos += Code93DrawChar(ctx, Code93PatternTable[static_cast<size_t>(value)], pos);
+        if (value >= 0) {
+            ctx->nCursor +=
+                Code93DrawChar(ctx, Code93PatternTable[static_cast<size_t>(value)], ctx->nCursor);
+        }
     }
-    pos += Code93DrawChar(ctx, kStartStop, pos);
-    BarElement(ctx, 1, 1, pos);
+    ctx->nCursor += Code93DrawChar(ctx, kStartStop, ctx->nCursor);
+    ctx->nCursor += BarElement(ctx, 1, 1, ctx->nCursor);
     return 1;
 }
 
-const char *ExtendedData(const char *text, char *buffer, size_t size) {
-    if (text[0] == BAR_EXPANDED_MARK) return text + 1;
+// As in Code 39 extended: with bAddCheck the text is already the expansion
+// with its check characters.
+const char *ExtendedData(const BarContext *ctx, const char *text, char *buffer, size_t size) {
+    if (ctx->bAddCheck != 0) return text;
     FullAsciiExpand(buffer, size, text, kCode93Shifts);
     return buffer;
 }
@@ -108,7 +112,7 @@ int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position) {
     return pos - position;
 }
 
-int Code93Draw(BarContext *ctx, char *text) { return DrawSymbol(ctx, text); }
+int Code93Draw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text); }
 
 // The same text rule as Code 39 extended: seven-bit bytes, at most 127 of
 // them, so that the expansion stays within 254 characters.
@@ -120,16 +124,15 @@ void Code93ExtAppendCheck(char *text) {
     char expanded[kExpandSize + 2];
     const size_t length = FullAsciiExpand(expanded, kExpandSize, text, kCode93Shifts);
     Code93AppendCheck(expanded);
-    text[0] = BAR_EXPANDED_MARK;
-    std::memcpy(text + 1, expanded, length + 3);
+    std::memcpy(text, expanded, length + 3);
 }
 
 int Code93ExtWidth(BarContext *ctx, const char *text) {
     char buffer[kExpandSize];
-    return Code93Width(ctx, ExtendedData(text, buffer, sizeof buffer));
+    return Code93Width(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
 }
 
-int Code93ExtDraw(BarContext *ctx, char *text) {
+int Code93ExtDraw(BarContext *ctx, const char *text) {
     char buffer[kExpandSize];
-    return DrawSymbol(ctx, ExtendedData(text, buffer, sizeof buffer));
+    return DrawSymbol(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
 }

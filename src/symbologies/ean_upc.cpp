@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -69,15 +69,13 @@ constexpr std::array<int, 8> kUpcETextModules{4, 18, 25, 32, 39, 46, 53, 66};
 
 constexpr int kMargin = 11;
 
-int Value(char digit) { return digit - '0'; }
-
 // Modulo 10 over count digits, weight 3 on the given parity of position
 // (counting from 1).
 int Modulo10(const char *text, int count, int weightThreeOn) {
     int sum = 0;
     for (int position = 1; position <= count; ++position) {
         const int weight = position % 2 == weightThreeOn ? 3 : 1;
-        sum += weight * Value(text[position - 1]);
+        sum += weight * BarDigitValue(text[position - 1]);
     }
     return (10 - sum % 10) % 10;
 }
@@ -89,7 +87,7 @@ int CheckWithDigit(const char *text, size_t length, int bAddCheck) {
     if (!BarIsDigits(text)) return 0;
     const size_t n = strnlen(text, length + 1);
     if (n == length - 1) return bAddCheck != 0 ? 1 : 0;
-    if (n == length) return Value(text[length - 1]) == CheckDigit(text) ? 1 : 0;
+    if (n == length) return BarDigitValue(text[length - 1]) == CheckDigit(text) ? 1 : 0;
     return 0;
 }
 
@@ -98,7 +96,7 @@ void DrawChar(BarContext *ctx, const EanBand &band, int along, const char *chara
 }
 
 void RestoreAlign(BarContext *ctx, const EanBand &band) {
-    ctx->pDC->pfnSetTextAlign(ctx->pDC, static_cast<unsigned>(band.nOldAlign));
+    BarSetTextAlign(ctx, static_cast<unsigned>(band.nOldAlign));
 }
 
 void Guard(BarContext *ctx, EanBand *band, uint16_t pattern, int modules) {
@@ -109,9 +107,39 @@ void Data(BarContext *ctx, EanBand *band, uint16_t pattern) {
     EanModules(ctx, pattern, kDigitModules, band, 0);
 }
 
-const EanDigit &DigitOf(char digit) { return EanDigitTable[static_cast<size_t>(Value(digit))]; }
+const EanDigit &DigitOf(char digit) {
+    return EanDigitTable[static_cast<size_t>(BarDigitValue(digit))];
+}
 
 }  // namespace
+
+void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
+    const int divisor = guard != 0 ? 2 : 1;
+    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
+               band->nBottomInset / divisor);
+    ctx->nCursor += count;
+}
+
+void EanTextBand(BarContext *ctx, EanBand *band) {
+    const unsigned align =
+        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
+    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+    ctx->nTextHeight = BarQueryTextHeight(ctx);
+    band->nTopInset = 0;
+    band->nBottomInset = 0;
+    switch (ctx->nTextPos) {
+        case BAR_TEXT_NONE: break;
+        case BAR_TEXT_ABOVE:
+            band->yText = ctx->nTopReserve;
+            band->nTopInset = ctx->nTextHeight;
+            break;
+        default:
+            // On the bottom edge of the bar area, unlike the generic line.
+            band->yText = ctx->nHeight - ctx->nBottomReserve;
+            band->nBottomInset = ctx->nTextHeight;
+            break;
+    }
+}
 
 int Ean13CheckDigit(const char *text) { return Modulo10(text, 12, 0); }
 
@@ -167,7 +195,7 @@ int UpcEWidth(BarContext * /*ctx*/, const char * /*text*/) { return 73; }
 
 // A 13th character is never read: the check has compared it with the
 // digit drawn here.
-int Ean13Draw(BarContext *ctx, char *text) {
+int Ean13Draw(BarContext *ctx, const char *text) {
     const char check = static_cast<char>('0' + Ean13CheckDigit(text));
     EanBand band{};
     EanTextBand(ctx, &band);
@@ -193,7 +221,7 @@ int Ean13Draw(BarContext *ctx, char *text) {
     return 1;
 }
 
-int Ean8Draw(BarContext *ctx, char *text) {
+int Ean8Draw(BarContext *ctx, const char *text) {
     const char check = static_cast<char>('0' + Ean8CheckDigit(text));
     EanBand band{};
     EanTextBand(ctx, &band);
@@ -213,7 +241,7 @@ int Ean8Draw(BarContext *ctx, char *text) {
     return 1;
 }
 
-int UpcADraw(BarContext *ctx, char *text) {
+int UpcADraw(BarContext *ctx, const char *text) {
     const int start = ctx->nCursor;
     const char check = static_cast<char>('0' + UpcACheckDigit(text));
     EanBand band{};
@@ -236,7 +264,7 @@ int UpcADraw(BarContext *ctx, char *text) {
 
 // The number system digit is carried only by the parity table, which is
 // that of number system 0; an 8th character is never read.
-int UpcEDraw(BarContext *ctx, char *text) {
+int UpcEDraw(BarContext *ctx, const char *text) {
     const int start = ctx->nCursor;
     const int checkValue = UpcECheckDigit(text);
     const char check = static_cast<char>('0' + checkValue);

@@ -19,6 +19,21 @@ struct EanDigit {
 
 extern const std::array<EanDigit, 10> EanDigitTable;
 
+// The text band of the family: where the digits stand and how far the
+// normal bars keep off the text, filled by EanTextBand.
+struct EanBand {
+    int32_t yText;         // across position of the digits, when there is text
+    int32_t nTopInset;     // normal bars start this far below nTopReserve
+    int32_t nBottomInset;  // and end this far above the bottom reserve
+    int32_t nOldAlign;     // alignment in force before EanTextBand
+};
+
+// Sets the digits' alignment for the text position and fills the band.
+void EanTextBand(BarContext *ctx, EanBand *band);
+// count modules of bits at nCursor, which moves past them; normal bars stop
+// at the band, guard bars reach half-way into it.
+void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard);
+
 // The check digit as a number 0 to 9. Ean13CheckDigit reads characters 1
 // to 12, Ean8CheckDigit 1 to 7, UpcACheckDigit 1 to 11, UpcECheckDigit the
 // six data digits 2 to 7 of a UPC-E text (the check digit of its UPC-A
@@ -40,7 +55,7 @@ int UpcEWidth(BarContext *ctx, const char *text);
 
 // Each draws from nCursor, leaves nCursor at its start plus its width and
 // returns 1.
-int Ean13Draw(BarContext *ctx, char *text);
-int Ean8Draw(BarContext *ctx, char *text);
-int UpcADraw(BarContext *ctx, char *text);
-int UpcEDraw(BarContext *ctx, char *text);
+int Ean13Draw(BarContext *ctx, const char *text);
+int Ean8Draw(BarContext *ctx, const char *text);
+int UpcADraw(BarContext *ctx, const char *text);
+int UpcEDraw(BarContext *ctx, const char *text);

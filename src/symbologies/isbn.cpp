@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "quillmark.h"
 #include "symbologies/ean_upc.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kIsbnWeights[9] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
 constexpr char kIsbnCheckChars[] = "0123456789X0";
 
-// Messages as hosts have always received them, in Windows-1252.
+// The messages are part of the interface, German and in Windows-1252.
 constexpr char kNoValidIsbn[] = "Keine g\xFCltige ISBN";
 constexpr char kNoEan13[] = "Keine EAN13";
 constexpr char kNoIsbnEan[] = "Keine Isbn-EAN";
@@ -37,11 +37,9 @@ size_t WithoutHyphens(const char *text, char *out, size_t capacity) {
     return count;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AreDigits(const char *text, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!BarIsDigit(text[i])) return false;
     }
     return true;
 }
@@ -56,7 +54,7 @@ int Fail(char *out, const char (&message)[N]) {
 
 char IsbnCheckChar(const char *text) {
     int sum = 0;
-    for (int i = 0; i < 9; ++i) sum += (text[i] - '0') * kIsbnWeights[i];
+    for (int i = 0; i < 9; ++i) sum += BarDigitValue(text[i]) * kIsbnWeights[i];
     return kIsbnCheckChars[11 - sum % 11];
 }
 
@@ -108,18 +106,16 @@ extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEa
 
 // The line is drawn whatever the text position, centred on the available
 // length in whole modules; every bar then starts 1.5 text heights lower.
-int IsbnDraw(BarContext *ctx, char *text) {
+int IsbnDraw(BarContext *ctx, const char *text) {
     char ean[19];
     if (BarEanFromIsbn(ean, text) == 0) return 0;
 
-    BarDC *dc = ctx->pDC;
-    const unsigned previous = dc->pfnSetTextAlign(dc, BAR_ALIGN_TOP_CENTER);
     char line[5 + BAR_WORK_SIZE] = "ISBN ";
     const size_t length = strnlen(text, BAR_WORK_SIZE - 1);
     std::memcpy(line + 5, text, length);
     const int along = ctx->nModule > 0 ? ctx->nLength / ctx->nModule / 2 : 0;
-    BarText(ctx, along, ctx->nTopReserve, line, static_cast<int>(5 + length));
-    dc->pfnSetTextAlign(dc, previous);
+    BarTextLine(ctx, BAR_ALIGN_TOP_CENTER, along, ctx->nTopReserve, line,
+                static_cast<int>(5 + length));
 
     ctx->nTopReserve += ctx->nTextHeight * 3 / 2;
     return Ean13Draw(ctx, ean);

@@ -15,4 +15,4 @@ char IsbnCheckChar(const char *text);
 // are ignored.
 int IsbnCheck(const char *text, uint32_t type, int bAddCheck);
 
-int IsbnDraw(BarContext *ctx, char *text);
+int IsbnDraw(BarContext *ctx, const char *text);

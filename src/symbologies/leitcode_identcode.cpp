@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 #include "symbologies/two_of_five.h"
 
@@ -20,9 +20,6 @@ constexpr int kIdentcodeData = 11;
 constexpr std::array<char, 14> kLeitcodeGroups{0, 0, 0, 0, 0, '.', 0, 0, '.', 0, 0, '.', 0, ' '};
 constexpr std::array<char, 12> kIdentcodeGroups{0, 0, '.', 0, 0, ' ', 0, 0, '.', 0, 0, ' '};
 
-// Text alignment of the grouped line: bottom, centred.
-constexpr unsigned kBottomCentre = 14;
-
 bool IsSeparator(char c) { return c == '.' || c == ' '; }
 
 // Accepts n data digits and a check digit, or n data digits alone when the
@@ -32,7 +29,7 @@ int PostalCheck(const char *text, int bAddCheck, int n) {
     int digits = 0;
     for (const char *c = text; *c != '\0'; ++c) {
         if (IsSeparator(*c)) continue;
-        if (*c < '0' || *c > '9') return 0;
+        if (!BarIsDigit(*c)) return 0;
         // Bounded here, so that an arbitrarily long text never overruns.
         if (++digits > n + 1) return 0;
     }
@@ -58,13 +55,11 @@ int Grouped(char *line, const char *digits, const std::array<char, N> &groups) {
 // bars above it. The renderer tests the room only when it shows text
 // itself, so the test is made here by the renderer's own rule: without it,
 // a low rectangle would get bars turned upside down over the line.
-int DrawUnderLine(BarContext *ctx, char *digits, const char *line, int count) {
+int DrawUnderLine(BarContext *ctx, const char *digits, const char *line, int count) {
     const int room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
     if (room <= ctx->nTextHeight + 3) return 0;
-    const unsigned previous = ctx->pDC->pfnSetTextAlign(ctx->pDC, kBottomCentre);
-    BarText(ctx, ctx->nSymbolLength / ctx->nModule / 2, ctx->nHeight - ctx->nBottomReserve, line,
-            count);
-    ctx->pDC->pfnSetTextAlign(ctx->pDC, previous);
+    BarTextLine(ctx, BAR_ALIGN_BOTTOM_CENTER, ctx->nSymbolLength / ctx->nModule / 2,
+                ctx->nHeight - ctx->nBottomReserve, line, count);
     ctx->nBottomReserve += ctx->nTextHeight;
     return Interleaved25Draw(ctx, digits);
 }
@@ -84,7 +79,7 @@ char PostalCheckDigit(const char *text, int n) {
     int counted = 0;
     for (const char *c = text; *c != '\0' && counted < n; ++c) {
         if (IsSeparator(*c)) continue;
-        sum += (counted % 2 == 0 ? 4 : 9) * (*c - '0');
+        sum += (counted % 2 == 0 ? 4 : 9) * BarDigitValue(*c);
         ++counted;
     }
     return static_cast<char>('0' + (10 - sum % 10) % 10);
@@ -118,7 +113,7 @@ int LeitcodeWidth(BarContext *ctx, const char *text) {
     return Interleaved25Width(ctx, digits);
 }
 
-int LeitcodeDraw(BarContext *ctx, char *text) {
+int LeitcodeDraw(BarContext *ctx, const char *text) {
     char digits[BAR_WORK_SIZE];
     PostalStrip(digits, text);
     char line[2 * kLeitcodeGroups.size() + 1];
@@ -127,7 +122,7 @@ int LeitcodeDraw(BarContext *ctx, char *text) {
 }
 
 // A caller who grouped the digits himself sees his own grouping.
-int IdentcodeDraw(BarContext *ctx, char *text) {
+int IdentcodeDraw(BarContext *ctx, const char *text) {
     char digits[BAR_WORK_SIZE];
     PostalStrip(digits, text);
     if (std::strchr(text, '.') != nullptr) {

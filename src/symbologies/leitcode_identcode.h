@@ -12,8 +12,8 @@ int IdentcodeCheck(const char *text, uint32_t type, int bAddCheck);
 void LeitcodeAppendCheck(char *text);
 void IdentcodeAppendCheck(char *text);
 int LeitcodeWidth(BarContext *ctx, const char *text);
-int LeitcodeDraw(BarContext *ctx, char *text);
-int IdentcodeDraw(BarContext *ctx, char *text);
+int LeitcodeDraw(BarContext *ctx, const char *text);
+int IdentcodeDraw(BarContext *ctx, const char *text);
 
 // Copies text into out without its '.' and ' ' characters; out may be text.
 void PostalStrip(char *out, const char *text);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -46,7 +47,7 @@ void PostnetBars(BarContext *ctx, unsigned bits, int count) {
 
 int PostnetCheckDigit(const char *digits, size_t count) {
     int sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += digits[i] - '0';
+    for (size_t i = 0; i < count; ++i) sum += BarDigitValue(digits[i]);
     return (10 - sum % 10) % 10;
 }
 
@@ -56,7 +57,7 @@ int PostnetCheckDigit(const char *digits, size_t count) {
 // of digits, so an even count means the digit is there.
 bool LacksCheckDigit(size_t length) { return length % 2 == 1; }
 
-void Rm4sccBars(BarContext *ctx, int a, unsigned ascenders, unsigned descenders, int count) {
+void Rm4sccBars(BarContext *ctx, unsigned ascenders, unsigned descenders, int count) {
     const int room = Room(ctx);
     const int fifth = room / 5;
     if (fifth <= 0) return;
@@ -64,8 +65,8 @@ void Rm4sccBars(BarContext *ctx, int a, unsigned ascenders, unsigned descenders,
     for (int k = count - 1; k >= 0; --k) {
         const int b0 = ((ascenders >> k) & 1u) != 0 ? top : top + 2 * fifth;
         const int b1 = ((descenders >> k) & 1u) != 0 ? top + 5 * fifth : top + 3 * fifth;
-        BarRect(ctx, a, b0, a + 1, b1);
-        a += 2;
+        BarRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
+        ctx->nCursor += 2;
     }
 }
 
@@ -81,7 +82,7 @@ int PostnetCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (text == nullptr) return 0;
     size_t length = 0;
     for (const char *c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || ++length > 11) return 0;
+        if (!BarIsDigit(*c) || ++length > 11) return 0;
     }
     return length == 5 || length == 9 || length == 11 ? 1 : 0;
 }
@@ -98,11 +99,11 @@ int PostnetWidth(BarContext *ctx, const char *text) {
     return (5 * static_cast<int>(n) + 1) * ctx->nWide + ctx->nNarrow;
 }
 
-int PostnetDraw(BarContext *ctx, char *text) {
+int PostnetDraw(BarContext *ctx, const char *text) {
     const size_t length = std::strlen(text);
     PostnetBars(ctx, 1, 1);
     for (size_t i = 0; i < length; ++i) {
-        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(text[i] - '0')], 5);
+        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(BarDigitValue(text[i]))], 5);
     }
     if (LacksCheckDigit(length)) {
         PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(PostnetCheckDigit(text, length))],
@@ -116,7 +117,7 @@ int Rm4sccCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (text == nullptr) return 0;
     int length = 0;
     for (const char *c = text; *c != '\0'; ++c) {
-        const bool valid = (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z');
+        const bool valid = BarIsDigit(*c) || (*c >= 'A' && *c <= 'Z');
         if (!valid || ++length > kRm4sccMaxText) return 0;
     }
     return 1;
@@ -142,15 +143,13 @@ int Rm4sccWidth(BarContext * /*ctx*/, const char *text) {
     return 8 * static_cast<int>(std::strlen(text)) + 3;
 }
 
-int Rm4sccDraw(BarContext *ctx, char *text) {
-    Rm4sccBars(ctx, 0, 1, 0, 1);
-    int a = 2;
+int Rm4sccDraw(BarContext *ctx, const char *text) {
+    Rm4sccBars(ctx, 1, 0, 1);
     for (const char *c = text; *c != '\0'; ++c) {
         const int value = Rm4sccValue(*c);
-        Rm4sccBars(ctx, a, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
+        Rm4sccBars(ctx, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
                    Rm4sccHalfTable[static_cast<size_t>(value % 6)], 4);
-        a += 8;
     }
-    Rm4sccBars(ctx, a, 1, 1, 1);
+    Rm4sccBars(ctx, 1, 1, 1);
     return 1;
 }

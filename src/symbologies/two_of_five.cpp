@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
+#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
@@ -29,27 +29,26 @@ constexpr std::array<uint8_t, 10> TwoOfFiveDigitTable{
 };
 
 bool IsWide(char digit, int element) {
-    return ((TwoOfFiveDigitTable[static_cast<size_t>(digit - '0')] >> (4 - element)) & 1) != 0;
+    return ((TwoOfFiveDigitTable[static_cast<size_t>(BarDigitValue(digit))] >> (4 - element)) &
+            1) != 0;
 }
 
 int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
 
-// Draws elements one after another from a position of its own, alternating
-// bar and space, starting with a bar unless told otherwise.
+// Draws elements one after another from the cursor, which it moves on.
 class ElementRun {
 public:
-    ElementRun(BarContext *ctx, int start) : ctx_(ctx), pos_(start) {}
+    explicit ElementRun(BarContext *ctx) : ctx_(ctx) {}
 
     void Add(bool wide, bool bar) {
-        pos_ += BarElement(ctx_, wide ? ctx_->nWide : ctx_->nNarrow, bar ? 1 : 0, pos_);
+        ctx_->nCursor +=
+            BarElement(ctx_, wide ? ctx_->nWide : ctx_->nNarrow, bar ? 1 : 0, ctx_->nCursor);
     }
     void Bar(bool wide) { Add(wide, true); }
     void Space(bool wide) { Add(wide, false); }
-    int Position() const { return pos_; }
 
 private:
     BarContext *ctx_;
-    int pos_;
 };
 
 }  // namespace
@@ -68,7 +67,7 @@ void TwoOfFiveAppendCheck(char *text) {
     int sum = 0;
     for (size_t i = 0; i < length; ++i) {
         const int weight = (length - i) % 2 == 1 ? 3 : 1;
-        sum += weight * (text[i] - '0');
+        sum += weight * BarDigitValue(text[i]);
     }
     const int check = (10 - sum % 10) % 10;
     text[length] = static_cast<char>('0' + check);
@@ -80,8 +79,8 @@ int Interleaved25Width(BarContext *ctx, const char *text) {
     return (2 * n + 1) * ctx->nWide + (3 * n + 6) * ctx->nNarrow;
 }
 
-int Interleaved25Draw(BarContext *ctx, char *text) {
-    ElementRun run(ctx, 0);
+int Interleaved25Draw(BarContext *ctx, const char *text) {
+    ElementRun run(ctx);
     for (int i = 0; i < 2; ++i) {
         run.Bar(false);
         run.Space(false);
@@ -103,8 +102,8 @@ int Industrial25Width(BarContext *ctx, const char *text) {
     return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
 }
 
-int Industrial25Draw(BarContext *ctx, char *text) {
-    ElementRun run(ctx, 0);
+int Industrial25Draw(BarContext *ctx, const char *text) {
+    ElementRun run(ctx);
     auto bar = [&run](bool wide) {
         run.Bar(wide);
         run.Space(false);
@@ -126,11 +125,11 @@ int Matrix25Width(BarContext *ctx, const char *text) {
     return 4 * ctx->nWide + 9 * ctx->nNarrow + n * (2 * ctx->nWide + 4 * ctx->nNarrow);
 }
 
-int Matrix25Draw(BarContext *ctx, char *text) {
+int Matrix25Draw(BarContext *ctx, const char *text) {
     // Start and stop begin with a wide bar that touches the wide bar of the
     // guard pattern, so both open with one bar twice the wide width.
-    auto guard = [ctx] {
-        ElementRun run(ctx, ctx->nCursor);
+    ElementRun run(ctx);
+    auto guard = [&run] {
         run.Bar(true);
         run.Bar(true);
         for (int i = 0; i < 2; ++i) {
@@ -138,14 +137,11 @@ int Matrix25Draw(BarContext *ctx, char *text) {
             run.Bar(false);
         }
         run.Space(false);
-        ctx->nCursor = run.Position();
     };
     guard();
     for (const char *digit = text; *digit != '\0'; ++digit) {
-        ElementRun run(ctx, ctx->nCursor);
         for (int k = 0; k < 5; ++k) run.Add(IsWide(*digit, k), k % 2 == 0);
         run.Space(false);
-        ctx->nCursor = run.Position();
     }
     guard();
     return 1;

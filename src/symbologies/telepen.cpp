@@ -1,10 +1,10 @@
-// MSI and Telepen-A.
-#include "symbologies/msi_telepen.h"
+// Telepen-A: full ASCII, one 16-module pattern per character between the
+// patterns of '_' and 'z', with a modulo 127 check character.
+#include "symbologies/telepen.h"
 
 #include <array>
 #include <cstring>
 
-#include "api/registry.h"
 #include "engine/context.h"
 
 namespace {
@@ -84,15 +84,6 @@ constexpr uint16_t kTelepenStart = TelepenTable['_'];
 constexpr uint16_t kTelepenStop = TelepenTable['z'];
 constexpr int kTelepenMaxText = 255;
 
-void MsiBits(BarContext *ctx, int a, unsigned bits, int count) {
-    const int pitch = ctx->nNarrow + ctx->nWide;
-    for (int k = count - 1; k >= 0; --k) {
-        const int width = ((bits >> k) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
-        BarRect(ctx, a, ctx->nTopReserve, a + width, ctx->nHeight - ctx->nBottomReserve);
-        a += pitch;
-    }
-}
-
 // One module per bit, each bar one rectangle however many modules wide;
 // every pattern ends in a space, so no bar runs on into the next character.
 void TelepenWord(BarContext *ctx, uint16_t pattern) {
@@ -100,43 +91,6 @@ void TelepenWord(BarContext *ctx, uint16_t pattern) {
 }
 
 }  // namespace
-
-int MsiCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) { return BarIsDigits(text); }
-
-// The published modulo 10 rule: the digits in odd positions counted from
-// the rightmost one form a number that is doubled, the others are added as
-// they are. Anchoring at the left instead gives a digit that readers reject
-// for texts of odd length. The digit sum of the doubled number is that of
-// its digits doubled one by one, less 9 for every digit of 5 or more (each
-// carries one), so it is exact for any length.
-void MsiAppendCheck(char *text) {
-    const size_t length = std::strlen(text);
-    int sum = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const int digit = text[i] - '0';
-        const bool doubled = (length - i) % 2 == 1;
-        sum += doubled ? 2 * digit - (digit >= 5 ? 9 : 0) : digit;
-    }
-    text[length] = static_cast<char>('0' + (10 - sum % 10) % 10);
-    text[length + 1] = '\0';
-}
-
-int MsiWidth(BarContext *ctx, const char *text) {
-    const int n = static_cast<int>(std::strlen(text));
-    return (4 * n + 2) * (ctx->nNarrow + ctx->nWide) + ctx->nNarrow;
-}
-
-int MsiDraw(BarContext *ctx, char *text) {
-    const int pitch = ctx->nNarrow + ctx->nWide;
-    MsiBits(ctx, 0, 1, 1);
-    int a = pitch;
-    for (const char *digit = text; *digit != '\0'; ++digit) {
-        MsiBits(ctx, a, static_cast<unsigned>(*digit - '0'), 4);
-        a += 4 * pitch;
-    }
-    MsiBits(ctx, a, 0, 2);
-    return 1;
-}
 
 // What Code 128 accepts, less its four high bytes 128, 129, 132 and 134:
 // Telepen has no patterns beyond 127, and a symbol must not carry other
@@ -166,7 +120,7 @@ int TelepenWidth(BarContext * /*ctx*/, const char *text) {
     return 16 * (static_cast<int>(std::strlen(text)) + 2);
 }
 
-int TelepenDraw(BarContext *ctx, char *text) {
+int TelepenDraw(BarContext *ctx, const char *text) {
     TelepenWord(ctx, kTelepenStart);
     for (const char *c = text; *c != '\0'; ++c) {
         TelepenWord(ctx, TelepenTable[static_cast<unsigned char>(*c) & 0x7Fu]);
