@@ -5,9 +5,13 @@
 // kernel.
 #include <gtest/gtest.h>
 #include <windows.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -79,6 +83,13 @@ TEST(PlatformKernel, FileCallsCreateExclusivelyWriteAndRename) {
     EXPECT_EQ(CreateNew(dir.File("f")), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
     EXPECT_EQ(CreateNew(dir.File("no/such/dir")), INVALID_HANDLE_VALUE);
+#ifndef _WIN32
+    // A link planted under the name is not followed, even to a missing file.
+    ASSERT_EQ(::symlink(dir.File("planted").c_str(), dir.File("l").c_str()), 0);
+    EXPECT_EQ(CreateNew(dir.File("l")), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("planted")));
+    ASSERT_TRUE(DeleteFileA(dir.File("l").c_str()));
+#endif
 
     ASSERT_TRUE(qmtest::WriteBytes(dir.File("g"), {'g'}));
     EXPECT_TRUE(
