@@ -173,8 +173,8 @@ struct Row {
 };
 
 // zint refuses the empty text and takes at most 45 digits of industrial, 80
-// of matrix, 121
-// characters of Code 11, 65 digits of MSI, 30 characters of Telepen.
+// of matrix, 121 characters of Code 11, 65 digits of MSI and 30 characters
+// of Telepen: the lengths compared.
 const Row kModuleRows[] = {
     {"Industrial2of5", BAR_2OF5_INDUSTRIAL,
      [](Random &r) { return Digits(r, qmtest::Length(r, 1, 45)); }, Industrial25},

@@ -8,6 +8,14 @@
 // QUILLMARK_ROUNDTRIP_SEED and QUILLMARK_ROUNDTRIP_COUNT (symbols per row)
 // set up a long run; every failure prints the seed and the whole case in the
 // form of a kReplays row below.
+//
+// Left out on purpose: empty texts (accepted, but a symbol without data is
+// no reading); Code 128 function bytes (the texts range over bytes 1 to
+// 127), so no FNC1 stands second after one character, where both readers
+// take it for the AIM application indicator and drop it, as ISO/IEC 15417
+// defines; a Code 93 shift byte without its letter, which the row accepts
+// and no reader can expand. zbar is asked with its minimum lengths at 0, so
+// it reads the short interleaved 2 of 5 and Codabar symbols ZXing does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -542,32 +550,26 @@ const Row kRows[] = {
 
 // ---- Decoder faults ------------------------------------------------------
 
-// Faults of the readers themselves, each with a case that shows it. A
-// reading that fails is excused only by one of these, and only where its
-// condition holds; the count of excuses is printed per row.
+// Faults of the readers themselves, each with a case in kReplays that shows
+// it. A reading that fails is excused only by one of these, and only where
+// its condition holds and the reading has the fault's own form; every
+// excuse is printed with its case.
 struct Fault {
     const char *name;
-    const char *shownBy;
 };
 
-constexpr Fault kZxingShortInterleaved{"ZXing reads no interleaved 2 of 5 of fewer than 6 digits",
-                                       "{\"12\", BAR_2OF5_INTERLEAVED}"};
+constexpr Fault kZxingShortInterleaved{"ZXing reads no interleaved 2 of 5 of fewer than 6 digits"};
 constexpr Fault kZxingInterleavedTwoToOne{
-    "ZXing misreads interleaved 2 of 5 at exactly 2:1 turned from 0 degrees (read backwards)",
-    "kReplays: Leitcode \"1234567890123\" at 1:2, 1800"};
-constexpr Fault kZxingShortCodabar{"ZXing reads no Codabar of fewer than 4 characters",
-                                   "{\"A1B\", BAR_CODABAR}"};
+    "ZXing misreads interleaved 2 of 5 at exactly 2:1 turned from 0 degrees (read backwards)"};
+constexpr Fault kZxingShortCodabar{"ZXing reads no Codabar of fewer than 4 characters"};
 constexpr Fault kZbarCode128Characters{
-    "zbar reads nothing in a Code 128 symbol of more than 255 symbol characters",
-    "kReplays: Code128, 254 printable characters"};
+    "zbar reads nothing in a Code 128 symbol of more than 255 symbol characters"};
 constexpr Fault kZbarCode128LostDigits{
-    "zbar loses code set C digits of Code 128 texts over about 200 characters (its buffer)",
-    "kReplays: Code128, 207 characters"};
-constexpr Fault kZbarCodabarInEan{"zbar reports a Codabar inside an EAN/UPC symbol as well",
-                                  "seed 20260214, Ean13Ean5 at 1500"};
-constexpr Fault kZbarInterleavedInUpcAEan2{
-    "zbar reports a 2-digit interleaved 2 of 5 inside a UPC-A with an EAN-2 add-on as well",
-    "kReplays: UpcAEan2 \"09193185011+40\""};
+    "zbar loses code set C digits of Code 128 texts over about 200 characters (its buffer)"};
+constexpr Fault kZbarCodabarInEan{"zbar reports a Codabar inside an EAN/UPC symbol as well"};
+constexpr Fault kZbarInterleavedInUpcEan2{
+    "zbar reports a 2-digit interleaved 2 of 5 inside a UPC-A or UPC-E with an EAN-2 add-on as "
+    "well"};
 
 bool IsInterleavedFamily(DWORD type) {
     return type == BAR_2OF5_INTERLEAVED || type == BAR_LEITCODE || type == BAR_IDENTCODE;
@@ -778,8 +780,8 @@ void ReadBack(const Row &row, const qmtest::Image &image, const Case &c, const S
         std::vector<qmtest::Decoded> found = qmtest::DecodeZbar(image);
         if (IsEanFamily(row.type))
             DropSpurious(found, "Codabar", kZbarCodabarInEan, tallies.zbar, where);
-        if (row.type == (BAR_UPCA | BAR_EAN2))
-            DropSpurious(found, "I2/5", kZbarInterleavedInUpcAEan2, tallies.zbar, where);
+        if (row.type == (BAR_UPCA | BAR_EAN2) || row.type == (BAR_UPCE | BAR_EAN2))
+            DropSpurious(found, "I2/5", kZbarInterleavedInUpcEan2, tallies.zbar, where);
         Judge("zbar", found, s.zbarFormat.empty() ? row.zbarFormat : s.zbarFormat, s.zbar,
               ZbarExcuse(row, c, s, found), tallies.zbar, where);
     }
@@ -873,7 +875,12 @@ const Replay kReplays[] = {
      {"09193185011+40", 1, 1, 2, 1800, 0, 0, 13, 2, 671737, 0, 80, 0},
      "09193185011640",
      "091931850116",
-     &kZbarInterleavedInUpcAEan2},
+     &kZbarInterleavedInUpcEan2},
+    {"UpcEEan2",
+     {"00640350+50", 0, 3, 6, 1800, 2, 3, 16, 2, 893289, 2, 97, 300},
+     "0064035050",
+     "00640350",
+     &kZbarInterleavedInUpcEan2},
 };
 
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
