@@ -300,8 +300,8 @@ Sample Interleaved(Random &random) {
 std::string WithSeparators(Random &random, std::string digits) {
     const int count = Chance(random, 2) ? 0 : Pick(random, 1, 8);
     for (int i = 0; i < count; ++i) {
-        digits.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(digits.size()))),
-                      Chance(random, 2) ? "." : " ");
+        digits.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(digits.size()))), 1,
+                      Chance(random, 2) ? '.' : ' ');
     }
     return digits;
 }
@@ -831,13 +831,31 @@ std::string Summary(const char *reader, const Tally &t) {
 // failure prints it, what zbar and ZXing must read, and the reader's fault
 // the case shows (null for none). A case that shows a fault must go on
 // showing it, so that no excuse outlives its fault unnoticed.
+// A Case with its text as a literal, so that the table below holds no
+// strings to construct.
+struct CaseLiteral {
+    const char *text;
+    int addCheck, narrow, wide, orientation, textPos, addonTextPos, textHeight, module, slack,
+        align, height, resolution;
+
+    Case ToCase() const {
+        return {text,       addCheck, narrow, wide,  orientation, textPos,   addonTextPos,
+                textHeight, module,   slack,  align, height,      resolution};
+    }
+};
+
 struct Replay {
     const char *row;
-    Case c;
-    std::string zbar;
-    std::string zxing;
+    CaseLiteral c;
+    const char *zbar;
+    const char *zxing;
     const Fault *fault;
 };
+
+// The two long Code 128 texts of zbar's faults: 254 letters, and 100
+// letters then 154 digits.
+const std::string kLetters254(254, 'a');
+const std::string kLettersThenDigits = std::string(100, 'a') + std::string(154, '5');
 
 const Replay kReplays[] = {
     {"Interleaved2of5",
@@ -857,14 +875,14 @@ const Replay kReplays[] = {
      &kZxingInterleavedTwoToOne},
     {"Codabar", {"A1B", 0, 1, 3, 0, 1, 0, 10, 3, 0, 0, 70, 0}, "A1B", "1", &kZxingShortCodabar},
     {"Code128",
-     {std::string(254, 'a'), 0, 1, 3, 0, 1, 0, 10, 2, 0, 0, 40, 0},
-     std::string(254, 'a'),
-     std::string(254, 'a'),
+     {kLetters254.c_str(), 0, 1, 3, 0, 1, 0, 10, 2, 0, 0, 40, 0},
+     kLetters254.c_str(),
+     kLetters254.c_str(),
      &kZbarCode128Characters},
     {"Code128",
-     {std::string(100, 'a') + std::string(154, '5'), 0, 1, 3, 0, 1, 0, 10, 2, 0, 0, 40, 0},
-     std::string(100, 'a') + std::string(154, '5'),
-     std::string(100, 'a') + std::string(154, '5'),
+     {kLettersThenDigits.c_str(), 0, 1, 3, 0, 1, 0, 10, 2, 0, 0, 40, 0},
+     kLettersThenDigits.c_str(),
+     kLettersThenDigits.c_str(),
      &kZbarCode128LostDigits},
     {"Ean13Ean5",
      {"508534946373 84431", 1, 2, 5, 2700, 1, 2, 11, 3, 542418, 1, 100, 0},
@@ -918,13 +936,14 @@ const Row &RowNamed(const std::string &name) {
 TEST(RoundTrip, ReplaysTheCasesRunsFound) {
     for (const Replay &r : kReplays) {
         const Row &row = RowNamed(r.row);
-        Sample s = Same(r.c.text, r.c.addCheck, r.zxing);
+        const Case c = r.c.ToCase();
+        Sample s = Same(c.text, c.addCheck, r.zxing);
         s.zbar = r.zbar;
         Tallies tallies;
-        RunCase(row, r.c, s, tallies, Describe(row, r.c, s));
+        RunCase(row, c, s, tallies, Describe(row, c, s));
         if (r.fault == nullptr) continue;
         EXPECT_GT(tallies.zbar.excused[r.fault->name] + tallies.zxing.excused[r.fault->name], 0)
-            << "no longer shows: " << r.fault->name << "\n  " << Describe(row, r.c, s);
+            << "no longer shows: " << r.fault->name << "\n  " << Describe(row, c, s);
     }
 }
 
