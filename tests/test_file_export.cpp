@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "api/registry.h"
+#include "oracles/decoders.h"
 #include "quillmark.h"
 #include "support/picture_files.h"
-#include "support/raster.h"
 
 namespace {
 
