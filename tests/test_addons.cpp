@@ -8,6 +8,8 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
 #include "symbologies/addons.h"
 
@@ -39,9 +41,7 @@ struct Drawn {
 // One unit per module over the given width, with both text positions.
 Drawn DrawComposite(const char *text, DWORD mask, int width, int textPos, int addonTextPos) {
     Drawn d{0, RecordingDC{}};
-    BarParams params{};
-    params.lpszText = text;
-    params.dwTypeMask = mask;
+    BarParams params = qmtest::ParamsFor(text, mask);
     params.nTextPos = textPos;
     params.nAddonTextPos = addonTextPos;
     const RECT rect{0, 0, width, kHeight};
@@ -314,10 +314,7 @@ TEST(Addons, AddonTextAndBarHeights) {
 TEST(Addons, CompositeDrawSetsTheTextPositionOnlyForAddonText) {
     for (int addonTextPos : {BAR_TEXT_NONE, BAR_TEXT_ABOVE}) {
         RecordingDC rec;
-        BarContext ctx{};
-        ctx.pDC = rec.dc();
-        ctx.nModule = 1;
-        ctx.nHeight = kHeight;
+        BarContext ctx = qmtest::BareContext(rec, kHeight);
         ctx.nLength = 163;
         ctx.nSymbolLength = 163;
         ctx.dwType = kEan13Ean5;

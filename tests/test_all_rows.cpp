@@ -8,6 +8,7 @@
 
 #include "api/registry.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
 
 namespace {
@@ -48,9 +49,7 @@ TEST(AllRows, RandomTextsAreRefusedOrDrawnInsideTheTarget) {
             BarRegistryBegin() + std::uniform_int_distribution<long>(
                                      0, BarRegistryEnd() - BarRegistryBegin() - 1)(random);
         const std::string text = RandomText(random);
-        BarParams params{};
-        params.lpszText = text.c_str();
-        params.dwTypeMask = row->dwType;
+        BarParams params = qmtest::ParamsFor(text.c_str(), row->dwType);
         params.bAddCheck = std::uniform_int_distribution<int>(0, 1)(random);
         params.nOrientation = orientations[round % 4];
         params.nAlign = std::uniform_int_distribution<int>(0, 2)(random);

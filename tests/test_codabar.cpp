@@ -7,6 +7,7 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "symbologies/codabar.h"
 
@@ -138,10 +139,7 @@ TEST(Codabar, LowerCaseIsDrawnAsUpperCaseButShownAsGiven) {
 // each character starts where the last one's space ends.
 TEST(Codabar, DrawsFromTheCursorAndLeavesItAfterTheLastSpace) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nNarrow = 1;
     ctx.nWide = 3;
     char text[] = "A1B";

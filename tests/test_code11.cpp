@@ -7,6 +7,7 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/raster.h"
 #include "support/recording_dc.h"
 #include "support/rotate.h"
@@ -103,10 +104,7 @@ TEST(Code11, DrawCoversExactlyTheMeasuredWidth) {
     for (const auto &[narrow, wide] : {std::pair{1, 3}, std::pair{1, 2}, std::pair{2, 7}}) {
         SCOPED_TRACE(std::to_string(narrow) + ":" + std::to_string(wide));
         qmtest::RecordingDC rec;
-        BarContext ctx{};
-        ctx.pDC = rec.dc();
-        ctx.nModule = 1;
-        ctx.nHeight = 50;
+        BarContext ctx = qmtest::BareContext(rec);
         ctx.nNarrow = narrow;
         ctx.nWide = wide;
         char text[BAR_WORK_SIZE] = "0123456789-";

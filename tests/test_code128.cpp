@@ -8,6 +8,7 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "symbologies/code128.h"
 
@@ -242,10 +243,7 @@ TEST(Code128, EmptyTextIsAcceptedButNotDrawn) {
 
 TEST(Code128, DrawStartsAtTheCursorAndMovesItOn) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nCursor = 3;
     ctx.dwType = BAR_CODE128;
     char text[] = "ABC";

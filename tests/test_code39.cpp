@@ -9,6 +9,7 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "support/working_copy.h"
 #include "symbologies/code39.h"
@@ -91,10 +92,7 @@ TEST(Code39, WidthCountsWideAndNarrowElements) {
 
 TEST(Code39, DrawStartsAtTheCursorAndMovesItOn) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nNarrow = 1;
     ctx.nWide = 3;
     ctx.nCursor = 9;

@@ -6,6 +6,7 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "support/working_copy.h"
 #include "symbologies/code39.h"
@@ -144,10 +145,7 @@ TEST(Code93Ext, ExpandedAndPlainTextsDrawTheSameBars) {
 
 TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nCursor = 5;
     char text[] = "";
     EXPECT_EQ(Code93Draw(&ctx, text), 1);

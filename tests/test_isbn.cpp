@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
 #include "symbologies/isbn.h"
 
@@ -180,9 +181,7 @@ TEST(Isbn, LineAboveAndRaisedBars) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.textPos);
         qmtest::RecordingDC rec;
-        BarParams params{};
-        params.lpszText = "0-8044-2957-X";
-        params.dwTypeMask = BAR_ISBN;
+        BarParams params = qmtest::ParamsFor("0-8044-2957-X", BAR_ISBN);
         params.nTextPos = c.textPos;
         params.nAlign = BAR_ALIGN_CENTER;
         const RECT rect{0, 0, 250, kHeight};

@@ -8,19 +8,13 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/recording_dc.h"
+#include "support/working_copy.h"
 #include "symbologies/leitcode_identcode.h"
 
 namespace {
 
+using qmtest::AfterAppendCheck;
 using qmtest::Call;
-using qmtest::SymbolModules;
-
-std::string AppendCheck(void (*appendCheck)(char *), const char *text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::strcpy(work, text);
-    appendCheck(work);
-    return work;
-}
 
 TEST(Leitcode, CheckWantsThirteenDigitsOrFourteenWithTheirCheckDigit) {
     struct Case {
@@ -74,11 +68,11 @@ TEST(Identcode, CheckWantsElevenDigitsOrTwelveWithTheirCheckDigit) {
 
 TEST(LeitcodeIdentcode, AppendCheck) {
     // Leitcode loses its separators, Identcode keeps them and adds a blank.
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "21348.075.016.40"), "21348075016401");
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "21348 075 016 40"), "21348075016401");
-    EXPECT_EQ(AppendCheck(IdentcodeAppendCheck, "56.310 243.031"), "56.310 243.031 3");
-    EXPECT_EQ(AppendCheck(IdentcodeAppendCheck, "56310243031"), "56310243031 3");
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "0000000000000"), "00000000000000");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "21348.075.016.40"), "21348075016401");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "21348 075 016 40"), "21348075016401");
+    EXPECT_EQ(AfterAppendCheck(IdentcodeAppendCheck, "56.310 243.031"), "56.310 243.031 3");
+    EXPECT_EQ(AfterAppendCheck(IdentcodeAppendCheck, "56310243031"), "56310243031 3");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "0000000000000"), "00000000000000");
     EXPECT_EQ(PostalCheckDigit("2.1 3", 2), '3');  // 4 x 2 + 9 x 1 = 17
     char text[] = " 1.2 3. ";
     PostalStrip(text, text);

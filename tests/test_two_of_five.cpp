@@ -6,6 +6,7 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "symbologies/two_of_five.h"
 
@@ -135,10 +136,7 @@ TEST(TwoOfFive, MatrixStartAndStopOpenWithADoubleWideBar) {
 
 TEST(TwoOfFive, MatrixAdvancesTheCursorPastItsLastSpace) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nNarrow = 1;
     ctx.nWide = 3;
     char text[] = "12";

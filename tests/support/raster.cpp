@@ -1,4 +1,5 @@
 #include "support/raster.h"
+#include "support/parameter_block.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,9 +66,7 @@ Image Rasterise(const char *text, DWORD mask, int addCheck, int orientation, int
     const int length = modules * module;
     const bool upright = orientation == 900 || orientation == 2700;
     RasterDC raster(upright ? height : length, upright ? length : height, 20 * module);
-    BarParams params{};
-    params.lpszText = text;
-    params.dwTypeMask = mask;
+    BarParams params = ParamsFor(text, mask);
     params.bAddCheck = addCheck;
     params.nOrientation = orientation;
     params.nTextPos = BAR_TEXT_NONE;
