@@ -1,7 +1,8 @@
 # The library's sources, one list per layer.
 set(QUILLMARK_API_SOURCES
   src/api/params.cpp
-  src/api/registry.cpp)
+  src/api/registry.cpp
+  src/api/symbol_width.cpp)
 set(QUILLMARK_ENGINE_SOURCES
   src/engine/bar_to_bardc.cpp
   src/engine/primitives.cpp)

@@ -187,6 +187,16 @@ QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 /* The device-independent renderer: nonzero when the symbol was drawn. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
+/* Extension: the width in modules of the symbol that BarToBarDC would draw
+ * for the block (its type mask, text, element widths and check flag), so
+ * that a host can size a surface at a chosen module width before drawing.
+ * A drawing needs at least this many device units along the symbol; one
+ * module is the length divided by it. 0 when the block cannot be drawn: no
+ * allowed symbology accepts the text, the text is longer than 254
+ * characters, an element width is negative or too wide, or a pointer is
+ * null. */
+QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
+
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
  * lpszEan must hold 19 bytes, lpszIsbn 15. */
 QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);

@@ -14,7 +14,7 @@ run_suite() {
     local name=$1
     shift
     echo "== ${name}"
-    cmake -S "${root}" -B "${root}/build-${name}" -DQUILLMARK_WERROR=ON "$@"
+    cmake -S "${root}" -B "${root}/build-${name}" -DQUILLMARK_WERROR=ON -DQUILLMARK_REQUIRE_TESTS=ON "$@"
     cmake --build "${root}/build-${name}" -j "${jobs}"
     (cd "${root}/build-${name}" && ctest -j "${jobs}" --output-on-failure --timeout 600)
 }

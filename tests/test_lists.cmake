@@ -22,6 +22,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
+    test_symbol_width.cpp
     test_telepen.cpp
     test_two_of_five.cpp)
 
@@ -29,6 +30,7 @@ set(QUILLMARK_PORTABLE_TESTS
 # (ZXing, zbar, zint: oracles/), which only the Linux build has.
 set(QUILLMARK_ORACLE_TESTS
     test_addons_oracles.cpp
+    test_against_zint.cpp
     test_codabar_oracles.cpp
     test_code11_oracles.cpp
     test_code128_oracles.cpp
@@ -40,6 +42,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp
     test_postal_oracles.cpp
+    test_roundtrip.cpp
     test_telepen_oracles.cpp
     test_two_of_five_oracles.cpp)
 

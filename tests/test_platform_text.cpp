@@ -207,8 +207,13 @@ TEST(PlatformText, ThreadsDrawTextTogether) {
             for (int i = 0; i < 5 && results[static_cast<size_t>(t)] != BAR_ERR_FILE; ++i) {
                 BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
                 p.nOrientation = 900 * (t % 4);
-                results[static_cast<size_t>(t)] = BarToBmp(
-                    dir.File("t" + std::to_string(t) + ".bmp").c_str(), 4000, 4000, 300, &p);
+                // Appended rather than "t" + std::to_string(t): GCC 12 at -O2 warns
+                // falsely (-Wrestrict) on the insert that operator+ inlines.
+                std::string name = "t";
+                name += std::to_string(t);
+                name += ".bmp";
+                results[static_cast<size_t>(t)] =
+                    BarToBmp(dir.File(name).c_str(), 4000, 4000, 300, &p);
             }
         });
     }

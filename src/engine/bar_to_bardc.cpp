@@ -4,6 +4,7 @@
 
 #include "engine/context.h"
 #include "engine/limits.h"
+#include "engine/prepare.h"
 #include "engine/symbology.h"
 
 HBRUSH BarWhiteBrush() { return BAR_WHITE_BRUSH; }
@@ -75,31 +76,41 @@ void FillBackground(BarContext &ctx) {
 
 }  // namespace
 
-extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
-    if (dc == nullptr || rect == nullptr || params == nullptr || params->lpszText == nullptr)
-        return 0;
-    if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
-    if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide)) return 0;
+const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, char *work) {
+    if (params == nullptr || params->lpszText == nullptr) return nullptr;
+    if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide))
+        return nullptr;
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
-    if (strnlen(text, BAR_MAX_TEXT + 1) > static_cast<size_t>(BAR_MAX_TEXT)) return 0;
+    if (strnlen(text, BAR_MAX_TEXT + 1) > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
 
-    BarContext ctx{};
-    ctx.dwType = BarCodeType(text, params->dwTypeMask, params->bAddCheck);
-    ctx.pDC = dc;
-    ctx.nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
-    ctx.nWide = params->nWide != 0 ? params->nWide : 3;
-    ctx.nOrientation = params->nOrientation;
-    ctx.bAddCheck = params->bAddCheck;
-    ctx.nModule = 1;
+    ctx->dwType = BarCodeType(text, params->dwTypeMask, params->bAddCheck);
+    ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
+    ctx->nWide = params->nWide != 0 ? params->nWide : 3;
+    ctx->nOrientation = params->nOrientation;
+    ctx->bAddCheck = params->bAddCheck;
+    ctx->nModule = 1;
 
-    char work[BAR_WORK_SIZE] = {};
+    std::memset(work, 0, BAR_WORK_SIZE);
     std::memcpy(work, text, std::strlen(text));
 
-    const BarSymbology *row = BarFindSymbology(ctx.dwType);
+    const BarSymbology *row = BarFindSymbology(ctx->dwType);
+    if (row != nullptr && params->bAddCheck != 0 && row->pfnAddCheck != nullptr)
+        row->pfnAddCheck(work);
+    return row;
+}
+
+extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
+    if (dc == nullptr || rect == nullptr) return 0;
+    if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
+
+    BarContext ctx{};
+    char work[BAR_WORK_SIZE];
+    const BarSymbology *row = BarPrepareSymbol(&ctx, params, work);
     if (row == nullptr) return 0;
-    if (params->bAddCheck != 0 && row->pfnAddCheck != nullptr) row->pfnAddCheck(work);
+    ctx.pDC = dc;
+    const char *text = params->lpszText;
 
     PlaceOnRectangle(ctx, *rect);
     ctx.nTextPos = params->nTextPos != BAR_TEXT_DEFAULT

@@ -295,6 +295,12 @@ const Export kExports[] = {
          return static_cast<uintptr_t>(As<decltype(&BarToBarDC)>(f)(&h.dc, &h.rect, &h.params));
      },
      [](uintptr_t r, Host &h) { return r != 0 && h.bars == 14; }},
+    // Interleaved 2 of 5 of 1234 at the default widths: 45 modules.
+    {"BarSymbolWidth", 4, 20000, [](Host &h) { return Words{Word(&h.params)}; },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarSymbolWidth)>(f)(&h.params));
+     },
+     [](uintptr_t r, Host &) { return r == 45; }},
     // 0-8044-2957-X: 978 and its first nine digits, check digit 3 by the
     // EAN weights 1, 3 (117 -> 3).
     {"BarEanFromIsbn", 8, 20000,

@@ -1,0 +1,41 @@
+// The command line, read into what the program is to do.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+
+namespace qm {
+
+// A wrong command line: the program says why and exits with 64.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Command { kDraw, kList, kDetect, kIsbnToEan, kEanToIsbn, kHelp, kVersion };
+
+struct Options {
+    Command command = Command::kDraw;
+    std::string argument;  // the text of a single symbol, or of a query
+    Layout layout;         // everything but text and type
+    bool heightGiven = false;
+    DWORD mask = 0;      // from -t; 0: the program's detection
+    std::string output;  // -o; empty: barcode.png, or %n.png in a batch
+    std::string format;  // png, svg, eps, bmp or wmf
+    std::string input;   // -i; empty: a single symbol
+    int jobs = 1;
+    bool mono = false;
+};
+
+// Throws UsageError.
+Options ParseOptions(const std::vector<std::string> &args);
+
+// The format for an output path: --format, else its extension, else SVG
+// for standard output. Throws UsageError.
+std::string FormatFor(const Options &options, const std::string &path);
+
+extern const char kHelp[];
+
+}  // namespace qm

@@ -1,0 +1,47 @@
+// What the program knows about each symbology beyond the library's
+// interface: a short name to type, an example, its standard quiet zones and
+// the characters it can encode; detection in the order a user means, and
+// the reason a text is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillmark.h"
+
+namespace qm {
+
+struct Symbology {
+    const char *alias;    // the name for -t
+    DWORD type;           // the library's type bit or bits
+    const char *example;  // a text it accepts without --check
+    int quietLeft;        // standard quiet zones in modules, blank the symbol
+    int quietRight;       // leaves itself included
+    const char *charset;  // the characters it can encode; null: any 7-bit ASCII
+};
+
+// Every symbology, in the order --list shows them.
+const std::vector<Symbology> &Symbologies();
+
+// The row of an exact type, or null.
+const Symbology *FindByType(DWORD type);
+
+// The row for a -t name: an alias or the library's own name, in any case.
+const Symbology *FindByName(std::string_view name);
+
+// The symbology the program picks for a text among the allowed types
+// (all when mask is 0): the library's detection asked one family at a time.
+// 0 when none accepts the text.
+DWORD Detect(const std::string &text, DWORD mask, int addCheck);
+
+// One English sentence on why the symbology refuses the text: a character
+// it cannot encode, the lengths it takes, or a wrong check digit and the
+// right one.
+std::string WhyRefused(const Symbology &symbology, const std::string &text, int addCheck);
+
+// The symbologies the detection tries, for the message when none accepts.
+std::string TriedList(DWORD mask);
+
+}  // namespace qm
