@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "oracles/zint_oracle.h"
+#include "oracles/zint_rows.h"
 #include "quillmark.h"
 #include "support/random_runs.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
-#include "support/zint_rows.h"
 
 namespace {
 

@@ -27,12 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "oracles/decoders.h"
+#include "oracles/zxing_reader.h"
 #include "quillmark.h"
 #include "support/picture_files.h"
 #include "support/random_runs.h"
 #include "support/raster.h"
 #include "support/recording_dc.h"
-#include "support/zxing_reader.h"
 #include "symbologies/code93.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "support/ean_addon_decode.h"
+#include "oracles/zxing_reader.h"
 
 #include <algorithm>
 
@@ -7,20 +7,21 @@
 
 namespace qmtest {
 
-std::vector<Decoded> DecodeZXingWithAddOn(const Image &image, const std::string &format) {
+std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &options) {
     std::vector<Decoded> out;
     if (image.pixels.empty()) return out;
     ZXing::DecodeHints hints;
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     hints.setReturnErrors(false);
-    hints.setFormats(ZXing::BarcodeFormatFromString(format));
-    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+    hints.setFormats(ZXing::BarcodeFormatFromString(options.format));
+    hints.setTryCode39ExtendedMode(options.code39Extended);
+    hints.setValidateCode39CheckSum(options.validateCode39Check);
+    if (options.requireAddOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height,
                                 ZXing::ImageFormat::Lum);
     for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
         if (!result.isValid()) continue;
-        // Scan lines through the same symbol can come back more than once.
         const Decoded found{ZXing::ToString(result.format()), result.text()};
         const bool seen = std::any_of(out.begin(), out.end(), [&found](const Decoded &d) {
             return d.format == found.format && d.text == found.text;
