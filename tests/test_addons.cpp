@@ -8,10 +8,9 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/ean_addon_decode.h"
-#include "support/raster.h"
+#include "support/bare_context.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
 #include "symbologies/addons.h"
 
 namespace {
@@ -20,9 +19,6 @@ using qmtest::Call;
 using qmtest::RecordingDC;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-// zint's EANX encodes a text of 2 or 5 digits as the add-on alone.
-constexpr int kZintEan = 13;
 
 constexpr int kHeight = 100;
 constexpr int kTextHeight = 10;  // what RecordingDC reports
@@ -45,32 +41,12 @@ struct Drawn {
 // One unit per module over the given width, with both text positions.
 Drawn DrawComposite(const char *text, DWORD mask, int width, int textPos, int addonTextPos) {
     Drawn d{0, RecordingDC{}};
-    BarParams params{};
-    params.lpszText = text;
-    params.dwTypeMask = mask;
+    BarParams params = qmtest::ParamsFor(text, mask);
     params.nTextPos = textPos;
     params.nAddonTextPos = addonTextPos;
     const RECT rect{0, 0, width, kHeight};
     d.result = BarToBarDC(d.rec.dc(), &rect, &params);
     return d;
-}
-
-TEST(Addons, MatchAnIndependentEncoder) {
-    // 00000 to 00009 have the checksums 0, 3, 6, 9, 2, 5, 8, 1, 4, 7: every
-    // row of the five-digit parity table.
-    std::vector<std::string> texts;
-    for (char d = '0'; d <= '9'; ++d) texts.push_back(std::string("0000") + d);
-    for (const char *t : {"52495", "97814", "13579"}) texts.emplace_back(t);
-    for (const char *t : {"00", "01", "02", "03", "34", "99", "12"}) texts.emplace_back(t);
-    for (const std::string &text : texts) {
-        SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintEan, text);
-        ASSERT_FALSE(theirs.empty());
-        const DWORD mask = text.size() == 5 ? BAR_EAN5 : BAR_EAN2;
-        // The two-digit add-on ends in two blank modules of its own.
-        const std::string tail = text.size() == 5 ? "" : "00";
-        EXPECT_EQ(SymbolModules(text.c_str(), mask), theirs + tail);
-    }
 }
 
 // Number set A digits have an odd count of bar modules, set B an even one
@@ -374,10 +350,7 @@ TEST(Addons, AddonTextAndBarHeights) {
 TEST(Addons, CompositeDrawSetsTheTextPositionOnlyForAddonText) {
     for (int addonTextPos : {BAR_TEXT_NONE, BAR_TEXT_ABOVE}) {
         RecordingDC rec;
-        BarContext ctx{};
-        ctx.pDC = rec.dc();
-        ctx.nModule = 1;
-        ctx.nHeight = kHeight;
+        BarContext ctx = qmtest::BareContext(rec, kHeight);
         ctx.nLength = 163;
         ctx.nSymbolLength = 163;
         ctx.dwType = kEan13Ean5;
@@ -424,64 +397,6 @@ TEST(Addons, StandaloneAddonHasItsDigitsAbove) {
     for (const qmtest::Rect &bar : d.rec.Bars()) {
         EXPECT_EQ(bar.top, kTextHeight);
         EXPECT_EQ(bar.bottom, kHeight);
-    }
-}
-
-// Every composite read back in all four orientations: zbar reads main
-// symbol and add-on together, ZXing (which looks for an add-on within about
-// ten modules of the end guard) the main symbol and then its add-on.
-TEST(Addons, DecodeWithRealReaders) {
-    struct Case {
-        const char *text;
-        DWORD type;
-        int addCheck;
-        const char *zxingFormat;
-        const char *mainData, *addonData;
-    };
-    const Case cases[] = {
-        {"4006381333931+52495", kEan13Ean5, 0, "EAN-13", "4006381333931", "52495"},
-        {"400638133393 34", kEan13Ean2, 1, "EAN-13", "4006381333931", "34"},
-        {"036000291452+00006", kUpcAEan5, 0, "UPC-A", "036000291452", "00006"},
-        {"03600029145+03", kUpcAEan2, 1, "UPC-A", "036000291452", "03"},
-        {"96385074+00003", kEan8Ean5, 0, "EAN-8", "96385074", "00003"},
-        {"96385074+01", kEan8Ean2, 0, "EAN-8", "96385074", "01"},
-        {"01234505+52495", kUpcEEan5, 0, "UPC-E", "01234505", "52495"},
-        {"0123456+12", kUpcEEan2, 1, "UPC-E", "01234565", "12"},
-        {"0-8044-2957-X+90000", kIsbnEan5, 0, "EAN-13", "9780804429573", "90000"},
-    };
-    for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const qmtest::Image image = qmtest::Rasterise(c.text, c.type, c.addCheck, orientation);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "COMPOSITE");
-            EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
-            const auto zx = qmtest::DecodeZXingWithAddOn(image, c.zxingFormat);
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
-        }
-    }
-}
-
-TEST(Addons, StandaloneAddonsDecodeWithZbar) {
-    struct Case {
-        const char *text;
-        DWORD type;
-        const char *format;
-    };
-    const Case cases[] = {
-        {"52495", BAR_EAN5, "EAN-5"}, {"00000", BAR_EAN5, "EAN-5"}, {"90000", BAR_EAN5, "EAN-5"},
-        {"34", BAR_EAN2, "EAN-2"},    {"03", BAR_EAN2, "EAN-2"},
-    };
-    for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const auto zb = qmtest::DecodeZbar(qmtest::Rasterise(c.text, c.type, 0, orientation));
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, c.format);
-            EXPECT_EQ(zb[0].text, c.text);
-        }
     }
 }
 

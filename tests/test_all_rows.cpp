@@ -1,5 +1,6 @@
 // Every registered row, driven with random texts and parameters: a text is
-// either refused or drawn, and whatever is drawn stays inside the target.
+// either refused or drawn, and whatever is drawn stays inside the target
+// and inside the width the row measures for it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,9 +8,12 @@
 
 #include "api/registry.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
 
 namespace {
+
+using qmtest::SymbolWidth;
 
 // Texts that each row is likely to accept, so that most draws get past the
 // checks: digits, upper-case letters with the usual punctuation, any byte.
@@ -45,9 +49,7 @@ TEST(AllRows, RandomTextsAreRefusedOrDrawnInsideTheTarget) {
             BarRegistryBegin() + std::uniform_int_distribution<long>(
                                      0, BarRegistryEnd() - BarRegistryBegin() - 1)(random);
         const std::string text = RandomText(random);
-        BarParams params{};
-        params.lpszText = text.c_str();
-        params.dwTypeMask = row->dwType;
+        BarParams params = qmtest::ParamsFor(text.c_str(), row->dwType);
         params.bAddCheck = std::uniform_int_distribution<int>(0, 1)(random);
         params.nOrientation = orientations[round % 4];
         params.nAlign = std::uniform_int_distribution<int>(0, 2)(random);
@@ -120,6 +122,47 @@ TEST(AllRows, AHostWhoseTextHeightChangesCannotMoveBarsOutOfTheTarget) {
         }
     }
     EXPECT_GT(drawn, 400);
+}
+
+// Random bytes through every row: a text is refused by the check or drawn
+// entirely within the width the row reported, and never read or written
+// beyond (the sanitizer build watches). The Code 39, Code 93 and Code 128
+// rows end on their last bar, so theirs ends exactly at that width; the
+// others may end on a space of their own.
+TEST(AllRows, AnyTextIsRefusedOrDrawnWithinItsWidth) {
+    constexpr DWORD kEndOnTheirLastBar = BAR_CODE39 | BAR_CODE39_EXT | BAR_PZN | BAR_CODE93 |
+                                         BAR_CODE93_EXT | BAR_CODE128 | BAR_EAN128;
+    std::mt19937 random(39);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const size_t length = random() % 2 == 0 ? random() % 12 : random() % 255;
+        const int range = round % 3 == 0 ? 255 : 127;
+        while (text.size() < length) text += static_cast<char>(1 + random() % range);
+        for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
+            const DWORD type = row->dwType;
+            for (int addCheck : {0, 1}) {
+                SCOPED_TRACE(std::string(row->lpszName) + " " + ::testing::PrintToString(text));
+                const bool accepted = BarCodeType(text.c_str(), type, addCheck) == type;
+                const int width = SymbolWidth(text.c_str(), type, addCheck);
+                if (!accepted || (text.empty() && (type & (BAR_CODE128 | BAR_EAN128)) != 0)) {
+                    EXPECT_EQ(width, 0);
+                    continue;
+                }
+                ASSERT_GT(width, 0);
+                qmtest::Drawing drawing =
+                    qmtest::Draw(text.c_str(), type, width, 40, addCheck, BAR_TEXT_NONE);
+                ASSERT_EQ(drawing.result, 1);
+                const auto bars = drawing.rec.Bars();
+                ASSERT_FALSE(bars.empty());
+                EXPECT_GE(bars.front().left, 0);
+                if ((type & kEndOnTheirLastBar) != 0) {
+                    EXPECT_EQ(bars.back().right, width);
+                } else {
+                    EXPECT_LE(bars.back().right, width);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
 
 namespace {
@@ -30,9 +31,7 @@ struct Scene {
 };
 
 int Render(RecordingDC &rec, const Scene &s) {
-    BarParams params{};
-    params.lpszText = s.text;
-    params.dwTypeMask = s.mask;
+    BarParams params = qmtest::ParamsFor(s.text, s.mask);
     params.nOrientation = s.orientation;
     params.nAlign = s.align;
     params.nTextPos = s.textPos;
@@ -276,9 +275,7 @@ TEST(BarToBarDC, RefusesBadElementWidths) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.narrow) + "/" + std::to_string(c.wide));
         RecordingDC rec;
-        BarParams params{};
-        params.lpszText = "1234";
-        params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+        BarParams params = qmtest::ParamsFor("1234", BAR_2OF5_INTERLEAVED);
         params.nTextPos = BAR_TEXT_NONE;
         params.nNarrow = c.narrow;
         params.nWide = c.wide;
@@ -309,9 +306,7 @@ TEST(BarToBarDC, RefusesTextsLongerThan254Characters) {
 
 TEST(BarToBarDC, RefusesNullArgumentsAndIncompleteSurfaces) {
     RecordingDC rec;
-    BarParams params{};
-    params.lpszText = "1234";
-    params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    BarParams params = qmtest::ParamsFor("1234", BAR_2OF5_INTERLEAVED);
     const RECT rect{0, 0, 200, 100};
     EXPECT_EQ(BarToBarDC(nullptr, &rect, &params), 0);
     EXPECT_EQ(BarToBarDC(rec.dc(), nullptr, &params), 0);
@@ -375,9 +370,7 @@ TEST(BarToBarDC, NoBarLeavesALowRectangle) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.height);
         qmtest::RecordingDC rec(14);
-        BarParams params{};
-        params.lpszText = "0-8044-2957-X";
-        params.dwTypeMask = BAR_ISBN;
+        BarParams params = qmtest::ParamsFor("0-8044-2957-X", BAR_ISBN);
         params.nTextPos = BAR_TEXT_NONE;
         params.bFillBackground = 1;
         const RECT rect{0, 0, 400, c.height};

@@ -7,10 +7,8 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/raster.h"
-#include "support/read_back.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
 #include "symbologies/codabar.h"
 
 namespace {
@@ -18,8 +16,6 @@ namespace {
 using qmtest::Runs;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintCodabar = 18;
 
 // The AIM USS-Codabar character table as printed, seven elements each,
 // bar first (n narrow, w wide); each character drawn between the start A
@@ -130,25 +126,6 @@ TEST(Codabar, WidthCountsEveryElementAndTheSpaceAfterTheStop) {
     }
 }
 
-// zint draws Codabar at narrow 1, wide 2, with the same modulo 16 check
-// character in front of the stop.
-TEST(Codabar, MatchesAnIndependentEncoder) {
-    struct Case {
-        const char *text;
-        int addCheck;
-    };
-    const Case cases[] = {
-        {"A1B", 0},      {"A37859B", 0}, {"A37859B", 1}, {"C0123456789D", 0},
-        {"B-$:/.+A", 1}, {"D40156C", 1}, {"a1234b", 1},  // zint upper-cases too
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string theirs = qmtest::ZintModules(kZintCodabar, c.text, c.addCheck);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(SymbolModules(c.text, BAR_CODABAR, c.addCheck, 1, 2), theirs);
-    }
-}
-
 TEST(Codabar, LowerCaseIsDrawnAsUpperCaseButShownAsGiven) {
     EXPECT_EQ(SymbolModules("a1b", BAR_CODABAR), SymbolModules("A1B", BAR_CODABAR));
     qmtest::Drawing drawing = qmtest::Draw("a1b", BAR_CODABAR, 400, 60, 1, BAR_TEXT_DEFAULT);
@@ -162,10 +139,7 @@ TEST(Codabar, LowerCaseIsDrawnAsUpperCaseButShownAsGiven) {
 // each character starts where the last one's space ends.
 TEST(Codabar, DrawsFromTheCursorAndLeavesItAfterTheLastSpace) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nNarrow = 1;
     ctx.nWide = 3;
     char text[] = "A1B";
@@ -175,28 +149,6 @@ TEST(Codabar, DrawsFromTheCursorAndLeavesItAfterTheLastSpace) {
               "1 1 3 3 1 3 1 1 "   // A and its space
               "1 1 1 1 3 3 1 1 "   // 1
               "1 3 1 3 1 1 3 1");  // B
-}
-
-// Both real decoders read what was drawn in every orientation: zbar with
-// the start and stop letters, ZXing without them.
-TEST(Codabar, DecodesWithRealReaders) {
-    struct Case {
-        const char *text;
-        int addCheck;
-        const char *data;  // the symbol's characters as drawn
-    };
-    const Case cases[] = {
-        {"A37859B", 0, "A37859B"},
-        {"A37859B", 1, "A37859+B"},
-        {"c0123456789d", 0, "C0123456789D"},
-        {"B-$:/.+12A", 0, "B-$:/.+12A"},
-    };
-    for (const Case &c : cases) {
-        const std::string data = c.data;
-        qmtest::ExpectReadInEveryOrientation(c.text, BAR_CODABAR, c.addCheck,
-                                             {"Codabar", "Codabar"},
-                                             data.substr(1, data.size() - 2), data);
-    }
 }
 
 }  // namespace

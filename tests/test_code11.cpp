@@ -7,19 +7,16 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/bare_context.h"
 #include "support/raster.h"
 #include "support/recording_dc.h"
 #include "support/rotate.h"
-#include "support/zint_oracle.h"
 #include "symbologies/code11.h"
 
 namespace {
 
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintCode11 = 1;
-constexpr int kZintNoCheck = 2;  // zint's option_2: 0 adds C and K, 2 neither
 
 // Narrow/wide elements at narrow 1, wide 3, and the space after them.
 std::string Modules(const char *elements) {
@@ -102,35 +99,12 @@ TEST(Code11, WidthCountsEveryCharacterWithStartAndStop) {
     }
 }
 
-// zint draws Code 11 at narrow 1, wide 2, with the same C and K.
-TEST(Code11, MatchesAnIndependentEncoder) {
-    struct Case {
-        const char *text;
-        int addCheck;
-    };
-    const Case cases[] = {
-        {"123-45", 0},      {"123-45", 1},    {"0123456789-", 0},
-        {"12345678901", 1}, {"123456789", 1}, {"9-9-9-9-9-9-9-9-9-9", 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string theirs =
-            qmtest::ZintModules(kZintCode11, c.text, c.addCheck != 0 ? 0 : kZintNoCheck);
-        ASSERT_FALSE(theirs.empty());
-        // zint leaves out the space after the stop character.
-        EXPECT_EQ(SymbolModules(c.text, BAR_CODE11, c.addCheck, 1, 2), theirs + "0");
-    }
-}
-
 // The width measured is the extent drawn, whatever the element widths.
 TEST(Code11, DrawCoversExactlyTheMeasuredWidth) {
     for (const auto &[narrow, wide] : {std::pair{1, 3}, std::pair{1, 2}, std::pair{2, 7}}) {
         SCOPED_TRACE(std::to_string(narrow) + ":" + std::to_string(wide));
         qmtest::RecordingDC rec;
-        BarContext ctx{};
-        ctx.pDC = rec.dc();
-        ctx.nModule = 1;
-        ctx.nHeight = 50;
+        BarContext ctx = qmtest::BareContext(rec);
         ctx.nNarrow = narrow;
         ctx.nWide = wide;
         char text[BAR_WORK_SIZE] = "0123456789-";

@@ -8,18 +8,14 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/raster.h"
-#include "support/read_back.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
 #include "symbologies/code128.h"
 
 namespace {
 
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintCode128 = 20;
 
 // ISO/IEC 15417, table 1: bar and space widths of the values 0 to 105.
 const char *const kPublished[106] = {
@@ -88,26 +84,6 @@ TEST(Code128, EveryDrawnCharacterIsThePublishedPattern) {
         EXPECT_EQ(modules.substr(modules.size() - 13), ModulesOfWidths(kPublishedStop));
     }
     for (int value = 0; value < 106; ++value) EXPECT_TRUE(seen[value]) << value;
-}
-
-// The same patterns from an independent encoder: a single printable
-// character sits at modules 11 to 21 whatever start either encoder picks.
-TEST(Code128, DataCharactersMatchAnIndependentEncoder) {
-    for (int byte = 32; byte < 128; ++byte) {
-        const std::string text(1, static_cast<char>(byte));
-        SCOPED_TRACE(byte);
-        const std::string theirs = qmtest::ZintModules(kZintCode128, text);
-        ASSERT_EQ(theirs.size(), 46u);
-        EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE128).substr(11, 11), theirs.substr(11, 11));
-    }
-}
-
-// Whole symbols where zint's choice of code sets agrees with ours.
-TEST(Code128, WholeSymbolsMatchAnIndependentEncoder) {
-    for (const char *text : {"1234", "a", "hello world", "123456", "\x01\x02", "a1234b"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(SymbolModules(text, BAR_CODE128), qmtest::ZintModules(kZintCode128, text));
-    }
 }
 
 // The worked examples of code-set selection: values with the check value,
@@ -265,26 +241,9 @@ TEST(Code128, EmptyTextIsAcceptedButNotDrawn) {
     EXPECT_EQ(drawing.rec.DrawingCalls(), 0);
 }
 
-TEST(Code128, LongestMixedTextsDrawAndRead) {
-    // Letters and two-digit runs: the mix that makes the plain recursion
-    // explode.
-    std::string text;
-    while (text.size() < 254) text += text.size() % 3 == 0 ? "a" : "12";
-    text.resize(254);
-    const int width = SymbolWidth(text.c_str(), BAR_CODE128);
-    EXPECT_EQ(width, Code128Select(text.c_str(), nullptr, 1, 0) + 13);
-    const qmtest::Image image = qmtest::Rasterise(text.c_str(), BAR_CODE128, 0, 0, 2);
-    const auto zx = qmtest::DecodeZXing(image, "Code128");
-    ASSERT_EQ(zx.size(), 1u);
-    EXPECT_EQ(zx[0].text, text);
-}
-
 TEST(Code128, DrawStartsAtTheCursorAndMovesItOn) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nCursor = 3;
     ctx.dwType = BAR_CODE128;
     char text[] = "ABC";
@@ -294,57 +253,4 @@ TEST(Code128, DrawStartsAtTheCursorAndMovesItOn) {
     EXPECT_EQ(rec.Bars().back().right, 3 + 68);
 }
 
-TEST(Code128, DecodesWithRealReaders) {
-    struct Case {
-        std::string text;
-        DWORD mask;
-        std::string data;
-    };
-    const Case cases[] = {
-        {"ABC", BAR_CODE128, "ABC"},
-        {"a12345", BAR_CODE128, "a12345"},
-        {"Code 128 / 0123456789", BAR_CODE128, "Code 128 / 0123456789"},
-        {"a\tb\x01", BAR_CODE128, "a\tb\x01"},
-        {"12a", BAR_CODE128, "12a"},
-        {"0101234567890128", BAR_EAN128, "0101234567890128"},
-    };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, 0, {"Code128", "CODE-128"}, c.data);
-    }
-}
-
 }  // namespace
-
-// Random bytes through all seven rows of the family: a text is refused by
-// the check or drawn entirely within the width the row reported, and never
-// read or written beyond (the sanitizer build watches).
-TEST(Code128, AnyTextIsRefusedOrDrawnWithinItsWidth) {
-    std::mt19937 random(39);
-    const DWORD types[] = {BAR_CODE39,     BAR_CODE39_EXT, BAR_PZN,   BAR_CODE93,
-                           BAR_CODE93_EXT, BAR_CODE128,    BAR_EAN128};
-    for (int round = 0; round < 400; ++round) {
-        std::string text;
-        const size_t length = random() % 2 == 0 ? random() % 12 : random() % 255;
-        const int range = round % 3 == 0 ? 255 : 127;
-        while (text.size() < length) text += static_cast<char>(1 + random() % range);
-        for (DWORD type : types) {
-            for (int addCheck : {0, 1}) {
-                SCOPED_TRACE(::testing::PrintToString(text) + " type " + std::to_string(type));
-                const bool accepted = BarCodeType(text.c_str(), type, addCheck) == type;
-                const int width = SymbolWidth(text.c_str(), type, addCheck);
-                if (!accepted || (text.empty() && (type & (BAR_CODE128 | BAR_EAN128)) != 0)) {
-                    EXPECT_EQ(width, 0);
-                    continue;
-                }
-                ASSERT_GT(width, 0);
-                qmtest::Drawing drawing =
-                    qmtest::Draw(text.c_str(), type, width, 40, addCheck, BAR_TEXT_NONE);
-                ASSERT_EQ(drawing.result, 1);
-                const auto bars = drawing.rec.Bars();
-                ASSERT_FALSE(bars.empty());
-                EXPECT_GE(bars.front().left, 0);
-                EXPECT_EQ(bars.back().right, width);
-            }
-        }
-    }
-}

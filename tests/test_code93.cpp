@@ -6,11 +6,9 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/raster.h"
-#include "support/read_back.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "support/working_copy.h"
-#include "support/zint_oracle.h"
 #include "symbologies/code39.h"
 #include "symbologies/code93.h"
 
@@ -19,32 +17,12 @@ namespace {
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
 
-// zint's Code 93 always adds both check characters and reads full ASCII.
-constexpr int kZintCode93 = 25;
-
 const std::string kDollar = "\xA4";
 const std::string kPercent = "\xAF";
 const std::string kSlash = "\xAB";
 const std::string kPlus = "\xA5";
 
 using qmtest::AfterAppendCheck;
-
-// Every data character alone, with C and K, against zint.
-TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
-    const std::string charset = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-    for (char c : charset) {
-        const std::string text(1, c);
-        SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
-        ASSERT_FALSE(theirs.empty());
-        // zint reads '$', '/', '+' and '%' as full ASCII and shifts them, so
-        // those four go through the plain row as the data characters.
-        EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE93, 1).size(), theirs.size());
-        if (std::strchr("$/+%", c) == nullptr) {
-            EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE93, 1), theirs);
-        }
-    }
-}
 
 // AIM USS Code 93 prints '$' as 3 2 1 1 1 1, '/' 1 1 2 1 3 1, '+' 1 1 3 1 2 1,
 // '%' 2 1 1 1 3 1 and the start 1 1 1 1 4 1: checked as runs after the start,
@@ -68,26 +46,6 @@ TEST(Code93, PublishedPatternsOfTheCharactersZintShifts) {
         EXPECT_EQ(qmtest::Runs(modules.substr(9, 9)), c.runs);
         EXPECT_EQ(qmtest::Runs(modules.substr(36)), "1 1 1 1 4 1 1");
     }
-}
-
-// The shift pairs as the extended row draws them, against zint's own
-// full-ASCII encoding of the same texts. zint writes '$', '%', '+' and '/'
-// as the data characters of the same names, where we write the slash pairs
-// of the full-ASCII table; readers expand both to the same text, which the
-// round trip below shows, so those four are left out here.
-TEST(Code93Ext, WholeSymbolsMatchAnIndependentEncoder) {
-    std::string all;
-    for (int byte = 1; byte < 128; ++byte) {
-        if (std::strchr("$%+/", byte) == nullptr) all += static_cast<char>(byte);
-    }
-    for (size_t start = 0; start < all.size(); start += 32) {
-        const std::string text = all.substr(start, 32);
-        SCOPED_TRACE(start);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE93_EXT, 1), theirs);
-    }
-    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 1), qmtest::ZintModules(kZintCode93, "TEST93"));
 }
 
 TEST(Code93, CheckCharactersUseWeightCycles20And15) {
@@ -193,10 +151,7 @@ TEST(Code93Ext, ExpandedAndPlainTextsDrawTheSameBars) {
 
 TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nCursor = 5;
     char text[] = "";
     EXPECT_EQ(Code93Draw(&ctx, text), 1);
@@ -204,28 +159,6 @@ TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
     ASSERT_FALSE(rec.Bars().empty());
     EXPECT_EQ(rec.Bars().back().left, 5 + 36);
     EXPECT_EQ(rec.Bars().back().right, 5 + 37);
-}
-
-TEST(Code93, DecodesWithRealReaders) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
-        {"TEST93", BAR_CODE93, 1, "TEST93"},
-        {"TEST93", BAR_CODE93, 0, "TEST93"},  // C and K without being asked for
-        {"Hello, World!", BAR_CODE93_EXT, 0, "Hello, World!"},
-        {"CODE 93-1.2", BAR_CODE93, 1, "CODE 93-1.2"},
-        {"Hello, World!", BAR_CODE93_EXT, 1, "Hello, World!"},
-        {"a:b@c{}~`", BAR_CODE93_EXT, 1, "a:b@c{}~`"},
-        {"$5 +10% /2", BAR_CODE93_EXT, 1, "$5 +10% /2"},
-    };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"Code93", "CODE-93"},
-                                             c.data);
-    }
 }
 
 }  // namespace

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "api/registry.h"
+#include "oracles/decoders.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
-#include "support/raster.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ constexpr uint16_t kSetWindowOrg = 0x020B;
 constexpr uint16_t kRectangle = 0x041B;
 
 BarParams Params(const char *text, DWORD mask = BAR_2OF5_INTERLEAVED) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = text;
-    p.dwTypeMask = mask;
-    return p;
+    return qmtest::ParamsFor(text, mask);
 }
 
 using Export = int(WINAPI *)(LPCSTR, int, int, int, BarParams *);

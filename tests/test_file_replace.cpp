@@ -2,10 +2,6 @@
 // pointing at its file, which gets the picture and keeps its permissions;
 // devices and pipes are never replaced; a directory the caller may not
 // write is refused. The temporary file never stays behind.
-
-// Links, permission bits, pipes and devices as POSIX systems have them;
-// Windows has its own forms of these, which these tests do not describe.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -155,5 +151,3 @@ TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
 }
 
 }  // namespace
-
-#endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "windows/gdi_renderer.h"
 
@@ -27,11 +28,7 @@ constexpr uint16_t kRectangle = 0x041B;
 constexpr uint16_t kExtTextOut = 0x0A32;
 
 BarParams Params(const char *text, DWORD mask = BAR_2OF5_INTERLEAVED) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = text;
-    p.dwTypeMask = mask;
-    return p;
+    return qmtest::ParamsFor(text, mask);
 }
 
 struct Recorded {

@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "quillmark.h"
-#include "support/raster.h"
+#include "support/parameter_block.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
 #include "symbologies/isbn.h"
 
 namespace {
 
 using qmtest::Call;
-
-// zint's ISBN symbol takes the ten-character ISBN and prints its EAN-13.
-constexpr int kZintIsbn = 69;
 
 constexpr int kHeight = 100;
 constexpr int kTextHeight = 10;  // what RecordingDC reports
@@ -167,19 +163,6 @@ TEST(Isbn, ConversionsRoundTrip) {
     }
 }
 
-TEST(Isbn, SymbolIsTheEan13OfAnIndependentEncoder) {
-    for (const char *isbn : {"080442957X", "0306406152", "316148410X"}) {
-        SCOPED_TRACE(isbn);
-        const std::string theirs = qmtest::ZintModules(kZintIsbn, isbn);
-        ASSERT_EQ(theirs.size(), 95u);
-        const std::string ours = qmtest::SymbolModules(isbn, BAR_ISBN);
-        ASSERT_EQ(ours.size(), 106u);
-        EXPECT_EQ(ours, std::string(11, '0') + theirs);
-    }
-    EXPECT_EQ(qmtest::SymbolModules("0-8044-2957-X", BAR_ISBN),
-              qmtest::SymbolModules("9780804429573", BAR_EAN13));
-}
-
 // The ISBN line stands at the middle of the available length in whole
 // modules, not of the symbol: rectangle 250, 2 units per module, centred
 // symbol 212 long from 19. Every bar then starts 1.5 text heights lower.
@@ -198,9 +181,7 @@ TEST(Isbn, LineAboveAndRaisedBars) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.textPos);
         qmtest::RecordingDC rec;
-        BarParams params{};
-        params.lpszText = "0-8044-2957-X";
-        params.dwTypeMask = BAR_ISBN;
+        BarParams params = qmtest::ParamsFor("0-8044-2957-X", BAR_ISBN);
         params.nTextPos = c.textPos;
         params.nAlign = BAR_ALIGN_CENTER;
         const RECT rect{0, 0, 250, kHeight};
@@ -235,31 +216,6 @@ TEST(Isbn, LineAboveAndRaisedBars) {
             const bool guard = module < 14 || (module >= 56 && module < 61) || module >= 103;
             EXPECT_EQ(bar.top, guard ? c.guardTop : c.dataTop) << module;
             EXPECT_EQ(bar.bottom, guard ? c.guardBottom : c.dataBottom) << module;
-        }
-    }
-}
-
-TEST(Isbn, DecodesWithRealReaders) {
-    struct Case {
-        const char *isbn;
-        const char *ean;
-    };
-    const Case cases[] = {
-        {"0-8044-2957-X", "9780804429573"},
-        {"0306406152", "9780306406157"},
-        {"3-16-148410-X", "9783161484100"},
-    };
-    for (const Case &c : cases) {
-        for (int orientation : {0, 900, 1800, 2700}) {
-            SCOPED_TRACE(std::string(c.isbn) + " at " + std::to_string(orientation));
-            const qmtest::Image image = qmtest::Rasterise(c.isbn, BAR_ISBN, 0, orientation);
-            const auto zb = qmtest::DecodeZbar(image);
-            ASSERT_EQ(zb.size(), 1u);
-            EXPECT_EQ(zb[0].format, "ISBN-13");
-            EXPECT_EQ(zb[0].text, c.ean);
-            const auto zx = qmtest::DecodeZXing(image, "EAN-13");
-            ASSERT_EQ(zx.size(), 1u);
-            EXPECT_EQ(zx[0].text, c.ean);
         }
     }
 }

@@ -7,26 +7,14 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/raster.h"
-#include "support/read_back.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
+#include "support/working_copy.h"
 #include "symbologies/leitcode_identcode.h"
 
 namespace {
 
+using qmtest::AfterAppendCheck;
 using qmtest::Call;
-using qmtest::SymbolModules;
-
-constexpr int kZintLeitcode = 21;
-constexpr int kZintIdentcode = 22;
-
-std::string AppendCheck(void (*appendCheck)(char *), const char *text) {
-    char work[BAR_WORK_SIZE] = {};
-    std::strcpy(work, text);
-    appendCheck(work);
-    return work;
-}
 
 TEST(Leitcode, CheckWantsThirteenDigitsOrFourteenWithTheirCheckDigit) {
     struct Case {
@@ -80,62 +68,15 @@ TEST(Identcode, CheckWantsElevenDigitsOrTwelveWithTheirCheckDigit) {
 
 TEST(LeitcodeIdentcode, AppendCheck) {
     // Leitcode loses its separators, Identcode keeps them and adds a blank.
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "21348.075.016.40"), "21348075016401");
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "21348 075 016 40"), "21348075016401");
-    EXPECT_EQ(AppendCheck(IdentcodeAppendCheck, "56.310 243.031"), "56.310 243.031 3");
-    EXPECT_EQ(AppendCheck(IdentcodeAppendCheck, "56310243031"), "56310243031 3");
-    EXPECT_EQ(AppendCheck(LeitcodeAppendCheck, "0000000000000"), "00000000000000");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "21348.075.016.40"), "21348075016401");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "21348 075 016 40"), "21348075016401");
+    EXPECT_EQ(AfterAppendCheck(IdentcodeAppendCheck, "56.310 243.031"), "56.310 243.031 3");
+    EXPECT_EQ(AfterAppendCheck(IdentcodeAppendCheck, "56310243031"), "56310243031 3");
+    EXPECT_EQ(AfterAppendCheck(LeitcodeAppendCheck, "0000000000000"), "00000000000000");
     EXPECT_EQ(PostalCheckDigit("2.1 3", 2), '3');  // 4 x 2 + 9 x 1 = 17
     char text[] = " 1.2 3. ";
     PostalStrip(text, text);
     EXPECT_STREQ(text, "123");
-}
-
-// zint encodes both as 2 of 5 interleaved with the same check digit.
-TEST(LeitcodeIdentcode, MatchIndependentEncoder) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        const char *digits;  // the data as zint takes it
-        int zint;
-    };
-    const Case cases[] = {
-        {"21348.075.016.40", BAR_LEITCODE, "2134807501640", kZintLeitcode},
-        {"0000000000000", BAR_LEITCODE, "0000000000000", kZintLeitcode},
-        {"98765 432 109 87", BAR_LEITCODE, "9876543210987", kZintLeitcode},
-        {"56.310 243.031", BAR_IDENTCODE, "56310243031", kZintIdentcode},
-        {"56310243031", BAR_IDENTCODE, "56310243031", kZintIdentcode},
-        {"12345678901", BAR_IDENTCODE, "12345678901", kZintIdentcode},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string theirs = qmtest::ZintModules(c.zint, c.digits);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(SymbolModules(c.text, c.mask, 1), theirs);
-    }
-    // Widths: 29 wide and 48 narrow elements, 25 and 42.
-    EXPECT_EQ(qmtest::SymbolWidth("2134807501640", BAR_LEITCODE, 1, 2, 5), 29 * 5 + 48 * 2);
-    EXPECT_EQ(qmtest::SymbolWidth("56310243031", BAR_IDENTCODE, 1, 2, 5), 25 * 5 + 42 * 2);
-}
-
-// Read by real interleaved 2 of 5 decoders as their digits with the check
-// digit, in every orientation.
-TEST(LeitcodeIdentcode, DecodeAsInterleavedTwoOfFive) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
-        {"21348.075.016.40", BAR_LEITCODE, 1, "21348075016401"},
-        {"21348075016401", BAR_LEITCODE, 0, "21348075016401"},
-        {"56.310 243.031", BAR_IDENTCODE, 1, "563102430313"},
-        {"56.310 243.031 3", BAR_IDENTCODE, 0, "563102430313"},
-    };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"ITF", "I2/5"}, c.data);
-    }
 }
 
 struct Line {

@@ -11,7 +11,6 @@
 #include "support/recording_dc.h"
 #include "support/rotate.h"
 #include "support/working_copy.h"
-#include "support/zint_oracle.h"
 #include "symbologies/msi.h"
 
 namespace {
@@ -19,9 +18,6 @@ namespace {
 using qmtest::AfterAppendCheck;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintMsi = 47;
-constexpr int kZintMsiMod10 = 1;  // zint's option_2 for one modulo 10 digit
 
 TEST(Msi, CheckAcceptsAnyDigitString) {
     EXPECT_EQ(MsiCheck("", BAR_MSI, 0), 1);
@@ -66,26 +62,6 @@ TEST(Msi, WidthAndPatternsAtDefaultWidths) {
     // 0, then the stop bits 0 0 without the last space.
     const std::string one = "1110", zero = "1000";
     EXPECT_EQ(SymbolModules("", BAR_MSI, 1), one + zero + zero + zero + zero + zero + "1");
-}
-
-// zint draws MSI at narrow 1, wide 2, with the published modulo 10 digit.
-TEST(Msi, MatchesAnIndependentEncoder) {
-    struct Case {
-        const char *text;
-        int addCheck;
-    };
-    const Case cases[] = {
-        {"1234", 0},       {"1234", 1},    {"12345", 1},
-        {"0123456789", 1}, {"1234567", 1}, {"1234567890123456789012345678901234567890", 1},
-        {"9", 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string theirs =
-            qmtest::ZintModules(kZintMsi, c.text, c.addCheck != 0 ? kZintMsiMod10 : 0);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(SymbolModules(c.text, BAR_MSI, c.addCheck, 1, 2), theirs);
-    }
 }
 
 TEST(Msi, BarsFillTheRoomBetweenTheReserves) {

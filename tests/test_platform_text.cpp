@@ -18,6 +18,7 @@
 #include "platform/fault_injection.h"
 #include "quillmark.h"
 #include "support/gdi_bitmap.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -167,9 +168,7 @@ TEST(PlatformText, BitmapTextSitsBelowTheBarsInEveryOrientation) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.orientation);
         qmtest::TempDir dir;
-        BarParams p{};
-        p.lpszText = "12345670";
-        p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+        BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
         p.nOrientation = c.orientation;
         ASSERT_EQ(BarToBmp(dir.File("t.bmp").c_str(), c.cx, c.cy, 300, &p), BAR_OK);
         const qmtest::BitmapFile bmp = qmtest::ParseBitmap(qmtest::ReadBytes(dir.File("t.bmp")));
@@ -264,9 +263,7 @@ TEST(PlatformText, ThreadsDrawTextTogether) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 5 && results[static_cast<size_t>(t)] != BAR_ERR_FILE; ++i) {
-                BarParams p{};
-                p.lpszText = "12345670";
-                p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+                BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
                 p.nOrientation = 900 * (t % 4);
                 // Appended rather than "t" + std::to_string(t): GCC 12 at -O2 warns
                 // falsely (-Wrestrict) on the insert that operator+ inlines.
@@ -291,9 +288,7 @@ TEST(PlatformText, ThreadsDrawTextTogether) {
     const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
     qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
     setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
-    BarParams p{};
-    p.lpszText = "12345670";
-    p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
     bool ok = BarToBmp(dir.File("n.bmp").c_str(), 5000, 2000, 300, &p) == BAR_OK;
     const qmtest::BitmapFile bmp = qmtest::ParseBitmap(qmtest::ReadBytes(dir.File("n.bmp")));
     ok = ok && bmp.valid && bmp.Black(0, 100);

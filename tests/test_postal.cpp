@@ -8,49 +8,18 @@
 #include "api/registry.h"
 #include "engine/context.h"
 #include "quillmark.h"
+#include "support/postal_bars.h"
 #include "support/raster.h"
 #include "support/recording_dc.h"
 #include "support/rotate.h"
-#include "support/zint_rows.h"
 #include "symbologies/postal.h"
 
 namespace {
 
+using qmtest::PostnetHeights;
 using qmtest::Rect;
-
-constexpr int kZintPostnet = 40;
-constexpr int kZintRm4scc = 70;
-
-std::vector<Rect> SortedBars(const qmtest::RecordingDC &rec) {
-    std::vector<Rect> bars = rec.Bars();
-    std::sort(bars.begin(), bars.end(),
-              [](const Rect &a, const Rect &b) { return a.left < b.left; });
-    return bars;
-}
-
-// Postnet bars as 'F' full and 'H' half, left to right, from a drawing;
-// every bar must stand on the base line and be one of the two heights.
-std::string PostnetHeights(const qmtest::RecordingDC &rec, int top, int full) {
-    std::string out;
-    for (const Rect &bar : SortedBars(rec)) {
-        EXPECT_EQ(bar.bottom, top + full);
-        out += bar.top == top ? 'F' : bar.top == top + full / 2 ? 'H' : '?';
-    }
-    return out;
-}
-
-// RM4SCC bars as 'F' full, 'A' ascender, 'D' descender, 'T' tracker, for
-// bars of fifths e starting at top.
-std::string Rm4sccStates(const qmtest::RecordingDC &rec, int top, int e) {
-    std::string out;
-    for (const Rect &bar : SortedBars(rec)) {
-        const bool up = bar.top == top, down = bar.bottom == top + 5 * e;
-        const bool upOk = up || bar.top == top + 2 * e;
-        const bool downOk = down || bar.bottom == top + 3 * e;
-        out += !upOk || !downOk ? '?' : up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-    }
-    return out;
-}
+using qmtest::Rm4sccStates;
+using qmtest::SortedBars;
 
 // The published POSTNET digit patterns.
 std::string PostnetDigits(const std::string &digits) {
@@ -147,22 +116,6 @@ TEST(Postnet, HeightsComeFromTheRoomBetweenTheReserves) {
     qmtest::Drawing low = qmtest::Draw("12345", BAR_POSTNET, 94, 1, 1);
     EXPECT_EQ(low.result, 0);
     EXPECT_EQ(low.rec.DrawingCalls(), 0);
-}
-
-// zint: one row of the full bars over one of every bar, at a pitch of 2.
-TEST(Postnet, MatchesAnIndependentEncoder) {
-    for (const char *text : {"12345", "555551237", "12345678901", "00000", "98765"}) {
-        SCOPED_TRACE(text);
-        const auto rows = qmtest::ZintRows(kZintPostnet, text);
-        ASSERT_EQ(rows.size(), 2u);
-        std::string theirs;
-        for (size_t col = 0; col < rows[1].size(); ++col) {
-            if (rows[1][col] == '1') theirs += rows[0][col] == '1' ? 'F' : 'H';
-        }
-        const int width = qmtest::SymbolWidth(text, BAR_POSTNET);
-        qmtest::Drawing drawing = qmtest::Draw(text, BAR_POSTNET, width, 40);
-        EXPECT_EQ(PostnetHeights(drawing.rec, 0, 40), theirs);
-    }
 }
 
 TEST(Rm4scc, CheckAcceptsUpperCaseLettersAndDigits) {
@@ -267,27 +220,6 @@ TEST(Rm4scc, HeightsComeFromTheRoomBetweenTheReserves) {
     qmtest::Drawing low = qmtest::Draw("01", BAR_RM4SCC, 19, 4, 0);
     EXPECT_EQ(low.result, 0);
     EXPECT_EQ(low.rec.DrawingCalls(), 0);
-}
-
-// zint: the ascending parts in its first row, the descending parts in its
-// third, at a pitch of 2; it always appends the check character.
-TEST(Rm4scc, MatchesAnIndependentEncoder) {
-    for (const char *text :
-         {"SN34RD1A", "0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "W1A1AA", "Z"}) {
-        SCOPED_TRACE(text);
-        const auto rows = qmtest::ZintRows(kZintRm4scc, text);
-        ASSERT_EQ(rows.size(), 3u);
-        std::string theirs;
-        for (size_t col = 0; col < rows[1].size(); ++col) {
-            if (rows[1][col] != '1') continue;
-            const bool up = rows[0][col] == '1', down = rows[2][col] == '1';
-            theirs += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-        }
-        const int width = qmtest::SymbolWidth(text, BAR_RM4SCC, 1);
-        EXPECT_EQ(width, static_cast<int>(rows[1].size()));
-        qmtest::Drawing drawing = qmtest::Draw(text, BAR_RM4SCC, width, 50, 1);
-        EXPECT_EQ(Rm4sccStates(drawing.rec, 0, 10), theirs);
-    }
 }
 
 // No decoder reads these codes; in every orientation the drawing must be

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/context.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
 #include "symbologies/ean_upc.h"
 
@@ -17,12 +18,9 @@ using qmtest::Rect;
 // A working state at orientation 0, one unit per module, 100 units high.
 struct PrimitiveFixture : ::testing::Test {
     RecordingDC rec{12};
-    BarContext ctx{};
+    BarContext ctx = qmtest::BareContext(rec, 100);
 
     void SetUp() override {
-        ctx.pDC = rec.dc();
-        ctx.nModule = 1;
-        ctx.nHeight = 100;
         ctx.nLength = 1000;
         ctx.nSymbolLength = 100;
         ctx.nTextPos = BAR_TEXT_BELOW;

@@ -11,7 +11,6 @@
 #include "support/recording_dc.h"
 #include "support/rotate.h"
 #include "support/working_copy.h"
-#include "support/zint_oracle.h"
 #include "symbologies/telepen.h"
 
 namespace {
@@ -19,8 +18,6 @@ namespace {
 using qmtest::AfterAppendCheck;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintTelepen = 32;
 
 // One Telepen character as modules, from its printed 16-bit pattern.
 std::string Word(unsigned pattern) {
@@ -92,31 +89,6 @@ TEST(Telepen, SymbolsShowThePrintedPatterns) {
     EXPECT_EQ(qmtest::Draw("", BAR_TELEPEN, 32, 40).rec.Bars().size(), 12u);
     // Widths are fixed at 1 and 3 modules, whatever the caller sets.
     EXPECT_EQ(SymbolModules(";,", BAR_TELEPEN, 0, 2, 5), SymbolModules(";,", BAR_TELEPEN));
-}
-
-// zint always appends the check character, so it is compared with ours
-// appended; control characters have patterns of their own.
-TEST(Telepen, MatchesAnIndependentEncoder) {
-    const std::string cases[] = {
-        "ABC",
-        "Telepen-A 2024",
-        "\x01",
-        "\x01"
-        "A",
-        "\x1F_\x7F",
-        " !\"#$%&'()*+,-./0123456789",
-        ":;<=>?@ABCDEFGHIJKLMNOPQRST",
-        "UVWXYZ[\\]^_`",
-        "abcdefghijklmnopqrstuvwxyz{|}~",
-    };
-    for (const std::string &text : cases) {
-        SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintTelepen, text);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(SymbolModules(text.c_str(), BAR_TELEPEN, 1), theirs);
-    }
-    // Byte 1 is not drawn as 'A': a reader would see other data.
-    EXPECT_NE(SymbolModules("\x01", BAR_TELEPEN), SymbolModules("A", BAR_TELEPEN));
 }
 
 // No decoder reads Telepen; in every orientation the drawing must be the

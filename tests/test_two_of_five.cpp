@@ -6,20 +6,14 @@
 
 #include "engine/context.h"
 #include "quillmark.h"
-#include "support/raster.h"
-#include "support/read_back.h"
+#include "support/bare_context.h"
 #include "support/recording_dc.h"
-#include "support/zint_oracle.h"
 #include "symbologies/two_of_five.h"
 
 namespace {
 
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-// zint's numbers for the two variants it shares with us.
-constexpr int kZintInterleaved = 3;
-constexpr int kZintIndustrial = 7;
 
 // The published digit patterns of 2 of 5 (weights 1, 2, 4, 7, parity), as
 // narrow and wide elements; each digit drawn alone in industrial 2 of 5,
@@ -104,35 +98,6 @@ TEST(TwoOfFive, WidthsAtDefaultAndCustomElementWidths) {
     }
 }
 
-// Whole symbols against zint's encoding of the same data (3:1 ratio,
-// check digit by the published rule).
-TEST(TwoOfFive, InterleavedAndIndustrialMatchAnIndependentEncoder) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        int zintSymbology;
-        int zintCheck;
-    };
-    const Case cases[] = {
-        {"1234", BAR_2OF5_INTERLEAVED, 0, kZintInterleaved, 0},
-        {"0123456789", BAR_2OF5_INTERLEAVED, 0, kZintInterleaved, 0},
-        {"123", BAR_2OF5_INTERLEAVED, 1, kZintInterleaved, 1},
-        {"1234567", BAR_2OF5_INTERLEAVED, 1, kZintInterleaved, 1},
-        {"1234", BAR_2OF5_INDUSTRIAL, 0, kZintIndustrial, 0},
-        {"0123456789", BAR_2OF5_INDUSTRIAL, 0, kZintIndustrial, 0},
-        {"1234", BAR_2OF5_INDUSTRIAL, 1, kZintIndustrial, 1},
-        {"98765", BAR_2OF5_INDUSTRIAL, 1, kZintIndustrial, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string ours = SymbolModules(c.text, c.mask, c.addCheck);
-        const std::string theirs = qmtest::ZintModules(c.zintSymbology, c.text, c.zintCheck);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(ours, theirs);
-    }
-}
-
 TEST(TwoOfFive, MatrixStartAndStopOpenWithADoubleWideBar) {
     // Hand-worked from the layout: start 6-wide bar, 0 1 0 1 0 as narrow
     // elements, then digit 1 (w n n n w) with its gap, then the stop.
@@ -171,10 +136,7 @@ TEST(TwoOfFive, MatrixStartAndStopOpenWithADoubleWideBar) {
 
 TEST(TwoOfFive, MatrixAdvancesTheCursorPastItsLastSpace) {
     qmtest::RecordingDC rec;
-    BarContext ctx{};
-    ctx.pDC = rec.dc();
-    ctx.nModule = 1;
-    ctx.nHeight = 50;
+    BarContext ctx = qmtest::BareContext(rec);
     ctx.nNarrow = 1;
     ctx.nWide = 3;
     char text[] = "12";
@@ -186,25 +148,6 @@ TEST(TwoOfFive, MatrixAdvancesTheCursorPastItsLastSpace) {
     EXPECT_EQ(Interleaved25Draw(&ctx, text), 1);
     EXPECT_EQ(ctx.nCursor, 7 + Interleaved25Width(&ctx, text));
     EXPECT_EQ(rec.Bars().front().left, 7);
-}
-
-// The symbols read back with real decoders, in every orientation.
-TEST(TwoOfFive, InterleavedDecodesWithRealReaders) {
-    struct Case {
-        const char *text;
-        int addCheck;
-        const char *data;  // what the bars carry
-    };
-    const Case cases[] = {
-        {"12345670", 0, "12345670"},
-        {"1234567", 1, "12345670"},
-        {"0123456789", 0, "0123456789"},
-        {"40063813", 0, "40063813"},
-    };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, BAR_2OF5_INTERLEAVED, c.addCheck,
-                                             {"ITF", "I2/5"}, c.data);
-    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ mkdir -p "${build}/linux-reference"
 for arch in i686 x86_64; do
     echo "== windows ${arch}"
     dir="${build}/${arch}"
-    cmake -S "${root}" -B "${dir}" -DQUILLMARK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "${root}" -B "${dir}" -DQUILLMARK_WERROR=ON -DQUILLMARK_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake" \
         -DQUILLMARK_LINUX_REFERENCE="${build}/linux-reference"
     cmake --build "${dir}" -j "${jobs}"

@@ -1,10 +1,8 @@
 #include "support/raster.h"
+#include "support/parameter_block.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 
 #include "support/recording_dc.h"
 
@@ -68,9 +66,7 @@ Image Rasterise(const char *text, DWORD mask, int addCheck, int orientation, int
     const int length = modules * module;
     const bool upright = orientation == 900 || orientation == 2700;
     RasterDC raster(upright ? height : length, upright ? length : height, 20 * module);
-    BarParams params{};
-    params.lpszText = text;
-    params.dwTypeMask = mask;
+    BarParams params = ParamsFor(text, mask);
     params.bAddCheck = addCheck;
     params.nOrientation = orientation;
     params.nTextPos = BAR_TEXT_NONE;
@@ -79,23 +75,6 @@ Image Rasterise(const char *text, DWORD mask, int addCheck, int orientation, int
     const RECT rect = raster.Target();
     if (modules == 0 || BarToBarDC(raster.dc(), &rect, &params) == 0) return {};
     return raster.image();
-}
-
-std::vector<Decoded> DecodeZXing(const Image &image, const std::string &format, bool extended) {
-    std::vector<Decoded> out;
-    if (image.pixels.empty()) return out;
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    hints.setReturnErrors(false);
-    if (!format.empty()) hints.setFormats(ZXing::BarcodeFormatFromString(format));
-    hints.setTryCode39ExtendedMode(extended);
-    const ZXing::ImageView view(image.pixels.data(), image.width, image.height,
-                                ZXing::ImageFormat::Lum);
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid()) out.push_back({ZXing::ToString(result.format()), result.text()});
-    }
-    return out;
 }
 
 }  // namespace qmtest

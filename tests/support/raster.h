@@ -1,5 +1,6 @@
 // A BarDC that rasterises bars into an 8-bit grey image with a white quiet
-// zone around the target rectangle, and the real decoders that read it.
+// zone around the target rectangle (the decoders that read it are in
+// oracles/decoders.h).
 #pragma once
 
 #include <cstdint>
@@ -50,20 +51,5 @@ private:
 // `height` pixels across; orientation rotates the whole drawing.
 Image Rasterise(const char *text, DWORD mask, int addCheck = 0, int orientation = 0, int module = 3,
                 int height = 120, int narrow = 0, int wide = 0);
-
-struct Decoded {
-    std::string format;  // decoder's own name of the symbology
-    std::string text;
-};
-
-// Everything ZXing finds, restricted to one format by its ZXing name
-// ("ITF", "Code39", "Code93", "Code128", "Codabar", "EAN-13", ...), or to
-// all formats when the name is empty. `extended` turns on ZXing's
-// full-ASCII reading of Code 39.
-std::vector<Decoded> DecodeZXing(const Image &image, const std::string &format = {},
-                                 bool extended = false);
-
-// Everything zbar finds, with every symbology zbar knows enabled.
-std::vector<Decoded> DecodeZbar(const Image &image);
 
 }  // namespace qmtest

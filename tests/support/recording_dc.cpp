@@ -1,4 +1,5 @@
 #include "support/recording_dc.h"
+#include "support/parameter_block.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,10 +82,7 @@ std::string ModuleString(const RecordingDC &rec, int width) {
 Drawing Draw(const char *text, DWORD mask, int width, int height, int addCheck, int textPos,
              int narrow, int wide) {
     Drawing drawing{0, RecordingDC{}};
-    BarParams params{};
-    params.dwStructSize = BAR_PARAMS_SIZE;
-    params.lpszText = text;
-    params.dwTypeMask = mask;
+    BarParams params = ParamsFor(text, mask);
     params.bAddCheck = addCheck;
     params.nTextPos = textPos;
     params.nNarrow = narrow;

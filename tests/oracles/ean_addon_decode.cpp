@@ -1,4 +1,4 @@
-#include "support/ean_addon_decode.h"
+#include "oracles/ean_addon_decode.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // wrappers clash with ZXing's names: it gets a file of its own.
 #include <zbar.h>
 
-#include "support/raster.h"
+#include "oracles/decoders.h"
 
 namespace qmtest {
 

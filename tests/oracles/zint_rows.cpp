@@ -1,4 +1,4 @@
-#include "support/zint_rows.h"
+#include "oracles/zint_rows.h"
 
 #include <zint.h>
 

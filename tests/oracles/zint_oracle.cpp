@@ -1,4 +1,4 @@
-#include "support/zint_oracle.h"
+#include "oracles/zint_oracle.h"
 
 #include <zint.h>
 

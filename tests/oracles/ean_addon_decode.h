@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/raster.h"
+#include "oracles/decoders.h"
 
 namespace qmtest {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "support/raster.h"
+#include "oracles/decoders.h"
 
 namespace qmtest {
 

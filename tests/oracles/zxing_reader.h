@@ -1,0 +1,23 @@
+// ZXing with the reading options a round trip needs per symbology: a check
+// character verified and removed, full-ASCII Code 39, EAN/UPC add-ons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "oracles/decoders.h"
+
+namespace qmtest {
+
+struct ZXingOptions {
+    std::string format;                // ZXing's format name ("ITF", "Code39", "EAN-13", ...)
+    bool code39Extended = false;       // expand Code 39 shift pairs
+    bool validateCode39Check = false;  // verify and drop the modulo 43 character
+    bool requireAddOn = false;         // EAN/UPC only with a 2- or 5-digit add-on
+};
+
+// Every symbol ZXing finds in one format, each distinct reading once (scan
+// lines through the same symbol can come back more than once).
+std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &options);
+
+}  // namespace qmtest
