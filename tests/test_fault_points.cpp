@@ -177,13 +177,13 @@ Outcome WithFault(const Export &e, bool text, long k, std::string *failed, long 
 // For the report: what each point made each export return.
 void Print(const std::string &scenario, long points,
            const std::map<std::string, std::set<int>> &seen) {
-    std::string line = scenario + ", " + std::to_string(points) + " points:";
+    std::printf("%s, %ld points:", scenario.c_str(), points);
     for (const auto &[point, results] : seen) {
-        line += " [" + point + " ->";
-        for (int r : results) line += " " + std::to_string(r);
-        line += "]";
+        std::printf(" [%s ->", point.c_str());
+        for (int r : results) std::printf(" %d", r);
+        std::printf("]");
     }
-    std::printf("%s\n", line.c_str());
+    std::printf("\n");
 }
 
 void WalkEveryPoint(bool firstCall) {

@@ -220,7 +220,7 @@ Sample UpcE(Random &random) {
 std::string WithHyphens(Random &random, std::string text, int most) {
     const int count = Pick(random, 0, most);
     for (int i = 0; i < count; ++i)
-        text.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(text.size()))), "-");
+        text.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(text.size()))), 1, '-');
     return text;
 }
 
