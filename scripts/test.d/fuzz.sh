@@ -37,12 +37,14 @@ for target in ${targets}; do
     program="${build}/tests/fuzz/quillmark_fuzz_${target}"
     corpus="${build}/corpus/${target}"
     regressions="${root}/tests/fuzz/regressions/${target}"
-    mkdir -p "${corpus}" "${regressions}"
+    mkdir -p "${corpus}"
+    inputs=("${corpus}" "${build}/seeds/${target}")
+    [ -d "${regressions}" ] && inputs+=("${regressions}")
     rm -f "${findings}/${target}-"*
     if ! QUILLMARK_FUZZ_TOLERATE="${tolerate}" "${program}" -fork="${workers}" \
         -max_total_time="${seconds}" -timeout=20 -rss_limit_mb=2048 -use_value_profile=1 \
         -print_final_stats=1 -artifact_prefix="${findings}/${target}-" \
-        "${corpus}" "${build}/seeds/${target}" "${regressions}" 2>&1 |
+        "${inputs[@]}" 2>&1 |
         grep -v '^#[0-9]*: cov: ' | tail -n 40; then
         :
     fi

@@ -50,7 +50,8 @@ struct Surface {
     static int WINAPI TextOut(BarDC *dc, int x, int y, const char *text, int count) {
         std::string shown;
         if (text != nullptr && count > 0) shown.assign(text, static_cast<size_t>(count));
-        Of(dc).calls.push_back({Call::kTextOut, x, y, count, 0, shown, text == nullptr || count < 0});
+        Of(dc).calls.push_back(
+            {Call::kTextOut, x, y, count, 0, shown, text == nullptr || count < 0});
         return 1;
     }
     static int WINAPI FillRect(BarDC *dc, const RECT *rect, HBRUSH brush) {
@@ -58,8 +59,8 @@ struct Surface {
         if (rect == nullptr) {
             Of(dc).calls.push_back({Call::kFillRect, 0, 0, 0, 0, {}, true});
         } else {
-            Of(dc).calls.push_back({Call::kFillRect, rect->left, rect->top, rect->right,
-                                    rect->bottom, {}, !white});
+            Of(dc).calls.push_back(
+                {Call::kFillRect, rect->left, rect->top, rect->right, rect->bottom, {}, !white});
         }
         return 1;
     }
@@ -68,9 +69,7 @@ struct Surface {
         return s.heights[s.heightCalls++ % s.heightCount];
     }
 
-    Surface() {
-        dc = {this, Rectangle, SetTextAlign, TextOut, FillRect, GetTextHeight};
-    }
+    Surface() { dc = {this, Rectangle, SetTextAlign, TextOut, FillRect, GetTextHeight}; }
 };
 
 struct Drawing {
@@ -95,12 +94,14 @@ std::string Describe(const BarParams &p, const RECT &r, const Surface &host, siz
     for (int i = 0; i < host.heightCount; ++i)
         heights += (i > 0 ? " " : "") + std::to_string(host.heights[i]);
     const char *name = BarCodeName(BarCodeType(p.lpszText, p.dwTypeMask, p.bAddCheck));
-    return std::string(name != nullptr ? name : "no symbology") + " (mask " + std::to_string(p.dwTypeMask) + "), check flag " + std::to_string(p.bAddCheck) + ", narrow " + std::to_string(p.nNarrow) +
-           ", wide " + std::to_string(p.nWide) + ", orientation " +
-           std::to_string(p.nOrientation) + ", text position " + std::to_string(p.nTextPos) +
-           ", rectangle (" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "), text of " +
-           std::to_string(length) + " bytes, text heights " + heights;
+    return std::string(name != nullptr ? name : "no symbology") + " (mask " +
+           std::to_string(p.dwTypeMask) + "), check flag " + std::to_string(p.bAddCheck) +
+           ", narrow " + std::to_string(p.nNarrow) + ", wide " + std::to_string(p.nWide) +
+           ", orientation " + std::to_string(p.nOrientation) + ", text position " +
+           std::to_string(p.nTextPos) + ", rectangle (" + std::to_string(r.left) + ", " +
+           std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "), text of " + std::to_string(length) +
+           " bytes, text heights " + heights;
 }
 
 bool Inside(const RECT &r, int64_t x, int64_t y) {
@@ -160,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // A host whose text height changes between calls is a case of its own:
     // the invariants are the same, their names tell the two apart.
     bool steady = true;
-    for (int i = 1; i < host.heightCount; ++i) steady = steady && host.heights[i] == host.heights[0];
+    for (int i = 1; i < host.heightCount; ++i)
+        steady = steady && host.heights[i] == host.heights[0];
     const std::string suffix = steady ? "" : "-varying-height";
     const std::string insideTarget = "inside-target" + suffix;
     const std::string barsUpright = "bars-upright" + suffix;
@@ -187,13 +189,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                Sign(c.d - c.b) == axes.ay + axes.by;
     };
     const bool refused = first.result == 0;
-    const auto drawingCalls = std::count_if(first.calls.begin(), first.calls.end(), [](auto &c) {
-        return c.kind != Call::kSetTextAlign;
-    });
+    const auto drawingCalls = std::count_if(first.calls.begin(), first.calls.end(),
+                                            [](auto &c) { return c.kind != Call::kSetTextAlign; });
     Require(!refused || drawingCalls == 0, drawsNothing.c_str(),
             "result 0 after " + std::to_string(drawingCalls) + " drawing calls; " + what);
-    Require(!refused || first.calls.empty(), callsNothing.c_str(),
-            "result 0 after setting the text alignment; " + what);
+    const auto alignCalls = static_cast<long>(first.calls.size()) - drawingCalls;
+    Require(!refused || alignCalls == 0, callsNothing.c_str(),
+            "result 0 after setting the text alignment " + std::to_string(alignCalls) + " times; " +
+                what);
     const bool anyBar = std::any_of(first.calls.begin(), first.calls.end(), upright);
     Require(refused || anyBar, drawsBars.c_str(),
             "result " + std::to_string(first.result) + " without a bar; " + what);
@@ -203,9 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (refused ? !first.calls.empty() : !anyBar) return 0;
 
     for (const Call &c : first.calls) {
-        const std::string corners = "(" + std::to_string(c.a) + ", " + std::to_string(c.b) +
-                                    ")-(" + std::to_string(c.c) + ", " + std::to_string(c.d) +
-                                    ")";
+        const std::string corners = "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")-(" +
+                                    std::to_string(c.c) + ", " + std::to_string(c.d) + ")";
         switch (c.kind) {
             case Call::kRectangle:
                 Require(Inside(rect, c.a, c.b) && Inside(rect, c.c, c.d), insideTarget.c_str(),
@@ -222,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 break;
             case Call::kFillRect:
                 Require(!c.flawed && Inside(rect, c.a, c.b) && Inside(rect, c.c, c.d),
-                        insideTarget.c_str(), "background " + corners + " outside the target; " + what);
+                        insideTarget.c_str(),
+                        "background " + corners + " outside the target; " + what);
                 break;
             case Call::kSetTextAlign: {
                 const auto flags = static_cast<unsigned>(c.a);

@@ -57,7 +57,8 @@ void WriteFile(const fs::path &path, const std::string &bytes) {
 }
 
 uint32_t Get16(const std::string &b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]))
+                                             << 8;
 }
 uint32_t Get32(const std::string &b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
 int32_t Signed16(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
@@ -92,8 +93,7 @@ void CheckMetafile(const std::string &b, int32_t w, int32_t h, int32_t resolutio
     const size_t start = 22;
     const uint32_t words = Get32(b, start + 6);
     const uint32_t largest = Get32(b, start + 12);
-    Require(Get16(b, start + 2) == 9 && uint64_t{words} * 2 == b.size() - start,
-            "file-complete",
+    Require(Get16(b, start + 2) == 9 && uint64_t{words} * 2 == b.size() - start, "file-complete",
             "metafile of " + std::to_string(words) + " words in " +
                 std::to_string(b.size() - start) + " bytes; " + what);
     size_t at = start + 18;
@@ -101,10 +101,9 @@ void CheckMetafile(const std::string &b, int32_t w, int32_t h, int32_t resolutio
     while (!ended && at + 6 <= b.size()) {
         const uint32_t size = Get32(b, at);
         const uint32_t function = Get16(b, at + 4);
-        Require(size >= 3 && size <= largest && uint64_t{size} * 2 <= b.size() - at,
-                "file-complete",
-                "record of " + std::to_string(size) + " words at " + std::to_string(at) + "; " +
-                    what);
+        Require(
+            size >= 3 && size <= largest && uint64_t{size} * 2 <= b.size() - at, "file-complete",
+            "record of " + std::to_string(size) + " words at " + std::to_string(at) + "; " + what);
         // The window extent is stored as height, width.
         if (function == 0x020C && size >= 5)
             Require(Signed16(Get16(b, at + 6)) == h && Signed16(Get16(b, at + 8)) == w,
@@ -123,12 +122,12 @@ void CheckBitmap(const std::string &b, int32_t w, int32_t h, int32_t resolution,
     const uint64_t image = stride * static_cast<uint64_t>(h);
     Require(Get32(b, 2) == b.size() && b.size() == 62 + image && Get32(b, 10) == 62,
             "file-complete",
-            "bitmap of " + std::to_string(b.size()) + " bytes says " +
-                std::to_string(Get32(b, 2)) + "; " + what);
+            "bitmap of " + std::to_string(b.size()) + " bytes says " + std::to_string(Get32(b, 2)) +
+                "; " + what);
     const int32_t perMetre = MulDiv(resolution, 10000, 254);
     Require(Get32(b, 14) == 40 && static_cast<int32_t>(Get32(b, 18)) == w &&
-                static_cast<int32_t>(Get32(b, 22)) == h && Get16(b, 26) == 1 &&
-                Get16(b, 28) == 1 && Get32(b, 30) == 0 && Get32(b, 34) == image &&
+                static_cast<int32_t>(Get32(b, 22)) == h && Get16(b, 26) == 1 && Get16(b, 28) == 1 &&
+                Get32(b, 30) == 0 && Get32(b, 34) == image &&
                 static_cast<int32_t>(Get32(b, 38)) == perMetre &&
                 static_cast<int32_t>(Get32(b, 42)) == perMetre && Get32(b, 46) == 2 &&
                 Get32(b, 50) == 2 && Get32(b, 54) == 0 && Get32(b, 58) == 0x00FFFFFFu,
@@ -171,12 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string pathText = path.string();
     const char *lpszFile = target == Target::kNull ? nullptr : pathText.c_str();
 
-    const std::string what = std::string(bitmap ? "BarToBmp" : "BarToWmf") + " " +
-                             std::to_string(cx) + " x " + std::to_string(cy) + " at " +
-                             std::to_string(resolution) + ", target kind " +
-                             std::to_string(static_cast<int>(target)) + ", mask " +
-                             std::to_string(fields.params.dwTypeMask) + ", text of " +
-                             std::to_string(length) + " bytes";
+    const std::string what =
+        std::string(bitmap ? "BarToBmp" : "BarToWmf") + " " + std::to_string(cx) + " x " +
+        std::to_string(cy) + " at " + std::to_string(resolution) + ", target kind " +
+        std::to_string(static_cast<int>(target)) + ", mask " +
+        std::to_string(fields.params.dwTypeMask) + ", text of " + std::to_string(length) + " bytes";
     const int result = bitmap ? BarToBmp(lpszFile, cx, cy, resolution, &fields.params)
                               : BarToWmf(lpszFile, cx, cy, resolution, &fields.params);
 
@@ -185,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             "result", "result " + std::to_string(result) + "; " + what);
     const bool writable = target == Target::kExisting || target == Target::kNew;
     Require(result != BAR_OK || writable, "result", "success without a file; " + what);
-    Require(result != BAR_OK || BarCodeType(text.get(), fields.params.dwTypeMask,
-                                            fields.params.bAddCheck) != 0,
+    Require(result != BAR_OK ||
+                BarCodeType(text.get(), fields.params.dwTypeMask, fields.params.bAddCheck) != 0,
             "accepted", "a file although no allowed symbology accepts the text; " + what);
 
     // Nothing in the directory but the target, if that.

@@ -88,8 +88,8 @@ void FromEan(const char *ean, const std::string &what) {
     Require(IsTerminated(isbn.get(), kIsbnSize), "terminated", "ISBN buffer; " + what);
     const std::string written = isbn.get();
     Require(!written.empty(), "message", "empty result; " + what);
-    const bool convertible = BarCodeType(ean, BAR_EAN13, 0) == BAR_EAN13 &&
-                             std::strncmp(ean, "978", 3) == 0;
+    const bool convertible =
+        BarCodeType(ean, BAR_EAN13, 0) == BAR_EAN13 && std::strncmp(ean, "978", 3) == 0;
     Require((result == 1) == convertible, "result",
             "result " + std::to_string(result) + " for EAN " + ean);
     if (result != 1) return;

@@ -58,7 +58,7 @@ constexpr Seed kSeeds[] = {
 };
 
 constexpr const char *kConversions[] = {
-    "0-8044-2957-X", "080442957X", "0804-42957X", "080442957x", "382660453",
+    "0-8044-2957-X", "080442957X",    "0804-42957X",   "080442957x",   "382660453",
     "9780804429573", "9790000000001", "4006381333931", "978080442957", "3-88229-192-3",
 };
 
@@ -125,6 +125,7 @@ int main(int argc, char **argv) {
         ++row;
     }
     int n = 0;
-    for (const char *text : kConversions) Write(root / "isbn_ean", std::to_string(n++) + ".seed", text);
+    for (const char *text : kConversions)
+        Write(root / "isbn_ean", std::to_string(n++) + ".seed", text);
     return refused == 0 ? 0 : 1;
 }

@@ -62,8 +62,8 @@ struct Recorder {
 
     static Recorder &Of(BarDC *dc) { return *static_cast<Recorder *>(dc->lpUser); }
     static int WINAPI Rectangle(BarDC *dc, int l, int t, int r, int b) {
-        Of(dc).log += "R " + std::to_string(l) + " " + std::to_string(t) + " " +
-                      std::to_string(r) + " " + std::to_string(b) + "\n";
+        Of(dc).log += "R " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) +
+                      " " + std::to_string(b) + "\n";
         return 1;
     }
     static unsigned WINAPI SetTextAlign(BarDC *dc, unsigned flags) {
