@@ -45,7 +45,8 @@ for target in ${targets}; do
         -max_total_time="${seconds}" -timeout=20 -rss_limit_mb=2048 -use_value_profile=1 \
         -print_final_stats=1 -artifact_prefix="${findings}/${target}-" \
         "${inputs[@]}" 2>&1 |
-        grep -v '^#[0-9]*: cov: ' | tail -n 40; then
+        awk '/^#[0-9]+: cov: /{last = $0; next} {print} END {if (last) print last}' |
+        tail -n 40; then
         :
     fi
     for artifact in "${findings}/${target}-"*; do

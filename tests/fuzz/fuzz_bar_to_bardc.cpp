@@ -159,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string what = Describe(params, rect, host, length);
 
     // A host whose text height changes between calls is a case of its own:
-    // the invariants are the same, their names tell the two apart.
+    // the invariants of the drawing's geometry are the same, their names
+    // tell the two apart.
     bool steady = true;
     for (int i = 1; i < host.heightCount; ++i)
         steady = steady && host.heights[i] == host.heights[0];
@@ -167,8 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string insideTarget = "inside-target" + suffix;
     const std::string barsUpright = "bars-upright" + suffix;
     const std::string drawsBars = "success-draws-bars" + suffix;
-    const std::string drawsNothing = "zero-draws-nothing" + suffix;
-    const std::string callsNothing = "zero-calls-nothing" + suffix;
 
     const Drawing first = Draw(rect, params, host);
     Show(first);
@@ -191,10 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool refused = first.result == 0;
     const auto drawingCalls = std::count_if(first.calls.begin(), first.calls.end(),
                                             [](auto &c) { return c.kind != Call::kSetTextAlign; });
-    Require(!refused || drawingCalls == 0, drawsNothing.c_str(),
+    Require(!refused || drawingCalls == 0, "zero-draws-nothing",
             "result 0 after " + std::to_string(drawingCalls) + " drawing calls; " + what);
     const auto alignCalls = static_cast<long>(first.calls.size()) - drawingCalls;
-    Require(!refused || alignCalls == 0, callsNothing.c_str(),
+    Require(!refused || alignCalls == 0, "zero-calls-nothing",
             "result 0 after setting the text alignment " + std::to_string(alignCalls) + " times; " +
                 what);
     const bool anyBar = std::any_of(first.calls.begin(), first.calls.end(), upright);
