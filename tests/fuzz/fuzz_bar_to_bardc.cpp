@@ -91,8 +91,10 @@ Drawing Draw(const RECT &rect, BarParams &params, const Surface &host) {
 
 std::string Describe(const BarParams &p, const RECT &r, const Surface &host, size_t length) {
     std::string heights;
-    for (int i = 0; i < host.heightCount; ++i)
-        heights += (i > 0 ? " " : "") + std::to_string(host.heights[i]);
+    for (int i = 0; i < host.heightCount; ++i) {
+        if (i > 0) heights += ' ';
+        heights += std::to_string(host.heights[i]);
+    }
     const char *name = BarCodeName(BarCodeType(p.lpszText, p.dwTypeMask, p.bAddCheck));
     return std::string(name != nullptr ? name : "no symbology") + " (mask " +
            std::to_string(p.dwTypeMask) + "), check flag " + std::to_string(p.bAddCheck) +
@@ -205,8 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (refused ? !first.calls.empty() : !anyBar) return 0;
 
     for (const Call &c : first.calls) {
-        const std::string corners = "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")-(" +
-                                    std::to_string(c.c) + ", " + std::to_string(c.d) + ")";
+        std::string corners(1, '(');
+        corners.append(std::to_string(c.a)).append(", ").append(std::to_string(c.b));
+        corners.append(")-(").append(std::to_string(c.c)).append(", ");
+        corners.append(std::to_string(c.d)).append(")");
         switch (c.kind) {
             case Call::kRectangle:
                 Require(Inside(rect, c.a, c.b) && Inside(rect, c.c, c.d), insideTarget.c_str(),

@@ -9,7 +9,12 @@ namespace {
 
 std::string ListFrom(const char *variable) {
     const char *list = std::getenv(variable);
-    return list != nullptr && *list != '\0' ? "," + std::string(list) + "," : "";
+    if (list == nullptr || *list == '\0') return "";
+    // Appended rather than "," + ...: GCC 12 at -O3 mistakes the latter's
+    // insert for an overlapping copy (-Wrestrict).
+    std::string commas(",");
+    commas.append(list).append(",");
+    return commas;
 }
 
 }  // namespace
@@ -17,7 +22,8 @@ std::string ListFrom(const char *variable) {
 bool IsTolerated(const char *invariant) {
     static const std::string tolerated = ListFrom("QUILLMARK_FUZZ_TOLERATE");
     static const std::string only = ListFrom("QUILLMARK_FUZZ_ONLY");
-    const std::string name = "," + std::string(invariant) + ",";
+    std::string name(",");
+    name.append(invariant).append(",");
     return tolerated.find(name) != std::string::npos ||
            (!only.empty() && only.find(name) == std::string::npos);
 }
