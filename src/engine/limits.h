@@ -21,6 +21,12 @@ inline constexpr int BAR_ROW_SCRATCH_SIZE = 48;
 
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.
+// That is why the primitives map points with plain 32-bit sums: the origin,
+// moved by the alignment, lies within the rectangle; a position along lies
+// within the symbol, so times the module it is at most the length (2^29);
+// a position across lies within the height (2^29) widened by the reserves,
+// at most three text heights (3 * 2^28) together. Each device coordinate
+// is the origin plus one of the two, so below 2^28 + 2^29 + 3 * 2^28 < 2^31.
 inline constexpr int64_t kBarMaxCoordinate = int64_t{1} << 28;
 
 // A text height larger than this can never leave room for bars anyway.
