@@ -16,8 +16,13 @@ inline constexpr int BAR_MAX_TEXT = 254;
 inline constexpr int BAR_WORK_SIZE = 284;
 
 // Bytes a row may keep in BarContext::rowScratch between its width and its
-// draw operation.
-inline constexpr int BAR_ROW_SCRATCH_SIZE = 48;
+// draw operation. The most is Code 128's selection, so that the code sets
+// are searched once a drawing: a byte for each symbol character of the
+// longest text that row takes (255 characters, at most two symbol
+// characters each with the set changes and shifts, and the start, FNC1,
+// check and some to spare: 522) and two counts. The composites keep their
+// two parts in far less.
+inline constexpr int BAR_ROW_SCRATCH_SIZE = 536;
 
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.
