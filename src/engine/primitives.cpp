@@ -41,6 +41,29 @@ inline DeviceRect MapRect(const BarContext *ctx, int a0, int b0, int a1, int b1)
     }
 }
 
+// The bars of one row share their edges across: those are mapped once,
+// and each bar adds only its positions along, a module at a time.
+class BarRow {
+public:
+    BarRow(const BarContext *ctx, int across0, int across1)
+        : dc_(ctx->pDC), edges_(MapRect(ctx, 0, across0, 0, across1)) {
+        const DeviceRect unit = MapRect(ctx, 0, 0, 1, 0);
+        dx_ = unit.x1 - unit.x0;
+        dy_ = unit.y1 - unit.y0;
+    }
+
+    void Bar(int a0, int a1) const {
+        dc_->pfnRectangle(dc_, edges_.x0 + a0 * dx_, edges_.y0 + a0 * dy_, edges_.x1 + a1 * dx_,
+                          edges_.y1 + a1 * dy_);
+    }
+
+private:
+    BarDC *dc_;
+    DeviceRect edges_;
+    int dx_;
+    int dy_;
+};
+
 }  // namespace
 
 const int *BarDirection(int orientation) {
@@ -89,6 +112,27 @@ int BarElement(BarContext *ctx, int width, int bar, int a) {
     return width;
 }
 
+int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
+    const int top = ctx->nTopReserve;
+    const int bottom = ctx->nHeight - ctx->nBottomReserve;
+    const int narrowWidth = ctx->nNarrow;
+    const int wideWidth = ctx->nWide;
+    int pos = a;
+    if (top < bottom) {
+        const BarRow row(ctx, top, bottom);
+        for (int k = count - 1; k >= 0; k -= 2) {
+            const int bar = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
+            row.Bar(pos, pos + bar);
+            pos += bar;
+            if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
+        }
+    } else {
+        for (int k = count - 1; k >= 0; --k)
+            pos += ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
+    }
+    return pos - a;
+}
+
 // Runs of set bits are found a run at a time rather than a module at a
 // time; modules past the sixteenth are spaces.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset) {
@@ -97,6 +141,7 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, in
     if (across0 >= across1 || count <= 0) return count;
     uint32_t modules = uint32_t{bits} << 16;
     if (count < 16) modules &= ~0u << (32 - count);
+    const BarRow row(ctx, across0, across1);
     int pos = start;
     while (modules != 0) {
         const int space = std::countl_zero(modules);
@@ -104,7 +149,7 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, in
         pos += space;
         // At most sixteen: the low half is clear.
         const int bar = std::countl_one(modules);
-        BarRect(ctx, pos, across0, pos + bar, across1);
+        row.Bar(pos, pos + bar);
         modules <<= bar;
         pos += bar;
     }

@@ -105,12 +105,8 @@ int CodabarWidth(BarContext *ctx, const char *text) {
 }
 
 int CodabarDraw(BarContext *ctx, const char *text) {
-    for (const char *c = text; *c != '\0'; ++c) {
-        const unsigned pattern = PatternOf(*c);
-        for (int k = 0; k < kElements; ++k) {
-            const int width = ((pattern >> (15 - k)) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
-            ctx->nCursor += BarElement(ctx, width, k % 2 == 0 ? 1 : 0, ctx->nCursor);
-        }
-    }
+    for (const char *c = text; *c != '\0'; ++c)
+        ctx->nCursor +=
+            BarElements(ctx, PatternOf(*c) >> (16 - kElements), kElements, ctx->nCursor);
     return 1;
 }

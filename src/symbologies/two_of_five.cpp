@@ -33,6 +33,23 @@ bool IsWide(char digit, int element) {
             1) != 0;
 }
 
+// A digit's five elements as every other one of ten, the first in bit 8:
+// shifted left once they are the bars of a pair, as they are the spaces.
+constexpr std::array<uint16_t, 10> TwoOfFiveSpreadTable = [] {
+    std::array<uint16_t, 10> table{};
+    for (size_t digit = 0; digit < table.size(); ++digit) {
+        for (int k = 0; k < 5; ++k) {
+            if (((TwoOfFiveDigitTable[digit] >> (4 - k)) & 1u) != 0)
+                table[digit] = static_cast<uint16_t>(table[digit] | (1u << (8 - 2 * k)));
+        }
+    }
+    return table;
+}();
+
+unsigned Spread(char digit) {
+    return TwoOfFiveSpreadTable[static_cast<size_t>(BarDigitValue(digit))];
+}
+
 int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
 
 // Draws elements one after another from the cursor, which it moves on.
@@ -80,20 +97,10 @@ int Interleaved25Width(BarContext *ctx, const char *text) {
 }
 
 int Interleaved25Draw(BarContext *ctx, const char *text) {
-    ElementRun run(ctx);
-    for (int i = 0; i < 2; ++i) {
-        run.Bar(false);
-        run.Space(false);
-    }
-    for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2) {
-        for (int k = 0; k < 5; ++k) {
-            run.Bar(IsWide(pair[0], k));
-            run.Space(IsWide(pair[1], k));
-        }
-    }
-    run.Bar(true);
-    run.Space(false);
-    run.Bar(false);
+    ctx->nCursor += BarElements(ctx, 0b0000, 4, ctx->nCursor);
+    for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2)
+        ctx->nCursor += BarElements(ctx, Spread(pair[0]) << 1 | Spread(pair[1]), 10, ctx->nCursor);
+    ctx->nCursor += BarElements(ctx, 0b100, 3, ctx->nCursor);
     return 1;
 }
 
@@ -102,21 +109,12 @@ int Industrial25Width(BarContext *ctx, const char *text) {
     return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
 }
 
+// Every space is narrow.
 int Industrial25Draw(BarContext *ctx, const char *text) {
-    ElementRun run(ctx);
-    auto bar = [&run](bool wide) {
-        run.Bar(wide);
-        run.Space(false);
-    };
-    bar(true);
-    bar(true);
-    bar(false);
-    for (const char *digit = text; *digit != '\0'; ++digit) {
-        for (int k = 0; k < 5; ++k) bar(IsWide(*digit, k));
-    }
-    bar(true);
-    bar(false);
-    bar(true);
+    ctx->nCursor += BarElements(ctx, 0b101000, 6, ctx->nCursor);
+    for (const char *digit = text; *digit != '\0'; ++digit)
+        ctx->nCursor += BarElements(ctx, Spread(*digit) << 1, 10, ctx->nCursor);
+    ctx->nCursor += BarElements(ctx, 0b100010, 6, ctx->nCursor);
     return 1;
 }
 
