@@ -66,6 +66,21 @@ TEST_F(PrimitiveFixture, BarElementDrawsBarsOnlyAndKeepsTheCursor) {
     EXPECT_EQ(ctx.nCursor, 0);
 }
 
+TEST_F(PrimitiveFixture, BarElementsAlternateFromABarAndTakeTheirWidths) {
+    ctx.nNarrow = 2;
+    ctx.nWide = 5;
+    // wide bar, narrow space, narrow bar, wide space, wide bar from module 3:
+    // bars over 3 to 8, 10 to 12 and 17 to 22.
+    EXPECT_EQ(BarElements(&ctx, 0b10011, 5, 3), 19);
+    EXPECT_EQ(rec.Bars(), (std::vector<Rect>{{3, 0, 8, 100}, {10, 0, 12, 100}, {17, 0, 22, 100}}));
+    rec.clear();
+    // Without height nothing is drawn, but the elements still take their room.
+    ctx.nTopReserve = 60;
+    ctx.nBottomReserve = 40;
+    EXPECT_EQ(BarElements(&ctx, 0b10011, 5, 3), 19);
+    EXPECT_TRUE(rec.calls().empty());
+}
+
 TEST_F(PrimitiveFixture, BarsWithoutHeightAreLeftOut) {
     // Reserves larger than the height would turn the bars inside out.
     ctx.nTopReserve = 70;

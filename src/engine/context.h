@@ -52,5 +52,9 @@ unsigned BarSetTextAlign(BarContext *ctx, unsigned align);
 // or BAR_ALIGN_BOTTOM_CENTER); the alignment before is restored.
 void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text, int count);
 int BarElement(BarContext *ctx, int width, int bar, int a);
+// count elements from position a on, bar first, one a bit from bit
+// count - 1 down: a set bit is nWide modules wide, a clear one nNarrow.
+// Returns the modules they take.
+int BarElements(BarContext *ctx, unsigned wide, int count, int a);
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset);
 void BarHumanText(BarContext *ctx, const char *text);

@@ -16,11 +16,22 @@ inline constexpr int BAR_MAX_TEXT = 254;
 inline constexpr int BAR_WORK_SIZE = 284;
 
 // Bytes a row may keep in BarContext::rowScratch between its width and its
-// draw operation.
-inline constexpr int BAR_ROW_SCRATCH_SIZE = 48;
+// draw operation. The most is Code 128's selection, so that the code sets
+// are searched once a drawing: a byte for each symbol character of the
+// longest text that row takes (255 characters, at most two symbol
+// characters each with the set changes and shifts, and the start, FNC1,
+// check and some to spare: 522) and two counts. The composites keep their
+// two parts in far less.
+inline constexpr int BAR_ROW_SCRATCH_SIZE = 536;
 
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.
+// That is why the primitives map points with plain 32-bit sums: the origin,
+// moved by the alignment, lies within the rectangle; a position along lies
+// within the symbol, so times the module it is at most the length (2^29);
+// a position across lies within the height (2^29) widened by the reserves,
+// at most three text heights (3 * 2^28) together. Each device coordinate
+// is the origin plus one of the two, so below 2^28 + 2^29 + 3 * 2^28 < 2^31.
 inline constexpr int64_t kBarMaxCoordinate = int64_t{1} << 28;
 
 // A text height larger than this can never leave room for bars anyway.

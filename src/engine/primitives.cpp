@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,23 +17,52 @@ constexpr Matrix kRotate1800{-1, 0, 0, -1};
 constexpr Matrix kRotate2700{0, -1, 1, 0};
 constexpr Matrix kNoRotation{0, 0, 0, 0};
 
-struct DevicePoint {
-    int x;
-    int y;
+struct DeviceRect {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
 };
 
-int Saturate(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+// Plain 32-bit sums suffice: see kBarMaxCoordinate. Each coordinate takes
+// either the position along or the one across, never both; both corners
+// share one look at the orientation.
+inline DeviceRect MapRect(const BarContext *ctx, int a0, int b0, int a1, int b1) {
+    const int x = ctx->xOrigin;
+    const int y = ctx->yOrigin;
+    const int along0 = a0 * ctx->nModule;
+    const int along1 = a1 * ctx->nModule;
+    switch (ctx->nOrientation) {
+        case 0: return {x + along0, y + b0, x + along1, y + b1};
+        case 900: return {x + b0, y - along0, x + b1, y - along1};
+        case 1800: return {x - along0, y - b0, x - along1, y - b1};
+        case 2700: return {x - b0, y + along0, x - b1, y + along1};
+        default: return {x, y, x, y};
+    }
 }
 
-// Within the engine's limits every position fits; the 64-bit sums only make
-// sure that a symbology's stray position can never overflow.
-DevicePoint MapPoint(const BarContext *ctx, int a, int b) {
-    const int *m = BarDirection(ctx->nOrientation);
-    const int64_t along = int64_t{a} * ctx->nModule;
-    return {Saturate(ctx->xOrigin + along * m[0] + int64_t{b} * m[1]),
-            Saturate(ctx->yOrigin + along * m[2] + int64_t{b} * m[3])};
-}
+// The bars of one row share their edges across: those are mapped once,
+// and each bar adds only its positions along, a module at a time.
+class BarRow {
+public:
+    BarRow(const BarContext *ctx, int across0, int across1)
+        : dc_(ctx->pDC), edges_(MapRect(ctx, 0, across0, 0, across1)) {
+        const DeviceRect unit = MapRect(ctx, 0, 0, 1, 0);
+        dx_ = unit.x1 - unit.x0;
+        dy_ = unit.y1 - unit.y0;
+    }
+
+    void Bar(int a0, int a1) const {
+        dc_->pfnRectangle(dc_, edges_.x0 + a0 * dx_, edges_.y0 + a0 * dy_, edges_.x1 + a1 * dx_,
+                          edges_.y1 + a1 * dy_);
+    }
+
+private:
+    BarDC *dc_;
+    DeviceRect edges_;
+    int dx_;
+    int dy_;
+};
 
 }  // namespace
 
@@ -53,14 +82,13 @@ int BarQueryTextHeight(BarContext *ctx) {
 }
 
 void BarRect(BarContext *ctx, int a0, int b0, int a1, int b1) {
-    const DevicePoint p0 = MapPoint(ctx, a0, b0);
-    const DevicePoint p1 = MapPoint(ctx, a1, b1);
-    ctx->pDC->pfnRectangle(ctx->pDC, p0.x, p0.y, p1.x, p1.y);
+    const DeviceRect r = MapRect(ctx, a0, b0, a1, b1);
+    ctx->pDC->pfnRectangle(ctx->pDC, r.x0, r.y0, r.x1, r.y1);
 }
 
 void BarText(BarContext *ctx, int a, int b, const char *text, int count) {
-    const DevicePoint p = MapPoint(ctx, a, b);
-    ctx->pDC->pfnTextOut(ctx->pDC, p.x, p.y, text, count);
+    const DeviceRect p = MapRect(ctx, a, b, a, b);
+    ctx->pDC->pfnTextOut(ctx->pDC, p.x0, p.y0, text, count);
 }
 
 unsigned BarSetTextAlign(BarContext *ctx, unsigned align) {
@@ -84,24 +112,47 @@ int BarElement(BarContext *ctx, int width, int bar, int a) {
     return width;
 }
 
+int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
+    const int top = ctx->nTopReserve;
+    const int bottom = ctx->nHeight - ctx->nBottomReserve;
+    const int narrowWidth = ctx->nNarrow;
+    const int wideWidth = ctx->nWide;
+    int pos = a;
+    if (top < bottom) {
+        const BarRow row(ctx, top, bottom);
+        for (int k = count - 1; k >= 0; k -= 2) {
+            const int bar = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
+            row.Bar(pos, pos + bar);
+            pos += bar;
+            if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
+        }
+    } else {
+        for (int k = count - 1; k >= 0; --k)
+            pos += ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
+    }
+    return pos - a;
+}
+
+// Runs of set bits are found a run at a time rather than a module at a
+// time; modules past the sixteenth are spaces.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset) {
     const int across0 = top + ctx->nTopReserve;
     const int across1 = ctx->nHeight - ctx->nBottomReserve - inset;
-    if (across0 >= across1) return count;
-    int run = start;
+    if (across0 >= across1 || count <= 0) return count;
+    uint32_t modules = uint32_t{bits} << 16;
+    if (count < 16) modules &= ~0u << (32 - count);
+    const BarRow row(ctx, across0, across1);
     int pos = start;
-    unsigned pattern = bits;
-    for (int i = 0; i < count; ++i) {
-        if ((pattern & 0x8000u) != 0) {
-            ++pos;
-        } else {
-            if (run != pos) BarRect(ctx, run, across0, pos, across1);
-            ++pos;
-            run = pos;
-        }
-        pattern = (pattern << 1) & 0xFFFFu;
+    while (modules != 0) {
+        const int space = std::countl_zero(modules);
+        modules <<= space;
+        pos += space;
+        // At most sixteen: the low half is clear.
+        const int bar = std::countl_one(modules);
+        row.Bar(pos, pos + bar);
+        modules <<= bar;
+        pos += bar;
     }
-    if (run != pos) BarRect(ctx, run, across0, pos, across1);
     return count;
 }
 

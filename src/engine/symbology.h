@@ -44,7 +44,8 @@ inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 // - Only the main symbols of the composites must end exactly at their
 //   start plus their width: the add-on follows at a fixed gap.
 // - A composite's draw draws the parts its width worked out and kept in
-//   ctx->rowScratch, so that they are detected once per drawing.
+//   ctx->rowScratch, so that they are detected once per drawing; Code
+//   128's draw likewise draws the code sets its width selected.
 using BarDrawFn = int (*)(BarContext *ctx, const char *text);
 using BarCheckFn = int (*)(const char *text, uint32_t type, int bAddCheck);
 using BarWidthFn = int (*)(BarContext *ctx, const char *text);

@@ -4,17 +4,16 @@
 #include "symbologies/codabar.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
-#include "engine/chars.h"
 #include "engine/context.h"
 
 namespace {
 
 // A character's value is its position here.
 constexpr std::string_view CodabarCharset = "0123456789-$:/.+ABCD";
-constexpr std::string_view CodabarStartStop = "ABCD";
 
 // AIM USS-Codabar, character table: bits 15 to 9 are the seven elements,
 // bar first, 1 for wide; bit 8 is the narrow space after the character.
@@ -43,14 +42,32 @@ constexpr std::array<uint16_t, 20> CodabarPatternTable{
 
 constexpr int kElements = 8;  // seven of the character and the space after it
 
-// The value of a character of an accepted text.
-size_t Value(char c) { return CodabarCharset.find(BarToUpper(c)); }
+constexpr uint8_t kNotCodabar = 0xFF;
 
-bool IsElementWide(char c, int element) {
-    return ((CodabarPatternTable[Value(c)] >> (15 - element)) & 1u) != 0;
-}
+// The value of every byte: the letters in either case, kNotCodabar for
+// bytes outside the character set.
+constexpr std::array<uint8_t, 256> CodabarValueTable = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(kNotCodabar);
+    for (size_t value = 0; value < CodabarCharset.size(); ++value) {
+        const auto c = static_cast<unsigned char>(CodabarCharset[value]);
+        table[c] = static_cast<uint8_t>(value);
+        if (c >= 'A' && c <= 'Z') table[c - 'A' + 'a'] = static_cast<uint8_t>(value);
+    }
+    return table;
+}();
 
-bool IsStartStop(char c) { return CodabarStartStop.find(BarToUpper(c)) != std::string_view::npos; }
+// The start and stop letters follow the sixteen data characters.
+constexpr unsigned kFirstStartStop = 16;
+
+unsigned Value(char c) { return CodabarValueTable[static_cast<unsigned char>(c)]; }
+
+bool IsCodabar(char c) { return Value(c) != kNotCodabar; }
+
+bool IsStartStop(char c) { return IsCodabar(c) && Value(c) >= kFirstStartStop; }
+
+// The pattern of a character of an accepted text.
+unsigned PatternOf(char c) { return CodabarPatternTable[Value(c)]; }
 
 }  // namespace
 
@@ -60,7 +77,7 @@ int CodabarCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (length < 3) return 0;
     if (!IsStartStop(text[0]) || !IsStartStop(text[length - 1])) return 0;
     for (size_t i = 0; i < length; ++i) {
-        if (CodabarCharset.find(BarToUpper(text[i])) == std::string_view::npos) return 0;
+        if (!IsCodabar(text[i])) return 0;
         if (i != 0 && i != length - 1 && IsStartStop(text[i])) return 0;
     }
     return 1;
@@ -81,18 +98,15 @@ void CodabarAppendCheck(char *text) {
 int CodabarWidth(BarContext *ctx, const char *text) {
     int width = 0;
     for (const char *c = text; *c != '\0'; ++c) {
-        for (int k = 0; k < kElements; ++k)
-            width += IsElementWide(*c, k) ? ctx->nWide : ctx->nNarrow;
+        const int wide = std::popcount(PatternOf(*c) >> (16 - kElements));
+        width += wide * ctx->nWide + (kElements - wide) * ctx->nNarrow;
     }
     return width;
 }
 
 int CodabarDraw(BarContext *ctx, const char *text) {
-    for (const char *c = text; *c != '\0'; ++c) {
-        for (int k = 0; k < kElements; ++k) {
-            const int width = IsElementWide(*c, k) ? ctx->nWide : ctx->nNarrow;
-            ctx->nCursor += BarElement(ctx, width, k % 2 == 0 ? 1 : 0, ctx->nCursor);
-        }
-    }
+    for (const char *c = text; *c != '\0'; ++c)
+        ctx->nCursor +=
+            BarElements(ctx, PatternOf(*c) >> (16 - kElements), kElements, ctx->nCursor);
     return 1;
 }

@@ -45,10 +45,7 @@ int CharWidth(const BarContext *ctx, const Code11Pattern &pattern) {
 }
 
 void Code11DrawChar(BarContext *ctx, uint8_t bits) {
-    for (int k = 0; k < kElements; ++k) {
-        const int width = ((bits >> (7 - k)) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
-        ctx->nCursor += BarElement(ctx, width, k % 2 == 0 ? 1 : 0, ctx->nCursor);
-    }
+    ctx->nCursor += BarElements(ctx, bits >> (8 - kElements), kElements, ctx->nCursor);
 }
 
 // Weights 1, 2, ..., cycle from the rightmost character, then again from 1.

@@ -1,12 +1,15 @@
 // Code 128: three code sets over one table of 106 symbol characters of 11
 // modules each. The encoder looks for the sequence of characters, set
 // changes and shifts that takes the fewest modules; the choice depends only
-// on the position and the set in force there, so each call fills one table
-// of those costs from the end of the text and then follows its decisions.
+// on the position and the set in force there, so the width operation fills
+// one table of those costs from the end of the text, follows its decisions
+// and keeps the values for the draw.
 #include "symbologies/code128.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/chars.h"
 #include "engine/context.h"
@@ -48,60 +51,132 @@ constexpr int kNone = -1;
 
 constexpr int kChar = 11;  // modules of every symbol character
 
+// A symbol character as its modules, the first in bit 15: one pattern for
+// the primitives instead of six elements. The stop takes its final bar in.
+constexpr uint16_t ModulesOf(uint32_t widths, int finalBar = 0) {
+    uint32_t modules = 0;
+    int count = 0;
+    for (int field = 5; field >= 0; --field) {
+        const int width = static_cast<int>((widths >> (4 * field)) & 0x7u);
+        const uint32_t bit = field % 2 == 1 ? 1u : 0u;
+        for (int k = 0; k < width; ++k) modules = (modules << 1) | bit;
+        count += width;
+    }
+    for (int k = 0; k < finalBar; ++k) modules = (modules << 1) | 1u;
+    count += finalBar;
+    return static_cast<uint16_t>(modules << (16 - count));
+}
+
+constexpr std::array<uint16_t, 106> Code128ModuleTable = [] {
+    std::array<uint16_t, 106> table{};
+    for (size_t v = 0; v < table.size(); ++v) table[v] = ModulesOf(Code128PatternTable[v]);
+    return table;
+}();
+constexpr uint16_t kStopModules = ModulesOf(kStop, kStopBar);
+constexpr int kStopModuleCount = kChar + kStopBar;
+static_assert(ModulesOf(0x212222) == 0b11011001100'00000 && kStopModules == 0b1100011101011'000);
+
 enum Set { kA = 0, kB = 1, kC = 2 };
 
+constexpr uint8_t kNoValue = 0xFF;
+
+// The value of a byte in set A, or kNone.
+constexpr int ValueInA(int byte) {
+    if (byte >= 1 && byte <= 31) return byte + 64;
+    if (byte >= 32 && byte <= 95) return byte - 32;
+    return kNone;
+}
+
+// The value of a byte in set B, or kNone.
+constexpr int ValueInB(int byte) {
+    if (byte >= 32 && byte <= 127) return byte - 32;
+    // The text asks for the function characters by these bytes.
+    switch (byte) {
+        case 128: return 96;   // FNC3
+        case 129: return 97;   // FNC2
+        case 132: return 100;  // FNC4
+        case 134: return 102;  // FNC1
+        default: return kNone;
+    }
+}
+
+template <int (*Rule)(int)>
+constexpr std::array<uint8_t, 256> ByteValues() {
+    std::array<uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const int value = Rule(byte);
+        table[static_cast<size_t>(byte)] = value == kNone ? kNoValue : static_cast<uint8_t>(value);
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> Code128ValueA = ByteValues<ValueInA>();
+constexpr std::array<uint8_t, 256> Code128ValueB = ByteValues<ValueInB>();
+
+// What the search asks of every position, worked out once for the text:
+// the value there in each set (in C that of the digit pair from there),
+// and how many digits run from there. The entries at the text's end hold
+// no value and no digit.
 struct Text {
-    const unsigned char *bytes;
     int n;
-    bool DigitAt(int k) const { return k < n && BarIsDigit(static_cast<char>(bytes[k])); }
+    std::array<std::array<uint8_t, 3>, CODE128_MAX_TEXT + 1> value;
+    std::array<uint8_t, CODE128_MAX_TEXT + 1> digits;
+
+    int Value(int i, Set set) const {
+        const uint8_t v = value[static_cast<size_t>(i)][set];
+        return v == kNoValue ? kNone : v;
+    }
+    bool DigitsAt(int i, int count) const { return digits[static_cast<size_t>(i)] >= count; }
 };
 
-int Code128Value(const Text &text, int i, Set set) {
-    if (i >= text.n) return kNone;
-    const int byte = text.bytes[i];
-    switch (set) {
-        case kA:
-            if (byte >= 1 && byte <= 31) return byte + 64;
-            if (byte >= 32 && byte <= 95) return byte - 32;
-            return kNone;
-        case kB:
-            if (byte >= 32 && byte <= 127) return byte - 32;
-            // The text asks for the function characters by these bytes.
-            switch (byte) {
-                case 128: return 96;   // FNC3
-                case 129: return 97;   // FNC2
-                case 132: return 100;  // FNC4
-                case 134: return 102;  // FNC1
-                default: return kNone;
-            }
-        case kC:
-            if (text.DigitAt(i) && text.DigitAt(i + 1))
-                return 10 * BarDigitValue(static_cast<char>(byte)) +
-                       BarDigitValue(static_cast<char>(text.bytes[i + 1]));
-            return kNone;
+// n is at most CODE128_MAX_TEXT.
+void Classify(const unsigned char *bytes, int n, Text &text) {
+    text.n = n;
+    text.value[static_cast<size_t>(n)] = {kNoValue, kNoValue, kNoValue};
+    text.digits[static_cast<size_t>(n)] = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const auto at = static_cast<size_t>(i);
+        const unsigned char byte = bytes[at];
+        text.digits[at] =
+            BarIsDigit(static_cast<char>(byte)) ? static_cast<uint8_t>(text.digits[at + 1] + 1) : 0;
+        const uint8_t pair =
+            text.digits[at] >= 2
+                ? static_cast<uint8_t>(10 * BarDigitValue(static_cast<char>(byte)) +
+                                       BarDigitValue(static_cast<char>(bytes[at + 1])))
+                : kNoValue;
+        text.value[at] = {Code128ValueA[byte], Code128ValueB[byte], pair};
     }
-    return kNone;
 }
 
 // cost[i][s]: modules to encode the text from i on with set s in force at i
 // and the character at i encoded in s.
 using CostTable = std::array<std::array<int, 3>, CODE128_MAX_TEXT + 1>;
 
-// Appends values when a list is given; costs only otherwise.
-class ValueList {
-public:
-    explicit ValueList(int32_t *values) : values_(values) {}
-    void Add(int value) {
-        if (values_ != nullptr) values_[count_++] = value;
-    }
-    void End() {
-        if (values_ != nullptr) values_[count_] = kEnd;
-    }
+// The values of a selection in symbol order. A text the checks accept
+// takes at most two per character (a shift or a set change with it);
+// others never write past the end.
+struct Values {
+    static constexpr int kCapacity = static_cast<int>(Code128ListSize(CODE128_MAX_TEXT));
+    int count = 0;
+    uint8_t value[kCapacity];
 
-private:
-    int32_t *values_;
-    int count_ = 0;
+    void Add(int v) {
+        if (count < kCapacity) value[count++] = static_cast<uint8_t>(v);
+    }
 };
+
+// Costs only.
+struct NoValues {
+    void Add(int /*value*/) {}
+};
+
+// The modulo-103 check over values, the start character weighted 1.
+template <class Value>
+int CheckValueOf(const Value *values, int count) {
+    int sum = values[0];
+    for (int k = 1; k < count; ++k) sum += k * values[k];
+    return sum % 103;
+}
 
 // One step of the search at position i in set s, its sub-costs read from
 // the table: the values it appends, its whole cost, and where the rest of
@@ -113,25 +188,25 @@ struct Step {
     Set set;   // set in force there
 };
 
-Step Decide(const Text &text, const CostTable &cost, int i, Set s, ValueList &out) {
-    const int v = Code128Value(text, i, s);
+template <class Out>
+Step Decide(const Text &text, const CostTable &cost, int i, Set s, Out &out) {
+    const int v = text.Value(i, s);
     if (v == kNone) return {CODE128_IMPOSSIBLE, -1, s};
     out.Add(v);
     const int j = s == kC ? i + 2 : i + 1;
     int r = kChar;
     // Four digits after a character in A or B always go to C: the switch
     // pays for itself and is made without comparing costs.
-    if (s != kC && text.DigitAt(j) && text.DigitAt(j + 1) && text.DigitAt(j + 2) &&
-        text.DigitAt(j + 3)) {
+    if (s != kC && text.DigitsAt(j, 4)) {
         out.Add(kCodeC);
         s = kC;
         r = 2 * kChar;
     }
     int cC = CODE128_IMPOSSIBLE;
-    if (s != kC && text.DigitAt(j) && text.DigitAt(j + 1)) cC = cost[j][kC] + kChar;
+    if (s != kC && text.DigitsAt(j, 2)) cC = cost[j][kC] + kChar;
     if (j == text.n) return {r, -1, s};
 
-    if (Code128Value(text, j, s) != kNone) {
+    if (text.Value(j, s) != kNone) {
         const int cStay = cost[j][s];
         if (cStay < cC) return {r + cStay, j, s};
     }
@@ -139,10 +214,10 @@ Step Decide(const Text &text, const CostTable &cost, int i, Set s, ValueList &ou
     const int dB = cost[j][kB] + (s != kB ? kChar : 0);
     const Set other = s == kA ? kB : kA;
     int cShift = CODE128_IMPOSSIBLE;
-    if (s != kC && Code128Value(text, j, other) != kNone) cShift = cost[j + 1][s] + 2 * kChar;
+    if (s != kC && text.Value(j, other) != kNone) cShift = cost[j + 1][s] + 2 * kChar;
     if (cShift < dA && cShift < dB && cShift < cC) {
         out.Add(kShift);
-        out.Add(Code128Value(text, j, other));
+        out.Add(text.Value(j, other));
         return {r + cShift, j + 1, s};
     }
     const Set g = (cC < dA && cC < dB) ? kC : (dB < dA ? kB : kA);
@@ -152,12 +227,47 @@ Step Decide(const Text &text, const CostTable &cost, int i, Set s, ValueList &ou
 }
 
 void FillCosts(const Text &text, CostTable &cost) {
-    ValueList none(nullptr);
+    NoValues none;
     for (int i = text.n; i >= 0; --i) {
         for (Set s : {kA, kB, kC})
             cost[static_cast<size_t>(i)][s] = Decide(text, cost, i, s, none).cost;
     }
 }
+
+// The modules of all symbol characters before the stop; their values go to
+// out, which NoValues leaves out.
+template <class Out>
+int Select(const char *text, Out &out, int bCheck, int bFnc1) {
+    const size_t length = strnlen(text, CODE128_MAX_TEXT + 1);
+    if (length > CODE128_MAX_TEXT) return CODE128_IMPOSSIBLE;
+    Text t;
+    Classify(reinterpret_cast<const unsigned char *>(text), static_cast<int>(length), t);
+    CostTable cost;
+    FillCosts(t, cost);
+
+    const int a = cost[0][kA];
+    const int b = cost[0][kB];
+    const int c = cost[0][kC];
+    const Set g = (c < a && c < b) ? kC : (b < a ? kB : kA);
+    int total = kChar + cost[0][g];
+    if (bFnc1 != 0) total += kChar;
+    if (bCheck != 0) total += kChar;
+    if constexpr (std::is_same_v<Out, Values>) {
+        out.Add(kStartA + g);
+        if (bFnc1 != 0) out.Add(kFnc1);
+        for (Step step{0, 0, g}; step.next >= 0;) step = Decide(t, cost, step.next, step.set, out);
+        if (bCheck != 0) out.Add(CheckValueOf(out.value, out.count));
+    }
+    return total;
+}
+
+// What the width operation selects and the draw draws, kept between them
+// in the row's scratch.
+struct Selection {
+    int32_t modules;  // before the stop; 0 while no selection is made
+    Values values;
+};
+static_assert(sizeof(Selection) <= sizeof(BarContext::rowScratch));
 
 }  // namespace
 
@@ -171,64 +281,48 @@ int Code128Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
 }
 
 void Code128AppendCheck(int32_t *list) {
-    int sum = list[0];
-    int k = 1;
-    for (; list[k] != kEnd; ++k) sum += k * list[k];
-    list[k] = sum % 103;
+    int k = 0;
+    while (list[k] != kEnd) ++k;
+    list[k] = CheckValueOf(list, k);
     list[k + 1] = kEnd;
 }
 
 int Code128Select(const char *text, int32_t *list, int bCheck, int bFnc1) {
-    if (list != nullptr) list[0] = kEnd;
-    const size_t length = strnlen(text, CODE128_MAX_TEXT + 1);
-    if (length > CODE128_MAX_TEXT) return CODE128_IMPOSSIBLE;
-    const Text t{reinterpret_cast<const unsigned char *>(text), static_cast<int>(length)};
-    CostTable cost;
-    FillCosts(t, cost);
-
-    const int a = cost[0][kA];
-    const int b = cost[0][kB];
-    const int c = cost[0][kC];
-    const Set g = (c < a && c < b) ? kC : (b < a ? kB : kA);
-    ValueList out(list);
-    out.Add(kStartA + g);
-    int total = kChar;
-    if (bFnc1 != 0) {
-        out.Add(kFnc1);
-        total += kChar;
+    if (list == nullptr) {
+        NoValues none;
+        return Select(text, none, bCheck, bFnc1);
     }
-    total += cost[0][g];
-    for (Step step{0, 0, g}; step.next >= 0;) step = Decide(t, cost, step.next, step.set, out);
-    out.End();
-    if (bCheck != 0) {
-        if (list != nullptr) Code128AppendCheck(list);
-        total += kChar;
-    }
+    Values values;
+    const int total = Select(text, values, bCheck, bFnc1);
+    std::copy_n(values.value, values.count, list);
+    list[values.count] = kEnd;
     return total;
 }
 
 // The check character is mandatory in Code 128: readers take the last value
 // before the stop as the check and refuse the symbol when it does not
 // match, and no text can carry it. So it is always drawn, whatever the
-// caller's bAddCheck.
+// caller's bAddCheck. The selection is made here once for the draw too.
 int Code128Width(BarContext *ctx, const char *text) {
-    return Code128Select(text, nullptr, 1, ctx->dwType == BAR_EAN128 ? 1 : 0) + kChar + kStopBar;
+    Selection selection;
+    selection.modules = Select(text, selection.values, 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
+    std::memcpy(ctx->rowScratch, &selection, sizeof selection);
+    return selection.modules + kStopModuleCount;
 }
 
 int Code128Draw(BarContext *ctx, const char *text) {
-    std::array<int32_t, Code128ListSize(CODE128_MAX_TEXT)> list{};
-    const int total = Code128Select(text, list.data(), 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
-    if (total >= CODE128_IMPOSSIBLE) return 0;
-    auto draw = [ctx](uint32_t pattern) {
-        for (int field = 5; field >= 0; --field) {
-            const int width = static_cast<int>((pattern >> (4 * field)) & 0x7u);
-            ctx->nCursor += BarElement(ctx, width, field % 2 == 1 ? 1 : 0, ctx->nCursor);
-        }
-    };
-    for (const int32_t *value = list.data(); *value != kEnd; ++value) {
-        draw(Code128PatternTable[static_cast<size_t>(*value)]);
+    Selection selection;
+    std::memcpy(&selection, ctx->rowScratch, sizeof selection);
+    // A draw without the width operation before it selects for itself.
+    if (selection.modules == 0) {
+        Code128Width(ctx, text);
+        std::memcpy(&selection, ctx->rowScratch, sizeof selection);
     }
-    draw(kStop);
-    ctx->nCursor += BarElement(ctx, kStopBar, 1, ctx->nCursor);
+    if (selection.modules >= CODE128_IMPOSSIBLE) return 0;
+    for (int k = 0; k < selection.values.count; ++k) {
+        ctx->nCursor += BarPattern(ctx, Code128ModuleTable[selection.values.value[k]], ctx->nCursor,
+                                   kChar, 0, 0);
+    }
+    ctx->nCursor += BarPattern(ctx, kStopModules, ctx->nCursor, kStopModuleCount, 0, 0);
     return 1;
 }

@@ -152,12 +152,7 @@ int Code39Width(BarContext *ctx, const char *text) {
 }
 
 int Code39DrawChar(BarContext *ctx, unsigned pattern, int position) {
-    int pos = position;
-    for (int bit = 8; bit >= 0; --bit) {
-        const int width = ((pattern >> bit) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
-        pos += BarElement(ctx, width, bit % 2 == 0 ? 1 : 0, pos);
-    }
-    return pos + ctx->nNarrow - position;
+    return BarElements(ctx, pattern, 9, position) + ctx->nNarrow;
 }
 
 int Code39Draw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text); }

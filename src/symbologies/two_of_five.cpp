@@ -28,28 +28,24 @@ constexpr std::array<uint8_t, 10> TwoOfFiveDigitTable{
     0b01010,  // 9
 };
 
-bool IsWide(char digit, int element) {
-    return ((TwoOfFiveDigitTable[static_cast<size_t>(BarDigitValue(digit))] >> (4 - element)) &
-            1) != 0;
+// A digit's five elements as every other one of ten, the first in bit 8:
+// shifted left once they are the bars of a pair, as they are the spaces.
+constexpr std::array<uint16_t, 10> TwoOfFiveSpreadTable = [] {
+    std::array<uint16_t, 10> table{};
+    for (size_t digit = 0; digit < table.size(); ++digit) {
+        for (int k = 0; k < 5; ++k) {
+            if (((TwoOfFiveDigitTable[digit] >> (4 - k)) & 1u) != 0)
+                table[digit] = static_cast<uint16_t>(table[digit] | (1u << (8 - 2 * k)));
+        }
+    }
+    return table;
+}();
+
+unsigned Spread(char digit) {
+    return TwoOfFiveSpreadTable[static_cast<size_t>(BarDigitValue(digit))];
 }
 
 int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
-
-// Draws elements one after another from the cursor, which it moves on.
-class ElementRun {
-public:
-    explicit ElementRun(BarContext *ctx) : ctx_(ctx) {}
-
-    void Add(bool wide, bool bar) {
-        ctx_->nCursor +=
-            BarElement(ctx_, wide ? ctx_->nWide : ctx_->nNarrow, bar ? 1 : 0, ctx_->nCursor);
-    }
-    void Bar(bool wide) { Add(wide, true); }
-    void Space(bool wide) { Add(wide, false); }
-
-private:
-    BarContext *ctx_;
-};
 
 }  // namespace
 
@@ -80,20 +76,10 @@ int Interleaved25Width(BarContext *ctx, const char *text) {
 }
 
 int Interleaved25Draw(BarContext *ctx, const char *text) {
-    ElementRun run(ctx);
-    for (int i = 0; i < 2; ++i) {
-        run.Bar(false);
-        run.Space(false);
-    }
-    for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2) {
-        for (int k = 0; k < 5; ++k) {
-            run.Bar(IsWide(pair[0], k));
-            run.Space(IsWide(pair[1], k));
-        }
-    }
-    run.Bar(true);
-    run.Space(false);
-    run.Bar(false);
+    ctx->nCursor += BarElements(ctx, 0b0000, 4, ctx->nCursor);
+    for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2)
+        ctx->nCursor += BarElements(ctx, Spread(pair[0]) << 1 | Spread(pair[1]), 10, ctx->nCursor);
+    ctx->nCursor += BarElements(ctx, 0b100, 3, ctx->nCursor);
     return 1;
 }
 
@@ -102,21 +88,12 @@ int Industrial25Width(BarContext *ctx, const char *text) {
     return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
 }
 
+// Every space is narrow.
 int Industrial25Draw(BarContext *ctx, const char *text) {
-    ElementRun run(ctx);
-    auto bar = [&run](bool wide) {
-        run.Bar(wide);
-        run.Space(false);
-    };
-    bar(true);
-    bar(true);
-    bar(false);
-    for (const char *digit = text; *digit != '\0'; ++digit) {
-        for (int k = 0; k < 5; ++k) bar(IsWide(*digit, k));
-    }
-    bar(true);
-    bar(false);
-    bar(true);
+    ctx->nCursor += BarElements(ctx, 0b101000, 6, ctx->nCursor);
+    for (const char *digit = text; *digit != '\0'; ++digit)
+        ctx->nCursor += BarElements(ctx, Spread(*digit) << 1, 10, ctx->nCursor);
+    ctx->nCursor += BarElements(ctx, 0b100010, 6, ctx->nCursor);
     return 1;
 }
 
@@ -125,23 +102,18 @@ int Matrix25Width(BarContext *ctx, const char *text) {
     return 4 * ctx->nWide + 9 * ctx->nNarrow + n * (2 * ctx->nWide + 4 * ctx->nNarrow);
 }
 
+// A digit's five elements, bar first, then a narrow space.
 int Matrix25Draw(BarContext *ctx, const char *text) {
     // Start and stop begin with a wide bar that touches the wide bar of the
     // guard pattern, so both open with one bar twice the wide width.
-    ElementRun run(ctx);
-    auto guard = [&run] {
-        run.Bar(true);
-        run.Bar(true);
-        for (int i = 0; i < 2; ++i) {
-            run.Space(false);
-            run.Bar(false);
-        }
-        run.Space(false);
+    auto guard = [ctx] {
+        ctx->nCursor += BarElements(ctx, 0b1, 1, ctx->nCursor);
+        ctx->nCursor += BarElements(ctx, 0b100000, 6, ctx->nCursor);
     };
     guard();
     for (const char *digit = text; *digit != '\0'; ++digit) {
-        for (int k = 0; k < 5; ++k) run.Add(IsWide(*digit, k), k % 2 == 0);
-        run.Space(false);
+        const unsigned wide = TwoOfFiveDigitTable[static_cast<size_t>(BarDigitValue(*digit))];
+        ctx->nCursor += BarElements(ctx, wide << 1, 6, ctx->nCursor);
     }
     guard();
     return 1;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The library and its threads test under ThreadSanitizer (gcc): sixteen
+# threads draw at once through their own surfaces, into their own files and
+# onto the clipboard. Any race the sanitizer sees ends the run and fails it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+build="${root}/build-tsan"
+flags="-fsanitize=thread -fno-omit-frame-pointer -g"
+
+cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_WERROR=ON \
+    -DQUILLMARK_BUILD_BENCH=OFF -DQUILLMARK_BUILD_EXAMPLES=OFF \
+    -DCMAKE_C_FLAGS="${flags}" -DCMAKE_CXX_FLAGS="${flags}" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+cmake --build "${build}" -j "$(nproc)" --target quillmark_thread_tests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4" \
+    "${build}/tests/threads/quillmark_thread_tests"

@@ -1,0 +1,47 @@
+// BarCodeType and BarCodeName with any mask, check flag, type and text.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+
+using qmfuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    qmfuzz::FuzzInput in(data, size);
+    const auto mask = in.Read<DWORD>();
+    const auto addCheck = in.Read<int32_t>();
+    const auto named = in.Read<DWORD>();
+    size_t length = 0;
+    const std::unique_ptr<char[]> text = in.RestAsText(300, &length);
+    const std::string what = "mask " + std::to_string(mask) + ", check flag " +
+                             std::to_string(addCheck) + ", text of " + std::to_string(length) +
+                             " bytes";
+
+    const DWORD type = BarCodeType(text.get(), mask, addCheck);
+    Require(type == BarCodeType(text.get(), mask, addCheck), "deterministic", what);
+    Require((type & ~mask) == 0, "inside-mask",
+            "type " + std::to_string(type) + " outside the mask; " + what);
+    if (type != 0) {
+        // The result is a row of its own, and that row alone accepts the text.
+        Require(BarCodeName(type) != nullptr, "named",
+                "type " + std::to_string(type) + " has no name; " + what);
+        Require(BarCodeType(text.get(), type, addCheck) == type, "own-row-accepts",
+                "type " + std::to_string(type) + " refuses the text on its own; " + what);
+    }
+
+    // A name belongs to one row: one type bit, or a main symbol's and an
+    // add-on's; that row takes its own type as a mask without complaint.
+    const char *name = BarCodeName(named);
+    if (name != nullptr) {
+        Require(std::popcount(named) == 1 || std::popcount(named) == 2, "named",
+                "a name for " + std::to_string(named));
+        Require(std::strlen(name) > 0 && std::strlen(name) < 64, "named",
+                "name of " + std::to_string(std::strlen(name)) + " bytes");
+        Require((BarCodeType(text.get(), named, addCheck) & ~named) == 0, "inside-mask",
+                "a row outside its own type; " + what);
+    }
+    Require(BarCodeName(0) == nullptr, "named", "a name for type 0");
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Writes the fuzz targets' starting corpora: for every registry row a text
+// it accepts, in inputs laid out as each target reads them. Usage:
+// quillmark_fuzz_seeds DIRECTORY (a subdirectory per target is made).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seed {
+    DWORD type;
+    int addCheck;
+    const char *text;
+};
+
+// One text per row, check flag as the text needs it.
+constexpr Seed kSeeds[] = {
+    {BAR_EAN8, 0, "96385074"},
+    {BAR_EAN13, 0, "4006381333931"},
+    {BAR_UPCA, 0, "036000291452"},
+    {BAR_UPCE, 0, "01234565"},
+    {BAR_ISBN, 0, "0-8044-2957-X"},
+    {BAR_2OF5_INTERLEAVED, 1, "1234567"},
+    {BAR_2OF5_INDUSTRIAL, 0, "12345"},
+    {BAR_2OF5_MATRIX, 1, "98765"},
+    {BAR_CODABAR, 0, "A40156B"},
+    {BAR_PZN, 1, "PZN-123456"},
+    {BAR_CODE39, 1, "CODE-39 $/+%"},
+    {BAR_CODE93, 1, "CODE 93"},
+    {BAR_CODE128, 0, "Code 128 \x01\x7f 0123456789"},
+    {BAR_EAN128, 0, "0101234567890128"},
+    {BAR_RM4SCC, 1, "SN34RD1A"},
+    {BAR_POSTNET, 1, "12345"},
+    {BAR_MSI, 1, "1234567"},
+    {BAR_EAN13 | BAR_EAN5, 0, "4006381333931 54495"},
+    {BAR_EAN13 | BAR_EAN2, 0, "4006381333931 12"},
+    {BAR_UPCA | BAR_EAN5, 0, "036000291452 12345"},
+    {BAR_UPCA | BAR_EAN2, 0, "036000291452+53"},
+    {BAR_EAN8 | BAR_EAN5, 0, "96385074 12345"},
+    {BAR_EAN8 | BAR_EAN2, 0, "96385074 99"},
+    {BAR_UPCE | BAR_EAN5, 0, "01234565 12345"},
+    {BAR_UPCE | BAR_EAN2, 0, "01234565 12"},
+    {BAR_ISBN | BAR_EAN5, 0, "0-8044-2957-X 51299"},
+    {BAR_EAN2, 0, "42"},
+    {BAR_EAN5, 0, "52495"},
+    {BAR_IDENTCODE, 1, "56310243031"},
+    {BAR_LEITCODE, 1, "2134812300603"},
+    {BAR_CODE39_EXT, 1, "Code 39 ext\t!"},
+    {BAR_CODE93_EXT, 1, "Code 93 ext\x7f"},
+    {BAR_CODE11, 1, "123-45"},
+    {BAR_TELEPEN, 0, "Telepen-A ~"},
+};
+
+constexpr const char *kConversions[] = {
+    "0-8044-2957-X", "080442957X",    "0804-42957X",   "080442957x",   "382660453",
+    "9780804429573", "9790000000001", "4006381333931", "978080442957", "3-88229-192-3",
+};
+
+void Write(const fs::path &dir, const std::string &name, const std::string &bytes) {
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+template <class T>
+void Put(qmfuzz::FuzzOutput &out, T value) {
+    out(value);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    int refused = 0;
+    int row = 0;
+    for (const Seed &seed : kSeeds) {
+        const DWORD found = BarCodeType(seed.text, seed.type, seed.addCheck);
+        if (found != seed.type) {
+            std::fprintf(stderr, "seed %s is not accepted as %s\n", seed.text,
+                         BarCodeName(seed.type) ? BarCodeName(seed.type) : "(no row)");
+            ++refused;
+        }
+        const std::string name = std::to_string(row) + ".seed";
+        const std::string text = seed.text;
+
+        // Each orientation and text position turns up across the rows.
+        qmfuzz::DrawFields fields = qmfuzz::SeedFields(seed.type, seed.addCheck);
+        fields.params.nOrientation = 900 * (row % 4);
+        fields.params.nTextPos = row % 4;
+        fields.params.nAlign = row % 3;
+        fields.params.bFillBackground = row % 2;
+        qmfuzz::FuzzOutput draw;
+        qmfuzz::VisitDrawFields(draw, fields);
+        const bool upright = row % 2 == 0;
+        for (const int32_t v : {0, 0, upright ? 3000 : 300, upright ? 300 : 3000}) Put(draw, v);
+        Put(draw, uint32_t{0x18});
+        Put(draw, uint8_t{0});
+        for (const int32_t v : {12, 12, 12, 12}) Put(draw, v);
+        Write(root / "bar_to_bardc", name, draw.bytes + text);
+
+        qmfuzz::FuzzOutput type;
+        Put(type, seed.type);
+        Put(type, int32_t{seed.addCheck});
+        Put(type, seed.type);
+        Write(root / "code_type", name, type.bytes + text);
+
+        qmfuzz::FuzzOutput file;
+        Put(file, static_cast<uint8_t>(row % 2));
+        Put(file, static_cast<uint8_t>(row % 5));
+        Put(file, int32_t{8000});
+        Put(file, int32_t{2000});
+        Put(file, int32_t{row % 2 != 0 ? 300 : 1440});
+        qmfuzz::DrawFields plain = qmfuzz::SeedFields(seed.type, seed.addCheck);
+        qmfuzz::VisitDrawFields(file, plain);
+        Write(root / "file_export", name, file.bytes + text);
+        ++row;
+    }
+    int n = 0;
+    for (const char *text : kConversions)
+        Write(root / "isbn_ean", std::to_string(n++) + ".seed", text);
+    return refused == 0 ? 0 : 1;
+}
