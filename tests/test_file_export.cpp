@@ -222,10 +222,14 @@ TEST(BarToWmf, PicturesBeyondSixteenBitsAreRefused) {
     const int widest = 57797;  // 32767 units at 1440 per inch
     ASSERT_EQ(MulDiv(widest, 1440, 2540), 32767);
     const Case cases[] = {
-        {60000, 2000, 1440, BAR_ERR_DRAW}, {2000, 60000, 1440, BAR_ERR_DRAW},
-        {widest, 2000, 1440, BAR_OK},      {widest + 2, 2000, 1440, BAR_ERR_DRAW},
-        {100, 100, 65535, BAR_OK},         {100, 100, 65536, BAR_ERR_DRAW},
+        {60000, 2000, 1440, BAR_ERR_DRAW},
+        {2000, 60000, 1440, BAR_ERR_DRAW},
+        {widest, 2000, 1440, BAR_OK},
+        {widest + 2, 2000, 1440, BAR_ERR_DRAW},
+        {100, 100, 65535, BAR_OK},
+        {100, 100, 65536, BAR_ERR_DRAW},
         {5000, 2000, 1440, BAR_OK},
+        {-5000, -2000, -1440, BAR_ERR_DRAW},  // a rectangle, but no resolution
     };
     BarParams p = Params("12");
     p.nTextPos = BAR_TEXT_NONE;

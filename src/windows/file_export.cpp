@@ -51,9 +51,11 @@ RECT TargetRect(int cxSize, int cySize, int nResolution) {
 
 // A metafile stores coordinates and extents in 16 signed bits, and the
 // placeable header its units per inch in 16 unsigned ones; a larger picture
-// would be written wrapped.
+// would be written wrapped, and a resolution below 1 (which with negative
+// sizes still gives a rectangle) is no resolution.
 bool FitsMetafile(const RECT &rect, int nResolution) {
-    return rect.right <= INT16_MAX && rect.bottom <= INT16_MAX && nResolution <= UINT16_MAX;
+    return rect.right <= INT16_MAX && rect.bottom <= INT16_MAX && nResolution > 0 &&
+           nResolution <= UINT16_MAX;
 }
 
 // A metafile in logical units of the target rectangle.
