@@ -34,6 +34,7 @@ set(QUILLMARK_WINDOWS_SOURCES
 set(QUILLMARK_PLATFORM_SOURCES
   src/platform/bitmap_dc.cpp
   src/platform/device_context.cpp
+  src/platform/fault.cpp
   src/platform/font.cpp
   src/platform/gdi_objects.cpp
   src/platform/kernel.cpp

@@ -217,6 +217,12 @@ TEST(Addons, DetectionAcrossTheRetailRows) {
 
 // Main symbol, the 10-module gap counted from the end of its width, then
 // the add-on: each part equal to the same symbol drawn alone.
+// The add-on stands 10 modules behind the main symbol's end guard. Widths
+// from the symbols' published sizes: EAN-13 and UPC-A 95 modules with an
+// 11-module left margin for the leading digit, EAN-8 67, UPC-E 51 with the
+// same margin; the add-ons 47 (EAN-5) and 22 (EAN-2, with its two closing
+// modules); UPC's right margin, which holds the check digit's character,
+// is the gap itself.
 TEST(Addons, CompositeIsMainSymbolGapAndAddon) {
     struct Case {
         const char *text;
@@ -225,17 +231,18 @@ TEST(Addons, CompositeIsMainSymbolGapAndAddon) {
         DWORD mainType;
         const char *addonText;
         int width;
+        int mainEnd;  // the module after the main symbol's end guard
     };
     const Case cases[] = {
-        {"4006381333931+52495", kEan13Ean5, "4006381333931", BAR_EAN13, "52495", 163},
-        {"4006381333931+95", kEan13Ean2, "4006381333931", BAR_EAN13, "95", 138},
-        {"036000291452+52495", kUpcAEan5, "036000291452", BAR_UPCA, "52495", 174},
-        {"036000291452+12", kUpcAEan2, "036000291452", BAR_UPCA, "12", 149},
-        {"96385074+52495", kEan8Ean5, "96385074", BAR_EAN8, "52495", 124},
-        {"96385074 12", kEan8Ean2, "96385074", BAR_EAN8, "12", 99},
-        {"01234565+52495", kUpcEEan5, "01234565", BAR_UPCE, "52495", 130},
-        {"01234565+12", kUpcEEan2, "01234565", BAR_UPCE, "12", 105},
-        {"0-8044-2957-X+52495", kIsbnEan5, "0-8044-2957-X", BAR_ISBN, "52495", 163},
+        {"4006381333931+52495", kEan13Ean5, "4006381333931", BAR_EAN13, "52495", 163, 106},
+        {"4006381333931+95", kEan13Ean2, "4006381333931", BAR_EAN13, "95", 138, 106},
+        {"036000291452+52495", kUpcAEan5, "036000291452", BAR_UPCA, "52495", 163, 106},
+        {"036000291452+12", kUpcAEan2, "036000291452", BAR_UPCA, "12", 138, 106},
+        {"96385074+52495", kEan8Ean5, "96385074", BAR_EAN8, "52495", 124, 67},
+        {"96385074 12", kEan8Ean2, "96385074", BAR_EAN8, "12", 99, 67},
+        {"01234565+52495", kUpcEEan5, "01234565", BAR_UPCE, "52495", 119, 62},
+        {"01234565+12", kUpcEEan2, "01234565", BAR_UPCE, "12", 94, 62},
+        {"0-8044-2957-X+52495", kIsbnEan5, "0-8044-2957-X", BAR_ISBN, "52495", 163, 106},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,20 +250,49 @@ TEST(Addons, CompositeIsMainSymbolGapAndAddon) {
         const std::string whole = SymbolModules(c.text, c.type);
         const std::string mainPart = SymbolModules(c.mainText, c.mainType);
         const std::string addon = SymbolModules(c.addonText, BAR_EAN5 | BAR_EAN2);
-        ASSERT_EQ(whole.size(), mainPart.size() + 10 + addon.size());
-        EXPECT_EQ(whole.substr(0, mainPart.size()), mainPart);
-        EXPECT_EQ(whole.substr(mainPart.size(), 10), std::string(10, '0'));
-        EXPECT_EQ(whole.substr(mainPart.size() + 10), addon);
+        ASSERT_EQ(whole.size(), static_cast<size_t>(c.mainEnd) + 10 + addon.size());
+        ASSERT_EQ(mainPart.find_last_of('1') + 1, static_cast<size_t>(c.mainEnd));
+        EXPECT_EQ(whole.substr(0, c.mainEnd), mainPart.substr(0, c.mainEnd));
+        EXPECT_EQ(whole.substr(c.mainEnd, 10), std::string(10, '0'));
+        EXPECT_EQ(whole.substr(c.mainEnd + 10), addon);
     }
-    // UPC-E's right margin holds its check digit: the add-on starts 21
-    // modules after the end guard.
+    // UPC-E: its end guard, 10 modules of gap, the add-on's start.
     const std::string upcE = SymbolModules("01234565+12", kUpcEEan2);
     EXPECT_EQ(upcE.substr(56, 6), "010101");
-    EXPECT_EQ(upcE.substr(62, 21), std::string(21, '0'));
-    EXPECT_EQ(upcE.substr(83, 4), "1011");
+    EXPECT_EQ(upcE.substr(62, 10), std::string(10, '0'));
+    EXPECT_EQ(upcE.substr(72, 4), "1011");
     // With the check digit added the main part is the full symbol.
     EXPECT_EQ(SymbolModules("400638133393+52495", kEan13Ean5, 1),
               SymbolModules("4006381333931+52495", kEan13Ean5));
+}
+
+// Behind UPC-A and UPC-E the check digit's character keeps its place to
+// the right of the main symbol: in the gap, clear of the add-on.
+TEST(Addons, UpcCheckDigitStandsInTheGap) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int width, mainEnd;
+        char check;
+    };
+    const Case cases[] = {
+        {"036000291452+52495", kUpcAEan5, 163, 106, '2'},
+        {"036000291452+12", kUpcAEan2, 138, 106, '2'},
+        {"01234565+52495", kUpcEEan5, 119, 62, '5'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const Drawn d = DrawComposite(c.text, c.type, c.width, BAR_TEXT_BELOW, BAR_TEXT_ABOVE);
+        ASSERT_EQ(d.result, 1);
+        const auto texts = d.rec.Of(Call::kTextOut);
+        const size_t mainDigits = c.type == kUpcEEan5 ? 8 : 12;
+        ASSERT_GT(texts.size(), mainDigits);
+        const Call &check = texts[mainDigits - 1];
+        EXPECT_EQ(check.text, std::string(1, c.check));
+        EXPECT_GE(check.a, c.mainEnd + 3);
+        EXPECT_LE(check.a, c.mainEnd + 7);
+        for (size_t i = mainDigits; i < texts.size(); ++i) EXPECT_GE(texts[i].a, c.mainEnd + 10);
+    }
 }
 
 // Defaults: main digits below, add-on digits above at the generic spacing

@@ -48,28 +48,26 @@ TEST(Addons, MatchAnIndependentEncoder) {
 }
 
 // Every composite read back in all four orientations: zbar reads main
-// symbol and add-on together; ZXing reads the add-on behind EAN-13 and
-// EAN-8, and behind UPC-A and UPC-E the main symbol only (it looks for an
-// add-on within about ten modules of the end guard, and these have 21).
+// symbol and add-on together, ZXing (which looks for an add-on within about
+// ten modules of the end guard) the main symbol and then its add-on.
 TEST(Addons, DecodeWithRealReaders) {
     struct Case {
         const char *text;
         DWORD type;
         int addCheck;
         const char *zxingFormat;
-        bool zxingAddon;
         const char *mainData, *addonData;
     };
     const Case cases[] = {
-        {"4006381333931+52495", kEan13Ean5, 0, "EAN-13", true, "4006381333931", "52495"},
-        {"400638133393 34", kEan13Ean2, 1, "EAN-13", true, "4006381333931", "34"},
-        {"036000291452+00006", kUpcAEan5, 0, "UPC-A", false, "036000291452", "00006"},
-        {"03600029145+03", kUpcAEan2, 1, "UPC-A", false, "036000291452", "03"},
-        {"96385074+00003", kEan8Ean5, 0, "EAN-8", true, "96385074", "00003"},
-        {"96385074+01", kEan8Ean2, 0, "EAN-8", true, "96385074", "01"},
-        {"01234505+52495", kUpcEEan5, 0, "UPC-E", false, "01234505", "52495"},
-        {"0123456+12", kUpcEEan2, 1, "UPC-E", false, "01234565", "12"},
-        {"0-8044-2957-X+90000", kIsbnEan5, 0, "EAN-13", true, "9780804429573", "90000"},
+        {"4006381333931+52495", kEan13Ean5, 0, "EAN-13", "4006381333931", "52495"},
+        {"400638133393 34", kEan13Ean2, 1, "EAN-13", "4006381333931", "34"},
+        {"036000291452+00006", kUpcAEan5, 0, "UPC-A", "036000291452", "00006"},
+        {"03600029145+03", kUpcAEan2, 1, "UPC-A", "036000291452", "03"},
+        {"96385074+00003", kEan8Ean5, 0, "EAN-8", "96385074", "00003"},
+        {"96385074+01", kEan8Ean2, 0, "EAN-8", "96385074", "01"},
+        {"01234505+52495", kUpcEEan5, 0, "UPC-E", "01234505", "52495"},
+        {"0123456+12", kUpcEEan2, 1, "UPC-E", "01234565", "12"},
+        {"0-8044-2957-X+90000", kIsbnEan5, 0, "EAN-13", "9780804429573", "90000"},
     };
     for (const Case &c : cases) {
         for (int orientation : {0, 900, 1800, 2700}) {
@@ -79,15 +77,9 @@ TEST(Addons, DecodeWithRealReaders) {
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, "COMPOSITE");
             EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
-            if (c.zxingAddon) {
-                const auto zx = qmtest::DecodeZXingWithAddOn(image, c.zxingFormat);
-                ASSERT_EQ(zx.size(), 1u);
-                EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
-            } else {
-                const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
-                ASSERT_EQ(zx.size(), 1u);
-                EXPECT_EQ(zx[0].text, c.mainData);
-            }
+            const auto zx = qmtest::DecodeZXingWithAddOn(image, c.zxingFormat);
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
         }
     }
 }

@@ -79,6 +79,51 @@ TEST(AllRows, RandomTextsAreRefusedOrDrawnInsideTheTarget) {
     EXPECT_GT(drawn, 2000);
 }
 
+// A host whose text height grows each time it is asked: 8 units the first
+// time, then far more than any target is high. The engine asks once, so the
+// room test, the reserves and the bars agree.
+struct GrowingDC {
+    BarDC dc;  // first, so that the BarDC's address is the host's
+    int asked = 0;
+};
+
+int WINAPI GrowingTextHeight(BarDC *dc) {
+    return reinterpret_cast<GrowingDC *>(dc)->asked++ == 0 ? 8 : 100000;
+}
+
+TEST(AllRows, AHostWhoseTextHeightChangesCannotMoveBarsOutOfTheTarget) {
+    std::mt19937 random(20261224);
+    const int orientations[] = {0, 900, 1800, 2700};
+    int drawn = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const BarSymbology *row =
+            BarRegistryBegin() + round % (BarRegistryEnd() - BarRegistryBegin());
+        const std::string text = RandomText(random);
+        BarParams params{};
+        params.lpszText = text.c_str();
+        params.dwTypeMask = row->dwType;
+        params.bAddCheck = std::uniform_int_distribution<int>(0, 1)(random);
+        params.nOrientation = orientations[round % 4];
+        params.nTextPos = std::uniform_int_distribution<int>(0, 3)(random);
+        params.nAddonTextPos = std::uniform_int_distribution<int>(0, 3)(random);
+        const RECT rect{0, 0, 3000, 3000};
+        qmtest::RecordingDC rec;
+        GrowingDC host{*rec.dc()};
+        host.dc.pfnGetTextHeight = GrowingTextHeight;
+        const int result = BarToBarDC(&host.dc, &rect, &params);
+        if (result != 0) ++drawn;
+        SCOPED_TRACE(std::string(row->lpszName) + " \"" + text + "\"");
+        EXPECT_LE(host.asked, 1);
+        for (const qmtest::Rect &bar : rec.Bars()) {
+            ASSERT_GE(bar.left, rect.left);
+            ASSERT_LE(bar.right, rect.right);
+            ASSERT_GE(bar.top, rect.top);
+            ASSERT_LE(bar.bottom, rect.bottom);
+        }
+    }
+    EXPECT_GT(drawn, 400);
+}
+
 // Random bytes through every row: a text is refused by the check or drawn
 // entirely within the width the row reported, and never read or written
 // beyond (the sanitizer build watches). The Code 39, Code 93 and Code 128

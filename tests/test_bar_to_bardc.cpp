@@ -356,20 +356,73 @@ namespace {
 
 // A symbology that draws a line of its own whatever the text position (the
 // ISBN line) can take more height than a low rectangle has, because no room
-// is tested without text; no bar may then leave the target.
+// is tested without text. Where its line and raise leave no room for a bar,
+// nothing at all is drawn, neither background nor line, and the result is
+// 0; where they leave room, no bar leaves the target.
 TEST(BarToBarDC, NoBarLeavesALowRectangle) {
-    for (int height : {20, 22, 40}) {
-        SCOPED_TRACE(height);
+    struct Case {
+        int height;
+        bool drawn;
+    };
+    // The line is 14 high and raises the bars by 21; without text the EAN
+    // digits take nothing.
+    const Case cases[] = {{20, false}, {21, false}, {22, true}, {40, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height);
         qmtest::RecordingDC rec(14);
         BarParams params = qmtest::ParamsFor("0-8044-2957-X", BAR_ISBN);
         params.nTextPos = BAR_TEXT_NONE;
-        const RECT rect{0, 0, 400, height};
-        BarToBarDC(rec.dc(), &rect, &params);
-        EXPECT_EQ(rec.Of(qmtest::Call::kTextOut).size(), 1u) << "the ISBN line";
+        params.bFillBackground = 1;
+        const RECT rect{0, 0, 400, c.height};
+        const int result = BarToBarDC(rec.dc(), &rect, &params);
+        EXPECT_EQ(result != 0, c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
         for (const qmtest::Rect &bar : rec.Bars()) {
             EXPECT_GE(bar.top, 0);
-            EXPECT_LE(bar.bottom, height);
+            EXPECT_LE(bar.bottom, c.height);
             EXPECT_LT(bar.top, bar.bottom);
+        }
+    }
+}
+
+// Refusals found only by a row's draw, and rectangles without room for a
+// bar: nothing is drawn, not even the background or the text, and the
+// result is 0.
+TEST(BarToBarDC, ADrawingWithoutBarsDrawsNothingAndFails) {
+    struct Case {
+        const char *name;
+        const char *text;
+        DWORD type;
+        int width, height, textPos;
+    };
+    const Case cases[] = {
+        {"empty Code 128, long rectangle", "", BAR_CODE128, 100000, 100, BAR_TEXT_BELOW},
+        {"empty Code 128, no text", "", BAR_CODE128, 100000, 100, BAR_TEXT_NONE},
+        {"Leitcode without room for its line", "21348075016401", BAR_LEITCODE, 1000, 13,
+         BAR_TEXT_NONE},
+        {"Identcode without room for its line", "563102430313", BAR_IDENTCODE, 1000, 13,
+         BAR_TEXT_NONE},
+        {"no height", "12345670", BAR_2OF5_INTERLEAVED, 1000, 0, BAR_TEXT_NONE},
+        {"EAN-13, no height", "4006381333931", BAR_EAN13, 1000, 0, BAR_TEXT_NONE},
+        {"Code 39, no height", "CODE39", BAR_CODE39, 1000, 0, BAR_TEXT_NONE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::RecordingDC rec(10);
+        BarParams params{};
+        params.lpszText = c.text;
+        params.dwTypeMask = c.type;
+        params.nTextPos = c.textPos;
+        params.bFillBackground = 1;
+        const RECT rect{0, 0, c.width, c.height};
+        EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params), 0);
+        EXPECT_EQ(rec.DrawingCalls(), 0);
+        // A little more room, and the same symbol is drawn.
+        if (c.height > 0 && c.text[0] != '\0') {
+            const RECT roomy{0, 0, c.width, c.height + 20};
+            EXPECT_NE(BarToBarDC(rec.dc(), &roomy, &params), 0);
         }
     }
 }

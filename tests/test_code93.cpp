@@ -25,7 +25,8 @@ const std::string kPlus = "\xA5";
 using qmtest::AfterAppendCheck;
 
 // AIM USS Code 93 prints '$' as 3 2 1 1 1 1, '/' 1 1 2 1 3 1, '+' 1 1 3 1 2 1,
-// '%' 2 1 1 1 3 1 and the start 1 1 1 1 4 1: checked as runs after the start.
+// '%' 2 1 1 1 3 1 and the start 1 1 1 1 4 1: checked as runs after the start,
+// before the two check characters that every symbol carries.
 TEST(Code93, PublishedPatternsOfTheCharactersZintShifts) {
     struct Case {
         const char *text;
@@ -40,10 +41,10 @@ TEST(Code93, PublishedPatternsOfTheCharactersZintShifts) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         const std::string modules = SymbolModules(c.text, BAR_CODE93);
-        ASSERT_EQ(modules.size(), 28u);
+        ASSERT_EQ(modules.size(), 46u);
         EXPECT_EQ(qmtest::Runs(modules.substr(0, 9)), "1 1 1 1 4 1");
         EXPECT_EQ(qmtest::Runs(modules.substr(9, 9)), c.runs);
-        EXPECT_EQ(qmtest::Runs(modules.substr(18)), "1 1 1 1 4 1 1");
+        EXPECT_EQ(qmtest::Runs(modules.substr(36)), "1 1 1 1 4 1 1");
     }
 }
 
@@ -88,6 +89,8 @@ TEST(Code93, CheckTakesTheCharsetAndTheFourShiftBytes) {
     EXPECT_EQ(Code93ExtCheck(std::string(128, 'A').c_str(), BAR_CODE93_EXT, 0), 0);
 }
 
+// Start, data, C, K and stop of nine modules each and the termination bar,
+// with or without bAddCheck: the symbology requires both check characters.
 TEST(Code93, WidthIsNineModulesACharacterWhateverTheElementWidths) {
     struct Case {
         const char *text;
@@ -96,10 +99,10 @@ TEST(Code93, WidthIsNineModulesACharacterWhateverTheElementWidths) {
         int expected;
     };
     const Case cases[] = {
-        {"", BAR_CODE93, 0, 0, 0, 19},       {"", BAR_CODE93, 1, 0, 0, 37},
-        {"TEST93", BAR_CODE93, 0, 2, 7, 73}, {"TEST93", BAR_CODE93, 1, 0, 0, 91},
+        {"", BAR_CODE93, 0, 0, 0, 37},       {"", BAR_CODE93, 1, 0, 0, 37},
+        {"TEST93", BAR_CODE93, 0, 2, 7, 91}, {"TEST93", BAR_CODE93, 1, 0, 0, 91},
         {"a", BAR_CODE93_EXT, 1, 0, 0, 55},  // shift, A, C, K
-        {"a", BAR_CODE93_EXT, 0, 3, 9, 37},
+        {"a", BAR_CODE93_EXT, 0, 3, 9, 55},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.mask));
@@ -140,7 +143,10 @@ TEST(Code93Ext, ExpandedAndPlainTextsDrawTheSameBars) {
     EXPECT_EQ(SymbolModules("a$", BAR_CODE93_EXT, 0),
               SymbolModules((kPlus + "A" + kSlash + "D").c_str(), BAR_CODE93));
     EXPECT_EQ(SymbolModules("a", BAR_CODE93_EXT, 1),
-              SymbolModules((kPlus + "A8P").c_str(), BAR_CODE93));
+              SymbolModules((kPlus + "A").c_str(), BAR_CODE93));
+    // The check characters come whatever bAddCheck says.
+    EXPECT_EQ(SymbolModules("a", BAR_CODE93_EXT, 0), SymbolModules("a", BAR_CODE93_EXT, 1));
+    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 0), SymbolModules("TEST93", BAR_CODE93, 1));
 }
 
 TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
@@ -149,10 +155,10 @@ TEST(Code93, DrawEndsWithTheTerminationBarAndMovesTheCursorPastIt) {
     ctx.nCursor = 5;
     char text[] = "";
     EXPECT_EQ(Code93Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 5 + 19);
+    EXPECT_EQ(ctx.nCursor, 5 + 37);  // start, C, K, stop
     ASSERT_FALSE(rec.Bars().empty());
-    EXPECT_EQ(rec.Bars().back().left, 5 + 18);
-    EXPECT_EQ(rec.Bars().back().right, 5 + 19);
+    EXPECT_EQ(rec.Bars().back().left, 5 + 36);
+    EXPECT_EQ(rec.Bars().back().right, 5 + 37);
 }
 
 }  // namespace

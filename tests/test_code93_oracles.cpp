@@ -63,6 +63,8 @@ TEST(Code93, DecodesWithRealReaders) {
     };
     const Case cases[] = {
         {"TEST93", BAR_CODE93, 1, "TEST93"},
+        {"TEST93", BAR_CODE93, 0, "TEST93"},  // C and K without being asked for
+        {"Hello, World!", BAR_CODE93_EXT, 0, "Hello, World!"},
         {"CODE 93-1.2", BAR_CODE93, 1, "CODE 93-1.2"},
         {"Hello, World!", BAR_CODE93_EXT, 1, "Hello, World!"},
         {"a:b@c{}~`", BAR_CODE93_EXT, 1, "a:b@c{}~`"},

@@ -210,6 +210,46 @@ TEST(BarToBmp, ABitmapThatCannotBeMadeIsAResourceError) {
     EXPECT_TRUE(dir.Entries().empty());
 }
 
+// A metafile keeps coordinates and extents in 16 signed bits and the
+// placeable header its units per inch in 16 unsigned ones: larger pictures
+// are refused rather than written wrapped. 60 cm at 1440 units per inch
+// would be 34016 units wide.
+TEST(BarToWmf, PicturesBeyondSixteenBitsAreRefused) {
+    struct Case {
+        int cx, cy, resolution;
+        int wmf;
+    };
+    const int widest = 57797;  // 32767 units at 1440 per inch
+    ASSERT_EQ(MulDiv(widest, 1440, 2540), 32767);
+    const Case cases[] = {
+        {60000, 2000, 1440, BAR_ERR_DRAW},
+        {2000, 60000, 1440, BAR_ERR_DRAW},
+        {widest, 2000, 1440, BAR_OK},
+        {widest + 2, 2000, 1440, BAR_ERR_DRAW},
+        {100, 100, 65535, BAR_OK},
+        {100, 100, 65536, BAR_ERR_DRAW},
+        {5000, 2000, 1440, BAR_OK},
+        {-5000, -2000, -1440, BAR_ERR_DRAW},  // a rectangle, but no resolution
+    };
+    BarParams p = Params("12");
+    p.nTextPos = BAR_TEXT_NONE;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + " x " + std::to_string(c.cy) + " at " +
+                     std::to_string(c.resolution));
+        TempDir dir;
+        EXPECT_EQ(BarToWmf(dir.File("w").c_str(), c.cx, c.cy, c.resolution, &p), c.wmf);
+        EXPECT_EQ(dir.Entries().size(), c.wmf == BAR_OK ? 1u : 0u);
+        // The clipboard refuses the same pictures and is left alone then.
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        EXPECT_EQ(BarToClipboard(c.cx, c.cy, c.resolution, &p) != 0, c.wmf == BAR_OK);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(GetClipboardData(CF_METAFILEPICT) != nullptr, c.wmf == BAR_OK);
+        CloseClipboard();
+    }
+}
+
 // The clipboard's picture, read back through the clipboard.
 struct ClipboardPicture {
     bool present = false;
@@ -277,8 +317,8 @@ TEST(BarToClipboard, AClipboardHeldElsewhereIsLeftAlone) {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return opened; });
     }
-    // Drawn, but the picture cannot be placed: the result is the drawing's.
-    EXPECT_NE(BarToClipboard(3000, 1000, 1440, &p), 0);
+    // Drawn, but the picture cannot be placed: not a success.
+    EXPECT_EQ(BarToClipboard(3000, 1000, 1440, &p), 0);
     {
         std::lock_guard<std::mutex> lock(m);
         release = true;

@@ -194,6 +194,18 @@ TEST(BarToHdc, NothingDrawnForATextNoSymbologyAccepts) {
     EXPECT_EQ(r.metafile.Of(kDelete).size(), 3u);
 }
 
+// Nothing to draw on: no device context, or a handle of another kind.
+TEST(BarToHdc, RefusesWhatIsNotADeviceContext) {
+    BarParams p = Params("12345670");
+    const RECT rect{0, 0, 400, 200};
+    EXPECT_EQ(BarToHdc(nullptr, &rect, &p), 0);
+    HPEN pen = CreatePen(PS_SOLID, 0, 0);
+    EXPECT_EQ(BarToHdc(reinterpret_cast<HDC>(pen), &rect, &p), 0);
+    DeleteObject(pen);
+    EXPECT_EQ(BarToHdc(reinterpret_cast<HDC>(GetStockObject(WHITE_BRUSH)), &rect, &p), 0);
+    EXPECT_NE(RecordOnMetafile(p, rect).result, 0);  // a real one draws
+}
+
 // Without Windows the box is a message on standard error; a real one would
 // wait for somebody to close it.
 #ifndef _WIN32
@@ -280,7 +292,7 @@ struct RasterTarget {
         font = CreateFontIndirectA(&lf);
         oldFont = SelectObject(hdc, font);
         SetBkMode(hdc, TRANSPARENT);
-        user = BarHdcUser{hdc, lf.lfHeight};
+        user = BarHdcUser{hdc, lf.lfHeight, false};
         dc = BarDC{&user, HdcRectangle, HdcSetTextAlign, HdcTextOut, HdcFillRect, HdcGetTextHeight};
     }
     ~RasterTarget() {
@@ -343,7 +355,7 @@ TEST(HdcGetTextHeight, RasterReportsTheCellMetafileTheFontHeight) {
     EXPECT_EQ(HdcGetTextHeight(&raster.dc), tm.tmHeight);
 
     HDC metafile = CreateMetaFileA(nullptr);
-    BarHdcUser user{metafile, -12};
+    BarHdcUser user{metafile, -12, false};
     BarDC dc{&user, HdcRectangle, HdcSetTextAlign, HdcTextOut, HdcFillRect, HdcGetTextHeight};
     EXPECT_EQ(HdcGetTextHeight(&dc), -12);
     DeleteMetaFile(CloseMetaFile(metafile));

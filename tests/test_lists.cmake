@@ -46,8 +46,12 @@ set(QUILLMARK_ORACLE_TESTS
     test_telepen_oracles.cpp
     test_two_of_five_oracles.cpp)
 
-# Our stand-in for Win32, which the Windows build replaces by the real one.
+# Our stand-in for Win32, which the Windows build replaces by the real one,
+# and what only builds on it have: POSIX file kinds, the stand-in's fault
+# points.
 set(QUILLMARK_PLATFORM_TESTS
+    test_fault_points.cpp
+    test_file_replace.cpp
     test_platform_gdi.cpp
     test_platform_kernel.cpp
     test_platform_text.cpp

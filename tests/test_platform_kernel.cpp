@@ -5,9 +5,13 @@
 // kernel.
 #include <gtest/gtest.h>
 #include <windows.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -56,34 +60,57 @@ TEST(PlatformKernel, GlobalBlocksAreZeroedSizedAndLocked) {
     EXPECT_EQ(GlobalSize(nullptr), 0u);
 }
 
-TEST(PlatformKernel, FileCallsCreateTruncateWriteAndRename) {
+HANDLE CreateNew(const std::string &path, HANDLE like = nullptr) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       like);
+}
+
+HANDLE OpenForType(const std::string &path) {
+    return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(PlatformKernel, FileCallsCreateExclusivelyWriteAndRename) {
     qmtest::TempDir dir;
-    ASSERT_TRUE(qmtest::WriteBytes(dir.File("f"), std::vector<uint8_t>(100, 'x')));
-    HFILE f = _lcreat(dir.File("f").c_str(), 0);  // an existing file is truncated
-    ASSERT_NE(f, HFILE_ERROR);
-    EXPECT_EQ(_lwrite(f, "abc", 3), 3u);
-    EXPECT_EQ(_lclose(f), 0);
+    HANDLE f = CreateNew(dir.File("f"));
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(f, "abc", 3, &written, nullptr));
+    EXPECT_EQ(written, 3u);
+    EXPECT_TRUE(CloseHandle(f));
     EXPECT_EQ(qmtest::ReadBytes(dir.File("f")), (std::vector<uint8_t>{'a', 'b', 'c'}));
-    EXPECT_EQ(_lcreat(dir.File("no/such/dir").c_str(), 0), HFILE_ERROR);
+    // Never over an existing name, and never through a link.
+    EXPECT_EQ(CreateNew(dir.File("f")), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(CreateNew(dir.File("no/such/dir")), INVALID_HANDLE_VALUE);
+#ifndef _WIN32
+    // A link planted under the name is not followed, even to a missing file.
+    ASSERT_EQ(::symlink(dir.File("planted").c_str(), dir.File("l").c_str()), 0);
+    EXPECT_EQ(CreateNew(dir.File("l")), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("planted")));
+    ASSERT_TRUE(DeleteFileA(dir.File("l").c_str()));
+#endif
 
-    // Temporary names are new files, each one different.
-    std::set<std::string> names;
-    for (int i = 0; i < 20; ++i) {
-        char name[MAX_PATH];
-        ASSERT_NE(GetTempFileNameA(dir.path().c_str(), "qmk", 0, name), 0u);
-        names.insert(name);
-    }
-    EXPECT_EQ(names.size(), 20u);
-    EXPECT_EQ(dir.Entries().size(), 21u);
-    char name[MAX_PATH];
-    EXPECT_EQ(GetTempFileNameA(dir.File("missing").c_str(), "qmk", 0, name), 0u);
-
+    ASSERT_TRUE(qmtest::WriteBytes(dir.File("g"), {'g'}));
     EXPECT_TRUE(
-        MoveFileExA(names.begin()->c_str(), dir.File("f").c_str(), MOVEFILE_REPLACE_EXISTING));
-    EXPECT_TRUE(qmtest::ReadBytes(dir.File("f")).empty());
-    EXPECT_FALSE(MoveFileExA(std::next(names.begin())->c_str(), dir.File("f").c_str(), 0));
+        MoveFileExA(dir.File("g").c_str(), dir.File("f").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(qmtest::ReadBytes(dir.File("f")), std::vector<uint8_t>{'g'});
+    ASSERT_TRUE(qmtest::WriteBytes(dir.File("g"), {'h'}));
+    EXPECT_FALSE(MoveFileExA(dir.File("g").c_str(), dir.File("f").c_str(), 0));
     EXPECT_TRUE(DeleteFileA(dir.File("f").c_str()));
     EXPECT_FALSE(DeleteFileA(dir.File("f").c_str()));
+
+    // A file opened without access tells its kind; a directory counts as a
+    // disk, as on Windows.
+    HANDLE g = OpenForType(dir.File("g"));
+    ASSERT_NE(g, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(g), static_cast<DWORD>(FILE_TYPE_DISK));
+    EXPECT_TRUE(CloseHandle(g));
+    HANDLE d = OpenForType(dir.path());
+    ASSERT_NE(d, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(d), static_cast<DWORD>(FILE_TYPE_DISK));
+    EXPECT_TRUE(CloseHandle(d));
+    EXPECT_EQ(OpenForType(dir.File("missing")), INVALID_HANDLE_VALUE);
 }
 
 }  // namespace

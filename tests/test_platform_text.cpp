@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "quillmark.h"
 #include "support/gdi_bitmap.h"
 #include "support/parameter_block.h"
@@ -195,6 +197,62 @@ TEST(PlatformText, BitmapTextSitsBelowTheBarsInEveryOrientation) {
         // Bars on the far side: far more ink than the digits leave.
         EXPECT_GT(inOppositeBand, 3 * inBand);
     }
+}
+
+// Any LOGFONT height gives sane metrics, the extremes included, with a face
+// and without one.
+void ExpectSaneMetricsForExtremeHeights() {
+    const LONG heights[] = {INT32_MIN, INT32_MIN + 1, -(1 << 30), -1, 1, 1 << 30, INT32_MAX};
+    for (LONG height : heights) {
+        SCOPED_TRACE(height);
+        MemoryBitmap bm(4, 4);
+        const LOGFONTA lf = Font("Courier New", height);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TEXTMETRICA tm{};
+        EXPECT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        EXPECT_GE(tm.tmDescent, 0);
+        EXPECT_TRUE(TextOutA(bm.dc(), 0, 0, "1", 1));
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+    }
+}
+
+TEST(PlatformText, ExtremeHeightsGiveSaneMetrics) { ExpectSaneMetricsForExtremeHeights(); }
+
+[[noreturn]] void ExtremeHeightsWithoutAnyFace() {
+    qmtest::TempDir dir;
+    const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
+    qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
+    setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
+    ExpectSaneMetricsForExtremeHeights();
+    std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(PlatformTextDeathTest, ExtremeHeightsWithoutAnyFaceGiveSaneMetrics) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExtremeHeightsWithoutAnyFace(), testing::ExitedWithCode(0), "");
+}
+
+// A host that draws with many face names holds only a few faces, the ones
+// used last; one dropped is found again when it is asked for.
+TEST(PlatformText, FewFacesAreHeldHoweverManyNamesAreUsed) {
+    auto draw = [](const std::string &face) {
+        MemoryBitmap bm(100, 50);
+        const LOGFONTA lf = Font(face.c_str(), -20);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        const BOOL drawn = TextOutA(bm.dc(), 5, 5, "12", 2);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+        return drawn && bm.BlackCount() > 0;
+    };
+    ASSERT_TRUE(draw("Courier New"));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(draw("No Such Face " + std::to_string(i)));
+    EXPECT_LE(qmplatform::HeldFaces(), 8);
+    EXPECT_TRUE(draw("Courier New"));
 }
 
 // Many pictures at once on several threads share the faces safely.

@@ -111,10 +111,11 @@ TEST(Postnet, HeightsComeFromTheRoomBetweenTheReserves) {
         ASSERT_EQ(drawing.result, 1);
         EXPECT_EQ(PostnetHeights(drawing.rec, c.top, c.full), PostnetDigits("123455"));
     }
-    // Under 2 units of room no bar is drawn, and the symbol still counts as drawn.
+    // Under 2 units of room no bar could be drawn: nothing is, and the
+    // result says so.
     qmtest::Drawing low = qmtest::Draw("12345", BAR_POSTNET, 94, 1, 1);
-    EXPECT_EQ(low.result, 1);
-    EXPECT_TRUE(low.rec.Bars().empty());
+    EXPECT_EQ(low.result, 0);
+    EXPECT_EQ(low.rec.DrawingCalls(), 0);
 }
 
 TEST(Rm4scc, CheckAcceptsUpperCaseLettersAndDigits) {
@@ -217,8 +218,8 @@ TEST(Rm4scc, HeightsComeFromTheRoomBetweenTheReserves) {
         EXPECT_EQ(Rm4sccStates(drawing.rec, c.top, c.e), "ATTFFTDAFF");
     }
     qmtest::Drawing low = qmtest::Draw("01", BAR_RM4SCC, 19, 4, 0);
-    EXPECT_EQ(low.result, 1);
-    EXPECT_TRUE(low.rec.Bars().empty());
+    EXPECT_EQ(low.result, 0);
+    EXPECT_EQ(low.rec.DrawingCalls(), 0);
 }
 
 // No decoder reads these codes; in every orientation the drawing must be

@@ -24,6 +24,7 @@ struct PrimitiveFixture : ::testing::Test {
         ctx.nLength = 1000;
         ctx.nSymbolLength = 100;
         ctx.nTextPos = BAR_TEXT_BELOW;
+        ctx.nTextHeight = 12;  // as the engine read it from the surface
     }
 };
 
@@ -124,12 +125,16 @@ TEST_F(PrimitiveFixture, EanTextBandAndGuardBars) {
     }
 }
 
-TEST_F(PrimitiveFixture, EanTextBandUsesTheAbsoluteTextHeight) {
-    rec.textHeight = -12;
+// The text height is the one the engine read once: a surface whose answer
+// changes is not asked again, so bars and reserves agree with the room test.
+TEST_F(PrimitiveFixture, TextPrimitivesUseTheHeightReadOnce) {
+    rec.textHeight = 90;
     EanBand band{};
     EanTextBand(&ctx, &band);
-    EXPECT_EQ(ctx.nTextHeight, 12);
     EXPECT_EQ(band.nBottomInset, 12);
+    BarHumanText(&ctx, "12");
+    EXPECT_EQ(ctx.nBottomReserve, 12);
+    EXPECT_TRUE(rec.Of(Call::kGetTextHeight).empty());
 }
 
 // The line is drawn in the alignment given, and the surface gets back the

@@ -38,17 +38,6 @@
 
 namespace {
 
-// Library faults being mended: each flag is the one line to flip when its
-// mend lands.
-//
-// Code 93 drawn without C and K (bAddCheck 0) is refused by every reader;
-// once the symbology always carries them, texts without bAddCheck join in.
-constexpr bool kCode93AlwaysCarriesCheck = false;
-// The add-on behind UPC-A and UPC-E stands 21 modules from the end guard and
-// ZXing looks no further than about ten: until it stands at 10, ZXing is
-// asked for the main symbol alone there.
-constexpr bool kUpcAddOnGapIsTen = false;
-
 using qmtest::Chance;
 using qmtest::Digits;
 using qmtest::FromAlphabet;
@@ -231,7 +220,7 @@ Sample UpcE(Random &random) {
 std::string WithHyphens(Random &random, std::string text, int most) {
     const int count = Pick(random, 0, most);
     for (int i = 0; i < count; ++i)
-        text.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(text.size()))), "-");
+        text.insert(static_cast<size_t>(Pick(random, 0, static_cast<int>(text.size()))), 1, '-');
     return text;
 }
 
@@ -258,12 +247,11 @@ Sample IsbnRow(Random &random) {
 template <DWORD Main, int AddOnDigits>
 Sample Composite(Random &random) {
     Sample main;
-    bool upc = false;
     switch (Main) {
         case BAR_EAN13: main = Ean13(random); break;
         case BAR_EAN8: main = Ean8(random); break;
-        case BAR_UPCA: main = UpcA(random), upc = true; break;
-        case BAR_UPCE: main = UpcE(random), upc = true; break;
+        case BAR_UPCA: main = UpcA(random); break;
+        case BAR_UPCE: main = UpcE(random); break;
         default: {
             const Isbn isbn = IsbnNumber(random, 3);  // 19 characters at most in all
             main = Same(isbn.text, Pick(random, 0, 1), isbn.ean);
@@ -275,7 +263,7 @@ Sample Composite(Random &random) {
     s.addCheck = main.addCheck;
     s.zbar = main.zbar + addOn;
     s.zbarFormat = "COMPOSITE";
-    s.zxing = upc && !kUpcAddOnGapIsTen ? main.zxing : main.zxing + " " + addOn;
+    s.zxing = main.zxing + " " + addOn;
     return s;
 }
 
@@ -343,7 +331,8 @@ Sample Pzn(Random &random) {
                 "-" + six + check);
 }
 
-int Code93AddCheck(Random &random) { return kCode93AlwaysCarriesCheck ? Pick(random, 0, 1) : 1; }
+// C and K are drawn whatever bAddCheck says.
+int Code93AddCheck(Random &random) { return Pick(random, 0, 1); }
 
 // The Code 93 characters and, now and then, a shift pair written with the
 // bytes that stand for Code 93's own shift characters: readers expand it.
@@ -506,25 +495,25 @@ const Row kRows[] = {
      BAR_UPCA | BAR_EAN2,
      Composite<BAR_UPCA, 2>,
      "COMPOSITE",
-     {"UPC-A", false, false, kUpcAddOnGapIsTen},
+     {"UPC-A", false, false, true},
      false},
     {"UpcAEan5",
      BAR_UPCA | BAR_EAN5,
      Composite<BAR_UPCA, 5>,
      "COMPOSITE",
-     {"UPC-A", false, false, kUpcAddOnGapIsTen},
+     {"UPC-A", false, false, true},
      false},
     {"UpcEEan2",
      BAR_UPCE | BAR_EAN2,
      Composite<BAR_UPCE, 2>,
      "COMPOSITE",
-     {"UPC-E", false, false, kUpcAddOnGapIsTen},
+     {"UPC-E", false, false, true},
      false},
     {"UpcEEan5",
      BAR_UPCE | BAR_EAN5,
      Composite<BAR_UPCE, 5>,
      "COMPOSITE",
-     {"UPC-E", false, false, kUpcAddOnGapIsTen},
+     {"UPC-E", false, false, true},
      false},
     {"Isbn", BAR_ISBN, IsbnRow, "ISBN-13", ZXing("EAN-13"), false},
     {"IsbnEan5",
@@ -568,9 +557,6 @@ constexpr Fault kZbarCode128Characters{
 constexpr Fault kZbarCode128LostDigits{
     "zbar loses code set C digits of Code 128 texts over about 200 characters (its buffer)"};
 constexpr Fault kZbarCodabarInEan{"zbar reports a Codabar inside an EAN/UPC symbol as well"};
-constexpr Fault kZbarInterleavedInUpcEan2{
-    "zbar reports a 2-digit interleaved 2 of 5 inside a UPC-A or UPC-E with an EAN-2 add-on as "
-    "well"};
 
 bool IsInterleavedFamily(DWORD type) {
     return type == BAR_2OF5_INTERLEAVED || type == BAR_LEITCODE || type == BAR_IDENTCODE;
@@ -781,8 +767,6 @@ void ReadBack(const Row &row, const qmtest::Image &image, const Case &c, const S
         std::vector<qmtest::Decoded> found = qmtest::DecodeZbar(image);
         if (IsEanFamily(row.type))
             DropSpurious(found, "Codabar", kZbarCodabarInEan, tallies.zbar, where);
-        if (row.type == (BAR_UPCA | BAR_EAN2) || row.type == (BAR_UPCE | BAR_EAN2))
-            DropSpurious(found, "I2/5", kZbarInterleavedInUpcEan2, tallies.zbar, where);
         Judge("zbar", found, s.zbarFormat.empty() ? row.zbarFormat : s.zbarFormat, s.zbar,
               ZbarExcuse(row, c, s, found), tallies.zbar, where);
     }
@@ -890,16 +874,19 @@ const Replay kReplays[] = {
      "508534946373584431",
      "5085349463735 84431",
      &kZbarCodabarInEan},
+    // With the add-on 21 modules behind the end guard zbar also read a
+    // 2-digit interleaved 2 of 5 in the gap of these; at 10 it reads them
+    // whole, as ZXing does.
     {"UpcAEan2",
      {"09193185011+40", 1, 1, 2, 1800, 0, 0, 13, 2, 671737, 0, 80, 0},
      "09193185011640",
-     "091931850116",
-     &kZbarInterleavedInUpcEan2},
+     "091931850116 40",
+     nullptr},
     {"UpcEEan2",
      {"00640350+50", 0, 3, 6, 1800, 2, 3, 16, 2, 893289, 2, 97, 300},
      "0064035050",
-     "00640350",
-     &kZbarInterleavedInUpcEan2},
+     "00640350 50",
+     nullptr},
 };
 
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }

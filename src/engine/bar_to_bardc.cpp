@@ -66,6 +66,42 @@ int AlignmentOffset(const BarContext &ctx, int32_t align) {
     }
 }
 
+// A surface that draws nothing and counts the bars that would be drawn.
+struct Rehearsal {
+    int bars = 0;
+};
+
+int WINAPI RehearseRectangle(BarDC *dc, int left, int top, int right, int bottom) {
+    if (left != right && top != bottom) ++static_cast<Rehearsal *>(dc->lpUser)->bars;
+    return 1;
+}
+unsigned WINAPI RehearseSetTextAlign(BarDC * /*dc*/, unsigned /*flags*/) { return 0; }
+int WINAPI RehearseTextOut(BarDC * /*dc*/, int, int, const char * /*text*/, int) { return 1; }
+int WINAPI RehearseFillRect(BarDC * /*dc*/, const RECT * /*rect*/, HBRUSH /*brush*/) { return 1; }
+int WINAPI RehearseGetTextHeight(BarDC * /*dc*/) { return 0; }  // read once, before
+
+// The human-readable line and the symbol: everything that depends on the
+// row and its text.
+int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const char *work) {
+    if (ctx.nTextPos != BAR_TEXT_NONE && (row.dwFlags & BAR_OWN_TEXT) == 0)
+        BarHumanText(&ctx, text);
+    return row.pfnDraw(&ctx, work);
+}
+
+// Whether the symbol would be drawn with at least one bar. Some refusals
+// come only from the row's draw (an empty Code 128, a postal line without
+// room) and text reserves may leave no room for any bar; finding that out
+// on a surface of its own means nothing at all reaches the caller's.
+bool WouldDrawBars(const BarContext &ctx, const BarSymbology &row, const char *text,
+                   const char *work) {
+    Rehearsal rehearsal;
+    BarDC surface{&rehearsal,      RehearseRectangle, RehearseSetTextAlign,
+                  RehearseTextOut, RehearseFillRect,  RehearseGetTextHeight};
+    BarContext trial = ctx;
+    trial.pDC = &surface;
+    return DrawSymbol(trial, row, text, work) != 0 && rehearsal.bars > 0;
+}
+
 void FillBackground(BarContext &ctx) {
     const int *m = BarDirection(ctx.nOrientation);
     const RECT area{ctx.xOrigin, ctx.yOrigin,
@@ -129,12 +165,12 @@ extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarP
     ctx.xOrigin += offset * m[0];
     ctx.yOrigin += offset * m[2];
 
+    // The only reading of the text height: a host whose answer changed
+    // between readings could otherwise move bars out of the target.
     ctx.nTextHeight = BarQueryTextHeight(&ctx);
     if (ctx.nTextPos != BAR_TEXT_NONE && ctx.nHeight <= ctx.nTextHeight + 3) return 0;
+    if (!WouldDrawBars(ctx, *row, text, work)) return 0;
 
     if (params->bFillBackground != 0) FillBackground(ctx);
-    if (ctx.nTextPos != BAR_TEXT_NONE && (row->dwFlags & BAR_OWN_TEXT) == 0) {
-        BarHumanText(&ctx, text);
-    }
-    return row->pfnDraw(&ctx, work);
+    return DrawSymbol(ctx, *row, text, work);
 }

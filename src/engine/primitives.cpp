@@ -163,7 +163,7 @@ void BarHumanText(BarContext *ctx, const char *text) {
     const int across = above ? ctx->nTopReserve : ctx->nHeight - ctx->nBottomReserve - 1;
     const unsigned previous =
         BarSetTextAlign(ctx, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
-    const int height = BarQueryTextHeight(ctx);
+    const int height = ctx->nTextHeight;
 
     const int count = static_cast<int>(std::strlen(text));
     if (count > 0) {

@@ -26,13 +26,16 @@ inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 //   caller's text, or with bAddCheck what pfnAddCheck made of it. pfnWidth
 //   gives the symbol's width in modules. pfnDraw draws from ctx->nCursor,
 //   moves it on past what it drew and returns 1, or 0 when nothing usable
-//   could be drawn.
+//   could be drawn. The renderer rehearses it on a surface of its own
+//   first, so a 0, or a drawing without a single bar, reaches the caller's
+//   surface as nothing at all.
 // Where the rows differ, the symbols need it:
 // - Most widths count ctx->nNarrow and ctx->nWide; Code 93, Code 128,
 //   Telepen, the EAN/UPC family, the add-ons and RM4SCC have fixed module
 //   widths.
-// - Code 128 always carries its check character, and Postnet its
-//   correction digit, whatever bAddCheck: readers refuse symbols without.
+// - Code 128 always carries its check character, Code 93 its C and K, and
+//   Postnet its correction digit, whatever bAddCheck: readers refuse
+//   symbols without.
 // - The full-ASCII rows' add-check stores the expansion, over which the
 //   check characters are computed, so their width and draw expand the text
 //   themselves only without bAddCheck.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fault.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -92,14 +93,15 @@ BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count) {
     const GdiObject *font = Object(dc->font);
     if (bm == nullptr || font == nullptr || count == 0) return TRUE;
     PlotTarget target{bm, ColourIsWhite(dc->textColor)};
-    return FontDraw(font->font, x, y, dc->textAlign, text, count, PlotText, &target);
+    return FontDraw(font->font, x, y, dc->textAlign, text, count, PlotText, &target) !=
+           FaceLookup::Failed;
 }
 
 BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm) {
     const GdiObject *font = Object(dc->font);
     if (font == nullptr) return FALSE;
     FontMetrics m{};
-    FontMeasure(font->font, &m);
+    if (FontMeasure(font->font, &m) == FaceLookup::Failed) return FALSE;
     *tm = TEXTMETRICA{};
     tm->tmHeight = m.height;
     tm->tmAscent = m.ascent;
@@ -140,7 +142,9 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     o->height = nHeight;
     o->stride = stride;
     // Out of memory is a null handle, never an exception.
-    o->bits = static_cast<uint8_t *>(std::calloc(stride, static_cast<size_t>(nHeight)));
+    o->bits = FaultHere("bitmap pixels")
+                  ? nullptr
+                  : static_cast<uint8_t *>(std::calloc(stride, static_cast<size_t>(nHeight)));
     if (o->bits == nullptr) {
         FreeObject(o);
         return nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "fault.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -20,6 +21,7 @@ Dc *DcFrom(HDC hdc) {
 }
 
 Dc *NewDc(DcKind kind) {
+    if (FaultHere("a device context")) return nullptr;
     auto *dc = new (std::nothrow) Dc{};
     if (dc == nullptr) return nullptr;
     dc->magic = kDcMagic;
@@ -90,8 +92,7 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::SetBkMode, {mode});
-        return TRUE;
+        return MetaRecord(dc, MetaFunction::SetBkMode, {mode}) ? TRUE : 0;
     }
     const int previous = dc->bkMode;
     dc->bkMode = mode;
@@ -109,8 +110,9 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return CLR_INVALID;
     if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::SetTextColor, {HIWORD(color), LOWORD(color)});
-        return TRUE;
+        return MetaRecord(dc, MetaFunction::SetTextColor, {HIWORD(color), LOWORD(color)})
+                   ? TRUE
+                   : CLR_INVALID;
     }
     const COLORREF previous = dc->textColor;
     dc->textColor = color;
@@ -128,8 +130,9 @@ UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return GDI_ERROR;
     if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::SetTextAlign, {HIWORD(align), LOWORD(align)});
-        return TRUE;
+        return MetaRecord(dc, MetaFunction::SetTextAlign, {HIWORD(align), LOWORD(align)})
+                   ? TRUE
+                   : GDI_ERROR;
     }
     const UINT previous = dc->textAlign;
     dc->textAlign = align;
@@ -150,8 +153,7 @@ int WINAPI SetMapMode(HDC hdc, int iMode) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr || iMode < MM_TEXT || iMode > MM_ANISOTROPIC) return 0;
     if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::SetMapMode, {iMode});
-        return TRUE;
+        return MetaRecord(dc, MetaFunction::SetMapMode, {iMode}) ? TRUE : 0;
     }
     const int previous = dc->mapMode;
     dc->mapMode = iMode;
@@ -163,7 +165,8 @@ BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return FALSE;
     if (lpsz != nullptr) *lpsz = dc->windowExt;
-    if (dc->kind == DcKind::Metafile) MetaRecord(dc, MetaFunction::SetWindowExt, {x, y});
+    if (dc->kind == DcKind::Metafile && !MetaRecord(dc, MetaFunction::SetWindowExt, {x, y}))
+        return FALSE;
     dc->windowExt = {x, y};
     return TRUE;
 }
@@ -173,7 +176,8 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return FALSE;
     if (lppt != nullptr) *lppt = dc->windowOrg;
-    if (dc->kind == DcKind::Metafile) MetaRecord(dc, MetaFunction::SetWindowOrg, {x, y});
+    if (dc->kind == DcKind::Metafile && !MetaRecord(dc, MetaFunction::SetWindowOrg, {x, y}))
+        return FALSE;
     dc->windowOrg = {x, y};
     return TRUE;
 }
@@ -189,10 +193,8 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return FALSE;
-    if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::Rectangle, {left, top, right, bottom});
-        return TRUE;
-    }
+    if (dc->kind == DcKind::Metafile)
+        return MetaRecord(dc, MetaFunction::Rectangle, {left, top, right, bottom});
     BitmapRectangle(dc, left, top, right, bottom);
     return TRUE;
 }
@@ -201,10 +203,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr || rop != PATCOPY) return FALSE;
-    if (dc->kind == DcKind::Metafile) {
-        MetaRecord(dc, MetaFunction::PatBlt, {x, y, w, h, HIWORD(rop), LOWORD(rop)});
-        return TRUE;
-    }
+    if (dc->kind == DcKind::Metafile)
+        return MetaRecord(dc, MetaFunction::PatBlt, {x, y, w, h, HIWORD(rop), LOWORD(rop)});
     BitmapPatBlt(dc, x, y, w, h);
     return TRUE;
 }

@@ -9,11 +9,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "fault.h"
+#include "fault_injection.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -31,13 +33,23 @@ constexpr uint16_t kCp1252High[32] = {
 
 FT_ULong Unicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c; }
 
-// Faces are looked up and loaded once per process and kept; every use of
-// FreeType happens under the one lock, since faces are not thread-safe.
+// Faces are looked up and loaded once and kept, the few used last: a host
+// drawing with many face names holds only these. A face that could not be
+// loaded is not remembered, so that the next call looks again. Every use
+// of FreeType happens under the one lock, since faces are not thread-safe.
+constexpr size_t kMostFaces = 8;
+
+struct CachedFace {
+    std::string key;
+    FT_Face face;
+    uint64_t lastUse;
+};
+
 struct FaceCache {
     std::mutex lock;
-    bool initialised = false;
     FT_Library library = nullptr;
-    std::map<std::string, FT_Face> faces;  // null: nothing usable for that key
+    std::vector<CachedFace> faces;
+    uint64_t clock = 0;
 };
 
 FaceCache &Cache() {
@@ -49,57 +61,90 @@ std::string FaceName(const LOGFONTA &font) {
     return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
 }
 
-FT_Face LoadFace(FaceCache &cache, const LOGFONTA &font) {
-    if (!cache.initialised) {
-        cache.initialised = true;
-        if (FT_Init_FreeType(&cache.library) != 0) cache.library = nullptr;
-    }
-    if (cache.library == nullptr) return nullptr;
-    const bool bold = font.lfWeight >= 600;
-    std::string key = FaceName(font);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    key += bold ? "|b" : "|r";
-    key += font.lfItalic ? "i" : "";
-    const auto found = cache.faces.find(key);
-    if (found != cache.faces.end()) return found->second;
-
+// The face fontconfig chooses for the font, or None when it has none.
+FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face) {
+    const std::string family = FaceName(font);  // may throw: before anything is held
     // A configuration of our own for the lookup, released right after: the
     // process's default one may belong to the host, and the faces found are
     // kept anyway.
-    FT_Face face = nullptr;
-    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcConfig *config = FaultHere("a font configuration") ? nullptr : FcInitLoadConfigAndFonts();
     FcPattern *pattern = config != nullptr ? FcPatternCreate() : nullptr;
-    if (pattern != nullptr) {
-        const std::string family = FaceName(font);
-        if (!family.empty())
-            FcPatternAddString(pattern, FC_FAMILY,
-                               reinterpret_cast<const FcChar8 *>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT,
-                            FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL));
-        FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern *match = FcFontMatch(config, pattern, &result);
-        FcChar8 *file = nullptr;
-        int index = 0;
-        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            if (FT_New_Face(cache.library, reinterpret_cast<const char *>(file), index, &face) !=
-                    0 ||
-                !FT_IS_SCALABLE(face)) {
-                if (face != nullptr) FT_Done_Face(face);
-                face = nullptr;
-            }
-        }
-        if (match != nullptr) FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
+    if (pattern == nullptr) {
+        if (config != nullptr) FcConfigDestroy(config);
+        return FaceLookup::Failed;
     }
-    if (config != nullptr) FcConfigDestroy(config);
-    cache.faces.emplace(key, face);
-    return face;
+    FaceLookup lookup = FaceLookup::None;
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL));
+    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(config, pattern, &result);
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (FaultHere("a font file") ||
+            FT_New_Face(library, reinterpret_cast<const char *>(file), index, face) != 0) {
+            *face = nullptr;
+            lookup = FaceLookup::Failed;
+        } else if (!FT_IS_SCALABLE(*face)) {
+            FT_Done_Face(*face);
+            *face = nullptr;
+        } else {
+            lookup = FaceLookup::Found;
+        }
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return lookup;
+}
+
+// Called with the cache's lock held.
+FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face) {
+    *face = nullptr;
+    try {
+        if (cache.library == nullptr &&
+            (FaultHere("the font library") || FT_Init_FreeType(&cache.library) != 0)) {
+            cache.library = nullptr;
+            return FaceLookup::Failed;
+        }
+        std::string key = FaceName(font);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        key += font.lfWeight >= 600 ? "|b" : "|r";
+        key += font.lfItalic ? "i" : "";
+        for (CachedFace &cached : cache.faces) {
+            if (cached.key != key) continue;
+            cached.lastUse = ++cache.clock;
+            *face = cached.face;
+            return FaceLookup::Found;
+        }
+        if (FaultHere("a face cache entry")) throw std::bad_alloc();
+        cache.faces.reserve(kMostFaces);
+        const FaceLookup lookup = FindFace(cache.library, font, face);
+        if (lookup != FaceLookup::Found) return lookup;
+        CachedFace entry{std::move(key), *face, ++cache.clock};
+        if (cache.faces.size() < kMostFaces) {
+            cache.faces.push_back(std::move(entry));
+        } else {
+            auto oldest = std::min_element(
+                cache.faces.begin(), cache.faces.end(),
+                [](const CachedFace &a, const CachedFace &b) { return a.lastUse < b.lastUse; });
+            FT_Done_Face(oldest->face);
+            *oldest = std::move(entry);
+        }
+        return FaceLookup::Found;
+    } catch (const std::bad_alloc &) {
+        if (*face != nullptr) FT_Done_Face(*face);
+        *face = nullptr;
+        return FaceLookup::Failed;
+    }
 }
 
 // GDI's vertical metrics come from the OS/2 table's Windows ascent and
@@ -126,10 +171,21 @@ Design DesignOf(FT_Face face) {
     return d;
 }
 
+// Heights beyond any device are treated as this many pixels, so that no
+// metric overflows, INT_MIN included.
+constexpr int64_t kLargestHeight = 1 << 20;
+
+// The LOGFONT height bounded: positive, a cell height; negative, a
+// character height; 0, the default cell.
+int64_t BoundedHeight(const LOGFONTA &font) {
+    const int64_t h = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+    return std::clamp<int64_t>(h, -kLargestHeight, kLargestHeight);
+}
+
 // The pixels per em for a LOGFONT height: positive, the cell height;
 // negative, the character height.
 double PixelsPerEm(const LOGFONTA &font, const Design &d) {
-    const double cell = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+    const double cell = static_cast<double>(BoundedHeight(font));
     if (cell < 0) return -cell;
     return cell * d.upem / (d.ascent + d.descent);
 }
@@ -138,11 +194,12 @@ FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     FontMetrics m{};
     if (face == nullptr) {
         // No face: metrics of a plain cell, so that the text keeps its room.
-        const int cell = font.lfHeight == 0 ? kDefaultCellHeight : std::abs(font.lfHeight);
-        m.height = font.lfHeight < 0 ? cell + cell / 8 : cell;
+        const int64_t bounded = BoundedHeight(font);
+        const int cell = static_cast<int>(bounded < 0 ? -bounded : bounded);
+        m.height = bounded < 0 ? cell + cell / 8 : cell;
         m.ascent = m.height * 4 / 5;
         m.descent = m.height - m.ascent;
-        m.internalLeading = font.lfHeight < 0 ? m.height - cell : m.height / 8;
+        m.internalLeading = bounded < 0 ? m.height - cell : m.height / 8;
         m.aveCharWidth = std::max(1, cell / 2);
         m.maxCharWidth = m.aveCharWidth;
         return m;
@@ -154,7 +211,7 @@ FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     m.descent = static_cast<int>(std::lround(d.descent * scale));
     m.height = m.ascent + m.descent;
     if (font.lfHeight > 0) {
-        m.height = font.lfHeight;
+        m.height = static_cast<int>(BoundedHeight(font));
         m.descent = m.height - m.ascent;
     }
     m.internalLeading = m.height - static_cast<int>(std::lround(ppem));
@@ -175,20 +232,23 @@ bool SetSize(FT_Face face, const LOGFONTA &font) {
 
 }  // namespace
 
-bool FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
+FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
     FaceCache &cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = LoadFace(cache, font);
+    FT_Face face = nullptr;
+    const FaceLookup lookup = LoadFace(cache, font, &face);
     *metrics = Measure(face, font);
-    return face != nullptr;
+    return lookup;
 }
 
-bool FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
-              PlotFn plot, void *user) {
+FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
+                    PlotFn plot, void *user) {
     FaceCache &cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = LoadFace(cache, font);
-    if (face == nullptr || !SetSize(face, font)) return false;
+    FT_Face face = nullptr;
+    const FaceLookup lookup = LoadFace(cache, font, &face);
+    if (lookup != FaceLookup::Found) return lookup;
+    if (!SetSize(face, font)) return FaceLookup::Failed;
     const FontMetrics m = Measure(face, font);
 
     // The advance of the whole string, unrotated, for the horizontal
@@ -253,7 +313,22 @@ bool FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, 
         penY -= slot->advance.y / 64.0;
     }
     FT_Set_Transform(face, nullptr, nullptr);
-    return true;
+    return FaceLookup::Found;
+}
+
+void ForgetFaces() {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    for (CachedFace &cached : cache.faces) FT_Done_Face(cached.face);
+    cache.faces = {};
+    if (cache.library != nullptr) FT_Done_FreeType(cache.library);
+    cache.library = nullptr;
+}
+
+int HeldFaces() {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    return static_cast<int>(cache.faces.size());
 }
 
 }  // namespace qmplatform

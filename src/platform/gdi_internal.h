@@ -59,6 +59,7 @@ struct Dc {
     int liveObjects;
     int mostObjects;
     uint32_t largestRecord;  // in 16-bit words
+    bool broken;             // a record was lost: the metafile is not closed into a picture
 };
 
 // Everything below but the font services is called with GdiLock held.
@@ -97,8 +98,9 @@ enum class MetaFunction : uint16_t {
 inline constexpr size_t kMostMetaArgs = 6;
 // The arguments in the order of the call, a 32-bit one as its high word
 // and then its low word.
-void MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args);
-// False when the recorder's object table is full.
+// False when the record could not be stored; the recorder is then broken.
+bool MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args);
+// False when the recorder's object table is full or a record was lost.
 bool MetaSelectObject(Dc *dc, HGDIOBJ h, GdiObject *o);
 // Takes the object being deleted out of every recorder's table.
 void MetaDeleteObject(HGDIOBJ h, GdiObject *o);
@@ -108,6 +110,8 @@ BOOL MetaTextOut(Dc *dc, int x, int y, const char *text, int count);
 // is drawn while it holds only the stock bitmap.
 void BitmapRectangle(Dc *dc, int left, int top, int right, int bottom);
 void BitmapPatBlt(Dc *dc, int x, int y, int w, int h);
+// FALSE when the font's face could not be loaded for want of memory or of
+// its file; a font for which no face exists draws nothing and succeeds.
 BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count);
 BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm);
 
@@ -123,13 +127,16 @@ struct FontMetrics {
     int aveCharWidth;
     int maxCharWidth;
 };
-bool FontMeasure(const LOGFONTA &font, FontMetrics *metrics);
+// Found: the face was used. None: no face exists for the font, and the
+// metrics are the plain cell's, nothing is plotted. Failed: the face could
+// not be loaded now (memory, a file); a later call looks again.
+enum class FaceLookup { Found, None, Failed };
+FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics);
 
 // Calls plot(x, y) for every pixel the text covers, the reference point
-// (x, y) placed by the alignment flags as GDI places it. False when no
-// usable face was found (nothing is plotted).
+// (x, y) placed by the alignment flags as GDI places it.
 using PlotFn = void (*)(void *user, int x, int y);
-bool FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
-              PlotFn plot, void *user);
+FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
+                    PlotFn plot, void *user);
 
 }  // namespace qmplatform

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "fault.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -84,6 +85,7 @@ GdiObject *Object(HGDIOBJ h) {
 HGDIOBJ StockHandle(int index) { return reinterpret_cast<HGDIOBJ>(kStockBase + index); }
 
 GdiObject *NewObject(ObjectKind kind) {
+    if (FaultHere("a GDI object")) return nullptr;
     auto *o = new (std::nothrow) GdiObject{};
     if (o == nullptr) return nullptr;
     o->magic = kObjectMagic;
@@ -164,6 +166,22 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     slot = h;
     Release(previous);
     return previous;
+}
+
+// Objects are asked first: a stock handle is no address to read from.
+DWORD WINAPI GetObjectType(HGDIOBJ h) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    if (const GdiObject *o = Object(h)) {
+        switch (o->kind) {
+            case ObjectKind::Pen: return OBJ_PEN;
+            case ObjectKind::Brush: return OBJ_BRUSH;
+            case ObjectKind::Font: return OBJ_FONT;
+            default: return OBJ_BITMAP;
+        }
+    }
+    const Dc *dc = DcFrom(static_cast<HDC>(h));
+    if (dc == nullptr) return 0;
+    return dc->kind == DcKind::Metafile ? OBJ_METADC : OBJ_MEMDC;
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {

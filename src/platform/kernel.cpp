@@ -1,21 +1,23 @@
 // Kernel services of the Win32 subset: the global heap, the multiply-divide
 // helper and the file calls.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 
+#include "fault.h"
 #include "windows.h"
 
 namespace {
+
+using qmplatform::FaultHere;
 
 // A movable global block: the handle is this record, the bytes follow it.
 // Windows hands out handles that are not addresses for movable blocks, and
@@ -37,11 +39,37 @@ GlobalBlock *FromHandle(HGLOBAL h) {
     return block != nullptr && block->magic == kGlobalMagic ? block : nullptr;
 }
 
+// A handle is a file descriptor plus one, so that descriptor 0 is not the
+// null handle.
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1); }
+
+int DescriptorOf(HANDLE h) {
+    const auto value = reinterpret_cast<intptr_t>(h);
+    return value > 0 && value - 1 <= INT32_MAX ? static_cast<int>(value - 1) : -1;
+}
+
+// The error of the calling thread's last failed file call. Callers tell
+// apart only a taken name and a missing file or directory; everything else
+// is one error.
+constexpr DWORD kOtherError = 5;  // ERROR_ACCESS_DENIED
+thread_local DWORD lastError = 0;
+
+HANDLE Failed(int error) {
+    switch (error) {
+        case EEXIST: lastError = ERROR_FILE_EXISTS; break;
+        case ENOENT: lastError = ERROR_FILE_NOT_FOUND; break;
+        case ENOTDIR: lastError = ERROR_PATH_NOT_FOUND; break;
+        default: lastError = kOtherError; break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 extern "C" {
 
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+    if (FaultHere("global memory")) return nullptr;
     if (dwBytes > SIZE_MAX - sizeof(GlobalBlock)) return nullptr;
     const size_t total = sizeof(GlobalBlock) + (dwBytes ? dwBytes : 1);
     void *p = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
@@ -100,58 +128,103 @@ int WINAPI lstrlenA(LPCSTR lpString) {
     return lpString == nullptr ? 0 : static_cast<int>(std::strlen(lpString));
 }
 
-HFILE WINAPI _lcreat(LPCSTR lpPathName, int /*iAttribute*/) {
-    if (lpPathName == nullptr) return HFILE_ERROR;
-    const int fd = ::open(lpPathName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd < 0 ? HFILE_ERROR : fd;
-}
+DWORD WINAPI GetLastError(void) { return lastError; }
 
-UINT WINAPI _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes) {
-    UINT done = 0;
-    while (done < uBytes) {
-        const ssize_t n = ::write(hFile, lpBuffer + done, uBytes - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? static_cast<UINT>(HFILE_ERROR) : done;
-        done += static_cast<UINT>(n);
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+                          LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/,
+                          DWORD dwCreationDisposition, DWORD /*dwFlagsAndAttributes*/,
+                          HANDLE hTemplateFile) {
+    lastError = 0;
+    if (lpFileName == nullptr) return Failed(EINVAL);
+    if (dwCreationDisposition == OPEN_EXISTING && dwDesiredAccess == 0) {
+        if (FaultHere("open a file")) return Failed(EIO);
+        const int fd = ::open(lpFileName, O_PATH | O_CLOEXEC);
+        return fd < 0 ? Failed(errno) : HandleOf(fd);
     }
-    return done;
+    if (dwCreationDisposition != CREATE_NEW || dwDesiredAccess != GENERIC_WRITE)
+        return Failed(EINVAL);
+    struct stat like {};
+    if (hTemplateFile != nullptr && ::fstat(DescriptorOf(hTemplateFile), &like) != 0)
+        return Failed(errno);
+    if (FaultHere("create a file")) return Failed(ENOSPC);
+    const int fd = ::open(lpFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Failed(errno);
+    // Through the handle, never by name: the name may have been swapped.
+    if (hTemplateFile != nullptr &&
+        (FaultHere("set a file's permissions") || ::fchmod(fd, like.st_mode & 0777) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(lpFileName);
+        return Failed(error);
+    }
+    return HandleOf(fd);
 }
 
-HFILE WINAPI _lclose(HFILE hFile) { return ::close(hFile) == 0 ? 0 : HFILE_ERROR; }
-
-// Creates an empty file of a new name in the directory, as Windows does:
-// <path>/<first three letters of the prefix><hex number>.TMP.
-UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
-                             LPSTR lpTempFileName) {
-    if (lpPathName == nullptr || lpTempFileName == nullptr) return 0;
-    char prefix[4] = {};
-    if (lpPrefixString != nullptr) std::strncpy(prefix, lpPrefixString, 3);
-    const size_t dirLength = std::strlen(lpPathName);
-    const bool slash = dirLength > 0 && lpPathName[dirLength - 1] == '/';
-    static std::atomic<unsigned> sequence{0};
-    unsigned start = uUnique != 0 ? uUnique
-                                  : static_cast<unsigned>(::getpid()) * 2654435761u +
-                                        static_cast<unsigned>(std::time(nullptr)) +
-                                        sequence.fetch_add(1) * 7919u;
-    for (unsigned attempt = 0; attempt < 0x10000; ++attempt) {
-        unsigned number = (start + attempt) & 0xFFFF;
-        if (number == 0) continue;
-        const int n = std::snprintf(lpTempFileName, MAX_PATH, "%s%s%s%X.TMP", lpPathName,
-                                    slash || dirLength == 0 ? "" : "/", prefix, number);
-        if (n < 0 || n >= MAX_PATH) return 0;
-        if (uUnique != 0) return number;
-        const int fd = ::open(lpTempFileName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return number;
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED /*lpOverlapped*/) {
+    const auto *bytes = static_cast<const char *>(lpBuffer);
+    DWORD done = 0;
+    BOOL ok = TRUE;
+    while (done < nNumberOfBytesToWrite) {
+        if (FaultHere("write a file")) {
+            lastError = kOtherError;
+            ok = FALSE;
+            break;
         }
-        if (errno != EEXIST) return 0;
+        const ssize_t n = ::write(DescriptorOf(hFile), bytes + done, nNumberOfBytesToWrite - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            lastError = kOtherError;
+            ok = FALSE;
+            break;
+        }
+        done += static_cast<DWORD>(n);
     }
-    return 0;
+    if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
+    return ok;
+}
+
+// A failed close may have lost written bytes (a full disk over the
+// network): reported, and the descriptor is gone all the same.
+BOOL WINAPI CloseHandle(HANDLE hObject) {
+    const int fd = DescriptorOf(hObject);
+    if (fd < 0) return FALSE;
+    const bool fault = FaultHere("close a file");
+    if (::close(fd) != 0 || fault) {
+        lastError = kOtherError;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI GetFileType(HANDLE hFile) {
+    struct stat st {};
+    if (::fstat(DescriptorOf(hFile), &st) != 0) return FILE_TYPE_UNKNOWN;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return FILE_TYPE_DISK;
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+    return FILE_TYPE_CHAR;
+}
+
+// The path the handle's file is known by, symbolic links resolved; the
+// size needed, terminator included, when the buffer is too small.
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
+                                       DWORD /*dwFlags*/) {
+    if (FaultHere("name a file")) return 0;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", DescriptorOf(hFile));
+    char path[MAX_PATH + 1];
+    const ssize_t n = ::readlink(link, path, MAX_PATH);
+    if (n <= 0 || n >= MAX_PATH || path[0] != '/') return 0;
+    const auto length = static_cast<DWORD>(n);
+    if (lpszFilePath == nullptr || cchFilePath <= length) return length + 1;
+    std::memcpy(lpszFilePath, path, length);
+    lpszFilePath[length] = '\0';
+    return length;
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return FALSE;
+    if (FaultHere("rename a file")) return FALSE;
     if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) && ::access(lpNewFileName, F_OK) == 0) return FALSE;
     return std::rename(lpExistingFileName, lpNewFileName) == 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "fault.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -52,26 +53,45 @@ void Put32(std::vector<uint8_t> &out, uint32_t v) {
     Put16(out, static_cast<uint16_t>(v >> 16));
 }
 
-void RecordWords(Dc *dc, uint16_t function, const uint16_t *words, size_t count) {
+// Every record goes through here. A record that cannot be stored breaks
+// the recorder: a metafile missing a record would draw something else.
+template <typename Fill>
+bool Store(Dc *dc, Fill fill) {
+    if (dc->broken) return false;
+    try {
+        if (FaultHere("a metafile record")) throw std::bad_alloc();
+        fill();
+        return true;
+    } catch (const std::bad_alloc &) {
+        dc->broken = true;
+        return false;
+    }
+}
+
+bool RecordWords(Dc *dc, uint16_t function, const uint16_t *words, size_t count) {
     const uint32_t size = static_cast<uint32_t>(3 + count);
-    Put32(dc->records, size);
-    Put16(dc->records, function);
-    for (size_t i = 0; i < count; ++i) Put16(dc->records, words[i]);
-    dc->largestRecord = std::max(dc->largestRecord, size);
+    return Store(dc, [&] {
+        Put32(dc->records, size);
+        Put16(dc->records, function);
+        for (size_t i = 0; i < count; ++i) Put16(dc->records, words[i]);
+        dc->largestRecord = std::max(dc->largestRecord, size);
+    });
 }
 
-void RecordBytes(Dc *dc, uint16_t function, const std::vector<uint8_t> &params) {
+bool RecordBytes(Dc *dc, uint16_t function, const std::vector<uint8_t> &params) {
     const uint32_t size = static_cast<uint32_t>(3 + (params.size() + 1) / 2);
-    Put32(dc->records, size);
-    Put16(dc->records, function);
-    dc->records.insert(dc->records.end(), params.begin(), params.end());
-    if (params.size() % 2 != 0) dc->records.push_back(0);
-    dc->largestRecord = std::max(dc->largestRecord, size);
+    return Store(dc, [&] {
+        Put32(dc->records, size);
+        Put16(dc->records, function);
+        dc->records.insert(dc->records.end(), params.begin(), params.end());
+        if (params.size() % 2 != 0) dc->records.push_back(0);
+        dc->largestRecord = std::max(dc->largestRecord, size);
+    });
 }
 
-void Record1(Dc *dc, uint16_t function, int a) {
+bool Record1(Dc *dc, uint16_t function, int a) {
     const uint16_t w[] = {static_cast<uint16_t>(a)};
-    RecordWords(dc, function, w, 1);
+    return RecordWords(dc, function, w, 1);
 }
 
 std::vector<uint8_t> CreationParams(const GdiObject &o) {
@@ -125,11 +145,17 @@ int MetaObjectIndex(Dc *dc, HGDIOBJ h, GdiObject *o) {
     size_t slot = 0;
     while (slot < dc->objectTable.size() && dc->objectTable[slot] != nullptr) ++slot;
     if (slot >= 0xFFFF) return -1;
-    if (slot == dc->objectTable.size()) dc->objectTable.push_back(nullptr);
-    RecordBytes(dc, CreationFunction(o->kind), CreationParams(*o));
+    std::vector<uint8_t> params;
+    const bool stored = Store(dc, [&] {
+        if (FaultHere("a metafile object entry")) throw std::bad_alloc();
+        if (slot == dc->objectTable.size()) dc->objectTable.push_back(nullptr);
+        if (!o->stock) o->metafiles.reserve(o->metafiles.size() + 1);
+        params = CreationParams(*o);
+    });
+    if (!stored || !RecordBytes(dc, CreationFunction(o->kind), params)) return -1;
     dc->objectTable[slot] = h;
     if (++dc->liveObjects > dc->mostObjects) dc->mostObjects = dc->liveObjects;
-    if (!o->stock) o->metafiles.push_back(dc);
+    if (!o->stock) o->metafiles.push_back(dc);  // room reserved above
     return static_cast<int>(slot);
 }
 
@@ -137,19 +163,17 @@ int MetaObjectIndex(Dc *dc, HGDIOBJ h, GdiObject *o) {
 
 // The parameter words as GDI stores them: in the reverse order of the
 // call's arguments.
-void MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args) {
+bool MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args) {
     uint16_t words[kMostMetaArgs] = {};
     size_t count = 0;
     for (auto it = std::rbegin(args); it != std::rend(args) && count < kMostMetaArgs; ++it)
         words[count++] = static_cast<uint16_t>(*it);
-    RecordWords(dc, static_cast<uint16_t>(function), words, count);
+    return RecordWords(dc, static_cast<uint16_t>(function), words, count);
 }
 
 bool MetaSelectObject(Dc *dc, HGDIOBJ h, GdiObject *o) {
     const int index = MetaObjectIndex(dc, h, o);
-    if (index < 0) return false;
-    Record1(dc, META_SELECTOBJECT, index);
-    return true;
+    return index >= 0 && Record1(dc, META_SELECTOBJECT, index);
 }
 
 // A recorder that still has the object selected records nothing.
@@ -161,6 +185,7 @@ void MetaDeleteObject(HGDIOBJ h, GdiObject *o) {
             *it = &Tombstone();
             continue;
         }
+        // Lost, the record breaks the recorder; the slot is free all the same.
         Record1(dc, META_DELETEOBJECT, static_cast<int>(it - dc->objectTable.begin()));
         *it = nullptr;
         --dc->liveObjects;
@@ -173,13 +198,14 @@ void MetaDeleteObject(HGDIOBJ h, GdiObject *o) {
 BOOL MetaTextOut(Dc *dc, int x, int y, const char *text, int count) {
     if (count > 0x7FFF) return FALSE;
     std::vector<uint8_t> p;
-    Put16(p, static_cast<uint16_t>(y));
-    Put16(p, static_cast<uint16_t>(x));
-    Put16(p, static_cast<uint16_t>(count));
-    Put16(p, 0);
-    p.insert(p.end(), text, text + count);
-    RecordBytes(dc, META_EXTTEXTOUT, p);
-    return TRUE;
+    const bool built = Store(dc, [&] {
+        Put16(p, static_cast<uint16_t>(y));
+        Put16(p, static_cast<uint16_t>(x));
+        Put16(p, static_cast<uint16_t>(count));
+        Put16(p, 0);
+        p.insert(p.end(), text, text + count);
+    });
+    return built && RecordBytes(dc, META_EXTTEXTOUT, p);
 }
 
 }  // namespace qmplatform
@@ -194,26 +220,40 @@ HDC WINAPI CreateMetaFileA(LPCSTR pszFile) {
     std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = NewDc(DcKind::Metafile);
     if (dc == nullptr) return nullptr;
-    dc->records.assign(kMetaHeaderSize, 0);
+    if (!Store(dc, [&] { dc->records.assign(kMetaHeaderSize, 0); })) {
+        DestroyDc(dc);
+        return nullptr;
+    }
     return reinterpret_cast<HDC>(dc);
 }
 
+// The device context is gone afterwards, picture or not: a recorder that
+// lost a record, or a picture without memory, gives null.
 HMETAFILE WINAPI CloseMetaFile(HDC hdc) {
     std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr || dc->kind != DcKind::Metafile) return nullptr;
-    auto *meta = new (std::nothrow) MetaFile{};
-    if (meta == nullptr) return nullptr;
-    RecordWords(dc, META_EOF, nullptr, 0);
-    std::vector<uint8_t> header;
-    Put16(header, 1);       // in memory
-    Put16(header, 9);       // header words
-    Put16(header, 0x0300);  // version
-    Put32(header, static_cast<uint32_t>(dc->records.size() / 2));
-    Put16(header, static_cast<uint16_t>(dc->mostObjects));
-    Put32(header, dc->largestRecord);
-    Put16(header, 0);
-    std::copy(header.begin(), header.end(), dc->records.begin());
+    MetaFile *meta = FaultHere("a metafile") ? nullptr : new (std::nothrow) MetaFile{};
+    if (meta == nullptr || !RecordWords(dc, META_EOF, nullptr, 0)) {
+        delete meta;
+        DestroyDc(dc);
+        return nullptr;
+    }
+    uint8_t *header = dc->records.data();
+    const auto put16 = [&](size_t at, uint16_t v) {
+        header[at] = static_cast<uint8_t>(v);
+        header[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    const auto words = static_cast<uint32_t>(dc->records.size() / 2);
+    put16(0, 1);       // in memory
+    put16(2, 9);       // header words
+    put16(4, 0x0300);  // version
+    put16(6, static_cast<uint16_t>(words));
+    put16(8, static_cast<uint16_t>(words >> 16));
+    put16(10, static_cast<uint16_t>(dc->mostObjects));
+    put16(12, static_cast<uint16_t>(dc->largestRecord));
+    put16(14, static_cast<uint16_t>(dc->largestRecord >> 16));
+    put16(16, 0);
     meta->magic = kMetafileMagic;
     meta->bits = std::move(dc->records);
     DestroyDc(dc);

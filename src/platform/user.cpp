@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <string>
+#include <new>
 #include <thread>
 
+#include "fault.h"
 #include "windows.h"
 
 namespace {
+
+using qmplatform::FaultHere;
 
 struct Clipboard {
     std::mutex lock;
@@ -54,19 +57,21 @@ BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
 int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     if (lprc == nullptr) return 0;
     HGDIOBJ previous = SelectObject(hDC, hbr);
+    if (previous == nullptr) return 0;
     // Differences of far-apart corners wrap instead of overflowing.
     const auto extent = [](LONG from, LONG to) {
         return static_cast<int>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
     };
-    PatBlt(hDC, lprc->left, lprc->top, extent(lprc->left, lprc->right),
-           extent(lprc->top, lprc->bottom), PATCOPY);
-    if (previous != nullptr) SelectObject(hDC, previous);
-    return 1;
+    const BOOL painted = PatBlt(hDC, lprc->left, lprc->top, extent(lprc->left, lprc->right),
+                                extent(lprc->top, lprc->bottom), PATCOPY);
+    const bool restored = SelectObject(hDC, previous) != nullptr;
+    return painted && restored ? 1 : 0;
 }
 
 HWND WINAPI GetFocus(void) { return nullptr; }
 
 BOOL WINAPI OpenClipboard(HWND /*hWndNewOwner*/) {
+    if (FaultHere("the clipboard")) return FALSE;
     Clipboard &c = TheClipboard();
     std::lock_guard<std::mutex> guard(c.lock);
     if (c.open) return OpenedHere(c);
@@ -92,8 +97,13 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
     if (it != c.data.end()) {
         if (it->second != hMem) FreeClipboardData(uFormat, it->second);
         it->second = hMem;
-    } else {
+        return hMem;
+    }
+    try {
+        if (FaultHere("a clipboard entry")) throw std::bad_alloc();
         c.data.emplace(uFormat, hMem);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
     }
     return hMem;
 }
@@ -117,11 +127,8 @@ BOOL WINAPI CloseClipboard(void) {
 // Nobody can close a box here, so it is shown as one message and closed at
 // once with its only button.
 int WINAPI MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCaption, UINT /*uType*/) {
-    std::string message = lpCaption != nullptr ? lpCaption : "Error";
-    message += ": ";
-    message += lpText != nullptr ? lpText : "";
-    message += '\n';
-    std::fputs(message.c_str(), stderr);
+    std::fprintf(stderr, "%s: %s\n", lpCaption != nullptr ? lpCaption : "Error",
+                 lpText != nullptr ? lpText : "");
     std::fflush(stderr);
     return IDOK;
 }

@@ -22,10 +22,10 @@ extern "C" {
 
 typedef uint16_t WORD;
 typedef void *LPVOID;
+typedef const void *LPCVOID;
 typedef void *HANDLE;
 typedef HANDLE HGLOBAL;
 typedef void *HGDIOBJ;
-typedef int HFILE;
 typedef size_t SIZE_T;
 typedef struct HWND__ *HWND;
 typedef struct HPEN__ *HPEN;
@@ -64,15 +64,46 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 int WINAPI lstrlenA(LPCSTR lpString);
 
-#define HFILE_ERROR ((HFILE)-1)
-HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute);
-UINT WINAPI _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes);
-HFILE WINAPI _lclose(HFILE hFile);
+/* Files by handle. A handle here is a file descriptor plus one, so that
+ * no open file is ever the null handle. */
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define GENERIC_WRITE 0x40000000L
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define CREATE_NEW 1
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_FILE_EXISTS 80L
+typedef struct _SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
+typedef DWORD *LPDWORD;
+typedef struct _OVERLAPPED *LPOVERLAPPED;
+/* CREATE_NEW with GENERIC_WRITE creates the file exclusively, never through
+ * a symbolic link; a template handle gives it the template's permission
+ * bits, this system's form of a file's attributes. OPEN_EXISTING with no
+ * access opens an existing file, through links, for its type and name
+ * only. Other combinations are not supported. */
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+BOOL WINAPI CloseHandle(HANDLE hObject);
+/* Regular files and directories are disks; every other kind of file,
+ * block devices included, is a character device or a pipe. */
+DWORD WINAPI GetFileType(HANDLE hFile);
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
+                                       DWORD dwFlags);
+DWORD WINAPI GetLastError(void);
 
 /* Paths on this platform may be as long as the file system allows. */
 #define MAX_PATH 4096
-UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
-                             LPSTR lpTempFileName);
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
@@ -225,6 +256,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho);
 #define OBJ_BRUSH 2
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
+#define OBJ_DC 3
+#define OBJ_METADC 4
+#define OBJ_MEMDC 10
+#define OBJ_ENHMETADC 12
+DWORD WINAPI GetObjectType(HGDIOBJ h);
 
 HDC WINAPI CreateCompatibleDC(HDC hdc);
 BOOL WINAPI DeleteDC(HDC hdc);

@@ -45,6 +45,9 @@ constexpr std::array<uint16_t, 4> Ean2ParityTable{
     0b11u << 14,  // 3: B B
 };
 
+// From the main symbol's end guard to the add-on, as behind every main
+// symbol: inside what readers look for (7 to 12 modules behind EAN, 9 to 12
+// behind UPC).
 constexpr int kGap = 10;
 
 int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
@@ -86,6 +89,13 @@ bool Detect(const char *text, uint32_t type, int bAddCheck, Parts &parts) {
     parts.mainType = BarCodeType(parts.main, type, bAddCheck);
     parts.addonType = BarCodeType(parts.addon, type, bAddCheck);
     return true;
+}
+
+// UPC-A and UPC-E end in a right margin holding the check digit's
+// character; behind them the gap takes the margin's place, and the
+// character stands in the gap.
+int RightMargin(uint32_t type) {
+    return type == BAR_UPCA || type == BAR_UPCE ? kUpcRightMargin : 0;
 }
 
 int MainWidth(uint32_t type) {
@@ -173,12 +183,11 @@ int CompositeWidth(BarContext *ctx, const char *text) {
     std::memcpy(ctx->rowScratch, &parts, sizeof parts);
     const int addon =
         parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
-    return MainWidth(parts.mainType) + kGap + addon;
+    return MainWidth(parts.mainType) - RightMargin(parts.mainType) + kGap + addon;
 }
 
 // The text is the one the width operation split. The gap counts from the
-// end of the main symbol's width, which for UPC-A and UPC-E includes the
-// right margin holding the check digit.
+// main symbol's end guard.
 int CompositeDraw(BarContext *ctx, const char * /*text*/) {
     Parts parts{};
     std::memcpy(&parts, ctx->rowScratch, sizeof parts);
@@ -186,7 +195,7 @@ int CompositeDraw(BarContext *ctx, const char * /*text*/) {
     // draw to texts it can read.
     if (!IsAddonType(parts.addonType)) return 0;
     if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
-    ctx->nCursor += kGap;
+    ctx->nCursor += kGap - RightMargin(parts.mainType);
     if (ctx->nAddonTextPos != BAR_TEXT_NONE) {
         ctx->nTextPos = ctx->nAddonTextPos;
         BarHumanText(ctx, parts.addon);

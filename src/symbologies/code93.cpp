@@ -42,6 +42,8 @@ constexpr FullAsciiShifts kCode93Shifts{CODE93_SHIFT_DOLLAR, CODE93_SHIFT_PERCEN
 
 constexpr size_t kMaxText = 255;
 constexpr size_t kExpandSize = 256;
+// An expansion and its two check characters.
+constexpr size_t kCarriedSize = kExpandSize + 3;
 
 // The value of c, or -1 when Code 93 lacks it.
 int ValueOf(char c) {
@@ -64,11 +66,16 @@ int DrawSymbol(BarContext *ctx, const char *data) {
     return 1;
 }
 
-// As in Code 39 extended: with bAddCheck the text is already the expansion
-// with its check characters.
-const char *ExtendedData(const BarContext *ctx, const char *text, char *buffer, size_t size) {
+// The symbol always carries C and K, as readers require: with bAddCheck
+// the working text has them already (for the full-ASCII form after its
+// expansion), otherwise they are added here to a copy.
+const char *Carried(const BarContext *ctx, const char *text, bool extended, char *buffer) {
     if (ctx->bAddCheck != 0) return text;
-    FullAsciiExpand(buffer, size, text, kCode93Shifts);
+    std::memcpy(buffer, text, std::strlen(text) + 1);
+    if (extended)
+        Code93ExtAppendCheck(buffer);
+    else
+        Code93AppendCheck(buffer);
     return buffer;
 }
 
@@ -99,8 +106,9 @@ void Code93AppendCheck(char *text) {
     Code93CheckChar(text, 15);
 }
 
-int Code93Width(BarContext * /*ctx*/, const char *text) {
-    return 9 * static_cast<int>(std::strlen(text)) + 19;
+int Code93Width(BarContext *ctx, const char *text) {
+    char buffer[kCarriedSize];
+    return 9 * static_cast<int>(std::strlen(Carried(ctx, text, false, buffer))) + 19;
 }
 
 int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position) {
@@ -112,7 +120,10 @@ int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position) {
     return pos - position;
 }
 
-int Code93Draw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text); }
+int Code93Draw(BarContext *ctx, const char *text) {
+    char buffer[kCarriedSize];
+    return DrawSymbol(ctx, Carried(ctx, text, false, buffer));
+}
 
 // The same text rule as Code 39 extended: seven-bit bytes, at most 127 of
 // them, so that the expansion stays within 254 characters.
@@ -128,11 +139,11 @@ void Code93ExtAppendCheck(char *text) {
 }
 
 int Code93ExtWidth(BarContext *ctx, const char *text) {
-    char buffer[kExpandSize];
-    return Code93Width(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
+    char buffer[kCarriedSize];
+    return 9 * static_cast<int>(std::strlen(Carried(ctx, text, true, buffer))) + 19;
 }
 
 int Code93ExtDraw(BarContext *ctx, const char *text) {
-    char buffer[kExpandSize];
-    return DrawSymbol(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
+    char buffer[kCarriedSize];
+    return DrawSymbol(ctx, Carried(ctx, text, true, buffer));
 }

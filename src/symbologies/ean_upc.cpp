@@ -67,7 +67,7 @@ constexpr std::array<uint8_t, 10> UpcEParityTable{
 constexpr std::array<int, 12> kUpcATextModules{4, 22, 29, 36, 43, 50, 70, 77, 84, 91, 98, 111};
 constexpr std::array<int, 8> kUpcETextModules{4, 18, 25, 32, 39, 46, 53, 66};
 
-constexpr int kMargin = 11;
+constexpr int kMargin = kUpcRightMargin;  // both margins alike
 
 // Modulo 10 over count digits, weight 3 on the given parity of position
 // (counting from 1).
@@ -124,7 +124,6 @@ void EanTextBand(BarContext *ctx, EanBand *band) {
     const unsigned align =
         ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
     band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
-    ctx->nTextHeight = BarQueryTextHeight(ctx);
     band->nTopInset = 0;
     band->nBottomInset = 0;
     switch (ctx->nTextPos) {

@@ -50,6 +50,9 @@ int UpcECheck(const char *text, uint32_t type, int bAddCheck);
 
 int Ean13Width(BarContext *ctx, const char *text);
 int Ean8Width(BarContext *ctx, const char *text);
+// UPC-A and UPC-E stand between margins of this many modules, which hold
+// the number system's and the check digit's characters.
+inline constexpr int kUpcRightMargin = 11;
 int UpcAWidth(BarContext *ctx, const char *text);
 int UpcEWidth(BarContext *ctx, const char *text);
 

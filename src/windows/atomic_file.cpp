@@ -1,16 +1,23 @@
 // Files written under a temporary name and renamed into place.
 #include "windows/atomic_file.h"
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "quillmark.h"
 
 namespace {
 
-bool WriteAll(HFILE file, const BYTE *bytes, uint64_t size) {
+// Names that another user of the directory cannot guess ahead of us; they
+// are created exclusively all the same, so a guess costs only a retry.
+constexpr int kNameAttempts = 16;
+
+bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
     while (size > 0) {
-        const UINT chunk = size > 0x40000000u ? 0x40000000u : static_cast<UINT>(size);
-        if (_lwrite(file, reinterpret_cast<LPCSTR>(bytes), chunk) != chunk) return false;
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written != chunk) return false;
         bytes += chunk;
         size -= chunk;
     }
@@ -27,39 +34,84 @@ bool IsSeparator(LPCSTR path, int i) {
 #endif
 }
 
-}  // namespace
-
-// The temporary file lives in the target's directory, so that the rename
-// never crosses file systems.
-int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE *body,
-                        uint64_t bodySize) {
-    if (path == nullptr) return BAR_ERR_FILE;
+// The path with its last part replaced by a random temporary name; false
+// when it would not fit.
+bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
     const int length = lstrlenA(path);
     int cut = -1;
     for (int i = 0; i < length; ++i)
         if (IsSeparator(path, i)) cut = i;
-    char directory[MAX_PATH];
-    if (cut < 0) {
-        directory[0] = '.';
-        directory[1] = '\0';
-    } else {
-        // Keep a root's separator ("/", "C:\"): it is the directory itself.
-        const int keep =
-            (cut == 0 || (cut == 2 && path[1] == ':') || path[cut] == ':') ? cut + 1 : cut;
-        if (keep >= MAX_PATH) return BAR_ERR_FILE;
-        std::memcpy(directory, path, static_cast<size_t>(keep));
-        directory[keep] = '\0';
+    unsigned long long random = 0;
+    try {
+        std::random_device device;
+        random = (static_cast<unsigned long long>(device()) << 32) ^ device();
+    } catch (...) {
+        return false;
     }
-    char temporary[MAX_PATH];
-    if (GetTempFileNameA(directory, "qmk", 0, temporary) == 0) return BAR_ERR_FILE;
-    HFILE file = _lcreat(temporary, 0);
-    if (file == HFILE_ERROR) {
-        DeleteFileA(temporary);
+    const int n = std::snprintf(temporary, MAX_PATH, "%.*s.qmk%016llx.tmp", cut + 1, path, random);
+    return n > 0 && n < MAX_PATH;
+}
+
+// An existing target: its kind, and the path of the file itself when the
+// target is a symbolic link. Null when there is no such file yet, invalid
+// when it cannot be told whether there is.
+HANDLE OpenTarget(LPCSTR path, char (&resolved)[MAX_PATH]) {
+    HANDLE target = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? nullptr
+                   : INVALID_HANDLE_VALUE;
+    }
+    const DWORD n = GetFinalPathNameByHandleA(target, resolved, MAX_PATH, 0);
+    if (n == 0 || n >= MAX_PATH) {
+        CloseHandle(target);
+        return INVALID_HANDLE_VALUE;
+    }
+    return target;
+}
+
+}  // namespace
+
+// The temporary file lives in the directory of the file replaced, so that
+// the rename never crosses file systems, and it is the only step that makes
+// the new contents visible: a process that dies leaves the old file or the
+// new one. Nothing is forced to the disk, so a batch of files does not wait
+// on it for each.
+int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE *body,
+                        uint64_t bodySize) {
+    if (path == nullptr) return BAR_ERR_FILE;
+    char resolved[MAX_PATH];
+    HANDLE target = OpenTarget(path, resolved);
+    if (target == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
+    // A device or a pipe is never replaced by a regular file.
+    if (target != nullptr && GetFileType(target) != FILE_TYPE_DISK) {
+        CloseHandle(target);
         return BAR_ERR_FILE;
     }
-    bool written = WriteAll(file, head, headSize) && WriteAll(file, body, bodySize);
-    if (_lclose(file) == HFILE_ERROR) written = false;
-    if (!written || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+    LPCSTR destination = target != nullptr ? resolved : path;
+    // Windows takes a replaced file's permissions from its directory; here
+    // the new file gets the old one's.
+#ifdef _WIN32
+    HANDLE like = nullptr;
+#else
+    HANDLE like = target;
+#endif
+    char temporary[MAX_PATH];
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
+        if (!TemporaryName(destination, temporary)) break;
+        file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           like);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    // Every failed call fails the file, this harmless one too.
+    const bool released = target == nullptr || CloseHandle(target);
+    if (file == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
+    bool written = released && WriteAll(file, head, headSize) && WriteAll(file, body, bodySize);
+    if (!CloseHandle(file)) written = false;
+    if (!written || !MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temporary);
         return BAR_ERR_FILE;
     }

@@ -49,11 +49,26 @@ RECT TargetRect(int cxSize, int cySize, int nResolution) {
     return rect;
 }
 
+// A metafile stores coordinates and extents in 16 signed bits, and the
+// placeable header its units per inch in 16 unsigned ones; a larger picture
+// would be written wrapped, and a resolution below 1 (which with negative
+// sizes still gives a rectangle) is no resolution.
+bool FitsMetafile(const RECT &rect, int nResolution) {
+    return rect.right <= INT16_MAX && rect.bottom <= INT16_MAX && nResolution > 0 &&
+           nResolution <= UINT16_MAX;
+}
+
 // A metafile in logical units of the target rectangle.
-void SetUpMetafile(HDC hdc, const RECT &rect) {
-    SetMapMode(hdc, MM_ANISOTROPIC);
-    SetWindowExtEx(hdc, rect.right, rect.bottom, nullptr);
-    SetWindowOrgEx(hdc, 0, 0, nullptr);
+bool SetUpMetafile(HDC hdc, const RECT &rect) {
+    return SetMapMode(hdc, MM_ANISOTROPIC) != 0 &&
+           SetWindowExtEx(hdc, rect.right, rect.bottom, nullptr) &&
+           SetWindowOrgEx(hdc, 0, 0, nullptr);
+}
+
+// The result of a file export for one drawing.
+int DrawingResult(const HdcDrawing &drawing) {
+    if (drawing.resourceFailed) return BAR_ERR_RESOURCE;
+    return drawing.result != 0 ? BAR_OK : BAR_ERR_DRAW;
 }
 
 // The bits of a closed metafile in a new movable global block, or null.
@@ -122,11 +137,13 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
 
 extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
                                              int nResolution, BarParams *lpParams) {
+    const RECT rect = TargetRect(cxSize, cySize, nResolution);
+    if (!FitsMetafile(rect, nResolution)) return BAR_ERR_DRAW;
     HDC metafileDC = CreateMetaFileA(nullptr);
     if (metafileDC == nullptr) return BAR_ERR_RESOURCE;
-    const RECT rect = TargetRect(cxSize, cySize, nResolution);
-    SetUpMetafile(metafileDC, rect);
-    int result = BarToHdc(metafileDC, &rect, lpParams) != 0 ? BAR_OK : BAR_ERR_DRAW;
+    int result = SetUpMetafile(metafileDC, rect)
+                     ? DrawingResult(DrawOnHdc(metafileDC, &rect, lpParams))
+                     : BAR_ERR_RESOURCE;
 
     HMETAFILE metafile = CloseMetaFile(metafileDC);
     HGLOBAL block = metafile != nullptr ? MetafileBits(metafile) : nullptr;
@@ -165,30 +182,37 @@ extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cy
         return BAR_ERR_RESOURCE;
     }
     HGDIOBJ oldBitmap = SelectObject(memoryDC, bitmap);
-    FillRect(memoryDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    int result = BAR_ERR_DRAW;
-    if (BarToHdc(memoryDC, &rect, lpParams) != 0)
+    int result = BAR_ERR_RESOURCE;
+    if (oldBitmap != nullptr &&
+        FillRect(memoryDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))) != 0)
+        result = DrawingResult(DrawOnHdc(memoryDC, &rect, lpParams));
+    if (result == BAR_OK)
         result = WriteBitmap(lpszFile, memoryDC, bitmap, rect.right, rect.bottom, nResolution);
-    SelectObject(memoryDC, oldBitmap);
+    if (oldBitmap != nullptr) SelectObject(memoryDC, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(memoryDC);
     return result;
 }
 
-// The picture goes to the clipboard even when nothing was drawn; the result
-// is the drawing's all the same.
+// The picture goes to the clipboard even when nothing was drawn, and the
+// result is 0 then; it is nonzero only for a symbol drawn and placed. A
+// picture that a refused resource may have spoilt is not placed.
 extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
                                                    BarParams *lpParams) {
+    const RECT rect = TargetRect(cxSize, cySize, nResolution);
+    if (!FitsMetafile(rect, nResolution)) return 0;
     HDC metafileDC = CreateMetaFileA(nullptr);
     if (metafileDC == nullptr) return 0;
-    const RECT rect = TargetRect(cxSize, cySize, nResolution);
-    SetUpMetafile(metafileDC, rect);
-    const int result = BarToHdc(metafileDC, &rect, lpParams);
+    HdcDrawing drawing{0, true};
+    if (SetUpMetafile(metafileDC, rect)) drawing = DrawOnHdc(metafileDC, &rect, lpParams);
     HMETAFILE metafile = CloseMetaFile(metafileDC);
-    if (metafile == nullptr) return result;
+    if (metafile == nullptr) return 0;
+    if (drawing.resourceFailed) {
+        DeleteMetaFile(metafile);
+        return 0;
+    }
 
-    const bool opened = OpenClipboard(GetFocus()) != FALSE;
-    if (opened) EmptyClipboard();
+    // The block first: a failed allocation leaves the clipboard alone.
     HGLOBAL block =
         GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
     auto *picture = block != nullptr ? static_cast<METAFILEPICT *>(GlobalLock(block)) : nullptr;
@@ -199,12 +223,14 @@ extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int n
         picture->yExt = cySize;
         picture->hMF = metafile;
         GlobalUnlock(block);
-        placed = opened && SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+        if (OpenClipboard(GetFocus())) {
+            placed = EmptyClipboard() && SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+            CloseClipboard();
+        }
     }
     if (!placed) {
         if (block != nullptr) GlobalFree(block);
         DeleteMetaFile(metafile);
     }
-    if (opened) CloseClipboard();
-    return result;
+    return placed ? drawing.result : 0;
 }

@@ -31,14 +31,27 @@ LONG DefaultFontHeight(const RECT *rect) {
     return MulDiv(8, clamped, 64);
 }
 
+BarHdcUser *User(BarDC *dc) { return static_cast<BarHdcUser *>(dc->lpUser); }
+
+// A device context, of any kind, that GDI knows.
+bool IsDeviceContext(HDC hdc) {
+    if (hdc == nullptr) return false;
+    const DWORD type = GetObjectType(hdc);
+    return type == OBJ_DC || type == OBJ_MEMDC || type == OBJ_METADC || type == OBJ_ENHMETADC;
+}
+
 }  // namespace
 
 int WINAPI HdcRectangle(BarDC *dc, int left, int top, int right, int bottom) {
-    return Rectangle(Target(dc), left, top, right, bottom);
+    const BOOL drawn = Rectangle(Target(dc), left, top, right, bottom);
+    if (!drawn) User(dc)->bFailed = true;
+    return drawn;
 }
 
 unsigned WINAPI HdcSetTextAlign(BarDC *dc, unsigned flags) {
-    return SetTextAlign(Target(dc), flags);
+    const UINT previous = SetTextAlign(Target(dc), flags);
+    if (previous == GDI_ERROR) User(dc)->bFailed = true;
+    return previous;
 }
 
 // On a real device, text hanging from its bottom moves down by the font's
@@ -47,41 +60,57 @@ int WINAPI HdcTextOut(BarDC *dc, int x, int y, const char *text, int count) {
     HDC hdc = Target(dc);
     if (!IsMetafile(hdc) && (GetTextAlign(hdc) & kVerticalAlignMask) != 0) {
         TEXTMETRICA metrics{};
-        if (GetTextMetricsA(hdc, &metrics)) y += metrics.tmExternalLeading;
+        if (GetTextMetricsA(hdc, &metrics))
+            y += metrics.tmExternalLeading;
+        else
+            User(dc)->bFailed = true;
     }
-    return TextOutA(hdc, x, y, text, count);
+    const BOOL drawn = TextOutA(hdc, x, y, text, count);
+    if (!drawn) User(dc)->bFailed = true;
+    return drawn;
 }
 
 int WINAPI HdcFillRect(BarDC *dc, const RECT *rect, HBRUSH brush) {
-    return FillRect(Target(dc), rect, brush);
+    const int filled = FillRect(Target(dc), rect, brush);
+    if (filled == 0) User(dc)->bFailed = true;
+    return filled;
 }
 
 // A metafile reports the font's own height, sign included; the engine
 // takes its absolute value.
 int WINAPI HdcGetTextHeight(BarDC *dc) {
-    auto *user = static_cast<BarHdcUser *>(dc->lpUser);
+    BarHdcUser *user = User(dc);
     if (IsMetafile(user->hdc)) return user->nFontHeight;
     TEXTMETRICA metrics{};
-    if (!GetTextMetricsA(user->hdc, &metrics)) return 0;
+    if (!GetTextMetricsA(user->hdc, &metrics)) {
+        user->bFailed = true;
+        return 0;
+    }
     return metrics.tmHeight;
 }
 
-extern "C" QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
-    // Nothing to read the font height or the structure size from: refused
-    // before the device context is touched.
-    if (lpRect == nullptr || lpParams == nullptr) return 0;
+// Each step runs only when every one before it succeeded; the restore
+// undoes exactly the steps that were done.
+HdcDrawing DrawOnHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
+    // Nothing to read the font height or the structure size from, or
+    // nothing to draw on: refused before the device context is touched.
+    if (lpRect == nullptr || lpParams == nullptr || !IsDeviceContext(hdc)) return {0, false};
 
     const int oldBkMode = SetBkMode(hdc, TRANSPARENT);
-    HPEN pen = CreatePen(PS_SOLID, 0, lpParams->crColor);
-    HGDIOBJ oldPen = SelectObject(hdc, pen);
-    HBRUSH brush = CreateSolidBrush(lpParams->crColor);
-    HGDIOBJ oldBrush = SelectObject(hdc, brush);
-    const COLORREF oldTextColor = SetTextColor(hdc, lpParams->crColor);
+    bool ready = oldBkMode != 0;
+    HPEN pen = ready ? CreatePen(PS_SOLID, 0, lpParams->crColor) : nullptr;
+    HGDIOBJ oldPen = pen != nullptr ? SelectObject(hdc, pen) : nullptr;
+    ready = oldPen != nullptr;
+    HBRUSH brush = ready ? CreateSolidBrush(lpParams->crColor) : nullptr;
+    HGDIOBJ oldBrush = brush != nullptr ? SelectObject(hdc, brush) : nullptr;
+    ready = oldBrush != nullptr;
+    const COLORREF oldTextColor = ready ? SetTextColor(hdc, lpParams->crColor) : CLR_INVALID;
+    ready = oldTextColor != CLR_INVALID;
 
-    BarHdcUser user{hdc, 0};
+    BarHdcUser user{hdc, 0, false};
     BarDC dc{&user, HdcRectangle, HdcSetTextAlign, HdcTextOut, HdcFillRect, HdcGetTextHeight};
 
-    if (lpParams->dwStructSize != 0 && lpParams->dwStructSize != BAR_PARAMS_SIZE)
+    if (ready && lpParams->dwStructSize != 0 && lpParams->dwStructSize != BAR_PARAMS_SIZE)
         MessageBoxA(nullptr, kWarningText, kWarningCaption, MB_OK | MB_SYSTEMMODAL);
 
     LOGFONTA font = lpParams->lpLogFont != nullptr ? *lpParams->lpLogFont : kDefaultFont;
@@ -89,19 +118,30 @@ extern "C" QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarPar
     // Wraps rather than overflows for an absurd escapement.
     font.lfEscapement = static_cast<LONG>(static_cast<uint32_t>(font.lfEscapement) +
                                           static_cast<uint32_t>(lpParams->nOrientation));
-    HFONT hfont = CreateFontIndirectA(&font);
-    HGDIOBJ oldFont = SelectObject(hdc, hfont);
+    HFONT hfont = ready ? CreateFontIndirectA(&font) : nullptr;
+    HGDIOBJ oldFont = hfont != nullptr ? SelectObject(hdc, hfont) : nullptr;
+    ready = oldFont != nullptr;
     user.nFontHeight = font.lfHeight;
 
-    const int result = BarToBarDC(&dc, lpRect, lpParams);
+    const int result = ready ? BarToBarDC(&dc, lpRect, lpParams) : 0;
 
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    SelectObject(hdc, oldFont);
-    DeleteObject(hfont);
-    SetBkMode(hdc, oldBkMode);
-    SetTextColor(hdc, oldTextColor);
-    return result;
+    bool restored = true;
+    if (oldBrush != nullptr) restored = SelectObject(hdc, oldBrush) != nullptr && restored;
+    if (oldPen != nullptr) restored = SelectObject(hdc, oldPen) != nullptr && restored;
+    if (pen != nullptr) DeleteObject(pen);
+    if (brush != nullptr) DeleteObject(brush);
+    if (oldFont != nullptr) restored = SelectObject(hdc, oldFont) != nullptr && restored;
+    if (hfont != nullptr) DeleteObject(hfont);
+    if (oldBkMode != 0) restored = SetBkMode(hdc, oldBkMode) != 0 && restored;
+    if (oldTextColor != CLR_INVALID)
+        restored = SetTextColor(hdc, oldTextColor) != CLR_INVALID && restored;
+    return {result, !ready || !restored || user.bFailed};
+}
+
+// A refused pen, brush, font or drawing call is a failure even when the
+// engine finished: bars without a brush or a line without a face are not
+// the symbol asked for.
+extern "C" QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
+    const HdcDrawing drawing = DrawOnHdc(hdc, lpRect, lpParams);
+    return drawing.resourceFailed ? 0 : drawing.result;
 }

@@ -13,8 +13,7 @@ namespace qmtest {
 // "UPC-A", "UPC-E"), requiring a 2- or 5-digit add-on behind the symbol.
 // ZXing reports the add-on after the main number, separated by a blank.
 // It looks for the add-on no further than about ten modules after the end
-// guard, so it finds none behind a UPC-A or UPC-E whose right margin holds
-// the check digit's character.
+// guard.
 std::vector<Decoded> DecodeZXingWithAddOn(const Image &image, const std::string &format);
 
 }  // namespace qmtest

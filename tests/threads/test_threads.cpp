@@ -186,7 +186,11 @@ TEST(Threads, DrawAtOnceAsAlone) {
             EXPECT_TRUE(got.bmp == want.bmp) << "the bitmaps differ";
             EXPECT_EQ(got.wmfResult, want.wmfResult);
             EXPECT_TRUE(got.wmf == want.wmf) << "the metafiles differ";
-            EXPECT_EQ(got.clipboardResult, want.clipboardResult);
+            // The clipboard is one for the whole desktop: a thread that finds
+            // it held open by another places nothing and gets 0.
+            if (got.clipboardResult != 0) {
+                EXPECT_EQ(got.clipboardResult, want.clipboardResult);
+            }
         }
     }
 }
