@@ -43,17 +43,29 @@ for arch in i686 x86_64; do
         -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/toolchains/${arch}-w64-mingw32.cmake" \
         -DQUILLMARK_LINUX_REFERENCE="${build}/linux-reference"
     cmake --build "${dir}" -j "${jobs}"
-    # Now and then Wine's own loader dies of a Unix segmentation fault as a
-    # test process exits, after the test has passed (a fault of ours would be
-    # a Windows exception, which ctest does not report as SEGFAULT). When that
-    # is all that failed, those tests are run once more; anything else fails.
+    # Now and then Wine's own loader fails a test process under load: it dies
+    # of a Unix segmentation fault as the process exits, after the test has
+    # passed (a fault of ours would be a Windows exception, which ctest does
+    # not report as SEGFAULT), or it cannot start the program at all
+    # ("Application could not be started ... ShellExecuteEx failed"). When
+    # that is all that failed, those tests are run once more; anything else
+    # fails.
     log="${dir}/ctest.log"
     if ! (cd "${dir}" && ctest -j "${jobs}" --output-on-failure --timeout 300 2>&1 | tee "${log}";
           exit "${PIPESTATUS[0]}"); then
         failed=$(sed -n '/The following tests FAILED:/,$p' "${log}" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
-        if [ -z "${failed}" ] || grep -qv '(SEGFAULT)$' <<<"${failed}"; then
-            exit 1
-        fi
+        [ -n "${failed}" ] || exit 1
+        while read -r line; do
+            case "${line}" in *'(SEGFAULT)') continue ;; esac
+            name=$(sed -E 's/^[0-9]+ - (.*) \([^)]*\)$/\1/' <<<"${line}")
+            # The output ctest printed for that test: from its result line to
+            # the next test's.
+            output=$(awk -v name="${name}" '
+                /Test +#[0-9]+: / && index($0, ": " name " ") { keep = 1; next }
+                keep && (/Test +#[0-9]+:/ || /Start +[0-9]+:/) { keep = 0 }
+                keep { print }' "${log}")
+            grep -q 'ShellExecuteEx failed' <<<"${output}" || exit 1
+        done <<<"${failed}"
         echo "== windows ${arch}: Wine's loader crashed in these; running them once more"
         echo "${failed}"
         (cd "${dir}" && ctest --rerun-failed --output-on-failure --timeout 300)
