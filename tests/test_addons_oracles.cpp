@@ -69,8 +69,8 @@ TEST(Addons, DecodeWithRealReaders) {
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, "COMPOSITE");
             EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
-            const auto zx = qmtest::DecodeZXingWith(
-                image, {.format = c.zxingFormat, .requireAddOn = true});
+            const auto zx =
+                qmtest::DecodeZXingWith(image, {.format = c.zxingFormat, .requireAddOn = true});
             ASSERT_EQ(zx.size(), 1u);
             EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
         }
