@@ -55,13 +55,7 @@ TEST(Code93Ext, WholeSymbolsMatchAnIndependentEncoder) {
 }
 
 TEST(Code93, DecodesWithRealReaders) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
+    const qmtest::ReadBack cases[] = {
         {"TEST93", BAR_CODE93, 1, "TEST93"},
         {"TEST93", BAR_CODE93, 0, "TEST93"},  // C and K without being asked for
         {"Hello, World!", BAR_CODE93_EXT, 0, "Hello, World!"},
@@ -70,9 +64,8 @@ TEST(Code93, DecodesWithRealReaders) {
         {"a:b@c{}~`", BAR_CODE93_EXT, 1, "a:b@c{}~`"},
         {"$5 +10% /2", BAR_CODE93_EXT, 1, "$5 +10% /2"},
     };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"Code93", "CODE-93"},
-                                             c.data);
+    for (const qmtest::ReadBack &c : cases) {
+        qmtest::ExpectReadInEveryOrientation(c, {"Code93", "CODE-93"});
     }
 }
 

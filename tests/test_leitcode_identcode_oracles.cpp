@@ -46,20 +46,14 @@ TEST(LeitcodeIdentcode, MatchIndependentEncoder) {
 // Read by real interleaved 2 of 5 decoders as their digits with the check
 // digit, in every orientation.
 TEST(LeitcodeIdentcode, DecodeAsInterleavedTwoOfFive) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
+    const qmtest::ReadBack cases[] = {
         {"21348.075.016.40", BAR_LEITCODE, 1, "21348075016401"},
         {"21348075016401", BAR_LEITCODE, 0, "21348075016401"},
         {"56.310 243.031", BAR_IDENTCODE, 1, "563102430313"},
         {"56.310 243.031 3", BAR_IDENTCODE, 0, "563102430313"},
     };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"ITF", "I2/5"}, c.data);
+    for (const qmtest::ReadBack &c : cases) {
+        qmtest::ExpectReadInEveryOrientation(c, {"ITF", "I2/5"});
     }
 }
 
