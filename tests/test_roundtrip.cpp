@@ -30,6 +30,7 @@
 #include "oracles/decoders.h"
 #include "oracles/zxing_reader.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/random_runs.h"
 #include "support/raster.h"
@@ -618,10 +619,7 @@ std::string Describe(const Row &row, const Case &c, const Sample &s) {
 }
 
 BarParams ParamsOf(DWORD type, const Case &c) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = c.text.c_str();
-    p.dwTypeMask = type;
+    BarParams p = qmtest::ParamsFor(c.text.c_str(), type);
     p.nNarrow = c.narrow;
     p.nWide = c.wide;
     p.nOrientation = c.orientation;
