@@ -187,10 +187,11 @@ const Row kModuleRows[] = {
     {"Telepen", BAR_TELEPEN, TelepenText, Telepen},
 };
 
-std::string Describe(const char *row, const Case &c) {
-    return std::string("{\"") + row + "\", " + qmtest::Literal(c.text) + ", " +
-           std::to_string(c.addCheck) + ", " + std::to_string(c.narrow) + ", " +
-           std::to_string(c.wide) + "}";
+// The run's seed, the case's number in it and the case as a table row.
+std::string Where(const char *row, int i, const Case &c) {
+    return "seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) + ": {\"" +
+           row + "\", " + qmtest::Literal(c.text) + ", " + std::to_string(c.addCheck) + ", " +
+           std::to_string(c.narrow) + ", " + std::to_string(c.wide) + "}";
 }
 
 Case RandomCase(Random &random, std::string text) {
@@ -220,8 +221,7 @@ TEST_P(AgainstZint, ModulesEqualZintsButWhereNamed) {
     Tally tally;
     for (int i = 0; i < count; ++i) {
         const Case c = RandomCase(random, row.generate(random));
-        const std::string where = "seed " + std::to_string(qmtest::RunSeed()) + ", text " +
-                                  std::to_string(i) + ": " + Describe(row.name, c);
+        const std::string where = Where(row.name, i, c);
         const std::string expected = row.expect(c, tally);
         ASSERT_FALSE(expected.empty()) << "zint refused " << where;
         EXPECT_EQ(qmtest::SymbolModules(c.text.c_str(), row.type, c.addCheck, c.narrow, c.wide),
@@ -289,8 +289,7 @@ TEST(AgainstZint, PostnetBarHeightsEqualZints) {
     for (int i = 0; i < count; ++i) {
         const int lengths[] = {5, 9, 11};
         const Case c = RandomCase(random, Digits(random, lengths[Pick(random, 0, 2)]));
-        SCOPED_TRACE("seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) +
-                     ": " + Describe("Postnet", c));
+        SCOPED_TRACE(Where("Postnet", i, c));
         const int width =
             qmtest::SymbolWidth(c.text.c_str(), BAR_POSTNET, c.addCheck, c.narrow, c.wide);
         ASSERT_GT(width, 0);
@@ -310,8 +309,7 @@ TEST(AgainstZint, Rm4sccBarStatesEqualZints) {
         const Case c =
             RandomCase(random, qmtest::FromAlphabet(random, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                                     qmtest::Length(random, 1, 50)));
-        SCOPED_TRACE("seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) +
-                     ": " + Describe("Rm4scc", c));
+        SCOPED_TRACE(Where("Rm4scc", i, c));
         const int width =
             qmtest::SymbolWidth(c.text.c_str(), BAR_RM4SCC, c.addCheck, c.narrow, c.wide);
         ASSERT_GT(width, 0);
