@@ -15,11 +15,10 @@
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
 using namespace qmtest::composite;
-
-// zint's EANX encodes a text of 2 or 5 digits as the add-on alone.
-constexpr int kZintEan = 13;
 
 TEST(Addons, MatchAnIndependentEncoder) {
     // 00000 to 00009 have the checksums 0, 3, 6, 9, 2, 5, 8, 1, 4, 7: every
@@ -30,7 +29,7 @@ TEST(Addons, MatchAnIndependentEncoder) {
     for (const char *t : {"00", "01", "02", "03", "34", "99", "12"}) texts.emplace_back(t);
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintEan, text);
+        const std::string theirs = qmtest::ZintModules(zint::kEan, text);
         ASSERT_FALSE(theirs.empty());
         const DWORD mask = text.size() == 5 ? BAR_EAN5 : BAR_EAN2;
         // The two-digit add-on ends in two blank modules of its own.

@@ -12,10 +12,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-// zint's Code 93 always adds both check characters and reads full ASCII.
-constexpr int kZintCode93 = 25;
+using qmtest::SymbolModules;
 
 // Every data character alone, with C and K, against zint.
 TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
@@ -23,7 +22,7 @@ TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
     for (char c : charset) {
         const std::string text(1, c);
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode93, text);
         ASSERT_FALSE(theirs.empty());
         // zint reads '$', '/', '+' and '%' as full ASCII and shifts them, so
         // those four go through the plain row as the data characters.
@@ -47,11 +46,11 @@ TEST(Code93Ext, WholeSymbolsMatchAnIndependentEncoder) {
     for (size_t start = 0; start < all.size(); start += 32) {
         const std::string text = all.substr(start, 32);
         SCOPED_TRACE(start);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode93, text);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE93_EXT, 1), theirs);
     }
-    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 1), qmtest::ZintModules(kZintCode93, "TEST93"));
+    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 1), qmtest::ZintModules(zint::kCode93, "TEST93"));
 }
 
 TEST(Code93, DecodesWithRealReaders) {
