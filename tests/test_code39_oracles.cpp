@@ -18,7 +18,7 @@ namespace zint = qmtest::zint;
 
 using qmtest::SymbolModules;
 
-// zint's numbers; zint draws Code 39 with wide elements of two modules.
+// zint draws Code 39 with wide elements of two modules.
 constexpr int kZintNarrow = 1;
 constexpr int kZintWide = 2;
 
