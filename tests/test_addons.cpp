@@ -9,6 +9,7 @@
 #include "engine/context.h"
 #include "quillmark.h"
 #include "support/bare_context.h"
+#include "support/composite_types.h"
 #include "support/parameter_block.h"
 #include "support/recording_dc.h"
 #include "symbologies/addons.h"
@@ -19,19 +20,10 @@ using qmtest::Call;
 using qmtest::RecordingDC;
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
+using namespace qmtest::composite;
 
 constexpr int kHeight = 100;
 constexpr int kTextHeight = 10;  // what RecordingDC reports
-
-constexpr DWORD kEan13Ean5 = BAR_EAN13 | BAR_EAN5;
-constexpr DWORD kEan13Ean2 = BAR_EAN13 | BAR_EAN2;
-constexpr DWORD kUpcAEan5 = BAR_UPCA | BAR_EAN5;
-constexpr DWORD kUpcAEan2 = BAR_UPCA | BAR_EAN2;
-constexpr DWORD kEan8Ean5 = BAR_EAN8 | BAR_EAN5;
-constexpr DWORD kEan8Ean2 = BAR_EAN8 | BAR_EAN2;
-constexpr DWORD kUpcEEan5 = BAR_UPCE | BAR_EAN5;
-constexpr DWORD kUpcEEan2 = BAR_UPCE | BAR_EAN2;
-constexpr DWORD kIsbnEan5 = BAR_ISBN | BAR_EAN5;
 
 struct Drawn {
     int result;

@@ -6,28 +6,19 @@
 #include <vector>
 
 #include "oracles/decoders.h"
-#include "oracles/ean_addon_decode.h"
 #include "oracles/zint_oracle.h"
+#include "oracles/zxing_reader.h"
 #include "quillmark.h"
+#include "support/composite_types.h"
 #include "support/raster.h"
 #include "support/recording_dc.h"
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
-
-// zint's EANX encodes a text of 2 or 5 digits as the add-on alone.
-constexpr int kZintEan = 13;
-
-constexpr DWORD kEan13Ean5 = BAR_EAN13 | BAR_EAN5;
-constexpr DWORD kEan13Ean2 = BAR_EAN13 | BAR_EAN2;
-constexpr DWORD kUpcAEan5 = BAR_UPCA | BAR_EAN5;
-constexpr DWORD kUpcAEan2 = BAR_UPCA | BAR_EAN2;
-constexpr DWORD kEan8Ean5 = BAR_EAN8 | BAR_EAN5;
-constexpr DWORD kEan8Ean2 = BAR_EAN8 | BAR_EAN2;
-constexpr DWORD kUpcEEan5 = BAR_UPCE | BAR_EAN5;
-constexpr DWORD kUpcEEan2 = BAR_UPCE | BAR_EAN2;
-constexpr DWORD kIsbnEan5 = BAR_ISBN | BAR_EAN5;
+using namespace qmtest::composite;
 
 TEST(Addons, MatchAnIndependentEncoder) {
     // 00000 to 00009 have the checksums 0, 3, 6, 9, 2, 5, 8, 1, 4, 7: every
@@ -38,7 +29,7 @@ TEST(Addons, MatchAnIndependentEncoder) {
     for (const char *t : {"00", "01", "02", "03", "34", "99", "12"}) texts.emplace_back(t);
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintEan, text);
+        const std::string theirs = qmtest::ZintModules(zint::kEan, text);
         ASSERT_FALSE(theirs.empty());
         const DWORD mask = text.size() == 5 ? BAR_EAN5 : BAR_EAN2;
         // The two-digit add-on ends in two blank modules of its own.
@@ -77,7 +68,8 @@ TEST(Addons, DecodeWithRealReaders) {
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, "COMPOSITE");
             EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
-            const auto zx = qmtest::DecodeZXingWithAddOn(image, c.zxingFormat);
+            const auto zx =
+                qmtest::DecodeZXingWith(image, {.format = c.zxingFormat, .requireAddOn = true});
             ASSERT_EQ(zx.size(), 1u);
             EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
         }

@@ -8,7 +8,6 @@
 // QUILLMARK_ROUNDTRIP_COUNT, as for the decoder round trips.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,24 +16,18 @@
 #include "oracles/zint_oracle.h"
 #include "oracles/zint_rows.h"
 #include "quillmark.h"
+#include "support/postal_bars.h"
 #include "support/random_runs.h"
 #include "support/recording_dc.h"
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::Chance;
 using qmtest::Digits;
 using qmtest::Pick;
 using qmtest::Random;
-
-// zint's symbology numbers and the option_2 values that pick check digits.
-constexpr int kZintCode11 = 1;
-constexpr int kZintMatrix25 = 2;
-constexpr int kZintIndustrial25 = 7;
-constexpr int kZintTelepen = 32;
-constexpr int kZintPostnet = 40;
-constexpr int kZintMsi = 47;
-constexpr int kZintRm4scc = 70;
 
 constexpr int kTelepenCharModules = 16;
 
@@ -99,12 +92,13 @@ int Narrow(const Case &c) { return c.narrow == 0 ? 1 : c.narrow; }
 int Wide(const Case &c) { return c.wide == 0 ? 3 : c.wide; }
 
 std::string Industrial25(const Case &c, Tally &) {
-    return ModulesOf(Scaled(RunsOf(qmtest::ZintModules(kZintIndustrial25, c.text, c.addCheck)), 3,
+    return ModulesOf(Scaled(RunsOf(qmtest::ZintModules(zint::kIndustrial25, c.text, c.addCheck)), 3,
                             Narrow(c), Wide(c)));
 }
 
 std::string Matrix25(const Case &c, Tally &tally) {
-    const std::vector<int> theirs = RunsOf(qmtest::ZintModules(kZintMatrix25, c.text, c.addCheck));
+    const std::vector<int> theirs =
+        RunsOf(qmtest::ZintModules(zint::kMatrix25, c.text, c.addCheck));
     if (theirs.size() < 10) return {};
     std::vector<int> runs = Scaled(theirs, 3, Narrow(c), Wide(c));
     // The start's first bar and the stop's first bar, five runs from the end.
@@ -117,7 +111,7 @@ std::string Matrix25(const Case &c, Tally &tally) {
 
 std::string Code11(const Case &c, Tally &tally) {
     // option_2: 0 adds C and K, 2 neither.
-    const std::string theirs = qmtest::ZintModules(kZintCode11, c.text, c.addCheck != 0 ? 0 : 2);
+    const std::string theirs = qmtest::ZintModules(zint::kCode11, c.text, c.addCheck != 0 ? 0 : 2);
     if (theirs.empty()) return {};
     ++tally.differences[kCode11StopSpace.name];
     std::vector<int> runs = Scaled(RunsOf(theirs), 2, Narrow(c), Wide(c));
@@ -128,7 +122,7 @@ std::string Code11(const Case &c, Tally &tally) {
 std::string Msi(const Case &c, Tally &) {
     // option_2: 1 adds one modulo 10 digit.
     return ModulesOf(
-        Scaled(RunsOf(qmtest::ZintModules(kZintMsi, c.text, c.addCheck)), 2, Narrow(c), Wide(c)));
+        Scaled(RunsOf(qmtest::ZintModules(zint::kMsi, c.text, c.addCheck)), 2, Narrow(c), Wide(c)));
 }
 
 int TelepenSum(const std::string &text) {
@@ -140,14 +134,14 @@ int TelepenSum(const std::string &text) {
 // Telepen's element widths are fixed. zint always adds the check character,
 // 16 modules before the 16 of the stop.
 std::string Telepen(const Case &c, Tally &tally) {
-    std::string theirs = qmtest::ZintModules(kZintTelepen, c.text);
+    std::string theirs = qmtest::ZintModules(zint::kTelepen, c.text);
     if (theirs.size() < 3 * kTelepenCharModules) return {};
     const size_t check = theirs.size() - 2 * kTelepenCharModules;
     if (c.addCheck == 0) return theirs.erase(check, kTelepenCharModules);
     if (TelepenSum(c.text) % 127 == 0) {
         ++tally.differences[kTelepenCheck127.name];
         // The character 127 as zint draws it as data: after its start.
-        const std::string del = qmtest::ZintModules(kZintTelepen, "\x7F");
+        const std::string del = qmtest::ZintModules(zint::kTelepen, "\x7F");
         theirs.replace(check, kTelepenCharModules,
                        del.substr(kTelepenCharModules, kTelepenCharModules));
     }
@@ -187,10 +181,11 @@ const Row kModuleRows[] = {
     {"Telepen", BAR_TELEPEN, TelepenText, Telepen},
 };
 
-std::string Describe(const char *row, const Case &c) {
-    return std::string("{\"") + row + "\", " + qmtest::Literal(c.text) + ", " +
-           std::to_string(c.addCheck) + ", " + std::to_string(c.narrow) + ", " +
-           std::to_string(c.wide) + "}";
+// The run's seed, the case's number in it and the case as a table row.
+std::string Where(const char *row, int i, const Case &c) {
+    return "seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) + ": {\"" +
+           row + "\", " + qmtest::Literal(c.text) + ", " + std::to_string(c.addCheck) + ", " +
+           std::to_string(c.narrow) + ", " + std::to_string(c.wide) + "}";
 }
 
 Case RandomCase(Random &random, std::string text) {
@@ -220,8 +215,7 @@ TEST_P(AgainstZint, ModulesEqualZintsButWhereNamed) {
     Tally tally;
     for (int i = 0; i < count; ++i) {
         const Case c = RandomCase(random, row.generate(random));
-        const std::string where = "seed " + std::to_string(qmtest::RunSeed()) + ", text " +
-                                  std::to_string(i) + ": " + Describe(row.name, c);
+        const std::string where = Where(row.name, i, c);
         const std::string expected = row.expect(c, tally);
         ASSERT_FALSE(expected.empty()) << "zint refused " << where;
         EXPECT_EQ(qmtest::SymbolModules(c.text.c_str(), row.type, c.addCheck, c.narrow, c.wide),
@@ -236,69 +230,23 @@ std::string RowName(const ::testing::TestParamInfo<Row> &row) { return row.param
 
 INSTANTIATE_TEST_SUITE_P(Unreadable, AgainstZint, ::testing::ValuesIn(kModuleRows), RowName);
 
-// The postal codes by bar heights, left to right: Postnet 'F' full and 'H'
-// half; RM4SCC 'F' full, 'A' ascender, 'D' descender, 'T' tracker. Our
-// drawing is 40 (Postnet) or 50 (RM4SCC, fifths of 10) units high.
-std::vector<qmtest::Rect> SortedBars(const qmtest::RecordingDC &rec) {
-    std::vector<qmtest::Rect> bars = rec.Bars();
-    std::sort(bars.begin(), bars.end(),
-              [](const qmtest::Rect &a, const qmtest::Rect &b) { return a.left < b.left; });
-    return bars;
-}
-
-std::string PostnetStates(const qmtest::RecordingDC &rec) {
-    std::string out;
-    for (const qmtest::Rect &bar : SortedBars(rec))
-        out += bar.top == 0 && bar.bottom == 40    ? 'F'
-               : bar.top == 20 && bar.bottom == 40 ? 'H'
-                                                   : '?';
-    return out;
-}
-
-std::string Rm4sccStates(const qmtest::RecordingDC &rec) {
-    std::string out;
-    for (const qmtest::Rect &bar : SortedBars(rec)) {
-        const bool up = bar.top == 0, down = bar.bottom == 50;
-        out += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-    }
-    return out;
-}
-
-// zint's rows: the full row set where a bar reaches up (row 0) or down
-// (the last row); the middle row holds every bar.
-std::string ZintStates(const std::vector<std::string> &rows, bool fourState) {
-    std::string out;
-    if (rows.size() < 2) return out;
-    const std::string &middle = rows[1];
-    for (size_t col = 0; col < middle.size(); ++col) {
-        if (middle[col] != '1') continue;
-        const bool up = rows[0][col] == '1';
-        if (!fourState) {
-            out += up ? 'F' : 'H';
-            continue;
-        }
-        const bool down = rows[2][col] == '1';
-        out += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-    }
-    return out;
-}
-
+// Our postal drawings are 40 (Postnet) or 50 (RM4SCC, fifths of 10) units
+// high.
 TEST(AgainstZint, PostnetBarHeightsEqualZints) {
     Random random = qmtest::RowRandom("Postnet");
     const int count = qmtest::RunCount(200);
     for (int i = 0; i < count; ++i) {
         const int lengths[] = {5, 9, 11};
         const Case c = RandomCase(random, Digits(random, lengths[Pick(random, 0, 2)]));
-        SCOPED_TRACE("seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) +
-                     ": " + Describe("Postnet", c));
+        SCOPED_TRACE(Where("Postnet", i, c));
         const int width =
             qmtest::SymbolWidth(c.text.c_str(), BAR_POSTNET, c.addCheck, c.narrow, c.wide);
         ASSERT_GT(width, 0);
         qmtest::Drawing drawing = qmtest::Draw(c.text.c_str(), BAR_POSTNET, width, 40, c.addCheck,
                                                BAR_TEXT_NONE, c.narrow, c.wide);
         ASSERT_EQ(drawing.result, 1);
-        EXPECT_EQ(PostnetStates(drawing.rec),
-                  ZintStates(qmtest::ZintRows(kZintPostnet, c.text), false));
+        EXPECT_EQ(qmtest::PostnetHeights(drawing.rec, 0, 40),
+                  qmtest::ZintPostnetHeights(qmtest::ZintRows(zint::kPostnet, c.text)));
     }
 }
 
@@ -310,18 +258,17 @@ TEST(AgainstZint, Rm4sccBarStatesEqualZints) {
         const Case c =
             RandomCase(random, qmtest::FromAlphabet(random, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                                     qmtest::Length(random, 1, 50)));
-        SCOPED_TRACE("seed " + std::to_string(qmtest::RunSeed()) + ", text " + std::to_string(i) +
-                     ": " + Describe("Rm4scc", c));
+        SCOPED_TRACE(Where("Rm4scc", i, c));
         const int width =
             qmtest::SymbolWidth(c.text.c_str(), BAR_RM4SCC, c.addCheck, c.narrow, c.wide);
         ASSERT_GT(width, 0);
         qmtest::Drawing drawing = qmtest::Draw(c.text.c_str(), BAR_RM4SCC, width, 50, c.addCheck,
                                                BAR_TEXT_NONE, c.narrow, c.wide);
         ASSERT_EQ(drawing.result, 1);
-        std::string theirs = ZintStates(qmtest::ZintRows(kZintRm4scc, c.text), true);
+        std::string theirs = qmtest::ZintRm4sccStates(qmtest::ZintRows(zint::kRm4scc, c.text));
         ASSERT_GE(theirs.size(), 6u);
         if (c.addCheck == 0) theirs.erase(theirs.size() - 5, 4);
-        EXPECT_EQ(Rm4sccStates(drawing.rec), theirs);
+        EXPECT_EQ(qmtest::Rm4sccStates(drawing.rec, 0, 10), theirs);
     }
 }
 

@@ -40,6 +40,15 @@ std::string RandomText(std::mt19937 &random) {
     return text;
 }
 
+void ExpectBarsInside(const qmtest::RecordingDC &rec, const RECT &rect) {
+    for (const qmtest::Rect &bar : rec.Bars()) {
+        ASSERT_GE(bar.left, rect.left);
+        ASSERT_LE(bar.right, rect.right);
+        ASSERT_GE(bar.top, rect.top);
+        ASSERT_LE(bar.bottom, rect.bottom);
+    }
+}
+
 TEST(AllRows, RandomTextsAreRefusedOrDrawnInsideTheTarget) {
     std::mt19937 random(20261222);
     const int orientations[] = {0, 900, 1800, 2700};
@@ -68,12 +77,7 @@ TEST(AllRows, RandomTextsAreRefusedOrDrawnInsideTheTarget) {
         if (result != 0) ++drawn;
         SCOPED_TRACE(std::string(row->lpszName) + " \"" + text + "\" at " +
                      std::to_string(params.nOrientation));
-        for (const qmtest::Rect &bar : rec.Bars()) {
-            ASSERT_GE(bar.left, rect.left);
-            ASSERT_LE(bar.right, rect.right);
-            ASSERT_GE(bar.top, rect.top);
-            ASSERT_LE(bar.bottom, rect.bottom);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectBarsInside(rec, rect));
     }
     // The texts are chosen so that a fair share gets drawn at all.
     EXPECT_GT(drawn, 2000);
@@ -114,12 +118,7 @@ TEST(AllRows, AHostWhoseTextHeightChangesCannotMoveBarsOutOfTheTarget) {
         if (result != 0) ++drawn;
         SCOPED_TRACE(std::string(row->lpszName) + " \"" + text + "\"");
         EXPECT_LE(host.asked, 1);
-        for (const qmtest::Rect &bar : rec.Bars()) {
-            ASSERT_GE(bar.left, rect.left);
-            ASSERT_LE(bar.right, rect.right);
-            ASSERT_GE(bar.top, rect.top);
-            ASSERT_LE(bar.bottom, rect.bottom);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectBarsInside(rec, rect));
     }
     EXPECT_GT(drawn, 400);
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-constexpr int kZintCodabar = 18;
+using qmtest::SymbolModules;
 
 // zint draws Codabar at narrow 1, wide 2, with the same modulo 16 check
 // character in front of the stop.
@@ -28,7 +28,7 @@ TEST(Codabar, MatchesAnIndependentEncoder) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string theirs = qmtest::ZintModules(kZintCodabar, c.text, c.addCheck);
+        const std::string theirs = qmtest::ZintModules(zint::kCodabar, c.text, c.addCheck);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(c.text, BAR_CODABAR, c.addCheck, 1, 2), theirs);
     }

@@ -9,9 +9,10 @@
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
 
-constexpr int kZintCode11 = 1;
 constexpr int kZintNoCheck = 2;  // zint's option_2: 0 adds C and K, 2 neither
 
 // zint draws Code 11 at narrow 1, wide 2, with the same C and K.
@@ -27,7 +28,7 @@ TEST(Code11, MatchesAnIndependentEncoder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
         const std::string theirs =
-            qmtest::ZintModules(kZintCode11, c.text, c.addCheck != 0 ? 0 : kZintNoCheck);
+            qmtest::ZintModules(zint::kCode11, c.text, c.addCheck != 0 ? 0 : kZintNoCheck);
         ASSERT_FALSE(theirs.empty());
         // zint leaves out the space after the stop character.
         EXPECT_EQ(SymbolModules(c.text, BAR_CODE11, c.addCheck, 1, 2), theirs + "0");

@@ -14,10 +14,10 @@
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
 using qmtest::SymbolWidth;
-
-constexpr int kZintCode128 = 20;
 
 // The same patterns from an independent encoder: a single printable
 // character sits at modules 11 to 21 whatever start either encoder picks.
@@ -25,7 +25,7 @@ TEST(Code128, DataCharactersMatchAnIndependentEncoder) {
     for (int byte = 32; byte < 128; ++byte) {
         const std::string text(1, static_cast<char>(byte));
         SCOPED_TRACE(byte);
-        const std::string theirs = qmtest::ZintModules(kZintCode128, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode128, text);
         ASSERT_EQ(theirs.size(), 46u);
         EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE128).substr(11, 11), theirs.substr(11, 11));
     }
@@ -35,7 +35,7 @@ TEST(Code128, DataCharactersMatchAnIndependentEncoder) {
 TEST(Code128, WholeSymbolsMatchAnIndependentEncoder) {
     for (const char *text : {"1234", "a", "hello world", "123456", "\x01\x02", "a1234b"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(SymbolModules(text, BAR_CODE128), qmtest::ZintModules(kZintCode128, text));
+        EXPECT_EQ(SymbolModules(text, BAR_CODE128), qmtest::ZintModules(zint::kCode128, text));
     }
 }
 

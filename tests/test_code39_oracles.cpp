@@ -14,12 +14,11 @@
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
 
-// zint's numbers; zint draws Code 39 with wide elements of two modules.
-constexpr int kZintCode39 = 8;
-constexpr int kZintExtCode39 = 9;
-constexpr int kZintPzn = 52;
+// zint draws Code 39 with wide elements of two modules.
 constexpr int kZintNarrow = 1;
 constexpr int kZintWide = 2;
 
@@ -29,7 +28,7 @@ TEST(Code39, EveryCharacterMatchesAnIndependentEncoder) {
     for (char c : charset) {
         const std::string text(1, c);
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintCode39, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode39, text);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE39, 0, kZintNarrow, kZintWide), theirs);
     }
@@ -46,7 +45,7 @@ TEST(Code39, WholeSymbolsMatchAnIndependentEncoder) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
-        const std::string theirs = qmtest::ZintModules(kZintCode39, c.text, c.addCheck);
+        const std::string theirs = qmtest::ZintModules(zint::kCode39, c.text, c.addCheck);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(c.text, BAR_CODE39, c.addCheck, kZintNarrow, kZintWide), theirs);
     }
@@ -61,7 +60,7 @@ TEST(Code39Ext, EveryAsciiCharacterMatchesAnIndependentEncoder) {
         const std::string text = all.substr(start, 32);
         SCOPED_TRACE(start);
         for (int addCheck : {0, 1}) {
-            const std::string theirs = qmtest::ZintModules(kZintExtCode39, text, addCheck);
+            const std::string theirs = qmtest::ZintModules(zint::kExtCode39, text, addCheck);
             ASSERT_FALSE(theirs.empty());
             EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE39_EXT, addCheck, kZintNarrow, kZintWide),
                       theirs);
@@ -86,7 +85,7 @@ TEST(Pzn, CheckDigitIsTheModulo11Remainder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.digits);
         EXPECT_EQ(PznCheckDigit(c.digits), c.expected);
-        const std::string theirs = qmtest::ZintModules(kZintPzn, c.digits);
+        const std::string theirs = qmtest::ZintModules(zint::kPzn, c.digits);
         EXPECT_EQ(theirs.empty(), c.expected == 0)
             << "zint refuses exactly the numbers without one";
     }
@@ -94,7 +93,7 @@ TEST(Pzn, CheckDigitIsTheModulo11Remainder) {
 
 // The bars carry '-' and the seven digits, as zint draws that Code 39 text.
 TEST(Pzn, BarsCarryTheDashAndTheSevenDigits) {
-    const std::string theirs = qmtest::ZintModules(kZintCode39, "-1234562");
+    const std::string theirs = qmtest::ZintModules(zint::kCode39, "-1234562");
     ASSERT_FALSE(theirs.empty());
     EXPECT_EQ(SymbolModules("PZN-123456", BAR_PZN, 1, kZintNarrow, kZintWide), theirs);
     EXPECT_EQ(SymbolModules("pzn-1234562", BAR_PZN, 0, kZintNarrow, kZintWide), theirs);

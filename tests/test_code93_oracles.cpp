@@ -12,10 +12,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-// zint's Code 93 always adds both check characters and reads full ASCII.
-constexpr int kZintCode93 = 25;
+using qmtest::SymbolModules;
 
 // Every data character alone, with C and K, against zint.
 TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
@@ -23,7 +22,7 @@ TEST(Code93, EveryCharacterMatchesAnIndependentEncoder) {
     for (char c : charset) {
         const std::string text(1, c);
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode93, text);
         ASSERT_FALSE(theirs.empty());
         // zint reads '$', '/', '+' and '%' as full ASCII and shifts them, so
         // those four go through the plain row as the data characters.
@@ -47,21 +46,15 @@ TEST(Code93Ext, WholeSymbolsMatchAnIndependentEncoder) {
     for (size_t start = 0; start < all.size(); start += 32) {
         const std::string text = all.substr(start, 32);
         SCOPED_TRACE(start);
-        const std::string theirs = qmtest::ZintModules(kZintCode93, text);
+        const std::string theirs = qmtest::ZintModules(zint::kCode93, text);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(text.c_str(), BAR_CODE93_EXT, 1), theirs);
     }
-    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 1), qmtest::ZintModules(kZintCode93, "TEST93"));
+    EXPECT_EQ(SymbolModules("TEST93", BAR_CODE93, 1), qmtest::ZintModules(zint::kCode93, "TEST93"));
 }
 
 TEST(Code93, DecodesWithRealReaders) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
+    const qmtest::ReadBack cases[] = {
         {"TEST93", BAR_CODE93, 1, "TEST93"},
         {"TEST93", BAR_CODE93, 0, "TEST93"},  // C and K without being asked for
         {"Hello, World!", BAR_CODE93_EXT, 0, "Hello, World!"},
@@ -70,9 +63,8 @@ TEST(Code93, DecodesWithRealReaders) {
         {"a:b@c{}~`", BAR_CODE93_EXT, 1, "a:b@c{}~`"},
         {"$5 +10% /2", BAR_CODE93_EXT, 1, "$5 +10% /2"},
     };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"Code93", "CODE-93"},
-                                             c.data);
+    for (const qmtest::ReadBack &c : cases) {
+        qmtest::ExpectReadInEveryOrientation(c, {"Code93", "CODE-93"});
     }
 }
 

@@ -12,13 +12,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-// zint's numbers: EANX takes 12 or 7 digits (adding the check digit) for
-// EAN-13 or EAN-8; UPCA and UPCE take the text without its check digit.
-constexpr int kZintEan = 13;
-constexpr int kZintUpcA = 34;
-constexpr int kZintUpcE = 37;
+using qmtest::SymbolModules;
 
 // zint draws the bars without quiet zones; ours carry the margins in which
 // EAN-13, UPC-A and UPC-E print their outer digits.
@@ -31,43 +27,43 @@ TEST(EanUpc, BarsMatchAnIndependentEncoder) {
     };
     const Case cases[] = {
         // One EAN-13 per leading digit: all ten number-set combinations.
-        {"400638133393", BAR_EAN13, kZintEan, 11, 0},
-        {"012345678901", BAR_EAN13, kZintEan, 11, 0},
-        {"123456789012", BAR_EAN13, kZintEan, 11, 0},
-        {"234567890123", BAR_EAN13, kZintEan, 11, 0},
-        {"345678901234", BAR_EAN13, kZintEan, 11, 0},
-        {"456789012345", BAR_EAN13, kZintEan, 11, 0},
-        {"567890123456", BAR_EAN13, kZintEan, 11, 0},
-        {"678901234567", BAR_EAN13, kZintEan, 11, 0},
-        {"789012345678", BAR_EAN13, kZintEan, 11, 0},
-        {"890123456789", BAR_EAN13, kZintEan, 11, 0},
-        {"901234567890", BAR_EAN13, kZintEan, 11, 0},
-        {"9638507", BAR_EAN8, kZintEan, 0, 0},
-        {"0123456", BAR_EAN8, kZintEan, 0, 0},
-        {"7890123", BAR_EAN8, kZintEan, 0, 0},
-        {"03600029145", BAR_UPCA, kZintUpcA, 11, 11},
-        {"12345678901", BAR_UPCA, kZintUpcA, 11, 11},
-        {"98765432109", BAR_UPCA, kZintUpcA, 11, 11},
+        {"400638133393", BAR_EAN13, zint::kEan, 11, 0},
+        {"012345678901", BAR_EAN13, zint::kEan, 11, 0},
+        {"123456789012", BAR_EAN13, zint::kEan, 11, 0},
+        {"234567890123", BAR_EAN13, zint::kEan, 11, 0},
+        {"345678901234", BAR_EAN13, zint::kEan, 11, 0},
+        {"456789012345", BAR_EAN13, zint::kEan, 11, 0},
+        {"567890123456", BAR_EAN13, zint::kEan, 11, 0},
+        {"678901234567", BAR_EAN13, zint::kEan, 11, 0},
+        {"789012345678", BAR_EAN13, zint::kEan, 11, 0},
+        {"890123456789", BAR_EAN13, zint::kEan, 11, 0},
+        {"901234567890", BAR_EAN13, zint::kEan, 11, 0},
+        {"9638507", BAR_EAN8, zint::kEan, 0, 0},
+        {"0123456", BAR_EAN8, zint::kEan, 0, 0},
+        {"7890123", BAR_EAN8, zint::kEan, 0, 0},
+        {"03600029145", BAR_UPCA, zint::kUpcA, 11, 11},
+        {"12345678901", BAR_UPCA, zint::kUpcA, 11, 11},
+        {"98765432109", BAR_UPCA, zint::kUpcA, 11, 11},
         // UPC-E: every check digit once (each picks its own parities),
         // and each of the expansion rules.
-        {"0123456", BAR_UPCE, kZintUpcE, 11, 11},  // check 5
-        {"0123453", BAR_UPCE, kZintUpcE, 11, 11},  // check 1
-        {"0123454", BAR_UPCE, kZintUpcE, 11, 11},  // check 3
-        {"0123450", BAR_UPCE, kZintUpcE, 11, 11},
-        {"0000001", BAR_UPCE, kZintUpcE, 11, 11},
-        {"0000002", BAR_UPCE, kZintUpcE, 11, 11},
-        {"0115838", BAR_UPCE, kZintUpcE, 11, 11},  // check 0
-        {"0195028", BAR_UPCE, kZintUpcE, 11, 11},  // check 1
-        {"0139595", BAR_UPCE, kZintUpcE, 11, 11},  // check 2
-        {"0123757", BAR_UPCE, kZintUpcE, 11, 11},  // check 3
-        {"0202947", BAR_UPCE, kZintUpcE, 11, 11},  // check 4
-        {"0131676", BAR_UPCE, kZintUpcE, 11, 11},  // check 6
-        {"0107919", BAR_UPCE, kZintUpcE, 11, 11},  // check 7
-        {"0290056", BAR_UPCE, kZintUpcE, 11, 11},  // check 8
-        {"0820629", BAR_UPCE, kZintUpcE, 11, 11},  // check 9
-        {"0000010", BAR_UPCE, kZintUpcE, 11, 11},
-        {"0000100", BAR_UPCE, kZintUpcE, 11, 11},
-        {"0654321", BAR_UPCE, kZintUpcE, 11, 11},
+        {"0123456", BAR_UPCE, zint::kUpcE, 11, 11},  // check 5
+        {"0123453", BAR_UPCE, zint::kUpcE, 11, 11},  // check 1
+        {"0123454", BAR_UPCE, zint::kUpcE, 11, 11},  // check 3
+        {"0123450", BAR_UPCE, zint::kUpcE, 11, 11},
+        {"0000001", BAR_UPCE, zint::kUpcE, 11, 11},
+        {"0000002", BAR_UPCE, zint::kUpcE, 11, 11},
+        {"0115838", BAR_UPCE, zint::kUpcE, 11, 11},  // check 0
+        {"0195028", BAR_UPCE, zint::kUpcE, 11, 11},  // check 1
+        {"0139595", BAR_UPCE, zint::kUpcE, 11, 11},  // check 2
+        {"0123757", BAR_UPCE, zint::kUpcE, 11, 11},  // check 3
+        {"0202947", BAR_UPCE, zint::kUpcE, 11, 11},  // check 4
+        {"0131676", BAR_UPCE, zint::kUpcE, 11, 11},  // check 6
+        {"0107919", BAR_UPCE, zint::kUpcE, 11, 11},  // check 7
+        {"0290056", BAR_UPCE, zint::kUpcE, 11, 11},  // check 8
+        {"0820629", BAR_UPCE, zint::kUpcE, 11, 11},  // check 9
+        {"0000010", BAR_UPCE, zint::kUpcE, 11, 11},
+        {"0000100", BAR_UPCE, zint::kUpcE, 11, 11},
+        {"0654321", BAR_UPCE, zint::kUpcE, 11, 11},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

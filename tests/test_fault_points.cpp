@@ -17,6 +17,7 @@
 
 #include "platform/fault_injection.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -32,10 +33,7 @@ const std::set<std::string> kFilePoints = {
     "close a file", "rename a file", "set a file's permissions"};
 
 BarParams Params(bool text) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = "12";
-    p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    BarParams p = qmtest::ParamsFor("12", BAR_2OF5_INTERLEAVED);
     p.nTextPos = text ? BAR_TEXT_BELOW : BAR_TEXT_NONE;
     p.bFillBackground = 1;
     return p;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -30,10 +31,7 @@ struct Exporter {
 const Exporter kExporters[] = {{"wmf", BarToWmf}, {"bmp", BarToBmp}};
 
 int Write(Export write, const std::string &path) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = "12345670";
-    p.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
     return write(path.c_str(), 5000, 2000, 300, &p);
 }
 

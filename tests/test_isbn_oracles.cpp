@@ -12,13 +12,12 @@
 
 namespace {
 
-// zint's ISBN symbol takes the ten-character ISBN and prints its EAN-13.
-constexpr int kZintIsbn = 69;
+namespace zint = qmtest::zint;
 
 TEST(Isbn, SymbolIsTheEan13OfAnIndependentEncoder) {
     for (const char *isbn : {"080442957X", "0306406152", "316148410X"}) {
         SCOPED_TRACE(isbn);
-        const std::string theirs = qmtest::ZintModules(kZintIsbn, isbn);
+        const std::string theirs = qmtest::ZintModules(zint::kIsbn, isbn);
         ASSERT_EQ(theirs.size(), 95u);
         const std::string ours = qmtest::SymbolModules(isbn, BAR_ISBN);
         ASSERT_EQ(ours.size(), 106u);

@@ -11,10 +11,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-constexpr int kZintLeitcode = 21;
-constexpr int kZintIdentcode = 22;
+using qmtest::SymbolModules;
 
 // zint encodes both as 2 of 5 interleaved with the same check digit.
 TEST(LeitcodeIdentcode, MatchIndependentEncoder) {
@@ -25,12 +24,12 @@ TEST(LeitcodeIdentcode, MatchIndependentEncoder) {
         int zint;
     };
     const Case cases[] = {
-        {"21348.075.016.40", BAR_LEITCODE, "2134807501640", kZintLeitcode},
-        {"0000000000000", BAR_LEITCODE, "0000000000000", kZintLeitcode},
-        {"98765 432 109 87", BAR_LEITCODE, "9876543210987", kZintLeitcode},
-        {"56.310 243.031", BAR_IDENTCODE, "56310243031", kZintIdentcode},
-        {"56310243031", BAR_IDENTCODE, "56310243031", kZintIdentcode},
-        {"12345678901", BAR_IDENTCODE, "12345678901", kZintIdentcode},
+        {"21348.075.016.40", BAR_LEITCODE, "2134807501640", zint::kLeitcode},
+        {"0000000000000", BAR_LEITCODE, "0000000000000", zint::kLeitcode},
+        {"98765 432 109 87", BAR_LEITCODE, "9876543210987", zint::kLeitcode},
+        {"56.310 243.031", BAR_IDENTCODE, "56310243031", zint::kIdentcode},
+        {"56310243031", BAR_IDENTCODE, "56310243031", zint::kIdentcode},
+        {"12345678901", BAR_IDENTCODE, "12345678901", zint::kIdentcode},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,20 +45,14 @@ TEST(LeitcodeIdentcode, MatchIndependentEncoder) {
 // Read by real interleaved 2 of 5 decoders as their digits with the check
 // digit, in every orientation.
 TEST(LeitcodeIdentcode, DecodeAsInterleavedTwoOfFive) {
-    struct Case {
-        const char *text;
-        DWORD mask;
-        int addCheck;
-        const char *data;
-    };
-    const Case cases[] = {
+    const qmtest::ReadBack cases[] = {
         {"21348.075.016.40", BAR_LEITCODE, 1, "21348075016401"},
         {"21348075016401", BAR_LEITCODE, 0, "21348075016401"},
         {"56.310 243.031", BAR_IDENTCODE, 1, "563102430313"},
         {"56.310 243.031 3", BAR_IDENTCODE, 0, "563102430313"},
     };
-    for (const Case &c : cases) {
-        qmtest::ExpectReadInEveryOrientation(c.text, c.mask, c.addCheck, {"ITF", "I2/5"}, c.data);
+    for (const qmtest::ReadBack &c : cases) {
+        qmtest::ExpectReadInEveryOrientation(c, {"ITF", "I2/5"});
     }
 }
 

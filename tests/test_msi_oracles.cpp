@@ -9,9 +9,10 @@
 
 namespace {
 
+namespace zint = qmtest::zint;
+
 using qmtest::SymbolModules;
 
-constexpr int kZintMsi = 47;
 constexpr int kZintMsiMod10 = 1;  // zint's option_2 for one modulo 10 digit
 
 // zint draws MSI at narrow 1, wide 2, with the published modulo 10 digit.
@@ -28,7 +29,7 @@ TEST(Msi, MatchesAnIndependentEncoder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));
         const std::string theirs =
-            qmtest::ZintModules(kZintMsi, c.text, c.addCheck != 0 ? kZintMsiMod10 : 0);
+            qmtest::ZintModules(zint::kMsi, c.text, c.addCheck != 0 ? kZintMsiMod10 : 0);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(c.text, BAR_MSI, c.addCheck, 1, 2), theirs);
     }

@@ -30,6 +30,7 @@
 #include "oracles/decoders.h"
 #include "oracles/zxing_reader.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/random_runs.h"
 #include "support/raster.h"
@@ -461,66 +462,33 @@ Sample Codabar(Random &random) {
 }
 
 qmtest::ZXingOptions ZXing(const char *format) { return {format}; }
+qmtest::ZXingOptions ZXingWithAddOn(const char *format) {
+    return {.format = format, .requireAddOn = true};
+}
 
 const Row kRows[] = {
     {"Ean13", BAR_EAN13, Ean13, "EAN-13", ZXing("EAN-13"), false},
     {"Ean8", BAR_EAN8, Ean8, "EAN-8", ZXing("EAN-8"), false},
     {"UpcA", BAR_UPCA, UpcA, "UPC-A", ZXing("UPC-A"), false},
     {"UpcE", BAR_UPCE, UpcE, "UPC-E", ZXing("UPC-E"), false},
-    {"Ean13Ean2",
-     BAR_EAN13 | BAR_EAN2,
-     Composite<BAR_EAN13, 2>,
-     "COMPOSITE",
-     {"EAN-13", false, false, true},
+    {"Ean13Ean2", BAR_EAN13 | BAR_EAN2, Composite<BAR_EAN13, 2>, "COMPOSITE",
+     ZXingWithAddOn("EAN-13"), false},
+    {"Ean13Ean5", BAR_EAN13 | BAR_EAN5, Composite<BAR_EAN13, 5>, "COMPOSITE",
+     ZXingWithAddOn("EAN-13"), false},
+    {"Ean8Ean2", BAR_EAN8 | BAR_EAN2, Composite<BAR_EAN8, 2>, "COMPOSITE", ZXingWithAddOn("EAN-8"),
      false},
-    {"Ean13Ean5",
-     BAR_EAN13 | BAR_EAN5,
-     Composite<BAR_EAN13, 5>,
-     "COMPOSITE",
-     {"EAN-13", false, false, true},
+    {"Ean8Ean5", BAR_EAN8 | BAR_EAN5, Composite<BAR_EAN8, 5>, "COMPOSITE", ZXingWithAddOn("EAN-8"),
      false},
-    {"Ean8Ean2",
-     BAR_EAN8 | BAR_EAN2,
-     Composite<BAR_EAN8, 2>,
-     "COMPOSITE",
-     {"EAN-8", false, false, true},
+    {"UpcAEan2", BAR_UPCA | BAR_EAN2, Composite<BAR_UPCA, 2>, "COMPOSITE", ZXingWithAddOn("UPC-A"),
      false},
-    {"Ean8Ean5",
-     BAR_EAN8 | BAR_EAN5,
-     Composite<BAR_EAN8, 5>,
-     "COMPOSITE",
-     {"EAN-8", false, false, true},
+    {"UpcAEan5", BAR_UPCA | BAR_EAN5, Composite<BAR_UPCA, 5>, "COMPOSITE", ZXingWithAddOn("UPC-A"),
      false},
-    {"UpcAEan2",
-     BAR_UPCA | BAR_EAN2,
-     Composite<BAR_UPCA, 2>,
-     "COMPOSITE",
-     {"UPC-A", false, false, true},
+    {"UpcEEan2", BAR_UPCE | BAR_EAN2, Composite<BAR_UPCE, 2>, "COMPOSITE", ZXingWithAddOn("UPC-E"),
      false},
-    {"UpcAEan5",
-     BAR_UPCA | BAR_EAN5,
-     Composite<BAR_UPCA, 5>,
-     "COMPOSITE",
-     {"UPC-A", false, false, true},
-     false},
-    {"UpcEEan2",
-     BAR_UPCE | BAR_EAN2,
-     Composite<BAR_UPCE, 2>,
-     "COMPOSITE",
-     {"UPC-E", false, false, true},
-     false},
-    {"UpcEEan5",
-     BAR_UPCE | BAR_EAN5,
-     Composite<BAR_UPCE, 5>,
-     "COMPOSITE",
-     {"UPC-E", false, false, true},
+    {"UpcEEan5", BAR_UPCE | BAR_EAN5, Composite<BAR_UPCE, 5>, "COMPOSITE", ZXingWithAddOn("UPC-E"),
      false},
     {"Isbn", BAR_ISBN, IsbnRow, "ISBN-13", ZXing("EAN-13"), false},
-    {"IsbnEan5",
-     BAR_ISBN | BAR_EAN5,
-     Composite<BAR_ISBN, 5>,
-     "COMPOSITE",
-     {"EAN-13", false, false, true},
+    {"IsbnEan5", BAR_ISBN | BAR_EAN5, Composite<BAR_ISBN, 5>, "COMPOSITE", ZXingWithAddOn("EAN-13"),
      false},
     // ZXing reads no add-on standing alone.
     {"Ean2", BAR_EAN2, Ean2Alone, "EAN-2", {}, false},
@@ -529,7 +497,12 @@ const Row kRows[] = {
     {"Leitcode", BAR_LEITCODE, Postal<13>, "I2/5", ZXing("ITF"), true},
     {"Identcode", BAR_IDENTCODE, Postal<11>, "I2/5", ZXing("ITF"), true},
     {"Code39", BAR_CODE39, Code39, "CODE-39", ZXing("Code39"), true},
-    {"Code39Ext", BAR_CODE39_EXT, Code39Ext, "CODE-39", {"Code39", true, false, false}, true},
+    {"Code39Ext",
+     BAR_CODE39_EXT,
+     Code39Ext,
+     "CODE-39",
+     {.format = "Code39", .code39Extended = true},
+     true},
     {"Pzn", BAR_PZN, Pzn, "CODE-39", ZXing("Code39"), true},
     {"Code93", BAR_CODE93, Code93, "CODE-93", ZXing("Code93"), false},
     {"Code93Ext", BAR_CODE93_EXT, Code93Ext, "CODE-93", ZXing("Code93"), false},
@@ -618,10 +591,7 @@ std::string Describe(const Row &row, const Case &c, const Sample &s) {
 }
 
 BarParams ParamsOf(DWORD type, const Case &c) {
-    BarParams p{};
-    p.dwStructSize = BAR_PARAMS_SIZE;
-    p.lpszText = c.text.c_str();
-    p.dwTypeMask = type;
+    BarParams p = qmtest::ParamsFor(c.text.c_str(), type);
     p.nNarrow = c.narrow;
     p.nWide = c.wide;
     p.nOrientation = c.orientation;

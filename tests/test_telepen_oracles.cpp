@@ -9,9 +9,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-constexpr int kZintTelepen = 32;
+using qmtest::SymbolModules;
 
 // zint always appends the check character, so it is compared with ours
 // appended; control characters have patterns of their own.
@@ -30,7 +30,7 @@ TEST(Telepen, MatchesAnIndependentEncoder) {
     };
     for (const std::string &text : cases) {
         SCOPED_TRACE(text);
-        const std::string theirs = qmtest::ZintModules(kZintTelepen, text);
+        const std::string theirs = qmtest::ZintModules(zint::kTelepen, text);
         ASSERT_FALSE(theirs.empty());
         EXPECT_EQ(SymbolModules(text.c_str(), BAR_TELEPEN, 1), theirs);
     }

@@ -11,11 +11,9 @@
 
 namespace {
 
-using qmtest::SymbolModules;
+namespace zint = qmtest::zint;
 
-// zint's numbers for the two variants it shares with us.
-constexpr int kZintInterleaved = 3;
-constexpr int kZintIndustrial = 7;
+using qmtest::SymbolModules;
 
 // Whole symbols against zint's encoding of the same data (3:1 ratio,
 // check digit by the published rule).
@@ -28,14 +26,14 @@ TEST(TwoOfFive, InterleavedAndIndustrialMatchAnIndependentEncoder) {
         int zintCheck;
     };
     const Case cases[] = {
-        {"1234", BAR_2OF5_INTERLEAVED, 0, kZintInterleaved, 0},
-        {"0123456789", BAR_2OF5_INTERLEAVED, 0, kZintInterleaved, 0},
-        {"123", BAR_2OF5_INTERLEAVED, 1, kZintInterleaved, 1},
-        {"1234567", BAR_2OF5_INTERLEAVED, 1, kZintInterleaved, 1},
-        {"1234", BAR_2OF5_INDUSTRIAL, 0, kZintIndustrial, 0},
-        {"0123456789", BAR_2OF5_INDUSTRIAL, 0, kZintIndustrial, 0},
-        {"1234", BAR_2OF5_INDUSTRIAL, 1, kZintIndustrial, 1},
-        {"98765", BAR_2OF5_INDUSTRIAL, 1, kZintIndustrial, 1},
+        {"1234", BAR_2OF5_INTERLEAVED, 0, zint::kInterleaved25, 0},
+        {"0123456789", BAR_2OF5_INTERLEAVED, 0, zint::kInterleaved25, 0},
+        {"123", BAR_2OF5_INTERLEAVED, 1, zint::kInterleaved25, 1},
+        {"1234567", BAR_2OF5_INTERLEAVED, 1, zint::kInterleaved25, 1},
+        {"1234", BAR_2OF5_INDUSTRIAL, 0, zint::kIndustrial25, 0},
+        {"0123456789", BAR_2OF5_INDUSTRIAL, 0, zint::kIndustrial25, 0},
+        {"1234", BAR_2OF5_INDUSTRIAL, 1, zint::kIndustrial25, 1},
+        {"98765", BAR_2OF5_INDUSTRIAL, 1, zint::kIndustrial25, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " check " + std::to_string(c.addCheck));

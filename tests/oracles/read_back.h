@@ -39,4 +39,16 @@ inline void ExpectReadInEveryOrientation(const std::string &text, DWORD mask, in
     ExpectReadInEveryOrientation(text, mask, addCheck, readers, data, data);
 }
 
+// A row of a round-trip table: what is drawn, and the data its bars carry.
+struct ReadBack {
+    const char *text;
+    DWORD mask;
+    int addCheck;
+    const char *data;
+};
+
+inline void ExpectReadInEveryOrientation(const ReadBack &row, const Readers &readers) {
+    ExpectReadInEveryOrientation(row.text, row.mask, row.addCheck, readers, row.data);
+}
+
 }  // namespace qmtest

@@ -1,25 +1,35 @@
 #include "oracles/zint_oracle.h"
 
+#include "oracles/zint_rows.h"
+
 #include <zint.h>
 
 namespace qmtest {
 
+static_assert(zint::kCode11 == BARCODE_CODE11);
+static_assert(zint::kMatrix25 == BARCODE_C25STANDARD);
+static_assert(zint::kInterleaved25 == BARCODE_C25INTER);
+static_assert(zint::kIndustrial25 == BARCODE_C25IND);
+static_assert(zint::kCode39 == BARCODE_CODE39);
+static_assert(zint::kExtCode39 == BARCODE_EXCODE39);
+static_assert(zint::kEan == BARCODE_EANX);
+static_assert(zint::kCodabar == BARCODE_CODABAR);
+static_assert(zint::kCode128 == BARCODE_CODE128);
+static_assert(zint::kLeitcode == BARCODE_DPLEIT);
+static_assert(zint::kIdentcode == BARCODE_DPIDENT);
+static_assert(zint::kCode93 == BARCODE_CODE93);
+static_assert(zint::kTelepen == BARCODE_TELEPEN);
+static_assert(zint::kUpcA == BARCODE_UPCA);
+static_assert(zint::kUpcE == BARCODE_UPCE);
+static_assert(zint::kPostnet == BARCODE_POSTNET);
+static_assert(zint::kMsi == BARCODE_MSI_PLESSEY);
+static_assert(zint::kPzn == BARCODE_PZN);
+static_assert(zint::kIsbn == BARCODE_ISBNX);
+static_assert(zint::kRm4scc == BARCODE_RM4SCC);
+
 std::string ZintModules(int symbology, const std::string &data, int option2) {
-    zint_symbol *symbol = ZBarcode_Create();
-    if (symbol == nullptr) return {};
-    symbol->symbology = symbology;
-    symbol->option_2 = option2;
-    symbol->input_mode = DATA_MODE;
-    std::string modules;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
-    if (ZBarcode_Encode(symbol, bytes, static_cast<int>(data.size())) < ZINT_ERROR) {
-        for (int col = 0; col < symbol->width; ++col) {
-            const bool bar = ((symbol->encoded_data[0][col >> 3] >> (col & 7)) & 1) != 0;
-            modules += bar ? '1' : '0';
-        }
-    }
-    ZBarcode_Delete(symbol);
-    return modules;
+    const std::vector<std::string> rows = ZintRows(symbology, data, option2);
+    return rows.empty() ? std::string() : rows[0];
 }
 
 }  // namespace qmtest

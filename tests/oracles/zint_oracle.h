@@ -6,6 +6,36 @@
 
 namespace qmtest {
 
+// zint's symbology numbers (its BARCODE_... values, which zint_oracle.cpp
+// holds them to), so that the tests need not see zint's header.
+namespace zint {
+constexpr int kCode11 = 1;
+constexpr int kMatrix25 = 2;
+constexpr int kInterleaved25 = 3;
+constexpr int kIndustrial25 = 7;
+constexpr int kCode39 = 8;
+constexpr int kExtCode39 = 9;
+// EANX takes 12 or 7 digits (adding the check digit) for EAN-13 or EAN-8,
+// and a text of 2 or 5 digits as the add-on alone.
+constexpr int kEan = 13;
+constexpr int kCodabar = 18;
+constexpr int kCode128 = 20;
+constexpr int kLeitcode = 21;
+constexpr int kIdentcode = 22;
+// Always adds both check characters and reads full ASCII.
+constexpr int kCode93 = 25;
+constexpr int kTelepen = 32;
+// UPCA and UPCE take the text without its check digit.
+constexpr int kUpcA = 34;
+constexpr int kUpcE = 37;
+constexpr int kPostnet = 40;
+constexpr int kMsi = 47;
+constexpr int kPzn = 52;
+// Takes the ten-character ISBN and prints its EAN-13.
+constexpr int kIsbn = 69;
+constexpr int kRm4scc = 70;
+}  // namespace zint
+
 // symbology is zint's BARCODE_... number; option2 as zint's option_2 (for
 // most linear symbologies: 1 adds the check character). Empty on error.
 std::string ZintModules(int symbology, const std::string &data, int option2 = 0);

@@ -26,4 +26,24 @@ std::vector<std::string> ZintRows(int symbology, const std::string &data, int op
     return rows;
 }
 
+std::string ZintPostnetHeights(const std::vector<std::string> &rows) {
+    std::string out;
+    if (rows.size() != 2) return out;
+    for (size_t col = 0; col < rows[1].size(); ++col) {
+        if (rows[1][col] == '1') out += rows[0][col] == '1' ? 'F' : 'H';
+    }
+    return out;
+}
+
+std::string ZintRm4sccStates(const std::vector<std::string> &rows) {
+    std::string out;
+    if (rows.size() != 3) return out;
+    for (size_t col = 0; col < rows[1].size(); ++col) {
+        if (rows[1][col] != '1') continue;
+        const bool up = rows[0][col] == '1', down = rows[2][col] == '1';
+        out += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+    }
+    return out;
+}
+
 }  // namespace qmtest

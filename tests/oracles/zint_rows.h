@@ -11,4 +11,13 @@ namespace qmtest {
 // space; empty on error.
 std::vector<std::string> ZintRows(int symbology, const std::string &data, int option2 = 0);
 
+// zint's postal rows read as bar heights, left to right, in the letters of
+// support/postal_bars.h: its middle row holds every bar, at a pitch of 2,
+// the first row the parts that reach up, and (RM4SCC) the third the parts
+// that reach down. Postnet 'F' full and 'H' half; RM4SCC 'F' full, 'A'
+// ascender, 'D' descender, 'T' tracker. Empty where the rows are not two
+// (Postnet) or three (RM4SCC).
+std::string ZintPostnetHeights(const std::vector<std::string> &rows);
+std::string ZintRm4sccStates(const std::vector<std::string> &rows);
+
 }  // namespace qmtest

@@ -13,7 +13,8 @@ struct ZXingOptions {
     std::string format;                // ZXing's format name ("ITF", "Code39", "EAN-13", ...)
     bool code39Extended = false;       // expand Code 39 shift pairs
     bool validateCode39Check = false;  // verify and drop the modulo 43 character
-    bool requireAddOn = false;         // EAN/UPC only with a 2- or 5-digit add-on
+    bool requireAddOn = false;         // EAN/UPC only with a 2- or 5-digit add-on,
+                                       // read as the main number, a blank, the add-on
 };
 
 // Every symbol ZXing finds in one format, each distinct reading once (scan
