@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 
 #include "quillmark.h"
@@ -23,6 +24,22 @@ bool IsSeparator(LPCSTR path, int i) {
 #endif
 }
 
+// The system's source of random numbers, opened once a process and kept:
+// opening it is a good part of a small file's cost. A source that could not
+// be opened is not kept, so a later call tries again.
+bool RandomBits(unsigned long long *bits) {
+    static std::mutex lock;
+    static std::random_device *device = nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    try {
+        if (device == nullptr) device = new std::random_device;
+        *bits = (static_cast<unsigned long long>((*device)()) << 32) ^ (*device)();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The path with its last part replaced by a random temporary name; false
 // when it would not fit.
 bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
@@ -31,12 +48,7 @@ bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
     for (int i = 0; i < length; ++i)
         if (IsSeparator(path, i)) cut = i;
     unsigned long long random = 0;
-    try {
-        std::random_device device;
-        random = (static_cast<unsigned long long>(device()) << 32) ^ device();
-    } catch (...) {
-        return false;
-    }
+    if (!RandomBits(&random)) return false;
     const int n = std::snprintf(temporary, MAX_PATH, "%.*s.qmk%016llx.tmp", cut + 1, path, random);
     return n > 0 && n < MAX_PATH;
 }
