@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
+#include "engine/limits.h"
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/recording_dc.h"
@@ -428,3 +430,91 @@ TEST(BarToBarDC, ADrawingWithoutBarsDrawsNothingAndFails) {
 }
 
 }  // namespace
+
+// Near the height the text reserves take, the renderer rehearses a drawing
+// to find out whether it would refuse or leave out every bar; above
+// BarRehearsalBound it draws at once. Every row, text position and text
+// height, swept over the heights around the bound: a 0 must have drawn
+// nothing, a success at least one bar, and above the bound every drawing
+// must succeed, or skipping the rehearsal there would draw a refusal.
+TEST(BarToBarDC, DrawsAtOnceOnlyWhereNoRehearsalCouldRefuse) {
+    struct RowText {
+        DWORD type;
+        const char *text;
+        int addCheck;
+    };
+    const RowText rows[] = {
+        {BAR_EAN8, "96385074", 0},
+        {BAR_EAN13, "4006381333931", 0},
+        {BAR_UPCA, "036000291452", 0},
+        {BAR_UPCE, "01234565", 0},
+        {BAR_ISBN, "3-446-19313-8", 0},
+        {BAR_2OF5_INTERLEAVED, "1234567890", 0},
+        {BAR_2OF5_INDUSTRIAL, "12345678", 0},
+        {BAR_2OF5_MATRIX, "12345678", 0},
+        {BAR_CODABAR, "A40156B", 0},
+        {BAR_PZN, "PZN-123456", 1},
+        {BAR_CODE39, "CODE39", 0},
+        {BAR_CODE93, "CODE93", 0},
+        {BAR_CODE128, "Hello, world", 0},
+        {BAR_EAN128, "0112345678901231", 0},
+        {BAR_RM4SCC, "SN34RD1A", 1},
+        {BAR_POSTNET, "12345", 1},
+        {BAR_MSI, "1234567", 1},
+        {BAR_EAN13 | BAR_EAN5, "4006381333931 12345", 0},
+        {BAR_EAN13 | BAR_EAN2, "4006381333931 12", 0},
+        {BAR_UPCA | BAR_EAN5, "036000291452 12345", 0},
+        {BAR_UPCA | BAR_EAN2, "036000291452 12", 0},
+        {BAR_EAN8 | BAR_EAN5, "96385074 12345", 0},
+        {BAR_EAN8 | BAR_EAN2, "96385074 12", 0},
+        {BAR_UPCE | BAR_EAN5, "01234565 12345", 0},
+        {BAR_UPCE | BAR_EAN2, "01234565 12", 0},
+        {BAR_ISBN | BAR_EAN5, "3-446-19313-8 12345", 0},
+        {BAR_EAN2, "12", 0},
+        {BAR_EAN5, "12345", 0},
+        {BAR_IDENTCODE, "56310243031", 1},
+        {BAR_LEITCODE, "2132412345678", 1},
+        {BAR_CODE39_EXT, "Code39+", 0},
+        {BAR_CODE93_EXT, "Code93x", 0},
+        {BAR_CODE11, "123-45", 1},
+        {BAR_TELEPEN, "Telepen", 0},
+    };
+    const int textPositions[] = {BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW, BAR_TEXT_ABOVE,
+                                 7};
+    for (const RowText &row : rows) {
+        SCOPED_TRACE(row.text);
+        BarParams params = qmtest::ParamsFor(row.text, row.type);
+        params.bAddCheck = row.addCheck;
+        params.bFillBackground = 1;
+        ASSERT_EQ(BarCodeType(row.text, row.type, row.addCheck), row.type);
+        const int width = BarSymbolWidth(&params);
+        ASSERT_GT(width, 0);
+        for (const int textHeight : {0, 1, 2, 5, 10, 33}) {
+            RecordingDC rec(textHeight);
+            for (const int textPos : textPositions) {
+                params.nTextPos = textPos;
+                params.nAddonTextPos = (textPos + textHeight) % 4;
+                const int bound = BarRehearsalBound(textHeight);
+                for (int height = 0; height <= bound + 8; ++height) {
+                    SCOPED_TRACE("text height " + std::to_string(textHeight) + ", position " +
+                                 std::to_string(textPos) + ", height " + std::to_string(height));
+                    rec.clear();
+                    const RECT rect{0, 0, 2 * width, height};
+                    const int result = BarToBarDC(rec.dc(), &rect, &params);
+                    const std::vector<Call> rects = rec.Of(Call::kRectangle);
+                    const bool bars = std::any_of(rects.begin(), rects.end(), [](const Call &c) {
+                        return c.a != c.c && c.b != c.d;
+                    });
+                    if (result == 0) {
+                        ASSERT_EQ(rec.DrawingCalls(), 0);
+                    } else {
+                        ASSERT_TRUE(bars);
+                    }
+                    if (height > bound) {
+                        ASSERT_NE(result, 0);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -85,6 +85,8 @@ TEST(BarSymbolWidth, IsZeroWhereNothingWouldBeDrawn) {
         {"1234", BAR_2OF5_INTERLEAVED, -1, 0, 0},
         {"1234", BAR_2OF5_INTERLEAVED, 0, -3, 0},
         {"4006381333932", BAR_EAN13, 0, 0, 0},  // wrong check digit
+        {"", BAR_CODE128, 0, 0, 0},             // a Code 128 draw refuses
+        {"", BAR_EAN128, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

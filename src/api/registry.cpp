@@ -109,13 +109,18 @@ int BarIsDigitsCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     return BarIsDigits(text);
 }
 
-extern "C" QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck) {
-    if (text == nullptr) return 0;
+const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck) {
+    if (text == nullptr) return nullptr;
     for (const BarSymbology *row = BarRegistryBegin(); row->dwType != 0; ++row) {
         if ((row->dwType & mask) != row->dwType) continue;
-        if (row->pfnCheck(text, row->dwType, bAddCheck) != 0) return row->dwType;
+        if (row->pfnCheck(text, row->dwType, bAddCheck) != 0) return row;
     }
-    return 0;
+    return nullptr;
+}
+
+extern "C" QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck) {
+    const BarSymbology *row = BarDetectSymbology(text, mask, bAddCheck);
+    return row != nullptr ? row->dwType : 0;
 }
 
 extern "C" QUILLMARK_API const char *WINAPI BarCodeName(DWORD type) {

@@ -89,9 +89,10 @@ int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const
 }
 
 // Whether the symbol would be drawn with at least one bar. Some refusals
-// come only from the row's draw (an empty Code 128, a postal line without
-// room) and text reserves may leave no room for any bar; finding that out
-// on a surface of its own means nothing at all reaches the caller's.
+// come only from the row's draw (a postal line without room) and text
+// reserves may leave no room for any bar; finding that out on a surface of
+// its own means nothing at all reaches the caller's. Above
+// BarRehearsalBound neither can happen, and the rehearsal is left out.
 bool WouldDrawBars(const BarContext &ctx, const BarSymbology &row, const char *text,
                    const char *work) {
     Rehearsal rehearsal;
@@ -121,7 +122,8 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     const char *text = params->lpszText;
     if (strnlen(text, BAR_MAX_TEXT + 1) > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
 
-    ctx->dwType = BarCodeType(text, params->dwTypeMask, params->bAddCheck);
+    const BarSymbology *row = BarDetectSymbology(text, params->dwTypeMask, params->bAddCheck);
+    ctx->dwType = row != nullptr ? row->dwType : 0;
     ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
     ctx->nWide = params->nWide != 0 ? params->nWide : 3;
     ctx->nOrientation = params->nOrientation;
@@ -131,7 +133,6 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     std::memset(work, 0, BAR_WORK_SIZE);
     std::memcpy(work, text, std::strlen(text));
 
-    const BarSymbology *row = BarFindSymbology(ctx->dwType);
     if (row != nullptr && params->bAddCheck != 0 && row->pfnAddCheck != nullptr)
         row->pfnAddCheck(work);
     return row;
@@ -169,7 +170,8 @@ extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarP
     // between readings could otherwise move bars out of the target.
     ctx.nTextHeight = BarQueryTextHeight(&ctx);
     if (ctx.nTextPos != BAR_TEXT_NONE && ctx.nHeight <= ctx.nTextHeight + 3) return 0;
-    if (!WouldDrawBars(ctx, *row, text, work)) return 0;
+    if (ctx.nHeight <= BarRehearsalBound(ctx.nTextHeight) && !WouldDrawBars(ctx, *row, text, work))
+        return 0;
 
     if (params->bFillBackground != 0) FillBackground(ctx);
     return DrawSymbol(ctx, *row, text, work);

@@ -37,6 +37,17 @@ inline constexpr int64_t kBarMaxCoordinate = int64_t{1} << 28;
 // A text height larger than this can never leave room for bars anyway.
 inline constexpr int32_t kBarMaxTextHeight = int32_t{1} << 28;
 
+// How far into the height any row's text reserves and insets can reach,
+// for a text height h: the generic line takes h; the ISBN line 3h/2 at the
+// top with the digits' inset h below (the guards half of it); the postal
+// lines h more and want room for h + 3 beside the generic line; a
+// composite's add-on line takes h more, but the main symbol's bars are
+// drawn before it. No row takes more than 3h + 5, and every row draws at
+// least one bar and refuses nothing once its text is accepted, its width is
+// not 0 and the height is above that. The renderer rehearses a drawing
+// only at or below this bound, which leaves a margin over the 3h + 5.
+inline constexpr int32_t BarRehearsalBound(int32_t textHeight) { return 4 * textHeight + 16; }
+
 // No symbol has more than about 2^13 elements (254 characters, each
 // expanded to at most two, of at most about sixteen elements), so with
 // element widths up to 2^16 modules every width in modules fits 2^29.

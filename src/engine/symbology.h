@@ -1,6 +1,6 @@
 // What a symbology is to the engine: one row of four operations. The rows
 // themselves are the registry's (src/api/), and so are the definitions of
-// BarFindSymbology, declared here, and of BarCodeType, declared in
+// BarFindSymbology and BarDetectSymbology, declared here, and of BarCodeType, declared in
 // quillmark.h: the engine only declares what it looks up and the link
 // resolves it, so that the engine includes nothing of the registry's or
 // of any symbology's.
@@ -27,8 +27,10 @@ inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 //   gives the symbol's width in modules. pfnDraw draws from ctx->nCursor,
 //   moves it on past what it drew and returns 1, or 0 when nothing usable
 //   could be drawn. The renderer rehearses it on a surface of its own
-//   first, so a 0, or a drawing without a single bar, reaches the caller's
-//   surface as nothing at all.
+//   first when the height is near what text reserves take, so a 0, or a
+//   drawing without a single bar, reaches the caller's surface as nothing
+//   at all; above that (BarRehearsalBound) a draw must neither refuse nor
+//   leave out every bar. A width of 0 refuses before anything is drawn.
 // Where the rows differ, the symbols need it:
 // - Most widths count ctx->nNarrow and ctx->nWide; Code 93, Code 128,
 //   Telepen, the EAN/UPC family, the add-ons and RM4SCC have fixed module
@@ -63,3 +65,7 @@ struct BarSymbology {
 
 // The row whose dwType equals the type exactly, or null.
 const BarSymbology *BarFindSymbology(uint32_t type);
+
+// The first row within the mask that accepts the text (the row of the type
+// BarCodeType gives), or null.
+const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck);

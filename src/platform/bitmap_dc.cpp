@@ -24,22 +24,40 @@ GdiObject *TargetBitmap(Dc *dc) {
     return bm != nullptr && bm->kind == ObjectKind::Bitmap && !bm->stock ? bm : nullptr;
 }
 
-void SetPixel(GdiObject *bm, int x, int y, bool white) {
-    if (x < 0 || y < 0 || x >= bm->width || y >= bm->height) return;
-    uint8_t &byte = bm->bits[static_cast<size_t>(y) * bm->stride + static_cast<size_t>(x) / 8];
-    const auto mask = static_cast<uint8_t>(0x80u >> (x % 8));
+// Sets or clears the bits of byte under mask.
+void Paint(uint8_t &byte, uint8_t mask, bool white) {
     byte = white ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
 }
 
-// Fills the pixels x0 <= x < x1, y0 <= y < y1, clipped to the bitmap.
+void SetPixel(GdiObject *bm, int x, int y, bool white) {
+    if (x < 0 || y < 0 || x >= bm->width || y >= bm->height) return;
+    Paint(bm->bits[static_cast<size_t>(y) * bm->stride + static_cast<size_t>(x) / 8],
+          static_cast<uint8_t>(0x80u >> (x % 8)), white);
+}
+
+// Fills the pixels x0 <= x < x1, y0 <= y < y1, clipped to the bitmap: a
+// byte at a time, with masks for the partial bytes at either end.
 void FillPixels(GdiObject *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool white) {
     x0 = std::max<int64_t>(x0, 0);
     y0 = std::max<int64_t>(y0, 0);
     x1 = std::min<int64_t>(x1, bm->width);
     y1 = std::min<int64_t>(y1, bm->height);
-    for (int64_t y = y0; y < y1; ++y)
-        for (int64_t x = x0; x < x1; ++x)
-            SetPixel(bm, static_cast<int>(x), static_cast<int>(y), white);
+    if (x0 >= x1 || y0 >= y1) return;
+    const auto first = static_cast<size_t>(x0 / 8);
+    const auto last = static_cast<size_t>((x1 - 1) / 8);
+    const auto head = static_cast<uint8_t>(0xFFu >> (x0 % 8));
+    const auto tail = static_cast<uint8_t>(0xFFu << (7 - (x1 - 1) % 8));
+    const uint8_t fill = white ? 0xFFu : 0x00u;
+    for (int64_t y = y0; y < y1; ++y) {
+        uint8_t *row = &bm->bits[static_cast<size_t>(y) * bm->stride];
+        if (first == last) {
+            Paint(row[first], static_cast<uint8_t>(head & tail), white);
+            continue;
+        }
+        Paint(row[first], head, white);
+        if (last > first + 1) std::memset(row + first + 1, fill, last - first - 1);
+        Paint(row[last], tail, white);
+    }
 }
 
 struct PlotTarget {

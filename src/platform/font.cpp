@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fault.h"
@@ -39,10 +40,29 @@ FT_ULong Unicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kCp1252High[c
 // of FreeType happens under the one lock, since faces are not thread-safe.
 constexpr size_t kMostFaces = 8;
 
+// A glyph as drawn: its advance and, when rendered, its one-bit image.
+// FreeType's hinting interpreter runs for each glyph it loads, so each is
+// loaded once for a size, escapement and character of its face and kept
+// with the face, up to a bound beyond which the face's glyphs start again.
+struct Glyph {
+    FT_Pos advanceX = 0;
+    FT_Pos advanceY = 0;
+    int left = 0;
+    int top = 0;
+    unsigned width = 0;
+    unsigned rows = 0;
+    std::vector<uint8_t> on;  // rows of width bytes, 1 for a set pixel
+};
+
+constexpr size_t kMostGlyphs = 512;
+constexpr size_t kMostGlyphBytes = size_t{4} << 20;
+
 struct CachedFace {
     std::string key;
     FT_Face face;
     uint64_t lastUse;
+    std::unordered_map<uint64_t, Glyph> glyphs;
+    size_t glyphBytes = 0;
 };
 
 struct FaceCache {
@@ -105,8 +125,10 @@ FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face) {
     return lookup;
 }
 
-// Called with the cache's lock held.
-FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face) {
+// Called with the cache's lock held; entry, when given, is set to the
+// face's place in the cache.
+FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face,
+                    CachedFace **entry = nullptr) {
     *face = nullptr;
     try {
         if (cache.library == nullptr &&
@@ -123,22 +145,27 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face) {
             if (cached.key != key) continue;
             cached.lastUse = ++cache.clock;
             *face = cached.face;
+            if (entry != nullptr) *entry = &cached;
             return FaceLookup::Found;
         }
         if (FaultHere("a face cache entry")) throw std::bad_alloc();
         cache.faces.reserve(kMostFaces);
         const FaceLookup lookup = FindFace(cache.library, font, face);
         if (lookup != FaceLookup::Found) return lookup;
-        CachedFace entry{std::move(key), *face, ++cache.clock};
+        CachedFace added{std::move(key), *face, ++cache.clock, {}, 0};
+        CachedFace *place = nullptr;
         if (cache.faces.size() < kMostFaces) {
-            cache.faces.push_back(std::move(entry));
+            cache.faces.push_back(std::move(added));
+            place = &cache.faces.back();
         } else {
             auto oldest = std::min_element(
                 cache.faces.begin(), cache.faces.end(),
                 [](const CachedFace &a, const CachedFace &b) { return a.lastUse < b.lastUse; });
             FT_Done_Face(oldest->face);
-            *oldest = std::move(entry);
+            *oldest = std::move(added);
+            place = &*oldest;
         }
+        if (entry != nullptr) *entry = place;
         return FaceLookup::Found;
     } catch (const std::bad_alloc &) {
         if (*face != nullptr) FT_Done_Face(*face);
@@ -224,11 +251,116 @@ FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     return m;
 }
 
-bool SetSize(FT_Face face, const LOGFONTA &font) {
-    const double ppem = PixelsPerEm(font, DesignOf(face));
-    const auto size = static_cast<FT_F26Dot6>(std::lround(std::clamp(ppem, 1.0, 4096.0) * 64));
-    return FT_Set_Char_Size(face, 0, size, 72, 72) == 0;
+// What a glyph is loaded as: for its advance along an unrotated line, or
+// rendered at the font's escapement.
+enum class GlyphUse { Advance, Image };
+
+uint64_t GlyphKey(FT_F26Dot6 size, int escapement, unsigned char c, GlyphUse use) {
+    return (uint64_t{static_cast<uint32_t>(escapement)} << 32) |
+           (static_cast<uint64_t>(size) << 9) | (uint64_t{c} << 1) |
+           (use == GlyphUse::Image ? 1u : 0u);
 }
+
+// Loads the glyph from the face, sized and transformed already.
+bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
+    const FT_Int32 flags = use == GlyphUse::Image
+                               ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
+                               : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
+    if (FT_Load_Char(face, Unicode(c), flags) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    glyph->advanceX = slot->advance.x;
+    glyph->advanceY = slot->advance.y;
+    if (use == GlyphUse::Advance) return true;
+    const FT_Bitmap &bitmap = slot->bitmap;
+    glyph->left = slot->bitmap_left;
+    glyph->top = slot->bitmap_top;
+    glyph->width = bitmap.width;
+    glyph->rows = bitmap.rows;
+    if (FaultHere("a glyph image")) throw std::bad_alloc();
+    glyph->on.resize(size_t{bitmap.width} * bitmap.rows);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const unsigned char *line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                ? (line[col / 8] & (0x80 >> (col % 8))) != 0
+                                : line[col] >= 128;
+            glyph->on[size_t{row} * bitmap.width + col] = on ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+// The glyphs of one drawing, from the face's cache or loaded into it. The
+// face is sized and transformed only when a glyph has to be loaded.
+class GlyphSource {
+public:
+    GlyphSource(CachedFace &face, const LOGFONTA &font) : face_(face), font_(font) {
+        size_ = static_cast<FT_F26Dot6>(
+            std::lround(std::clamp(PixelsPerEm(font, DesignOf(face.face)), 1.0, 4096.0) * 64));
+    }
+    ~GlyphSource() {
+        if (prepared_ != Prepared::None) FT_Set_Transform(face_.face, nullptr, nullptr);
+    }
+    GlyphSource(const GlyphSource &) = delete;
+    GlyphSource &operator=(const GlyphSource &) = delete;
+
+    // The glyph, or null when FreeType has none for it; false when the
+    // face cannot be sized. May throw std::bad_alloc, leaving the cache
+    // without the glyph.
+    bool Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
+        const int escapement = use == GlyphUse::Image ? font_.lfEscapement : 0;
+        const uint64_t key = GlyphKey(size_, escapement, c, use);
+        if (auto found = face_.glyphs.find(key); found != face_.glyphs.end()) {
+            *glyph = &found->second;
+            return true;
+        }
+        if (!Prepare(use)) return false;
+        Glyph loaded;
+        *glyph = nullptr;
+        if (!LoadGlyph(face_.face, c, use, &loaded)) return true;
+        const size_t bytes = loaded.on.size() + sizeof(Glyph);
+        if (face_.glyphs.size() >= kMostGlyphs || face_.glyphBytes + bytes > kMostGlyphBytes) {
+            face_.glyphs.clear();
+            face_.glyphBytes = 0;
+        }
+        if (FaultHere("a glyph cache entry")) throw std::bad_alloc();
+        *glyph = &face_.glyphs.emplace(key, std::move(loaded)).first->second;
+        face_.glyphBytes += bytes;
+        return true;
+    }
+
+private:
+    enum class Prepared { None, Advance, Image };
+
+    bool Prepare(GlyphUse use) {
+        const Prepared wanted = use == GlyphUse::Image ? Prepared::Image : Prepared::Advance;
+        if (prepared_ == wanted) return true;
+        if (prepared_ == Prepared::None && FT_Set_Char_Size(face_.face, 0, size_, 72, 72) != 0)
+            return false;
+        FT_Matrix matrix;
+        const bool rotated = use == GlyphUse::Image && font_.lfEscapement != 0;
+        if (rotated) {
+            const double angle = font_.lfEscapement * std::numbers::pi / 1800.0;
+            double c = std::cos(angle), s = std::sin(angle);
+            if (font_.lfEscapement % 900 == 0) {
+                c = std::round(c);
+                s = std::round(s);
+            }
+            matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
+            matrix.xy = static_cast<FT_Fixed>(std::lround(-s * 65536));
+            matrix.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
+            matrix.yy = static_cast<FT_Fixed>(std::lround(c * 65536));
+        }
+        FT_Set_Transform(face_.face, rotated ? &matrix : nullptr, nullptr);
+        prepared_ = wanted;
+        return true;
+    }
+
+    CachedFace &face_;
+    const LOGFONTA &font_;
+    FT_F26Dot6 size_ = 0;
+    Prepared prepared_ = Prepared::None;
+};
 
 }  // namespace
 
@@ -246,73 +378,67 @@ FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *
     FaceCache &cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     FT_Face face = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face);
+    CachedFace *entry = nullptr;
+    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
     if (lookup != FaceLookup::Found) return lookup;
-    if (!SetSize(face, font)) return FaceLookup::Failed;
     const FontMetrics m = Measure(face, font);
+    try {
+        GlyphSource glyphs(*entry, font);
+        const Glyph *glyph = nullptr;
 
-    // The advance of the whole string, unrotated, for the horizontal
-    // alignment.
-    FT_Set_Transform(face, nullptr, nullptr);
-    double width = 0;
-    for (int i = 0; i < count; ++i) {
-        if (FT_Load_Char(face, Unicode(static_cast<unsigned char>(text[i])),
-                         FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
-            width += face->glyph->advance.x / 64.0;
-    }
-
-    // Escapement counter-clockwise in tenths of a degree; device y grows
-    // downwards. u runs along the baseline, v from the baseline downwards.
-    const double angle = font.lfEscapement * std::numbers::pi / 1800.0;
-    double c = std::cos(angle), s = std::sin(angle);
-    if (font.lfEscapement % 900 == 0) {
-        c = std::round(c);
-        s = std::round(s);
-    }
-    const double ux = c, uy = -s, vx = s, vy = c;
-    double along = 0;
-    if ((align & TA_CENTER) == TA_CENTER)
-        along = -width / 2;
-    else if (align & TA_RIGHT)
-        along = -width;
-    double down = 0;
-    if ((align & TA_BASELINE) == TA_BASELINE)
-        down = 0;
-    else if (align & TA_BOTTOM)
-        down = -m.descent;
-    else
-        down = m.ascent;
-    double penX = x + along * ux + down * vx;
-    double penY = y + along * uy + down * vy;
-
-    FT_Matrix matrix;
-    matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
-    matrix.xy = static_cast<FT_Fixed>(std::lround(-s * 65536));
-    matrix.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
-    matrix.yy = static_cast<FT_Fixed>(std::lround(c * 65536));
-    FT_Set_Transform(face, font.lfEscapement == 0 ? nullptr : &matrix, nullptr);
-    for (int i = 0; i < count; ++i) {
-        if (FT_Load_Char(face, Unicode(static_cast<unsigned char>(text[i])),
-                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-            continue;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap &bitmap = slot->bitmap;
-        const int originX = static_cast<int>(std::lround(penX)) + slot->bitmap_left;
-        const int originY = static_cast<int>(std::lround(penY)) - slot->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const unsigned char *line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-            for (unsigned col = 0; col < bitmap.width; ++col) {
-                const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                    ? (line[col / 8] & (0x80 >> (col % 8))) != 0
-                                    : line[col] >= 128;
-                if (on)
-                    plot(user, originX + static_cast<int>(col), originY + static_cast<int>(row));
-            }
+        // The advance of the whole string, unrotated, for the horizontal
+        // alignment.
+        double width = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!glyphs.Get(static_cast<unsigned char>(text[i]), GlyphUse::Advance, &glyph))
+                return FaceLookup::Failed;
+            if (glyph != nullptr) width += glyph->advanceX / 64.0;
         }
-        penX += slot->advance.x / 64.0;
-        penY -= slot->advance.y / 64.0;
+
+        // Escapement counter-clockwise in tenths of a degree; device y grows
+        // downwards. u runs along the baseline, v from the baseline downwards.
+        const double angle = font.lfEscapement * std::numbers::pi / 1800.0;
+        double c = std::cos(angle), s = std::sin(angle);
+        if (font.lfEscapement % 900 == 0) {
+            c = std::round(c);
+            s = std::round(s);
+        }
+        const double ux = c, uy = -s, vx = s, vy = c;
+        double along = 0;
+        if ((align & TA_CENTER) == TA_CENTER)
+            along = -width / 2;
+        else if (align & TA_RIGHT)
+            along = -width;
+        double down = 0;
+        if ((align & TA_BASELINE) == TA_BASELINE)
+            down = 0;
+        else if (align & TA_BOTTOM)
+            down = -m.descent;
+        else
+            down = m.ascent;
+        double penX = x + along * ux + down * vx;
+        double penY = y + along * uy + down * vy;
+
+        for (int i = 0; i < count; ++i) {
+            if (!glyphs.Get(static_cast<unsigned char>(text[i]), GlyphUse::Image, &glyph))
+                return FaceLookup::Failed;
+            if (glyph == nullptr) continue;
+            const int originX = static_cast<int>(std::lround(penX)) + glyph->left;
+            const int originY = static_cast<int>(std::lround(penY)) - glyph->top;
+            for (unsigned row = 0; row < glyph->rows; ++row) {
+                const uint8_t *line = glyph->on.data() + size_t{row} * glyph->width;
+                for (unsigned col = 0; col < glyph->width; ++col) {
+                    if (line[col] != 0)
+                        plot(user, originX + static_cast<int>(col),
+                             originY + static_cast<int>(row));
+                }
+            }
+            penX += glyph->advanceX / 64.0;
+            penY -= glyph->advanceY / 64.0;
+        }
+    } catch (const std::bad_alloc &) {
+        return FaceLookup::Failed;
     }
-    FT_Set_Transform(face, nullptr, nullptr);
     return FaceLookup::Found;
 }
 

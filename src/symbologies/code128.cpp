@@ -303,11 +303,13 @@ int Code128Select(const char *text, int32_t *list, int bCheck, int bFnc1) {
 // before the stop as the check and refuse the symbol when it does not
 // match, and no text can carry it. So it is always drawn, whatever the
 // caller's bAddCheck. The selection is made here once for the draw too.
+// A text that cannot be selected (the empty one) has width 0, refused
+// before anything is drawn.
 int Code128Width(BarContext *ctx, const char *text) {
     Selection selection;
     selection.modules = Select(text, selection.values, 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
     std::memcpy(ctx->rowScratch, &selection, sizeof selection);
-    return selection.modules + kStopModuleCount;
+    return selection.modules < CODE128_IMPOSSIBLE ? selection.modules + kStopModuleCount : 0;
 }
 
 int Code128Draw(BarContext *ctx, const char *text) {

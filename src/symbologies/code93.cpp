@@ -45,24 +45,54 @@ constexpr size_t kExpandSize = 256;
 // An expansion and its two check characters.
 constexpr size_t kCarriedSize = kExpandSize + 3;
 
+// Value by byte, -1 for a byte Code 93 lacks: looked up, not searched, as
+// every character of a drawing is.
+constexpr std::array<int8_t, 256> kValueTable = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (size_t v = 0; v + 1 < sizeof Code93Charset; ++v)
+        table[static_cast<unsigned char>(Code93Charset[v])] = static_cast<int8_t>(v);
+    return table;
+}();
+
 // The value of c, or -1 when Code 93 lacks it.
-int ValueOf(char c) {
-    if (c == '\0') return -1;
-    const char *at = std::strchr(Code93Charset, c);
-    return at != nullptr ? static_cast<int>(at - Code93Charset) : -1;
+int ValueOf(char c) { return kValueTable[static_cast<unsigned char>(c)]; }
+
+// A character's nine modules, module 0 in bit 15, from its six element
+// widths: drawn a run at a time.
+constexpr uint16_t ModulesOf(uint32_t pattern) {
+    uint32_t modules = 0;
+    int count = 0;
+    for (int field = 5; field >= 0; --field) {
+        const int width = static_cast<int>((pattern >> (4 * field)) & 0xFu);
+        const uint32_t element = field % 2 == 1 ? (1u << width) - 1 : 0u;
+        modules = (modules << width) | element;
+        count += width;
+    }
+    return static_cast<uint16_t>(modules << (16 - count));
 }
 
+constexpr std::array<uint16_t, 47> kModuleTable = [] {
+    std::array<uint16_t, 47> table{};
+    for (size_t v = 0; v < table.size(); ++v) table[v] = ModulesOf(Code93PatternTable[v]);
+    return table;
+}();
+
+constexpr int kCharModules = 9;
+// The stop character and the one-module termination bar behind it.
+constexpr uint16_t kStopModules = ModulesOf(kStartStop) | (1u << (15 - kCharModules));
+constexpr int kStopModuleCount = kCharModules + 1;
+
 int DrawSymbol(BarContext *ctx, const char *data) {
-    ctx->nCursor += Code93DrawChar(ctx, kStartStop, ctx->nCursor);
+    ctx->nCursor += BarPattern(ctx, ModulesOf(kStartStop), ctx->nCursor, kCharModules, 0, 0);
     for (const char *p = data; *p != '\0'; ++p) {
         const int value = ValueOf(*p);
         if (value >= 0) {
-            ctx->nCursor +=
-                Code93DrawChar(ctx, Code93PatternTable[static_cast<size_t>(value)], ctx->nCursor);
+            ctx->nCursor += BarPattern(ctx, kModuleTable[static_cast<size_t>(value)], ctx->nCursor,
+                                       kCharModules, 0, 0);
         }
     }
-    ctx->nCursor += Code93DrawChar(ctx, kStartStop, ctx->nCursor);
-    ctx->nCursor += BarElement(ctx, 1, 1, ctx->nCursor);
+    ctx->nCursor += BarPattern(ctx, kStopModules, ctx->nCursor, kStopModuleCount, 0, 0);
     return 1;
 }
 
@@ -106,18 +136,10 @@ void Code93AppendCheck(char *text) {
     Code93CheckChar(text, 15);
 }
 
+// C and K are two characters more when they are not in the text yet.
 int Code93Width(BarContext *ctx, const char *text) {
-    char buffer[kCarriedSize];
-    return 9 * static_cast<int>(std::strlen(Carried(ctx, text, false, buffer))) + 19;
-}
-
-int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position) {
-    int pos = position;
-    for (int field = 5; field >= 0; --field) {
-        const int width = static_cast<int>((pattern >> (4 * field)) & 0xFu);
-        pos += BarElement(ctx, width, field % 2 == 1 ? 1 : 0, pos);
-    }
-    return pos - position;
+    const int carried = static_cast<int>(std::strlen(text)) + (ctx->bAddCheck != 0 ? 0 : 2);
+    return 9 * carried + 19;
 }
 
 int Code93Draw(BarContext *ctx, const char *text) {

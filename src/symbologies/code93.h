@@ -15,7 +15,6 @@ int Code93Check(const char *text, uint32_t type, int bAddCheck);
 void Code93AppendCheck(char *text);
 int Code93Width(BarContext *ctx, const char *text);
 int Code93Draw(BarContext *ctx, const char *text);
-int Code93DrawChar(BarContext *ctx, uint32_t pattern, int position);
 // Appends the check character of the text for a weight cycle of 20 (C) or
 // 15 (K), and a NUL.
 void Code93CheckChar(char *text, int cycle);

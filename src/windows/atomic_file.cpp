@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 
 #include "quillmark.h"
@@ -12,17 +13,6 @@ namespace {
 // Names that another user of the directory cannot guess ahead of us; they
 // are created exclusively all the same, so a guess costs only a retry.
 constexpr int kNameAttempts = 16;
-
-bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
-    while (size > 0) {
-        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written != chunk) return false;
-        bytes += chunk;
-        size -= chunk;
-    }
-    return true;
-}
 
 // Where a path's directory part ends: Windows takes either slash and a
 // drive's colon, other systems the slash alone.
@@ -34,6 +24,22 @@ bool IsSeparator(LPCSTR path, int i) {
 #endif
 }
 
+// The system's source of random numbers, opened once a process and kept:
+// opening it is a good part of a small file's cost. A source that could not
+// be opened is not kept, so a later call tries again.
+bool RandomBits(unsigned long long *bits) {
+    static std::mutex lock;
+    static std::random_device *device = nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    try {
+        if (device == nullptr) device = new std::random_device;
+        *bits = (static_cast<unsigned long long>((*device)()) << 32) ^ (*device)();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The path with its last part replaced by a random temporary name; false
 // when it would not fit.
 bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
@@ -42,12 +48,7 @@ bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
     for (int i = 0; i < length; ++i)
         if (IsSeparator(path, i)) cut = i;
     unsigned long long random = 0;
-    try {
-        std::random_device device;
-        random = (static_cast<unsigned long long>(device()) << 32) ^ device();
-    } catch (...) {
-        return false;
-    }
+    if (!RandomBits(&random)) return false;
     const int n = std::snprintf(temporary, MAX_PATH, "%.*s.qmk%016llx.tmp", cut + 1, path, random);
     return n > 0 && n < MAX_PATH;
 }
@@ -74,13 +75,23 @@ HANDLE OpenTarget(LPCSTR path, char (&resolved)[MAX_PATH]) {
 
 }  // namespace
 
+bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written != chunk) return false;
+        bytes += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
 // The temporary file lives in the directory of the file replaced, so that
 // the rename never crosses file systems, and it is the only step that makes
 // the new contents visible: a process that dies leaves the old file or the
 // new one. Nothing is forced to the disk, so a batch of files does not wait
 // on it for each.
-int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE *body,
-                        uint64_t bodySize) {
+int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
     if (path == nullptr) return BAR_ERR_FILE;
     char resolved[MAX_PATH];
     HANDLE target = OpenTarget(path, resolved);
@@ -109,11 +120,10 @@ int WriteFileAtomically(LPCSTR path, const BYTE *head, UINT headSize, const BYTE
     // Every failed call fails the file, this harmless one too.
     const bool released = target == nullptr || CloseHandle(target);
     if (file == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
-    bool written = released && WriteAll(file, head, headSize) && WriteAll(file, body, bodySize);
-    if (!CloseHandle(file)) written = false;
-    if (!written || !MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary);
-        return BAR_ERR_FILE;
-    }
-    return BAR_OK;
+    int result = released ? contents(file, user) : BAR_ERR_FILE;
+    if (!CloseHandle(file) && result == BAR_OK) result = BAR_ERR_FILE;
+    if (result == BAR_OK && !MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING))
+        result = BAR_ERR_FILE;
+    if (result != BAR_OK) DeleteFileA(temporary);
+    return result;
 }

@@ -1,6 +1,7 @@
 // BarToWmf, BarToBmp and BarToClipboard: one symbol as a placeable
 // metafile file, a monochrome bitmap file or a metafile picture on the
 // clipboard, at a physical size in hundredths of a millimetre.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -71,14 +72,15 @@ int DrawingResult(const HdcDrawing &drawing) {
     return drawing.result != 0 ? BAR_OK : BAR_ERR_DRAW;
 }
 
-// The bits of a closed metafile in a new movable global block, or null.
-HGLOBAL MetafileBits(HMETAFILE hmf) {
+// The bits of a closed metafile in a new movable global block, behind
+// lead bytes left for a header, or null.
+HGLOBAL MetafileBits(HMETAFILE hmf, UINT lead) {
     const UINT size = GetMetaFileBitsEx(hmf, 0, nullptr);
     if (size == 0) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + lead);
     if (block == nullptr) return nullptr;
-    void *bits = GlobalLock(block);
-    const UINT copied = bits != nullptr ? GetMetaFileBitsEx(hmf, size, bits) : 0;
+    auto *bits = static_cast<BYTE *>(GlobalLock(block));
+    const UINT copied = bits != nullptr ? GetMetaFileBitsEx(hmf, size, bits + lead) : 0;
     if (bits != nullptr) GlobalUnlock(block);
     if (copied != size) {
         GlobalFree(block);
@@ -87,12 +89,69 @@ HGLOBAL MetafileBits(HMETAFILE hmf) {
     return block;
 }
 
+struct Bytes {
+    const BYTE *bytes;
+    uint64_t size;
+};
+
+int WriteBytes(HANDLE file, void *user) {
+    const auto *b = static_cast<const Bytes *>(user);
+    return WriteAll(file, b->bytes, b->size) ? BAR_OK : BAR_ERR_FILE;
+}
+
+// Rows go to the file a band at a time, out of the bitmap itself: a large
+// bitmap is held once, and a small one goes out in a single write with its
+// headers.
+constexpr uint64_t kBandBytes = uint64_t{1} << 20;
+
+struct BitmapBands {
+    HDC hdc;
+    HBITMAP bitmap;
+    UINT height;
+    UINT bandLines;
+    uint64_t stride;
+    BYTE *block;  // the file and information headers, then a band of rows
+};
+
+int WriteBands(HANDLE file, void *user) {
+    const auto *b = static_cast<const BitmapBands *>(user);
+    // Asked for with headers of their own: those in the block are not
+    // aligned for them.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info{};
+    static_assert(sizeof info == kInfoSize);
+    std::memcpy(&info, b->block + kFileHeaderSize, sizeof info);
+    BYTE *rows = b->block + kBitsOffset;
+    for (UINT start = 0; start < b->height; start += b->bandLines) {
+        const UINT lines = std::min(b->bandLines, b->height - start);
+        if (GetDIBits(b->hdc, b->bitmap, start, lines, rows, reinterpret_cast<BITMAPINFO *>(&info),
+                      DIB_RGB_COLORS) == 0)
+            return BAR_ERR_RESOURCE;
+        const BYTE *from = rows;
+        uint64_t size = lines * b->stride;
+        if (start == 0) {
+            // GetDIBits resets the colours used to 0 ("as many as the bit
+            // count allows"); the file states its two colours.
+            info.header.biClrUsed = 2;
+            std::memcpy(b->block + kFileHeaderSize, &info, sizeof info);
+            from = b->block;
+            size += kBitsOffset;
+        }
+        if (!WriteAll(file, from, size)) return BAR_ERR_FILE;
+    }
+    return BAR_OK;
+}
+
 // The DIB of the drawn bitmap, written behind its file header.
 int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolution) {
     const uint64_t stride = ((static_cast<uint64_t>(w) + 31) / 32) * 4;
     const uint64_t imageSize = stride * static_cast<uint64_t>(h);
     if (imageSize + kBitsOffset > kLargestBlock) return BAR_ERR_RESOURCE;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, imageSize + kInfoSize);
+    const auto bandLines =
+        static_cast<UINT>(std::clamp<uint64_t>(kBandBytes / stride, 1, static_cast<UINT>(h)));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kBitsOffset + bandLines * stride);
     BYTE *bytes = block != nullptr ? static_cast<BYTE *>(GlobalLock(block)) : nullptr;
     if (bytes == nullptr) {
         if (block != nullptr) GlobalFree(block);
@@ -111,23 +170,16 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
     info.biYPelsPerMeter = pelsPerMetre;
     info.biClrUsed = 2;
     info.biClrImportant = 2;
-    std::memcpy(bytes, &info, sizeof info);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes + kFileSizeAt, static_cast<uint32_t>(kBitsOffset + imageSize));
+    Put32(bytes + kBitsOffsetAt, kBitsOffset);
+    std::memcpy(bytes + kFileHeaderSize, &info, sizeof info);
     const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    std::memcpy(bytes + sizeof info, colours, sizeof colours);
+    std::memcpy(bytes + kFileHeaderSize + sizeof info, colours, sizeof colours);
 
-    int result = BAR_OK;
-    if (GetDIBits(hdc, bitmap, 0, static_cast<UINT>(h), bytes + kInfoSize,
-                  reinterpret_cast<BITMAPINFO *>(bytes), DIB_RGB_COLORS) == 0) {
-        result = BAR_ERR_RESOURCE;
-    } else {
-        // GetDIBits resets the colours used to 0 ("as many as the bit count
-        // allows"); the file states its two colours.
-        reinterpret_cast<BITMAPINFOHEADER *>(bytes)->biClrUsed = 2;
-        BYTE header[kFileHeaderSize] = {'B', 'M'};
-        Put32(header + kFileSizeAt, static_cast<uint32_t>(kBitsOffset + imageSize));
-        Put32(header + kBitsOffsetAt, kBitsOffset);
-        result = WriteFileAtomically(path, header, kFileHeaderSize, bytes, imageSize + kInfoSize);
-    }
+    BitmapBands bands{hdc, bitmap, static_cast<UINT>(h), bandLines, stride, bytes};
+    const int result = WriteFileAtomically(path, WriteBands, &bands);
     GlobalUnlock(block);
     GlobalFree(block);
     return result;
@@ -146,16 +198,16 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
                      : BAR_ERR_RESOURCE;
 
     HMETAFILE metafile = CloseMetaFile(metafileDC);
-    HGLOBAL block = metafile != nullptr ? MetafileBits(metafile) : nullptr;
+    HGLOBAL block = metafile != nullptr ? MetafileBits(metafile, kPlaceableHeaderSize) : nullptr;
     if (metafile != nullptr) DeleteMetaFile(metafile);
-    const BYTE *bits = block != nullptr ? static_cast<const BYTE *>(GlobalLock(block)) : nullptr;
-    if (bits == nullptr) {
+    BYTE *header = block != nullptr ? static_cast<BYTE *>(GlobalLock(block)) : nullptr;
+    if (header == nullptr) {
         if (block != nullptr) GlobalFree(block);
         return BAR_ERR_RESOURCE;
     }
-    const SIZE_T size = GlobalSize(block);
+    // The header and the bits go out in one write.
+    Bytes file{header, GlobalSize(block)};
 
-    BYTE header[kPlaceableHeaderSize] = {};
     Put32(header + kPlaceableKeyAt, kPlaceableKey);
     Put16(header + kPlaceableRightAt, static_cast<uint32_t>(rect.right));
     Put16(header + kPlaceableBottomAt, static_cast<uint32_t>(rect.bottom));
@@ -164,8 +216,7 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
     for (UINT i = 0; i < kPlaceableChecksumAt; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
     Put16(header + kPlaceableChecksumAt, checksum);
 
-    if (result == BAR_OK)
-        result = WriteFileAtomically(lpszFile, header, kPlaceableHeaderSize, bits, size);
+    if (result == BAR_OK) result = WriteFileAtomically(lpszFile, WriteBytes, &file);
     GlobalUnlock(block);
     GlobalFree(block);
     return result;
