@@ -1,6 +1,7 @@
 #include "api/registry.h"
 
 #include <array>
+#include <bit>
 
 #include "engine/chars.h"
 
@@ -92,6 +93,19 @@ constexpr std::array kRegistry{
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The row of each one-bit type, by its bit; the terminator's index for a
+// bit no row has. Within a mask of one bit only the row of that type can
+// lie, as no row's type is 0 but the terminator's.
+constexpr std::array<uint8_t, 32> kRowOfBit = [] {
+    std::array<uint8_t, 32> rows{};
+    for (size_t bit = 0; bit < rows.size(); ++bit) {
+        size_t k = 0;
+        while (kRegistry[k].dwType != 0 && kRegistry[k].dwType != uint32_t{1} << bit) ++k;
+        rows[bit] = static_cast<uint8_t>(k);
+    }
+    return rows;
+}();
+
 }  // namespace
 
 const BarSymbology *BarRegistryBegin() { return kRegistry.data(); }
@@ -111,6 +125,12 @@ int BarIsDigitsCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
 
 const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck) {
     if (text == nullptr) return nullptr;
+    // The common mask of a single type, without walking the rows before it
+    // (the bit test, not std::has_single_bit: without POPCNT that is a call).
+    if (mask != 0 && (mask & (mask - 1)) == 0) {
+        const BarSymbology &row = kRegistry[kRowOfBit[static_cast<size_t>(std::countr_zero(mask))]];
+        return row.dwType != 0 && row.pfnCheck(text, row.dwType, bAddCheck) != 0 ? &row : nullptr;
+    }
     for (const BarSymbology *row = BarRegistryBegin(); row->dwType != 0; ++row) {
         if ((row->dwType & mask) != row->dwType) continue;
         if (row->pfnCheck(text, row->dwType, bAddCheck) != 0) return row;

@@ -120,7 +120,8 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
-    if (strnlen(text, BAR_MAX_TEXT + 1) > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
+    const size_t length = strnlen(text, BAR_MAX_TEXT + 1);
+    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
 
     const BarSymbology *row = BarDetectSymbology(text, params->dwTypeMask, params->bAddCheck);
     ctx->dwType = row != nullptr ? row->dwType : 0;
@@ -130,8 +131,12 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     ctx->bAddCheck = params->bAddCheck;
     ctx->nModule = 1;
 
-    std::memset(work, 0, BAR_WORK_SIZE);
-    std::memcpy(work, text, std::strlen(text));
+    // The text and its terminator only; the bytes behind stay indeterminate.
+    // Every add-check operation terminates what it appends, and every width
+    // and draw reads no further than the terminator: a byte read behind it
+    // would be an uninitialised read (memcheck's and MSan's finding), never
+    // one out of bounds, as the copy has room for every row's additions.
+    std::memcpy(work, text, length + 1);
 
     if (row != nullptr && params->bAddCheck != 0 && row->pfnAddCheck != nullptr)
         row->pfnAddCheck(work);
@@ -142,7 +147,7 @@ extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarP
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
-    BarContext ctx{};
+    BarContext ctx;  // its rowScratch left uninitialised: see there
     char work[BAR_WORK_SIZE];
     const BarSymbology *row = BarPrepareSymbol(&ctx, params, work);
     if (row == nullptr) return 0;

@@ -10,26 +10,32 @@
 #include "quillmark.h"
 
 struct BarContext {
-    BarDC *pDC;
-    int32_t nModule;         // device units per module; 1 while the width is measured
-    int32_t nOrientation;    // 0, 900, 1800 or 2700
-    int32_t nTopReserve;     // device units at the top edge taken by text
-    int32_t nBottomReserve;  // the same at the bottom edge
-    int32_t nTextHeight;     // absolute text height in device units
-    int32_t nSymbolLength;   // nModule times the width in modules
-    int32_t nCursor;         // current position along the symbol, in modules
-    int32_t xOrigin;         // device point of symbol point (0, 0)
-    int32_t yOrigin;
-    int32_t nLength;  // device length available along the symbol
-    int32_t nHeight;  // device height across the symbol, text included
-    int32_t nNarrow;  // element widths in modules
-    int32_t nWide;
-    uint32_t dwType;
-    int32_t bAddCheck;
-    int32_t nTextPos;  // 1 none, 2 below, 3 above
-    int32_t nAddonTextPos;
-    // What a row works out from its text in its width operation, for its
-    // draw operation to use again; zero-filled before the width operation.
+    BarDC *pDC = nullptr;
+    int32_t nModule = 0;         // device units per module; 1 while the width is measured
+    int32_t nOrientation = 0;    // 0, 900, 1800 or 2700
+    int32_t nTopReserve = 0;     // device units at the top edge taken by text
+    int32_t nBottomReserve = 0;  // the same at the bottom edge
+    int32_t nTextHeight = 0;     // absolute text height in device units
+    int32_t nSymbolLength = 0;   // nModule times the width in modules
+    int32_t nCursor = 0;         // current position along the symbol, in modules
+    int32_t xOrigin = 0;         // device point of symbol point (0, 0)
+    int32_t yOrigin = 0;
+    int32_t nLength = 0;  // device length available along the symbol
+    int32_t nHeight = 0;  // device height across the symbol, text included
+    int32_t nNarrow = 0;  // element widths in modules
+    int32_t nWide = 0;
+    uint32_t dwType = 0;
+    int32_t bAddCheck = 0;
+    int32_t nTextPos = 0;  // 1 none, 2 below, 3 above
+    int32_t nAddonTextPos = 0;
+    // Set by a width operation that kept what it worked out from the text
+    // in rowScratch, for its draw operation to use again.
+    bool bRowScratch = false;
+    // The one member without an initialiser: the renderer default-
+    // initialises its context, so this is left indeterminate rather than
+    // cleared on every call (a BarContext{} still clears it). Nothing may
+    // read it but the draw of the row whose width wrote it, and only the
+    // bytes that width wrote, once bRowScratch says so.
     alignas(8) unsigned char rowScratch[BAR_ROW_SCRATCH_SIZE];
 };
 

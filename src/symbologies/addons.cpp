@@ -181,6 +181,7 @@ int CompositeWidth(BarContext *ctx, const char *text) {
     Parts parts{};
     if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
     std::memcpy(ctx->rowScratch, &parts, sizeof parts);
+    ctx->bRowScratch = true;
     const int addon =
         parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
     return MainWidth(parts.mainType) - RightMargin(parts.mainType) + kGap + addon;
@@ -189,6 +190,8 @@ int CompositeWidth(BarContext *ctx, const char *text) {
 // The text is the one the width operation split. The gap counts from the
 // main symbol's end guard.
 int CompositeDraw(BarContext *ctx, const char * /*text*/) {
+    // Without the width operation before it there are no parts to draw.
+    if (!ctx->bRowScratch) return 0;
     Parts parts{};
     std::memcpy(&parts, ctx->rowScratch, sizeof parts);
     // Never reached after the row's check and width; it keeps the add-on

@@ -264,7 +264,7 @@ int Select(const char *text, Out &out, int bCheck, int bFnc1) {
 // What the width operation selects and the draw draws, kept between them
 // in the row's scratch.
 struct Selection {
-    int32_t modules;  // before the stop; 0 while no selection is made
+    int32_t modules;  // before the stop
     Values values;
 };
 static_assert(sizeof(Selection) <= sizeof(BarContext::rowScratch));
@@ -309,17 +309,15 @@ int Code128Width(BarContext *ctx, const char *text) {
     Selection selection;
     selection.modules = Select(text, selection.values, 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
     std::memcpy(ctx->rowScratch, &selection, sizeof selection);
+    ctx->bRowScratch = true;
     return selection.modules < CODE128_IMPOSSIBLE ? selection.modules + kStopModuleCount : 0;
 }
 
 int Code128Draw(BarContext *ctx, const char *text) {
+    // A draw without the width operation before it selects for itself.
+    if (!ctx->bRowScratch) Code128Width(ctx, text);
     Selection selection;
     std::memcpy(&selection, ctx->rowScratch, sizeof selection);
-    // A draw without the width operation before it selects for itself.
-    if (selection.modules == 0) {
-        Code128Width(ctx, text);
-        std::memcpy(&selection, ctx->rowScratch, sizeof selection);
-    }
     if (selection.modules >= CODE128_IMPOSSIBLE) return 0;
     for (int k = 0; k < selection.values.count; ++k) {
         ctx->nCursor += BarPattern(ctx, Code128ModuleTable[selection.values.value[k]], ctx->nCursor,
