@@ -10,6 +10,9 @@
 // accepts any digit string.
 int BarIsDigitsCheck(const char *text, uint32_t type, int bAddCheck);
 
+// The row whose dwType equals the type exactly, or null.
+const BarSymbology *BarFindSymbology(uint32_t type);
+
 // The rows in registry order, without the terminator.
 const BarSymbology *BarRegistryBegin();
 const BarSymbology *BarRegistryEnd();

@@ -1,9 +1,8 @@
 // What a symbology is to the engine: one row of four operations. The rows
-// themselves are the registry's (src/api/), and so are the definitions of
-// BarFindSymbology and BarDetectSymbology, declared here, and of BarCodeType, declared in
-// quillmark.h: the engine only declares what it looks up and the link
-// resolves it, so that the engine includes nothing of the registry's or
-// of any symbology's.
+// themselves are the registry's (src/api/), and so is the definition of
+// BarDetectSymbology, declared here: the engine only declares what it looks
+// up and the link resolves it, so that the engine includes nothing of the
+// registry's or of any symbology's.
 #pragma once
 
 #include <cstdint>
@@ -62,9 +61,6 @@ struct BarSymbology {
     BarWidthFn pfnWidth;
     BarAddCheckFn pfnAddCheck;
 };
-
-// The row whose dwType equals the type exactly, or null.
-const BarSymbology *BarFindSymbology(uint32_t type);
 
 // The first row within the mask that accepts the text (the row of the type
 // BarCodeType gives), or null.
