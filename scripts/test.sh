@@ -1,31 +1,43 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then builds and runs the whole suite twice:
-# a plain Release build with warnings as errors, and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Extra suites (for instance the Windows builds)
-# live in scripts/test.d/ and run afterwards.
+# Runs the test suite in stages, each a script of scripts/test.d/ that
+# installs what it needs (as root on Debian 12) and builds in a folder of
+# its own:
+#   plain     the format check, then a Release build with warnings as errors
+#             and every CTest test
+#   sanitize  the same tests under AddressSanitizer, UndefinedBehaviorSanitizer
+#             and LeakSanitizer
+#   fuzz      the fuzz targets under libFuzzer, a minute each
+#   tsan      the threads test under ThreadSanitizer
+#   windows   both Windows DLLs, cross-built, their tests under Wine
+#   fresh     the README's set-up command and the plain stage in a minimal
+#             Debian 12 root made with debootstrap
+#   scripts/test.sh [STAGE]...    (no stage: all of them, in this order)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
-jobs=$(nproc)
 
-scripts/install-deps.sh
-
-run_suite() {
-    local name=$1
-    shift
-    echo "== ${name}"
-    cmake -S "${root}" -B "${root}/build-${name}" -DQUILLMARK_WERROR=ON -DQUILLMARK_REQUIRE_TESTS=ON "$@"
-    cmake --build "${root}/build-${name}" -j "${jobs}"
-    (cd "${root}/build-${name}" && ctest -j "${jobs}" --output-on-failure --timeout 600)
-}
-
-scripts/check-format.sh
-run_suite plain -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLMARK_SANITIZE=ON -DQUILLMARK_BUILD_BENCH=OFF
-
-for extra in scripts/test.d/*.sh; do
-    [ -e "${extra}" ] || continue
-    echo "== ${extra}"
-    bash "${extra}"
+all_stages=(plain sanitize fuzz tsan windows fresh)
+stages=("$@")
+[ "${#stages[@]}" -ne 0 ] || stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+    if [[ ! " ${all_stages[*]} " =~ " ${stage} " ]]; then
+        echo "test.sh: no stage '${stage}'; the stages are: ${all_stages[*]}" >&2
+        exit 64
+    fi
 done
+
+summary=()
+for stage in "${stages[@]}"; do
+    echo "== stage ${stage}"
+    start=${SECONDS}
+    status=0
+    bash "scripts/test.d/${stage}.sh" || status=$?
+    took=$((SECONDS - start))
+    if [ "${status}" -ne 0 ]; then
+        echo "== stage ${stage}: FAILED (exit ${status}) after ${took} s" >&2
+        printf '%s\n' "${summary[@]}"
+        exit 1
+    fi
+    summary+=("== stage ${stage}: passed in ${took} s")
+    echo "${summary[-1]}"
+done
+printf '%s\n' "${summary[@]}"

@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+
+scripts/install-deps.sh build core fuzz
 build="${root}/build-fuzz"
 seconds=${QUILLMARK_FUZZ_SECONDS:-60}
 workers=${QUILLMARK_FUZZ_WORKERS:-2}

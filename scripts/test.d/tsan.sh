@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+
+scripts/install-deps.sh build core
 build="${root}/build-tsan"
 flags="-fsanitize=thread -fno-omit-frame-pointer -g"
 
