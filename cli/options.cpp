@@ -55,6 +55,7 @@ Length ParseLength(const std::string &option, const std::string &text) {
     size_t split = text.size();
     while (split > 0 && std::isalpha(static_cast<unsigned char>(text[split - 1]))) --split;
     const std::string unit = Lower(text.substr(split));
+    if (split == 0) throw UsageError(option + " needs a length, not \"" + text + "\"");
     const double number = Number(option, text.substr(0, split));
     if (number <= 0) throw UsageError(option + " must be greater than 0");
     if (unit.empty() || unit == "mm") return {number, false};
@@ -72,7 +73,7 @@ double BoundedPixels(const char *option, const Length &length, double dpi) {
         throw UsageError(
             std::string(option) + " comes to " +
             (std::isfinite(pixels) && pixels < 1e15 ? std::to_string(std::llround(pixels))
-                                                    : std::string("more")) +
+                                                    : std::string("over 10^15")) +
             " pixels at " + std::to_string(std::lround(dpi)) + " dpi; a picture has at most " +
             std::to_string(kMaxSide) + " pixels a side");
     return pixels;
