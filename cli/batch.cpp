@@ -125,14 +125,17 @@ public:
                     static_cast<const char *>(std::memchr(start, '\n', end_ - at_));
                 const size_t length =
                     newline != nullptr ? static_cast<size_t>(newline - start) : end_ - at_;
-                const size_t room = kMaxLine - std::min(kMaxLine, line.text.size());
+                // One byte more than kept: a carriage return before the
+                // newline does not count.
+                const size_t room = kMaxLine + 1 - std::min(kMaxLine + 1, line.text.size());
                 line.text.append(start, std::min(length, room));
                 line.tooLong = line.tooLong || length > room;
                 at_ += length;
                 if (newline != nullptr) ++at_, ended = true;
             }
-            if (!line.text.empty() && line.text.back() == '\r' && !line.tooLong)
-                line.text.pop_back();
+            if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+            if (line.text.size() > kMaxLine) line.tooLong = true;
+            if (line.tooLong) line.text.clear();
             if (!line.text.empty() || line.tooLong) return Got::kLine;
         }
     }

@@ -294,14 +294,15 @@ void HoldStandardStreams() {
 }
 
 // Whatever went to standard output is flushed and checked: a full disk or
-// a closed stream is a file error, not success.
+// a closed stream is a file error, not success. A failure already reported
+// keeps its code and message.
 int FinishStandardOutput(int code) {
     errno = 0;
     const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    if (!failed) return code;
+    if (!failed || code != kDone) return code;
     std::fprintf(stderr, "quillmark: cannot write to standard output%s%s\n", errno ? ": " : "",
                  errno ? std::strerror(errno) : "");
-    return code == kDone ? kFileError : code;
+    return kFileError;
 }
 
 }  // namespace

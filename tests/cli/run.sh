@@ -279,10 +279,19 @@ batch)
     done
     # A line longer than any symbol is reported by its number and skipped
     # to its newline (it is never held whole); a NUL is reported too.
-    { head -c 3000000 /dev/zero | tr '\0' 'X'; printf '\nAB\0C\n'; head -c 5000 /dev/zero; printf '\n4006381333931\n'; } >long.txt
+    {
+        head -c 3000000 /dev/zero | tr '\0' 'X'
+        printf '\nAB\0C\n'
+        head -c 5000 /dev/zero
+        printf '\n4006381333931\n'
+        # 4096 bytes and a carriage return: kept, the library refuses it.
+        head -c 4096 /dev/zero | tr '\0' 'Y'
+        printf '\r\n'
+    } >long.txt
     mkdir -p long
     expect 1 'line 1: the line is longer than 4096 bytes' -i long.txt -o 'long/%n.svg'
     grep -q 'line 2: the line holds a NUL byte (byte 3)' err.txt && grep -q 'line 3: the line is longer' err.txt &&
+        grep -q 'line 5: the text is 4096 characters long' err.txt &&
         [ "$(ls long | tr '\n' ' ')" = '4.svg ' ] && pass || fail "long lines: $(cat err.txt; ls long)"
     # Interrupted, a batch finishes the files in hand, leaves no temporary
     # and exits 128 + the signal; the input never ends (yes), so nothing
