@@ -67,6 +67,24 @@ bool Randomise(std::string &temporary) {
     return true;
 }
 
+// The path of an open file, links resolved. A buffer too small is answered
+// with the size needed, counted with the terminator by Windows and without
+// by Wine: a second try with room for one more is enough for both.
+bool FinalPath(HANDLE file, std::string &path) {
+    DWORD room = MAX_PATH;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        path.resize(room);
+        const DWORD length = GetFinalPathNameByHandleA(file, path.data(), room, 0);
+        if (length == 0) return false;
+        if (length < room) {
+            path.resize(length);
+            return true;
+        }
+        room = length + 1;
+    }
+    return false;
+}
+
 // What a path names, and where the file to replace is.
 enum class Target { kNew, kExisting, kRefused };
 
@@ -96,12 +114,7 @@ Examined Examine(LPCSTR path) {
     out.file = target;
     // A device, a pipe or a socket is never replaced by a regular file.
     if (GetFileType(target) != FILE_TYPE_DISK) return out;
-    const DWORD size = GetFinalPathNameByHandleA(target, nullptr, 0, 0);
-    if (size < 2) return out;
-    out.destination.resize(size);
-    const DWORD length = GetFinalPathNameByHandleA(target, out.destination.data(), size, 0);
-    if (length == 0 || length >= size) return out;
-    out.destination.resize(length);
+    if (!FinalPath(target, out.destination)) return out;
     // The end of the chain, itself no link: a directory is no file to replace.
     const DWORD attributes = GetFileAttributesA(out.destination.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
