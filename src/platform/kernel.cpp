@@ -91,16 +91,13 @@ mode_t CreationMask() {
 bool TakeOwner(int fd, const struct stat &like, bool *kept) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return false;
-    if (now.st_uid != like.st_uid && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
-        if (errno != EPERM) return false;
-    }
-    if (::fstat(fd, &now) != 0) return false;
-    if (now.st_gid != like.st_gid && ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
-        if (errno != EPERM) return false;
-        if (::fstat(fd, &now) != 0) return false;
-    }
-    *kept = now.st_uid == like.st_uid && now.st_gid == like.st_gid;
-    return true;
+    *kept = true;
+    if (now.st_uid == like.st_uid && now.st_gid == like.st_gid) return true;
+    if (::fchown(fd, like.st_uid, like.st_gid) == 0) return true;
+    if (errno != EPERM) return false;
+    *kept = false;
+    return now.st_gid == like.st_gid || ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0 ||
+           errno == EPERM;
 }
 
 }  // namespace
