@@ -97,9 +97,9 @@ struct Examined {
 // An existing target is opened, through any links, for its kind and the
 // path of the file itself; a name under which something stands that cannot
 // be opened (a link that leads nowhere) is refused, since writing through
-// it would create a file wherever the link says.
-Examined Examine(LPCSTR path) {
-    Examined out;
+// it would create a file wherever the link says. The open file goes to out
+// before anything is allocated, so that it is closed even then.
+void Examine(LPCSTR path, Examined &out) {
     HANDLE target = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
@@ -109,18 +109,17 @@ Examined Examine(LPCSTR path) {
             out.destination = path;
             out.kind = Target::kNew;
         }
-        return out;
+        return;
     }
     out.file = target;
     // A device, a pipe or a socket is never replaced by a regular file.
-    if (GetFileType(target) != FILE_TYPE_DISK) return out;
-    if (!FinalPath(target, out.destination)) return out;
+    if (GetFileType(target) != FILE_TYPE_DISK) return;
+    if (!FinalPath(target, out.destination)) return;
     // The end of the chain, itself no link: a directory is no file to replace.
     const DWORD attributes = GetFileAttributesA(out.destination.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return out;
+        return;
     out.kind = Target::kExisting;
-    return out;
 }
 
 struct Bytes {
@@ -150,14 +149,14 @@ bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
 // the rename never crosses file systems, and it is the only step that makes
 // the new contents visible: a process that dies leaves the old file or the
 // new one. Nothing is forced to the disk, so a batch of files does not wait
-// on it for each; a caller that must outlast a power cut flushes the
-// directory itself.
+// on it for each; a caller that must outlast a power cut syncs the file
+// system once its batch is out.
 int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
     if (path == nullptr || *path == '\0') return BAR_ERR_FILE;
     Examined target;
     std::string temporary;
     try {
-        target = Examine(path);
+        Examine(path, target);
         if (target.kind != Target::kRefused) {
             temporary.assign(target.destination, 0, DirectoryLength(target.destination));
             temporary += kNameStem;
