@@ -89,16 +89,6 @@ HGLOBAL MetafileBits(HMETAFILE hmf, UINT lead) {
     return block;
 }
 
-struct Bytes {
-    const BYTE *bytes;
-    uint64_t size;
-};
-
-int WriteBytes(HANDLE file, void *user) {
-    const auto *b = static_cast<const Bytes *>(user);
-    return WriteAll(file, b->bytes, b->size) ? BAR_OK : BAR_ERR_FILE;
-}
-
 // Rows go to the file a band at a time, out of the bitmap itself: a large
 // bitmap is held once, and a small one goes out in a single write with its
 // headers.
@@ -205,9 +195,6 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
         if (block != nullptr) GlobalFree(block);
         return BAR_ERR_RESOURCE;
     }
-    // The header and the bits go out in one write.
-    Bytes file{header, GlobalSize(block)};
-
     Put32(header + kPlaceableKeyAt, kPlaceableKey);
     Put16(header + kPlaceableRightAt, static_cast<uint32_t>(rect.right));
     Put16(header + kPlaceableBottomAt, static_cast<uint32_t>(rect.bottom));
@@ -216,7 +203,8 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
     for (UINT i = 0; i < kPlaceableChecksumAt; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
     Put16(header + kPlaceableChecksumAt, checksum);
 
-    if (result == BAR_OK) result = WriteFileAtomically(lpszFile, WriteBytes, &file);
+    // The header and the bits go out in one write.
+    if (result == BAR_OK) result = WriteFileAtomically(lpszFile, header, GlobalSize(block));
     GlobalUnlock(block);
     GlobalFree(block);
     return result;
