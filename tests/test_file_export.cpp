@@ -220,7 +220,7 @@ TEST(BarToBmp, ABitmapOfSeveralBandsIsWrittenWhole) {
     const qmtest::Image image{bmp.imageWidth, bmp.imageHeight, bmp.pixels};
     // zbar: ZXing 1.4 stops on an assertion of its own merging the lines of
     // so large a symbol.
-    const auto zb = qmtest::DecodeZbar(image);
+    const auto zb = qmtest::DecodeZbar(image, "I2/5");
     ASSERT_EQ(zb.size(), 1u);
     EXPECT_EQ(zb[0].format, "I2/5");
     EXPECT_EQ(zb[0].text, "12345670");
