@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,33 @@ TEST(BarToBarDC, RefusesNullArgumentsAndIncompleteSurfaces) {
     partial.pfnTextOut = nullptr;
     EXPECT_EQ(BarToBarDC(&partial, &rect, &params), 0);
     EXPECT_TRUE(rec.calls().empty());
+    EXPECT_NE(BarToBarDC(rec.dc(), &rect, &params), 0);
+}
+
+// A host's operation that throws, as a C++ host's may, fails the drawing:
+// the exception does not cross the interface, whichever operation it is.
+int WINAPI ThrowingRectangle(BarDC *, int, int, int, int) { throw std::runtime_error("bar"); }
+int WINAPI ThrowingTextOut(BarDC *, int, int, const char *, int) {
+    throw std::runtime_error("text");
+}
+int WINAPI ThrowingTextHeight(BarDC *) { throw 42; }
+
+TEST(BarToBarDC, AnExceptionFromTheHostFailsTheDrawing) {
+    RecordingDC rec;
+    BarParams params = qmtest::ParamsFor("1234", BAR_2OF5_INTERLEAVED);
+    params.nTextPos = BAR_TEXT_BELOW;
+    const RECT rect{0, 0, 200, 100};
+    BarDC rectangle = *rec.dc();
+    rectangle.pfnRectangle = ThrowingRectangle;
+    BarDC text = *rec.dc();
+    text.pfnTextOut = ThrowingTextOut;
+    BarDC height = *rec.dc();
+    height.pfnGetTextHeight = ThrowingTextHeight;
+    for (BarDC *dc : {&rectangle, &text, &height}) {
+        int result = -1;
+        EXPECT_NO_THROW(result = BarToBarDC(dc, &rect, &params));
+        EXPECT_EQ(result, 0);
+    }
     EXPECT_NE(BarToBarDC(rec.dc(), &rect, &params), 0);
 }
 

@@ -154,7 +154,9 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     return row;
 }
 
-extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
+// Like every export, it lets no exception out: one thrown by a host's
+// drawing operation fails the drawing.
+extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) try {
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
@@ -191,4 +193,6 @@ extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarP
 
     if (params->bFillBackground != 0) FillBackground(ctx);
     return DrawSymbol(ctx, *row, text, work);
+} catch (...) {
+    return 0;
 }
