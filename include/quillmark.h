@@ -196,8 +196,9 @@ QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *para
  * A drawing needs at least this many device units along the symbol; one
  * module is the length divided by it. 0 when the block cannot be drawn: no
  * allowed symbology accepts the text, the text is longer than 254
- * characters, an element width is negative or too wide, or a pointer is
- * null. */
+ * characters, an element width is negative or too wide, a wide element is
+ * no wider than the narrow one in a symbology that has both, a text
+ * position is outside BAR_TEXT_..., or a pointer is null. */
 QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.

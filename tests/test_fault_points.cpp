@@ -2,7 +2,9 @@
 // the way to a picture, failed one at a time: each failure is reported as
 // one, leaves no temporary file, leaves the old target and the caller's
 // device context as they were, and is forgotten by the next call. The
-// sanitizer build checks that nothing leaks on any of these paths.
+// sanitizer build checks that nothing leaks on any of these paths. Here
+// the "first call" finds its faces afresh; what a process makes only once
+// is walked by faults/cold_walk.cpp, a fresh process for each failure.
 #include <gtest/gtest.h>
 #include <windows.h>
 
