@@ -177,8 +177,10 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
 
 }  // namespace
 
+// No exception leaves an export. Nothing the exports call throws, but were
+// anything to, the picture is reported as not made.
 extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
-                                             int nResolution, BarParams *lpParams) {
+                                             int nResolution, BarParams *lpParams) try {
     const RECT rect = TargetRect(cxSize, cySize, nResolution);
     if (!FitsMetafile(rect, nResolution)) return BAR_ERR_DRAW;
     HDC metafileDC = CreateMetaFileA(nullptr);
@@ -208,10 +210,12 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
     GlobalUnlock(block);
     GlobalFree(block);
     return result;
+} catch (...) {
+    return BAR_ERR_RESOURCE;
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize,
-                                             int nResolution, BarParams *lpParams) {
+                                             int nResolution, BarParams *lpParams) try {
     RECT rect = TargetRect(cxSize, cySize, nResolution);
     HDC memoryDC = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(rect.right, rect.bottom, 1, 1, nullptr);
@@ -231,13 +235,15 @@ extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cy
     DeleteObject(bitmap);
     DeleteDC(memoryDC);
     return result;
+} catch (...) {
+    return BAR_ERR_RESOURCE;
 }
 
 // The picture goes to the clipboard even when nothing was drawn, and the
 // result is 0 then; it is nonzero only for a symbol drawn and placed. A
 // picture that a refused resource may have spoilt is not placed.
 extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
-                                                   BarParams *lpParams) {
+                                                   BarParams *lpParams) try {
     const RECT rect = TargetRect(cxSize, cySize, nResolution);
     if (!FitsMetafile(rect, nResolution)) return 0;
     HDC metafileDC = CreateMetaFileA(nullptr);
@@ -272,4 +278,6 @@ extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int n
         DeleteMetaFile(metafile);
     }
     return placed ? drawing.result : 0;
+} catch (...) {
+    return 0;
 }
