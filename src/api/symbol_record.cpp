@@ -161,7 +161,8 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
         if (BarToBarDC(&recorder.dc, &rect, &upright) == 0 || recorder.bars.empty()) return nullptr;
         return Pack(recorder, BarCodeType(params->lpszText, params->dwTypeMask, params->bAddCheck),
                     width, nHeight);
-    } catch (const std::bad_alloc &) {
+    } catch (...) {
+        // Out of memory while recording: no record rather than half of one.
         return nullptr;
     }
 }
