@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "api/descriptions.h"
 #include "api/registry.h"
 #include "quillmark.h"
 
@@ -32,7 +33,7 @@ TEST(BarCodeAlias, GivesTheShortNamesUsersType) {
 }
 
 // Every row has one, lower case without blanks, of its own, and it leads
-// back to the row.
+// back to the row, as its English and display names do.
 TEST(BarCodeAlias, NamesEveryRowOnceAndLeadsBackToIt) {
     std::set<std::string> seen;
     for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
@@ -44,6 +45,12 @@ TEST(BarCodeAlias, NamesEveryRowOnceAndLeadsBackToIt) {
         EXPECT_TRUE(seen.insert(alias).second) << alias << " twice";
         EXPECT_EQ(BarCodeTypeFromName(alias), row->dwType) << alias;
         EXPECT_EQ(BarCodeTypeFromName(row->lpszName), row->dwType) << row->lpszName;
+        // And a description, for its sentences and its record.
+        const BarDescription *d = BarDescribe(row->dwType);
+        ASSERT_NE(d, nullptr) << row->lpszName;
+        EXPECT_EQ(BarCodeTypeFromName(d->lpszEnglish), row->dwType) << d->lpszEnglish;
+        EXPECT_GT(d->nQuietLeft, 0);
+        EXPECT_GT(d->nQuietRight, 0);
     }
     EXPECT_EQ(seen.size(), 34u);
 }

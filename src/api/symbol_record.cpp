@@ -2,6 +2,8 @@
 // what BarToBarDC draws at one unit per module, so that the record and the
 // drawing cannot disagree.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
