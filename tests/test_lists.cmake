@@ -47,7 +47,8 @@ set(QUILLMARK_ORACLE_TESTS
     test_postal_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp
-    test_two_of_five_oracles.cpp)
+    test_two_of_five_oracles.cpp
+    test_why_refused_oracles.cpp)
 
 # Our stand-in for Win32, which the Windows build replaces by the real one,
 # and what only builds on it have: POSIX file kinds, the stand-in's fault

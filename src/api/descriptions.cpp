@@ -115,7 +115,7 @@ constexpr std::array kDescriptions{
                    kDigits,
                    "PZN-",
                    nullptr,
-                   {Exactly(7, "'PZN-' and 7 digits"), Exactly(6, "'PZN-' and 6 digits")},
+                   {Exactly(7, "7 digits"), Exactly(6, "6 digits")},
                    BarCheckDigit::kPzn},
     // ISO/IEC 16388, 4.4: 10 modules on both sides.
     Plain(BAR_CODE39, "Code 39", 10, BarCharset::kListed, kCode39Chars, kAnyLength),
