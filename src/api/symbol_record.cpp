@@ -152,6 +152,11 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
     try {
         Recorder recorder;
         recorder.dc = {&recorder, RecordBar, RecordAlign, RecordText, IgnoreFill, RecordTextHeight};
+        // A bar and the space behind it take two modules at least, and a row
+        // shows a character a text call at most, a few calls besides: room
+        // for all of them before the drawing, not growth during it.
+        recorder.bars.reserve(static_cast<size_t>(std::min(width / 2 + 2, 4 * BAR_MAX_TEXT)));
+        recorder.texts.reserve(std::strlen(params->lpszText) + 8);
         // The text height as the renderer takes pfnGetTextHeight's answer.
         recorder.textHeight = static_cast<int32_t>(
             std::min<int64_t>(std::llabs(int64_t{nTextHeight}), kBarMaxTextHeight));
