@@ -1,7 +1,7 @@
 // What the program knows about each symbology beyond the library's
-// interface: a short name to type, an example, its standard quiet zones and
-// the characters it can encode; detection in the order a user means, and
-// the reason a text is refused.
+// interface: the order --list shows them in and an example each; detection
+// in the order a user means. The short names, and the reason a text is
+// refused, are the library's.
 #pragma once
 
 #include <optional>
@@ -14,12 +14,9 @@
 namespace qm {
 
 struct Symbology {
-    const char *alias;    // the name for -t
+    const char *alias;    // the name for -t: BarCodeAlias
     DWORD type;           // the library's type bit or bits
     const char *example;  // a text it accepts without --check
-    int quietLeft;        // standard quiet zones in modules, blank the symbol
-    int quietRight;       // leaves itself included
-    const char *charset;  // the characters it can encode; null: any 7-bit ASCII
 };
 
 // Every symbology, in the order --list shows them.
@@ -28,7 +25,8 @@ const std::vector<Symbology> &Symbologies();
 // The row of an exact type, or null.
 const Symbology *FindByType(DWORD type);
 
-// The row for a -t name: an alias or the library's own name, in any case.
+// The row for a -t name: an alias, an English name or the library's
+// display name, in any case (BarCodeTypeFromName).
 const Symbology *FindByName(std::string_view name);
 
 // The symbology the program picks for a text among the allowed types
@@ -36,9 +34,9 @@ const Symbology *FindByName(std::string_view name);
 // 0 when none accepts the text.
 DWORD Detect(const std::string &text, DWORD mask, int addCheck);
 
-// One English sentence on why the symbology refuses the text: a character
-// it cannot encode, the lengths it takes, or a wrong check digit and the
-// right one.
+// The library's English sentence on why the symbology refuses the text: a
+// character it cannot encode, the lengths it takes, or a wrong check digit
+// and the right one.
 std::string WhyRefused(const Symbology &symbology, const std::string &text, int addCheck);
 
 // The symbologies the detection tries, for the message when none accepts.

@@ -18,13 +18,16 @@ set(QUILLMARK_PORTABLE_TESTS
     test_isbn.cpp
     test_leitcode_identcode.cpp
     test_msi.cpp
+    test_names.cpp
     test_params.cpp
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
+    test_symbol_record.cpp
     test_symbol_width.cpp
     test_telepen.cpp
-    test_two_of_five.cpp)
+    test_two_of_five.cpp
+    test_why_refused.cpp)
 
 # The symbols and files against the independent decoders and encoder
 # (ZXing, zbar, zint: oracles/), which only the Linux build has.
@@ -44,7 +47,8 @@ set(QUILLMARK_ORACLE_TESTS
     test_postal_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp
-    test_two_of_five_oracles.cpp)
+    test_two_of_five_oracles.cpp
+    test_why_refused_oracles.cpp)
 
 # Our stand-in for Win32, which the Windows build replaces by the real one,
 # and what only builds on it have: POSIX file kinds, the stand-in's fault
