@@ -315,14 +315,26 @@ batch)
             fail "SIG$1 ($2, -j $3): the files are not all the same whole picture"
     done
     # A thread the system refuses is exit 3 with a message. RLIMIT_NPROC
-    # does not bind root, so as root the program runs as nobody.
+    # does not bind root, so as root the program runs as nobody, from a copy
+    # of it and its library that nobody can reach: a build tree may lie in a
+    # directory only root enters (/root on a fresh machine).
     as_limited=(prlimit --nproc=1 --)
+    limited_qm=${qm}
+    limited_env=()
     if [ "$(id -u)" -eq 0 ]; then
         as_limited=(setpriv --reuid=65534 --regid=65534 --clear-groups "${as_limited[@]}")
+        reachable=$(mktemp -d /tmp/quillmark-nobody.XXXXXX)
+        trap 'rm -rf "${work}" "${reachable}"' EXIT
+        library=$(ldd "${qm}" | awk '$1 ~ /^libquillmark\.so/ { print $3 }')
+        cp "${qm}" "${library}" "${reachable}/"
+        chmod 755 "${reachable}"
+        limited_qm=${reachable}/$(basename "${qm}")
+        limited_env=(env "LD_LIBRARY_PATH=${reachable}")
     fi
     # LeakSanitizer's own thread at exit would be refused too.
-    ASAN_OPTIONS=${ASAN_OPTIONS:+${ASAN_OPTIONS}:}detect_leaks=0 "${as_limited[@]}" "${qm}" -i - \
-        -o /nonexistent/%n.svg -j 4 <list.txt >out.txt 2>err.txt
+    ASAN_OPTIONS=${ASAN_OPTIONS:+${ASAN_OPTIONS}:}detect_leaks=0 "${as_limited[@]}" \
+        "${limited_env[@]}" "${limited_qm}" -i - -o /nonexistent/%n.svg -j 4 <list.txt \
+        >out.txt 2>err.txt
     code=$?
     [ "${code}" -eq 3 ] && grep -q 'cannot start drawing thread 1 of 4' err.txt && pass ||
         fail "a refused thread: exit ${code}, $(cat err.txt)"
