@@ -37,7 +37,7 @@ fail() {
     local file=$1 line=$2 log=$3
     echo "FAIL: README.md line ${line}:"
     sed 's/^/    | /' "${blocks}/${file}"
-    sed 's/^/    > /' "${log}"
+    tail -n 40 "${log}" | sed 's/^/    > /'
     failures=$((failures + 1))
 }
 
