@@ -64,7 +64,7 @@ TEST(Addons, DecodeWithRealReaders) {
         for (int orientation : {0, 900, 1800, 2700}) {
             SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
             const qmtest::Image image = qmtest::Rasterise(c.text, c.type, c.addCheck, orientation);
-            const auto zb = qmtest::DecodeZbar(image);
+            const auto zb = qmtest::DecodeZbar(image, "COMPOSITE");
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, "COMPOSITE");
             EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
@@ -89,7 +89,8 @@ TEST(Addons, StandaloneAddonsDecodeWithZbar) {
     for (const Case &c : cases) {
         for (int orientation : {0, 900, 1800, 2700}) {
             SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
-            const auto zb = qmtest::DecodeZbar(qmtest::Rasterise(c.text, c.type, 0, orientation));
+            const auto zb =
+                qmtest::DecodeZbar(qmtest::Rasterise(c.text, c.type, 0, orientation), c.format);
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, c.format);
             EXPECT_EQ(zb[0].text, c.text);

@@ -105,7 +105,7 @@ TEST(EanUpc, DecodesWithRealReaders) {
             const qmtest::Image image = qmtest::Rasterise(c.text, c.mask, c.addCheck, orientation);
             const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
             ASSERT_EQ(zx.size(), 1u);
-            const auto zb = qmtest::DecodeZbar(image);
+            const auto zb = qmtest::DecodeZbar(image, c.zbarFormat);
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, c.zbarFormat);
             if (c.data != nullptr) {

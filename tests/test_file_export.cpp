@@ -375,7 +375,7 @@ TEST(BarToBmp, SymbolsDecodeWithRealReadersInEveryOrientation) {
             const auto zx = qmtest::DecodeZXing(image, c.zxingFormat);
             ASSERT_EQ(zx.size(), 1u);
             EXPECT_EQ(zx[0].text, c.data);
-            const auto zb = qmtest::DecodeZbar(image);
+            const auto zb = qmtest::DecodeZbar(image, c.zbarFormat);
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, c.zbarFormat);
             EXPECT_EQ(zb[0].text, c.data);
@@ -464,7 +464,7 @@ TEST(BarToWmf, RenderedMetafilesDecodeInEveryOrientation) {
         const auto zx = qmtest::DecodeZXing(image, "ITF");
         ASSERT_EQ(zx.size(), 1u);
         EXPECT_EQ(zx[0].text, "12345670");  // the check digit of 1234567 is 0
-        const auto zb = qmtest::DecodeZbar(image);
+        const auto zb = qmtest::DecodeZbar(image, "I2/5");
         ASSERT_EQ(zb.size(), 1u);
         EXPECT_EQ(zb[0].text, "12345670");
     }

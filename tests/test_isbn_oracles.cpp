@@ -41,7 +41,7 @@ TEST(Isbn, DecodesWithRealReaders) {
         for (int orientation : {0, 900, 1800, 2700}) {
             SCOPED_TRACE(std::string(c.isbn) + " at " + std::to_string(orientation));
             const qmtest::Image image = qmtest::Rasterise(c.isbn, BAR_ISBN, 0, orientation);
-            const auto zb = qmtest::DecodeZbar(image);
+            const auto zb = qmtest::DecodeZbar(image, "ISBN-13");
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].format, "ISBN-13");
             EXPECT_EQ(zb[0].text, c.ean);

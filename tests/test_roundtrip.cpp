@@ -529,15 +529,9 @@ constexpr Fault kZbarCode128Characters{
     "zbar reads nothing in a Code 128 symbol of more than 255 symbol characters"};
 constexpr Fault kZbarCode128LostDigits{
     "zbar loses code set C digits of Code 128 texts over about 200 characters (its buffer)"};
-constexpr Fault kZbarCodabarInEan{"zbar reports a Codabar inside an EAN/UPC symbol as well"};
 
 bool IsInterleavedFamily(DWORD type) {
     return type == BAR_2OF5_INTERLEAVED || type == BAR_LEITCODE || type == BAR_IDENTCODE;
-}
-
-bool IsEanFamily(DWORD type) {
-    return (type & (BAR_EAN13 | BAR_EAN8 | BAR_UPCA | BAR_UPCE | BAR_ISBN | BAR_EAN2 | BAR_EAN5)) !=
-           0;
 }
 
 // ---- Cases -----------------------------------------------------------------
@@ -629,6 +623,7 @@ qmtest::Image DrawBitmap(DWORD type, const Case &c, int modules) {
     auto size = [&c](int pixels) { return (pixels * 2540 + c.resolution - 1) / c.resolution; };
     LOGFONTA font{};
     font.lfHeight = c.textHeight;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Liberation Sans");
     BarParams p = ParamsOf(type, c);
     p.lpLogFont = &font;
     qmtest::TempDir dir;
@@ -718,15 +713,6 @@ const Fault *ZbarExcuse(const Row &row, const Case &c, const Sample &s,
     return nullptr;
 }
 
-// A reading of another symbology beside the symbol drawn, left out and
-// counted.
-void DropSpurious(std::vector<qmtest::Decoded> &found, const std::string &format,
-                  const Fault &fault, Tally &tally, const std::string &where) {
-    const size_t before = found.size();
-    std::erase_if(found, [&format](const qmtest::Decoded &d) { return d.format == format; });
-    if (found.size() != before) Excuse(fault, tally, where);
-}
-
 struct Tallies {
     Tally zbar, zxing;
 };
@@ -734,11 +720,9 @@ struct Tallies {
 void ReadBack(const Row &row, const qmtest::Image &image, const Case &c, const Sample &s,
               Tallies &tallies, const std::string &where) {
     if (row.zbarFormat != nullptr) {
-        std::vector<qmtest::Decoded> found = qmtest::DecodeZbar(image);
-        if (IsEanFamily(row.type))
-            DropSpurious(found, "Codabar", kZbarCodabarInEan, tallies.zbar, where);
-        Judge("zbar", found, s.zbarFormat.empty() ? row.zbarFormat : s.zbarFormat, s.zbar,
-              ZbarExcuse(row, c, s, found), tallies.zbar, where);
+        const std::string format = s.zbarFormat.empty() ? row.zbarFormat : s.zbarFormat;
+        const std::vector<qmtest::Decoded> found = qmtest::DecodeZbar(image, format);
+        Judge("zbar", found, format, s.zbar, ZbarExcuse(row, c, s, found), tallies.zbar, where);
     }
     if (!row.zxing.format.empty()) {
         qmtest::ZXingOptions options = row.zxing;
@@ -839,11 +823,13 @@ const Replay kReplays[] = {
      kLettersThenDigits.c_str(),
      kLettersThenDigits.c_str(),
      &kZbarCode128LostDigits},
+    // zbar reading every symbology also reports a Codabar inside this one
+    // (ZbarReadingEverything below).
     {"Ean13Ean5",
      {"508534946373 84431", 1, 2, 5, 2700, 1, 2, 11, 3, 542418, 1, 100, 0},
      "508534946373584431",
      "5085349463735 84431",
-     &kZbarCodabarInEan},
+     nullptr},
     // With the add-on 21 modules behind the end guard zbar also read a
     // 2-digit interleaved 2 of 5 in the gap of these; at 10 it reads them
     // whole, as ZXing does.
@@ -903,6 +889,26 @@ TEST(RoundTrip, ReplaysTheCasesRunsFound) {
         EXPECT_GT(tallies.zbar.excused[r.fault->name] + tallies.zxing.excused[r.fault->name], 0)
             << "no longer shows: " << r.fault->name << "\n  " << Describe(row, c, s);
     }
+}
+
+// What a reader that looks for every symbology at once sees in a symbol:
+// zbar finds a Codabar inside this EAN-13 with its add-on beside the
+// composite itself. The round trips read as an application expecting the
+// symbology does, so this is the one place that proves the phantom, and
+// would notice a drawing that made zbar misread the composite too.
+TEST(RoundTrip, ZbarReadingEverythingFindsACodabarInThisComposite) {
+    const Row &row = RowNamed("Ean13Ean5");
+    const Case c =
+        CaseLiteral{"508534946373 84431", 1, 2, 5, 2700, 1, 2, 11, 3, 542418, 1, 100, 0}.ToCase();
+    const int modules = qmtest::SymbolWidth(c.text.c_str(), row.type, c.addCheck, c.narrow, c.wide);
+    const std::vector<qmtest::Decoded> found =
+        qmtest::DecodeZbarEverything(DrawRaster(row.type, c, modules));
+    std::vector<std::string> readings;
+    for (const qmtest::Decoded &d : found) readings.push_back(d.format + " " + d.text);
+    std::sort(readings.begin(), readings.end());
+    ASSERT_EQ(readings.size(), 2u) << ::testing::PrintToString(readings);
+    EXPECT_EQ(readings[0], "COMPOSITE 508534946373584431");
+    EXPECT_EQ(readings[1].substr(0, 8), "Codabar ");
 }
 
 }  // namespace

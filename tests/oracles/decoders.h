@@ -13,14 +13,22 @@ struct Decoded {
     std::string text;
 };
 
-// Everything ZXing finds, restricted to one format by its ZXing name
-// ("ITF", "Code39", "Code93", "Code128", "Codabar", "EAN-13", ...), or to
-// all formats when the name is empty. `extended` turns on ZXing's
-// full-ASCII reading of Code 39.
-std::vector<Decoded> DecodeZXing(const Image &image, const std::string &format = {},
+// Everything ZXing finds in one format, named as ZXing names it ("ITF",
+// "Code39", "Code93", "Code128", "Codabar", "EAN-13", ...), as an
+// application that expects that symbology reads. `extended` turns on
+// ZXing's full-ASCII reading of Code 39.
+std::vector<Decoded> DecodeZXing(const Image &image, const std::string &format,
                                  bool extended = false);
 
-// Everything zbar finds, with every symbology zbar knows enabled.
-std::vector<Decoded> DecodeZbar(const Image &image);
+// Everything zbar finds with only the symbology of the expected reading
+// enabled, named as zbar reports it ("EAN-13", "UPC-A", "ISBN-13",
+// "COMPOSITE", "I2/5", "CODE-39", "CODE-128", "Codabar", ...), so that a
+// phantom of another symbology in the glyphs or the gaps cannot be read.
+// An unknown name comes back as a reading that matches nothing.
+std::vector<Decoded> DecodeZbar(const Image &image, const std::string &reading);
+
+// Everything zbar finds with every symbology the suite draws enabled: for
+// the checks that are about what else a reader sees in a symbol.
+std::vector<Decoded> DecodeZbarEverything(const Image &image);
 
 }  // namespace qmtest

@@ -27,7 +27,7 @@ inline void ExpectReadInEveryOrientation(const std::string &text, DWORD mask, in
         ASSERT_EQ(zx.size(), 1u);
         EXPECT_EQ(zx[0].text, zxingData);
         if (readers.zbar == nullptr) continue;
-        const auto zb = DecodeZbar(image);
+        const auto zb = DecodeZbar(image, readers.zbar);
         ASSERT_EQ(zb.size(), 1u);
         EXPECT_EQ(zb[0].format, readers.zbar);
         EXPECT_EQ(zb[0].text, zbarData);

@@ -9,10 +9,14 @@
 namespace qmtest {
 namespace {
 
-// Tried hard and in every rotation, and no reading that ZXing itself marks
-// as failed.
-ZXing::DecodeHints ThoroughHints() {
+// Tried hard and in every rotation, in the one format named, and no reading
+// that ZXing itself marks as failed. ZXing reads every format when given
+// none, so a name it does not know is kept as a failure instead.
+ZXing::DecodeHints ThoroughHints(const std::string &format, bool *known) {
     ZXing::DecodeHints hints;
+    const ZXing::BarcodeFormat parsed = ZXing::BarcodeFormatFromString(format);
+    *known = parsed != ZXing::BarcodeFormat::None;
+    hints.setFormats(parsed);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     hints.setReturnErrors(false);
@@ -41,15 +45,17 @@ std::vector<Decoded> Read(const Image &image, const ZXing::DecodeHints &hints, b
 }  // namespace
 
 std::vector<Decoded> DecodeZXing(const Image &image, const std::string &format, bool extended) {
-    ZXing::DecodeHints hints = ThoroughHints();
-    if (!format.empty()) hints.setFormats(ZXing::BarcodeFormatFromString(format));
+    bool known = false;
+    ZXing::DecodeHints hints = ThoroughHints(format, &known);
+    if (!known) return {{"unknown ZXing format", format}};
     hints.setTryCode39ExtendedMode(extended);
     return Read(image, hints, false);
 }
 
 std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &options) {
-    ZXing::DecodeHints hints = ThoroughHints();
-    hints.setFormats(ZXing::BarcodeFormatFromString(options.format));
+    bool known = false;
+    ZXing::DecodeHints hints = ThoroughHints(options.format, &known);
+    if (!known) return {{"unknown ZXing format", options.format}};
     hints.setTryCode39ExtendedMode(options.code39Extended);
     hints.setValidateCode39CheckSum(options.validateCode39Check);
     if (options.requireAddOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
