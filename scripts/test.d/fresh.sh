@@ -85,13 +85,15 @@ make_base() {
         echo "   the base made $(date -r "${made}" '+%F %T') is kept"
         return
     fi
-    local uri
+    local uri include=()
     uri=$(mirror)
+    # apt in the root reaches an https mirror only with the certificates.
+    case "${uri}" in https:*) include=(--include=ca-certificates) ;; esac
     echo "   debootstrap from ${uri}"
     rm -rf --one-file-system "${base}.new"
     mkdir -p "${state}"
-    debootstrap --variant=minbase "${suite}" "${base}.new" "${uri}" >"${state}/debootstrap.log" 2>&1 ||
-        { tail -n 20 "${state}/debootstrap.log"; return 1; }
+    debootstrap --variant=minbase "${include[@]}" "${suite}" "${base}.new" "${uri}" \
+        >"${state}/debootstrap.log" 2>&1 || { tail -n 20 "${state}/debootstrap.log"; return 1; }
     touch "${base}.new/.quillmark-fresh-base"
     rm -rf --one-file-system "${base}"
     mv "${base}.new" "${base}"
@@ -173,6 +175,10 @@ cleanup() {
     echo "== fresh: $([ "${status}" -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - stage_start)) s"
     exit "${status}"
 }
+if [ "$(id -u)" -ne 0 ]; then
+    echo "fresh: needs root, to run debootstrap, mount and chroot" >&2
+    exit 1
+fi
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
