@@ -22,6 +22,9 @@ awk -v out="${out}" '
         print line > file
         next
     }
+    # Any other block (cmake, a listing) is passed over whole.
+    other && /^ *```[[:space:]]*$/ { other = 0; next }
+    other { next }
     /^ *```(sh|c)[[:space:]]*$/ {
         language = $0
         indent = match(language, /```/) - 1
@@ -38,6 +41,7 @@ awk -v out="${out}" '
         printf "extract.sh: line %d: fence shell blocks as sh\n", NR > "/dev/stderr"
         failed = 1
     }
+    /^ *```/ { other = 1; next }
     /^ *<!-- readme-test: [a-z-]+/ {
         mark = $3
         reason = $0
