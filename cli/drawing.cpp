@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "bounds.h"
 #include "symbologies.h"
 
 namespace qm {
@@ -101,6 +102,21 @@ Result Refused(const Layout &layout, const std::string &why) {
     return {1, "cannot draw \"" + layout.text + "\" as " + BarCodeName(layout.type) + ": " + why};
 }
 
+// A picture beyond the program's bounds is a matter of the options given
+// (exit 64), refused before anything is allocated for it.
+Result OutOfBounds(long long along, long long across) {
+    if (along > kMaxSide)
+        return {64, "the picture would be " + std::to_string(along) + " pixels long, over the " +
+                        std::to_string(kMaxSide) + " a side; give a smaller --xdim or --dpi"};
+    if (across < 1 || across > kMaxSide)
+        return {64, "the height must come to 1 to " + std::to_string(kMaxSide) + " pixels"};
+    if (along * across > kMaxPixels)
+        return {64, "the picture would be " + std::to_string(along) + " by " +
+                        std::to_string(across) + " pixels, over " + std::to_string(kMaxPixels) +
+                        " in all; give a smaller --xdim, --height or --dpi"};
+    return {};
+}
+
 }  // namespace
 
 BarParams ParamsFor(const Layout &layout) {
@@ -140,15 +156,13 @@ Result Draw(const Layout &layout, Drawing &drawing) {
                                        "included; give a larger --size or a higher --dpi");
     } else {
         module = std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
-        if (static_cast<long long>(module) * total > 30000)
-            return Refused(layout,
-                           "the picture would be over 30000 pixels long; give a smaller "
-                           "--xdim or --dpi");
+        const Result bounded =
+            OutOfBounds(static_cast<long long>(module) * total, Pixels(layout.heightPx));
+        if (bounded.exitCode != 0) return bounded;
         along = module * total;
         across = Pixels(layout.heightPx);
     }
-    if (across < 1 || across > 30000)
-        return Refused(layout, "the height must come to 1 to 30000 pixels");
+    if (const Result bounded = OutOfBounds(along, across); bounded.exitCode != 0) return bounded;
 
     drawing = Drawing{};
     drawing.orientation = layout.orientation;
@@ -188,15 +202,16 @@ Result PlanFilePicture(const Layout &layout, FilePicture &picture) {
         across = Pixels(rotated ? layout.sizeWidthPx : layout.sizeHeightPx);
     } else {
         const int module = std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
-        if (static_cast<long long>(module) * (width + margins.left + margins.right) > 30000)
-            return Refused(layout, "the picture would be over 30000 pixels long");
+        const Result bounded =
+            OutOfBounds(static_cast<long long>(module) * (width + margins.left + margins.right),
+                        Pixels(layout.heightPx));
+        if (bounded.exitCode != 0) return bounded;
         // Less than one symbol width more keeps the library's module.
         along = module * width + std::min((margins.left + margins.right) * module, width - 1);
         across = Pixels(layout.heightPx);
     }
     if (along < width) return Refused(layout, "the picture is too small for the symbol");
-    if (across < 1 || across > 30000)
-        return Refused(layout, "the height must come to 1 to 30000 pixels");
+    if (const Result bounded = OutOfBounds(along, across); bounded.exitCode != 0) return bounded;
     picture.width = rotated ? across : along;
     picture.height = rotated ? along : across;
     picture.textHeight = TextHeightFor(layout, across);

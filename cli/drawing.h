@@ -60,7 +60,7 @@ struct Drawing {
 
 // The outcome of laying out and drawing one symbol.
 struct Result {
-    int exitCode = 0;  // 0, or 1 when the symbol cannot be drawn
+    int exitCode = 0;  // 0; 1 when the symbol cannot be drawn, 64 beyond the bounds
     std::string message;
 };
 

@@ -63,9 +63,11 @@ std::string WriteEps(const Drawing &drawing, const Style &style) {
                " rectfill\n";
     }
     if (!drawing.labels.empty()) {
+        // The face as a string turned into a name: a name with blanks or
+        // PostScript's delimiters in it stays one name, and no code.
         const std::string face = style.font.empty() ? "Courier" : style.font;
-        out +=
-            "/" + face + " findfont " + std::to_string(drawing.textHeight) + " scalefont setfont\n";
+        out += PsString(face) + " cvn findfont " + std::to_string(drawing.textHeight) +
+               " scalefont setfont\n";
     }
     for (const Label &label : drawing.labels) {
         // Upright text again (y upwards), turned with the symbol; the

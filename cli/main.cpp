@@ -1,30 +1,25 @@
 // quillmark: draws barcodes into PNG, SVG, EPS, BMP and WMF files, one from
 // the command line or one per line of a list.
-#include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <mutex>
+#include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#define QM_ISATTY _isatty
-#define QM_FILENO _fileno
 #else
+#include <fcntl.h>
 #include <unistd.h>
-#define QM_ISATTY ::isatty
-#define QM_FILENO ::fileno
 #endif
 
+#include "batch.h"
 #include "drawing.h"
+#include "exit_codes.h"
 #include "options.h"
+#include "stop.h"
 #include "symbologies.h"
 #include "writers.h"
 
@@ -34,8 +29,6 @@
 
 namespace qm {
 namespace {
-
-constexpr int kDone = 0, kNotEncodable = 1, kFileError = 2, kNoResources = 3, kUsage = 64;
 
 // Everything a drawing needs that is looked up once, before any thread.
 struct Context {
@@ -162,138 +155,9 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         return {kNoResources, "out of memory"};
     } catch (const UsageError &e) {
         return {kUsage, e.what()};
+    } catch (const std::exception &e) {
+        return {kNoResources, e.what()};
     }
-}
-
-// A text made safe as (part of) a file name.
-std::string SafeName(const std::string &text) {
-    std::string out;
-    for (const char c : text.substr(0, 100)) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        out += plain ? c : '_';
-    }
-    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
-    return out;
-}
-
-std::string Expand(const std::string &pattern, size_t line, const std::string &text) {
-    std::string out;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 == pattern.size()) {
-            out += pattern[i];
-            continue;
-        }
-        const char c = pattern[++i];
-        if (c == 'n')
-            out += std::to_string(line);
-        else if (c == 't')
-            out += SafeName(text);
-        else if (c == '%')
-            out += '%';
-        else
-            out += std::string("%") + c;
-    }
-    return out;
-}
-
-struct Line {
-    size_t number;
-    std::string text;
-};
-
-class Progress {
-public:
-    Progress(size_t total, bool shown)
-        : total_(total), shown_(shown), start_(std::chrono::steady_clock::now()) {}
-
-    // Called with the output lock held.
-    void Show(size_t done) {
-        if (!shown_) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const double rate = seconds > 0 ? done / seconds : 0;
-        const long left = rate > 0 ? std::lround((total_ - done) / rate) : 0;
-        const int width = 30;
-        const int filled = total_ > 0 ? static_cast<int>(width * done / total_) : width;
-        std::fprintf(stderr, "\r[%s%s] %zu/%zu  %.0f/s  %ld:%02ld left\033[K",
-                     std::string(static_cast<size_t>(filled), '#').c_str(),
-                     std::string(static_cast<size_t>(width - filled), ' ').c_str(), done, total_,
-                     rate, left / 60, left % 60);
-        std::fflush(stderr);
-    }
-    void Clear() {
-        if (shown_) std::fputs("\r\033[K", stderr);
-    }
-
-private:
-    size_t total_;
-    bool shown_;
-    std::chrono::steady_clock::time_point start_;
-};
-
-int Batch(const Context &context) {
-    const Options &options = context.options;
-    std::vector<Line> lines;
-    {
-        std::ifstream file;
-        std::istream *in = &std::cin;
-        if (options.input != "-") {
-            file.open(options.input, std::ios::binary);
-            if (!file) {
-                std::fprintf(stderr, "quillmark: cannot read %s\n", options.input.c_str());
-                return kFileError;
-            }
-            in = &file;
-        }
-        std::string text;
-        for (size_t number = 1; std::getline(*in, text); ++number) {
-            if (!text.empty() && text.back() == '\r') text.pop_back();
-            if (!text.empty()) lines.push_back({number, text});
-        }
-        if (in->bad()) {
-            std::fprintf(stderr, "quillmark: cannot read %s\n", options.input.c_str());
-            return kFileError;
-        }
-    }
-    const std::string pattern = options.output.empty() ? "%n.png" : options.output;
-    if (lines.size() > 1 && pattern.find("%n") == std::string::npos &&
-        pattern.find("%t") == std::string::npos) {
-        std::fprintf(stderr,
-                     "quillmark: with -i, -o needs %%n or %%t so that each line gets "
-                     "its own file\n");
-        return kUsage;
-    }
-
-    std::mutex output;
-    std::atomic<size_t> next{0};
-    size_t done = 0;
-    int worst = kDone;
-    Progress progress(lines.size(), QM_ISATTY(QM_FILENO(stderr)) != 0);
-    auto work = [&] {
-        for (size_t i = next++; i < lines.size(); i = next++) {
-            const Line &line = lines[i];
-            const Result result =
-                DrawOne(context, line.text, Expand(pattern, line.number, line.text));
-            std::lock_guard<std::mutex> lock(output);
-            ++done;
-            if (result.exitCode != 0) {
-                progress.Clear();
-                std::fprintf(stderr, "quillmark: line %zu: %s\n", line.number,
-                             result.message.c_str());
-                worst = std::max(worst, result.exitCode);
-            }
-            progress.Show(done);
-        }
-    };
-    std::vector<std::thread> threads;
-    const size_t count =
-        std::min(static_cast<size_t>(options.jobs), std::max<size_t>(lines.size(), 1));
-    for (size_t t = 1; t < count; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread &t : threads) t.join();
-    progress.Clear();
-    return worst;
 }
 
 std::string FromWindows1252(const char *text) {
@@ -345,13 +209,31 @@ int DetectCommand(const Options &options) {
     return kDone;
 }
 
+// Draws the one symbol or the batch; a signal lets the file in hand be
+// finished and stops there.
+int DrawCommand(const Context &context, const std::string &output) {
+    const Options &options = context.options;
+    const Stop stop;
+    const DrawLine draw = [&context](const std::string &text, const std::string &path) {
+        return DrawOne(context, text, path);
+    };
+    if (!options.input.empty()) return Batch({options.input, output, options.jobs}, draw, stop);
+    const Result result = draw(options.argument, output);
+    if (result.exitCode != 0) std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
+    if (const int signal = stop.Signal(); signal != 0) {
+        std::fprintf(stderr, "quillmark: stopped by %s\n", Stop::Name(signal));
+        return kSignalBase + signal;
+    }
+    return result.exitCode;
+}
+
 int Run(const std::vector<std::string> &args) {
     Context context;
     try {
         context.options = ParseOptions(args);
         const Options &options = context.options;
         switch (options.command) {
-            case Command::kHelp: std::fputs(kHelp, stdout); return kDone;
+            case Command::kHelp: std::fputs(HelpText().c_str(), stdout); return kDone;
             case Command::kVersion: std::printf("quillmark %s\n", QUILLMARK_VERSION); return kDone;
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);
@@ -360,9 +242,11 @@ int Run(const std::vector<std::string> &args) {
             case Command::kDraw: break;
         }
         const bool batch = !options.input.empty();
+        // The default name follows --format.
+        const std::string extension = options.format.empty() ? "png" : options.format;
         const std::string output = !options.output.empty() ? options.output
-                                   : batch                 ? "%n.png"
-                                                           : "barcode.png";
+                                   : batch                 ? "%n." + extension
+                                                           : "barcode." + extension;
         if (batch && options.input == "-" && output == "-")
             throw UsageError("a batch cannot write to standard output");
         const std::string format = FormatFor(options, output);
@@ -383,10 +267,7 @@ int Run(const std::vector<std::string> &args) {
 #ifdef _WIN32
         if (output == "-") _setmode(_fileno(stdout), _O_BINARY);
 #endif
-        if (batch) return Batch(context);
-        const Result result = DrawOne(context, options.argument, output);
-        if (result.exitCode != 0) std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
-        return result.exitCode;
+        return DrawCommand(context, output);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "quillmark: %s\nTry 'quillmark --help'.\n", e.what());
         return kUsage;
@@ -396,7 +277,39 @@ int Run(const std::vector<std::string> &args) {
     }
 }
 
+// A closed standard stream gets /dev/null opened the other way round, so
+// that no file the program opens takes its number and every write to a
+// closed standard output still fails.
+void HoldStandardStreams() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+#endif
+}
+
+// Whatever went to standard output is flushed and checked: a full disk or
+// a closed stream is a file error, not success. A failure already reported
+// keeps its code and message.
+int FinishStandardOutput(int code) {
+    errno = 0;
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed || code != kDone) return code;
+    std::fprintf(stderr, "quillmark: cannot write to standard output%s%s\n", errno ? ": " : "",
+                 errno ? std::strerror(errno) : "");
+    return kFileError;
+}
+
 }  // namespace
 }  // namespace qm
 
-int main(int argc, char **argv) { return qm::Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char **argv) {
+    qm::HoldStandardStreams();
+    const int code = qm::Run(std::vector<std::string>(argv + 1, argv + argc));
+    return qm::FinishStandardOutput(code);
+}

@@ -1,10 +1,13 @@
 #include "options.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
+#include "bounds.h"
 #include "symbologies.h"
 
 namespace qm {
@@ -16,18 +19,25 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A decimal number as written, without blanks or a leading plus; never
+// infinite or not a number, and an out-of-range one is refused, not
+// clamped.
 double Number(const std::string &option, const std::string &text) {
-    char *end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(value))
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range)
+        throw UsageError(option + ": \"" + text + "\" is out of range");
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
         throw UsageError(option + " needs a number, not \"" + text + "\"");
     return value;
 }
 
 int Integer(const std::string &option, const std::string &text, int low, int high) {
-    char *end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < low || value > high)
+    long long value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
         throw UsageError(option + " takes a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not \"" + text + "\"");
     return static_cast<int>(value);
@@ -45,6 +55,7 @@ Length ParseLength(const std::string &option, const std::string &text) {
     size_t split = text.size();
     while (split > 0 && std::isalpha(static_cast<unsigned char>(text[split - 1]))) --split;
     const std::string unit = Lower(text.substr(split));
+    if (split == 0) throw UsageError(option + " needs a length, not \"" + text + "\"");
     const double number = Number(option, text.substr(0, split));
     if (number <= 0) throw UsageError(option + " must be greater than 0");
     if (unit.empty() || unit == "mm") return {number, false};
@@ -53,6 +64,19 @@ Length ParseLength(const std::string &option, const std::string &text) {
     if (unit == "pt") return {number * 25.4 / 72, false};
     if (unit == "px") return {number, true};
     throw UsageError(option + ": unknown unit \"" + unit + "\" (mm, cm, in, pt or px)");
+}
+
+// A length in pixels at the resolution, refused beyond a picture's side.
+double BoundedPixels(const char *option, const Length &length, double dpi) {
+    const double pixels = length.Pixels(dpi);
+    if (!(pixels <= kMaxSide))
+        throw UsageError(
+            std::string(option) + " comes to " +
+            (std::isfinite(pixels) && pixels < 1e15 ? std::to_string(std::llround(pixels))
+                                                    : std::string("over 10^15")) +
+            " pixels at " + std::to_string(std::lround(dpi)) + " dpi; a picture has at most " +
+            std::to_string(kMaxSide) + " pixels a side");
+    return pixels;
 }
 
 int TextPosition(const std::string &option, const std::string &value) {
@@ -92,30 +116,242 @@ Colour ParseColour(const std::string &option, const std::string &text, bool none
                      std::string(noneAllowed ? ", none)" : ")") + ", not \"" + text + "\"");
 }
 
-}  // namespace
-
-Options ParseOptions(const std::vector<std::string> &args) {
+// The command line as read so far.
+struct Reading {
     Options o;
     std::optional<Length> xdim, height, fontHeight, sizeW, sizeH;
     bool check = false;
-    std::vector<std::string> positional;
     bool commandGiven = false;
-    auto setCommand = [&](Command c) {
+    bool finished = false;  // --help or --version: the rest is not read
+    std::vector<std::string> positional;
+
+    void SetCommand(Command command) {
         if (commandGiven)
             throw UsageError("give only one of --list, --detect, --isbn-to-ean, --ean-to-isbn");
         commandGiven = true;
-        o.command = c;
-    };
+        o.command = command;
+    }
+    void Query(Command command, const std::string &text) {
+        SetCommand(command);
+        positional.push_back(text);
+    }
+};
 
+// Applies an option: given the option as typed and its value ("" for an
+// option without one). Throws UsageError.
+using Apply = void (*)(Reading &, const std::string &option, const std::string &value);
+
+struct OptionSpec {
+    const char *section;  // the heading of --help this option starts, or null
+    const char *name;     // the long name, without its dashes
+    char letter;          // the short name, or 0
+    const char *value;    // the value's name in --help; null: the option takes none
+    const char *help;     // its lines in --help; null: an alias left out of it
+    Apply apply;
+};
+
+using R = Reading;
+using S = const std::string &;
+
+// Every option, in the order --help shows them.
+constexpr OptionSpec kOptions[] = {
+    {"Output", "output", 'o', "FILE",
+     "the file (default barcode.png, or barcode.FORMAT with\n"
+     "--format): .png, .svg, .eps, .bmp or .wmf; - writes to\n"
+     "standard output (SVG unless --format)",
+     [](R &r, S option, S v) {
+         if (v.empty()) throw UsageError(option + " needs a file name");
+         r.o.output = v;
+     }},
+    {nullptr, "format", 0, "F", "png, svg, eps, bmp or wmf, whatever the file is called",
+     [](R &r, S, S v) {
+         r.o.format = Lower(v);
+         if (r.o.format != "png" && r.o.format != "svg" && r.o.format != "eps" &&
+             r.o.format != "bmp" && r.o.format != "wmf")
+             throw UsageError("--format takes png, svg, eps, bmp or wmf");
+     }},
+    {nullptr, "mono", 0, nullptr, "PNG with one bit per pixel (default 8-bit grey)",
+     [](R &r, S, S) { r.o.mono = true; }},
+
+    {"Symbol", "type", 't', "NAME[,NAME]",
+     "the symbologies allowed (aliases: quillmark --list);\n"
+     "without -t the program picks one for the text",
+     [](R &r, S, S list) {
+         size_t start = 0;
+         while (start <= list.size()) {
+             const size_t comma = std::min(list.find(',', start), list.size());
+             const std::string name = list.substr(start, comma - start);
+             const Symbology *s = FindByName(name);
+             if (s == nullptr)
+                 throw UsageError("unknown symbology \"" + name +
+                                  "\"; quillmark --list shows them");
+             r.o.mask |= s->type;
+             start = comma + 1;
+         }
+     }},
+    {nullptr, "check", 0, nullptr, "append check characters", [](R &r, S, S) { r.check = true; }},
+    {nullptr, "no-check", 0, nullptr, "encode the text as given (default)",
+     [](R &r, S, S) { r.check = false; }},
+    {nullptr, "narrow", 0, "N", "narrow element in modules, 1 to 100 (default 1)",
+     [](R &r, S option, S v) { r.o.layout.narrow = Integer(option, v, 1, 100); }},
+    {nullptr, "wide", 0, "N", "wide element in modules, 1 to 100 (default 3)",
+     [](R &r, S option, S v) { r.o.layout.wide = Integer(option, v, 1, 100); }},
+
+    {"Size (lengths in mm unless they end in cm, in, pt or px)", "xdim", 0, "LEN",
+     "module width (default 0.33mm)", [](R &r, S option, S v) { r.xdim = ParseLength(option, v); }},
+    {nullptr, "size", 0, "WxH", "the whole picture, for example 50x20mm or 600x200px",
+     [](R &r, S option, S v) {
+         const size_t x = Lower(v).find('x');
+         if (x == std::string::npos)
+             throw UsageError(option + " takes WIDTHxHEIGHT, for example 50x20mm");
+         const std::string first = v.substr(0, x), second = v.substr(x + 1);
+         size_t unitAt = second.size();
+         while (unitAt > 0 && std::isalpha(static_cast<unsigned char>(second[unitAt - 1])))
+             --unitAt;
+         r.sizeW = ParseLength(option, first + second.substr(unitAt));
+         r.sizeH = ParseLength(option, second);
+     }},
+    {nullptr, "height", 0, "LEN", "across the symbol, text included (default 20mm)",
+     [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
+    {nullptr, "dpi", 0, "N", "resolution, 10 to 10000 (default 300)",
+     [](R &r, S option, S v) {
+         r.o.layout.dpi = Number(option, v);
+         if (r.o.layout.dpi < 10 || r.o.layout.dpi > 10000)
+             throw UsageError(option + " takes 10 to 10000 dots per inch");
+     }},
+    {nullptr, "quiet-zone", 0, "N", "modules of blank on each side (default: the standard's)",
+     [](R &r, S option, S v) { r.o.layout.quietZone = Integer(option, v, 0, 1000); }},
+    {nullptr, "rotate", 0, "DEG", "0, 90, 180 or 270 (counter-clockwise)",
+     [](R &r, S option, S v) {
+         const int degrees = Integer(option, v, 0, 270);
+         if (degrees % 90 != 0) throw UsageError(option + " takes 0, 90, 180 or 270");
+         r.o.layout.orientation = degrees * 10;
+     }},
+    {nullptr, "align", 0, "A", "left, center or right within --size",
+     [](R &r, S option, S value) {
+         const std::string v = Lower(value);
+         if (v == "left")
+             r.o.layout.align = BAR_ALIGN_LEFT;
+         else if (v == "center" || v == "centre")
+             r.o.layout.align = BAR_ALIGN_CENTER;
+         else if (v == "right")
+             r.o.layout.align = BAR_ALIGN_RIGHT;
+         else
+             throw UsageError(option + " takes left, center or right");
+     }},
+
+    {"Text and colour", "text", 0, "POS", "none, below or above (default: the symbology's)",
+     [](R &r, S option, S v) { r.o.layout.textPos = TextPosition(option, v); }},
+    {nullptr, "addon-text", 0, "POS", "the same for an EAN/UPC add-on (default above)",
+     [](R &r, S option, S v) { r.o.layout.addonTextPos = TextPosition(option, v); }},
+    {nullptr, "font", 0, "FACE", "face of the text (default a monospaced one)",
+     [](R &r, S, S v) { r.o.layout.font = v; }},
+    {nullptr, "font-height", 0, "LEN", "text height (default a tenth of the symbol's height)",
+     [](R &r, S option, S v) { r.fontHeight = ParseLength(option, v); }},
+    {nullptr, "color", 0, "C", "bars and text: #RRGGBB, #RGB or a name (default black)",
+     [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
+    {nullptr, "colour", 0, "C", nullptr,
+     [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
+    {nullptr, "background", 0, "C", "#RRGGBB, a name or none (default white)",
+     [](R &r, S option, S v) { r.o.layout.background = ParseColour(option, v, true); }},
+
+    {"Batch", "input", 'i', "FILE",
+     "one symbol per line (- reads standard input); -o is a\n"
+     "pattern: %n the line number, %t the text as a file name,\n"
+     "%% a percent sign",
+     [](R &r, S option, S v) {
+         if (v.empty()) throw UsageError(option + " needs a file name");
+         r.o.input = v;
+     }},
+    {nullptr, "jobs", 'j', "N", "draw in N threads, 1 to 256",
+     [](R &r, S option, S v) { r.o.jobs = Integer(option, v, 1, 256); }},
+
+    {"Queries", "list", 0, nullptr, "every symbology: alias, type, name, an example",
+     [](R &r, S, S) { r.SetCommand(Command::kList); }},
+    {nullptr, "detect", 0, "TEXT", "the symbology the text gets, and the text encoded",
+     [](R &r, S, S v) { r.Query(Command::kDetect, v); }},
+    {nullptr, "isbn-to-ean", 0, "ISBN", "the EAN-13 of an ISBN",
+     [](R &r, S, S v) { r.Query(Command::kIsbnToEan, v); }},
+    {nullptr, "ean-to-isbn", 0, "EAN", "the ISBN of an EAN-13",
+     [](R &r, S, S v) { r.Query(Command::kEanToIsbn, v); }},
+    {nullptr, "help", 'h', nullptr, "this help",
+     [](R &r, S, S) {
+         r.o.command = Command::kHelp;
+         r.finished = true;
+     }},
+    {nullptr, "version", 0, nullptr, "the program's version",
+     [](R &r, S, S) {
+         r.o.command = Command::kVersion;
+         r.finished = true;
+     }},
+};
+
+const OptionSpec *FindOption(const std::string &arg) {
+    for (const OptionSpec &spec : kOptions) {
+        const bool isLong =
+            arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg.substr(2) == spec.name;
+        const bool isShort = spec.letter != 0 && arg.size() == 2 && arg[1] == spec.letter;
+        if (isLong || isShort) return &spec;
+    }
+    return nullptr;
+}
+
+// Whatever the options left to the end: the lengths in pixels at the
+// resolution given, each within a picture's bounds.
+void Finish(Reading &r) {
+    Options &o = r.o;
+    o.layout.addCheck = r.check ? 1 : 0;
+    const double dpi = o.layout.dpi;
+    if (r.xdim && r.sizeW) throw UsageError("give --xdim or --size, not both");
+    if (r.sizeW && r.height)
+        throw UsageError("--size gives the height already; leave out --height");
+    if (r.sizeW) {
+        o.layout.sizeWidthPx = BoundedPixels("--size", *r.sizeW, dpi);
+        o.layout.sizeHeightPx = BoundedPixels("--size", *r.sizeH, dpi);
+        const long long pixels =
+            std::llround(o.layout.sizeWidthPx) * std::llround(o.layout.sizeHeightPx);
+        if (pixels > kMaxPixels)
+            throw UsageError("--size comes to " + std::to_string(pixels) +
+                             " pixels; a picture has at most " + std::to_string(kMaxPixels));
+    } else {
+        // 0.33 mm: the nominal module of EAN-13 and a common label module.
+        o.layout.xdimMm = 0.33;
+        if (r.xdim) {
+            BoundedPixels("--xdim", *r.xdim, dpi);
+            o.layout.xdimMm = r.xdim->pixels ? r.xdim->value * 25.4 / dpi : r.xdim->value;
+        }
+    }
+    if (r.height) {
+        o.layout.heightPx = BoundedPixels("--height", *r.height, dpi);
+        o.heightGiven = true;
+    }
+    if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
+
+    const bool batch = !o.input.empty();
+    if (o.command == Command::kDraw) {
+        if (batch && !r.positional.empty()) throw UsageError("give a TEXT or -i FILE, not both");
+        if (!batch && r.positional.empty()) throw UsageError("no text given");
+    } else if (o.command != Command::kList && r.positional.empty()) {
+        throw UsageError("no text given");
+    }
+    if (r.positional.size() > 1)
+        throw UsageError("one text only (quote a text with blanks; -i FILE draws many)");
+    if (!r.positional.empty()) o.argument = r.positional[0];
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string> &args) {
+    Reading r;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg == "--") {
-            positional.insert(positional.end(), args.begin() + static_cast<long>(i) + 1,
-                              args.end());
+            r.positional.insert(r.positional.end(), args.begin() + static_cast<long>(i) + 1,
+                                args.end());
             break;
         }
         if (arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
+            r.positional.push_back(arg);
             continue;
         }
         std::optional<std::string> inlineValue;
@@ -123,153 +359,24 @@ Options ParseOptions(const std::vector<std::string> &args) {
             inlineValue = arg.substr(arg.find('=') + 1);
             arg = arg.substr(0, arg.find('='));
         }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-            return args[++i];
-        };
-        auto noValue = [&] {
-            if (inlineValue) throw UsageError(arg + " takes no value");
-        };
-
-        if (arg == "-h" || arg == "--help") {
-            noValue();
-            o.command = Command::kHelp;
-            return o;
-        } else if (arg == "--version") {
-            noValue();
-            o.command = Command::kVersion;
-            return o;
-        } else if (arg == "--list") {
-            noValue();
-            setCommand(Command::kList);
-        } else if (arg == "--detect") {
-            setCommand(Command::kDetect);
-            positional.push_back(value());
-        } else if (arg == "--isbn-to-ean") {
-            setCommand(Command::kIsbnToEan);
-            positional.push_back(value());
-        } else if (arg == "--ean-to-isbn") {
-            setCommand(Command::kEanToIsbn);
-            positional.push_back(value());
-        } else if (arg == "-t" || arg == "--type") {
-            std::string list = value();
-            size_t start = 0;
-            while (start <= list.size()) {
-                const size_t comma = std::min(list.find(',', start), list.size());
-                const std::string name = list.substr(start, comma - start);
-                const Symbology *s = FindByName(name);
-                if (s == nullptr)
-                    throw UsageError("unknown symbology \"" + name +
-                                     "\"; quillmark --list shows them");
-                o.mask |= s->type;
-                start = comma + 1;
-            }
-        } else if (arg == "-o" || arg == "--output") {
-            o.output = value();
-            if (o.output.empty()) throw UsageError("-o needs a file name");
-        } else if (arg == "--format") {
-            o.format = Lower(value());
-            if (o.format != "png" && o.format != "svg" && o.format != "eps" && o.format != "bmp" &&
-                o.format != "wmf")
-                throw UsageError("--format takes png, svg, eps, bmp or wmf");
-        } else if (arg == "-i" || arg == "--input") {
-            o.input = value();
-        } else if (arg == "-j" || arg == "--jobs") {
-            o.jobs = Integer(arg, value(), 1, 256);
-        } else if (arg == "--xdim") {
-            xdim = ParseLength(arg, value());
-        } else if (arg == "--size") {
-            const std::string v = value();
-            const size_t x = Lower(v).find('x');
-            if (x == std::string::npos)
-                throw UsageError("--size takes WIDTHxHEIGHT, for example 50x20mm");
-            std::string first = v.substr(0, x), second = v.substr(x + 1);
-            size_t unitAt = second.size();
-            while (unitAt > 0 && std::isalpha(static_cast<unsigned char>(second[unitAt - 1])))
-                --unitAt;
-            sizeW = ParseLength(arg, first + second.substr(unitAt));
-            sizeH = ParseLength(arg, second);
-        } else if (arg == "--height") {
-            height = ParseLength(arg, value());
-        } else if (arg == "--dpi") {
-            o.layout.dpi = Number(arg, value());
-            if (o.layout.dpi < 10 || o.layout.dpi > 10000)
-                throw UsageError("--dpi takes 10 to 10000 dots per inch");
-        } else if (arg == "--quiet-zone") {
-            o.layout.quietZone = Integer(arg, value(), 0, 1000);
-        } else if (arg == "--narrow") {
-            o.layout.narrow = Integer(arg, value(), 1, 100);
-        } else if (arg == "--wide") {
-            o.layout.wide = Integer(arg, value(), 1, 100);
-        } else if (arg == "--rotate") {
-            const int degrees = Integer(arg, value(), 0, 270);
-            if (degrees % 90 != 0) throw UsageError("--rotate takes 0, 90, 180 or 270");
-            o.layout.orientation = degrees * 10;
-        } else if (arg == "--align") {
-            const std::string v = Lower(value());
-            if (v == "left")
-                o.layout.align = BAR_ALIGN_LEFT;
-            else if (v == "center" || v == "centre")
-                o.layout.align = BAR_ALIGN_CENTER;
-            else if (v == "right")
-                o.layout.align = BAR_ALIGN_RIGHT;
+        const OptionSpec *spec = FindOption(arg);
+        if (spec == nullptr) throw UsageError("unknown option " + arg);
+        std::string value;
+        if (spec->value != nullptr) {
+            if (inlineValue)
+                value = *inlineValue;
+            else if (i + 1 < args.size())
+                value = args[++i];
             else
-                throw UsageError("--align takes left, center or right");
-        } else if (arg == "--check") {
-            noValue();
-            check = true;
-        } else if (arg == "--no-check") {
-            noValue();
-            check = false;
-        } else if (arg == "--text") {
-            o.layout.textPos = TextPosition(arg, value());
-        } else if (arg == "--addon-text") {
-            o.layout.addonTextPos = TextPosition(arg, value());
-        } else if (arg == "--font") {
-            o.layout.font = value();
-        } else if (arg == "--font-height") {
-            fontHeight = ParseLength(arg, value());
-        } else if (arg == "--color" || arg == "--colour") {
-            o.layout.colour = ParseColour(arg, value(), false);
-        } else if (arg == "--background") {
-            o.layout.background = ParseColour(arg, value(), true);
-        } else if (arg == "--mono") {
-            noValue();
-            o.mono = true;
-        } else {
-            throw UsageError("unknown option " + arg);
+                throw UsageError(arg + " needs a value");
+        } else if (inlineValue) {
+            throw UsageError(arg + " takes no value");
         }
+        spec->apply(r, arg, value);
+        if (r.finished) return r.o;
     }
-
-    o.layout.addCheck = check ? 1 : 0;
-    const double dpi = o.layout.dpi;
-    if (xdim && sizeW) throw UsageError("give --xdim or --size, not both");
-    if (sizeW && height) throw UsageError("--size gives the height already; leave out --height");
-    if (sizeW) {
-        o.layout.sizeWidthPx = sizeW->Pixels(dpi);
-        o.layout.sizeHeightPx = sizeH->Pixels(dpi);
-    } else {
-        // 0.33 mm: the nominal module of EAN-13 and a common label module.
-        o.layout.xdimMm = xdim ? (xdim->pixels ? xdim->value * 25.4 / dpi : xdim->value) : 0.33;
-    }
-    if (height) {
-        o.layout.heightPx = height->Pixels(dpi);
-        o.heightGiven = true;
-    }
-    if (fontHeight) o.layout.fontHeightPx = fontHeight->Pixels(dpi);
-
-    const bool batch = !o.input.empty();
-    if (o.command == Command::kDraw) {
-        if (batch && !positional.empty()) throw UsageError("give a TEXT or -i FILE, not both");
-        if (!batch && positional.empty()) throw UsageError("no text given");
-    } else if (o.command != Command::kList && positional.empty()) {
-        throw UsageError("no text given");
-    }
-    if (positional.size() > 1)
-        throw UsageError("one text only (quote a text with blanks; -i FILE draws many)");
-    if (!positional.empty()) o.argument = positional[0];
-    return o;
+    Finish(r);
+    return r.o;
 }
 
 std::string FormatFor(const Options &options, const std::string &path) {
@@ -288,44 +395,42 @@ std::string FormatFor(const Options &options, const std::string &path) {
                      "\": name it .png, .svg, .eps, .bmp or .wmf, or give --format");
 }
 
-const char kHelp[] = R"(Usage: quillmark [OPTIONS] TEXT
-       quillmark [OPTIONS] -i FILE|-
-       quillmark --list | --detect TEXT | --isbn-to-ean ISBN | --ean-to-isbn EAN
-
-Draws a one-dimensional barcode into a file.
-
-Output:
-  -o FILE            the file (default barcode.png); .png, .svg, .eps, .bmp, .wmf;
-                     - writes to standard output (SVG unless --format)
-      --format F     png, svg, eps, bmp or wmf, whatever the file is called
-      --mono         PNG with one bit per pixel (default 8-bit grey)
-Symbol:
-  -t NAME[,NAME]     the symbologies allowed (aliases: quillmark --list);
-                     without -t the program picks one for the text
-      --check        append check characters / --no-check (default)
-      --narrow N     narrow element in modules (default 1)
-      --wide N       wide element in modules (default 3)
-Size (lengths in mm unless they end in cm, in, pt or px):
-      --xdim LEN     module width (default 0.33mm)
-      --size WxH     the whole picture, for example 50x20mm or 600x200px
-      --height LEN   across the symbol, text included (default 20mm)
-      --dpi N        resolution (default 300)
-      --quiet-zone N modules of blank on each side (default: the standard's)
-      --rotate DEG   0, 90, 180 or 270 (counter-clockwise)
-      --align A      left, center or right within --size
-Text and colour:
-      --text POS     none, below or above (default: the symbology's)
-      --addon-text POS  the same for an EAN/UPC add-on (default above)
-      --font FACE    face of the text (default a monospaced one)
-      --font-height LEN  text height (default a tenth of the symbol's height)
-      --color C      bars and text: #RRGGBB, #RGB or a name (default black)
-      --background C #RRGGBB, a name or none (default white)
-Batch:
-  -i FILE            one symbol per line (- reads standard input); -o is a
-                     pattern: %n the line number, %t the text as a file name
-  -j N               draw in N threads
-Exit status: 0 done, 1 data not encodable, 2 file error, 3 out of resources,
-64 usage. See quillmark(1).
-)";
+std::string HelpText() {
+    std::string out =
+        "Usage: quillmark [OPTIONS] TEXT\n"
+        "       quillmark [OPTIONS] -i FILE|-\n"
+        "       quillmark --list | --detect TEXT | --isbn-to-ean ISBN | --ean-to-isbn EAN\n"
+        "\n"
+        "Draws a one-dimensional barcode into a file.\n";
+    // The column the explanations start in.
+    constexpr size_t kColumn = 26;
+    for (const OptionSpec &spec : kOptions) {
+        if (spec.help == nullptr) continue;
+        if (spec.section != nullptr) out += std::string("\n") + spec.section + ":\n";
+        std::string left = spec.letter != 0 ? std::string("  -") + spec.letter + ", " : "      ";
+        left += std::string("--") + spec.name;
+        if (spec.value != nullptr) left += std::string(" ") + spec.value;
+        std::string_view help = spec.help;
+        while (!help.empty()) {
+            const size_t end = std::min(help.find('\n'), help.size());
+            if (left.size() + 1 >= kColumn) {
+                out += left + "\n";
+                left.clear();
+            }
+            left.resize(kColumn, ' ');
+            out += left;
+            out += help.substr(0, end);
+            out += '\n';
+            help.remove_prefix(std::min(end + 1, help.size()));
+            left.clear();
+        }
+    }
+    out += "\nA picture has at most " + std::to_string(kMaxSide) + " pixels a side and " +
+           std::to_string(kMaxPixels) +
+           " in all.\n"
+           "Exit status: 0 done, 1 data not encodable, 2 file error, 3 out of resources,\n"
+           "64 usage, 130 stopped by SIGINT, 143 by SIGTERM. See quillmark(1).\n";
+    return out;
+}
 
 }  // namespace qm

@@ -22,7 +22,7 @@ struct Options {
     Layout layout;         // everything but text and type
     bool heightGiven = false;
     DWORD mask = 0;      // from -t; 0: the program's detection
-    std::string output;  // -o; empty: barcode.png, or %n.png in a batch
+    std::string output;  // -o; empty: barcode.FORMAT, or %n.FORMAT in a batch
     std::string format;  // png, svg, eps, bmp or wmf
     std::string input;   // -i; empty: a single symbol
     int jobs = 1;
@@ -36,6 +36,7 @@ Options ParseOptions(const std::vector<std::string> &args);
 // for standard output. Throws UsageError.
 std::string FormatFor(const Options &options, const std::string &path);
 
-extern const char kHelp[];
+// The --help text, made from the table of options.
+std::string HelpText();
 
 }  // namespace qm

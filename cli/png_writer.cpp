@@ -4,11 +4,13 @@
 // the pHYs chunk.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include <fontconfig/fontconfig.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -57,7 +59,46 @@ void Directions(int orientation, int along[2], int down[2]) {
     }
 }
 
-bool DrawLabel(FT_Face face, const Label &label, int textHeight, int orientation, Coverage &ink) {
+// The coverage of each glyph pixel, 0 to 255, whatever the face gives: an
+// outline's grey levels, a bitmap strike's one bit a pixel, or another
+// depth converted to grey; rows run downwards in memory when the pitch is
+// positive and upwards when it is negative.
+class GlyphPixels {
+public:
+    GlyphPixels(FT_Library library, const FT_Bitmap &bitmap) : library_(library), bitmap_(&bitmap) {
+        FT_Bitmap_Init(&converted_);
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+            ok_ = FT_Bitmap_Convert(library, &bitmap, &converted_, 1) == 0;
+            bitmap_ = &converted_;
+        }
+    }
+    ~GlyphPixels() { FT_Bitmap_Done(library_, &converted_); }
+    GlyphPixels(const GlyphPixels &) = delete;
+    GlyphPixels &operator=(const GlyphPixels &) = delete;
+
+    bool ok() const { return ok_; }
+    unsigned rows() const { return bitmap_->rows; }
+    unsigned width() const { return bitmap_->width; }
+
+    uint8_t At(unsigned row, unsigned col) const {
+        const long pitch = bitmap_->pitch;
+        const long rowFromStart = pitch >= 0 ? row : static_cast<long>(bitmap_->rows) - 1 - row;
+        const unsigned char *line = bitmap_->buffer + rowFromStart * std::labs(pitch);
+        if (bitmap_->pixel_mode == FT_PIXEL_MODE_MONO)
+            return (line[col / 8] & (0x80 >> (col % 8))) != 0 ? 255 : 0;
+        const int levels = std::max(2, static_cast<int>(bitmap_->num_grays));
+        return static_cast<uint8_t>(std::min(255, line[col] * 255 / (levels - 1)));
+    }
+
+private:
+    FT_Library library_;
+    const FT_Bitmap *bitmap_;
+    FT_Bitmap converted_;
+    bool ok_ = true;
+};
+
+bool DrawLabel(FT_Library library, FT_Face face, const Label &label, int textHeight,
+               int orientation, Coverage &ink) {
     int width = 0;
     for (const char c : label.text) {
         if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT) != 0) return false;
@@ -73,10 +114,11 @@ bool DrawLabel(FT_Face face, const Label &label, int textHeight, int orientation
     for (const char c : label.text) {
         if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0) return false;
         const FT_GlyphSlot g = face->glyph;
-        const FT_Bitmap &bitmap = g->bitmap;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            for (unsigned col = 0; col < bitmap.width; ++col) {
-                const uint8_t value = bitmap.buffer[static_cast<long>(row) * bitmap.pitch + col];
+        const GlyphPixels pixels(library, g->bitmap);
+        if (!pixels.ok()) return false;
+        for (unsigned row = 0; row < pixels.rows(); ++row) {
+            for (unsigned col = 0; col < pixels.width(); ++col) {
+                const uint8_t value = pixels.At(row, col);
                 if (value == 0) continue;
                 // The centre of the glyph's pixel, mapped into the picture.
                 const double u = pen + g->bitmap_left + static_cast<int>(col) + 0.5;
@@ -90,6 +132,8 @@ bool DrawLabel(FT_Face face, const Label &label, int textHeight, int orientation
     }
     return true;
 }
+
+constexpr Colour kWhite{255, 255, 255};
 
 uint8_t Mix(uint8_t ink, uint8_t paper, uint8_t coverage) {
     return static_cast<uint8_t>((ink * coverage + paper * (255 - coverage) + 127) / 255);
@@ -151,8 +195,11 @@ bool Encode(const Coverage &ink, const PngFormat &format, const Style &style,
             for (int x = 0; x < ink.width; ++x) {
                 const uint8_t c = cells[x];
                 if (format.alpha) {
-                    *p++ = fg.r;
-                    if (!format.grey) *p++ = fg.g, *p++ = fg.b;
+                    // Bare paper is transparent white, so that a reader that
+                    // drops the alpha channel still sees ink on white.
+                    const Colour &shown = c == 0 ? kWhite : fg;
+                    *p++ = shown.r;
+                    if (!format.grey) *p++ = shown.g, *p++ = shown.b;
                     *p++ = c;
                 } else {
                     *p++ = Mix(fg.r, bg.r, c);
@@ -211,7 +258,8 @@ bool WritePng(const Drawing &drawing, const Style &style, const std::string &fon
             return false;
         }
         for (const Label &label : drawing.labels) {
-            if (!DrawLabel(ft.face, label, drawing.textHeight, drawing.orientation, ink)) {
+            if (!DrawLabel(ft.library, ft.face, label, drawing.textHeight, drawing.orientation,
+                           ink)) {
                 message = "cannot draw the text with the font file " + fontFile;
                 return false;
             }

@@ -44,6 +44,17 @@ std::string Escaped(const std::string &text) {
     return out;
 }
 
+// A family name as a CSS string, so that blanks, commas and semicolons in
+// it stay part of the name; Escaped then makes it an attribute's text.
+std::string CssString(const std::string &name) {
+    std::string out = "'";
+    for (const char c : name) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
 }  // namespace
 
 std::string WriteSvg(const Drawing &drawing, const Style &style) {
@@ -66,7 +77,8 @@ std::string WriteSvg(const Drawing &drawing, const Style &style) {
         }
         out += "\"/>\n";
     }
-    const std::string face = style.font.empty() ? "monospace" : Escaped(style.font) + ",monospace";
+    const std::string face =
+        style.font.empty() ? "monospace" : Escaped(CssString(style.font)) + ",monospace";
     const int h = drawing.textHeight;
     for (const Label &label : drawing.labels) {
         // The baseline sits 0.8 of the em below the top of the text.

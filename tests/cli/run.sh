@@ -12,6 +12,7 @@ qm=$2
 for tool in zbarimg rsvg-convert gs wmf2gd identify; do
     command -v "${tool}" >/dev/null || { echo "SKIP: ${tool} is not installed"; exit 77; }
 done
+manual=$(cd "$(dirname "$0")/../../docs" && pwd)/quillmark.1
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 cd "${work}"
@@ -108,6 +109,42 @@ formats)
     expect_decoded 'CODE-128:red on yellow' o.png --color '#c00000' --background '#ffff80' 'red on yellow'
     expect_decoded 'CODE-128:no text' p.eps --text none 'no text'
     expect_decoded 'CODE-128:wide quiet' q.svg --quiet-zone 30 --text above 'wide quiet'
+    # The default file name follows --format, in a batch too.
+    mkdir -p def && (cd def && "${qm}" --format svg 12345670 && printf '1\n' | "${qm}" --format eps -i -)
+    names=$(ls def | tr '\n' ' ')
+    [ "${names}" = '1.eps barcode.svg ' ] && [ "$(decoded def/barcode.svg)" = 'EAN-8:12345670 ' ] &&
+        pass || fail "default names with --format: ${names}"
+    # A transparent background is transparent white: a reader that drops
+    # the alpha channel still sees dark bars on white.
+    for colours in 'black gray(255)' 'red srgb(255,255,255)'; do
+        set -- ${colours}
+        expect_decoded 'EAN-13:4006381333931' "none-$1.png" --background none --color "$1" 4006381333931
+        convert "none-$1.png" -alpha off "none-$1-opaque.png"
+        [ "$(convert "none-$1-opaque.png" -format '%[pixel:p{0,0}]' info:)" = "$2" ] &&
+            [ "$(convert "none-$1.png" -alpha extract -format '%[pixel:p{0,0}]' info:)" = 'gray(0)' ] &&
+            [ "$(decoded "none-$1-opaque.png")" = 'EAN-13:4006381333931 ' ] && pass ||
+            fail "--background none --color $1: the paper without alpha is not white"
+    done
+    # A face with blanks is one PostScript name and one CSS family; quotes,
+    # brackets and backslashes in it stay text in both (Ghostscript and
+    # librsvg read the files, and would stop at what leaked out).
+    for face in 'Liberation Mono' "Mono) pop (\\ ' \"<&"; do
+        expect_decoded 'EAN-13:4006381333931' face.eps --font "${face}" 4006381333931
+        expect_decoded 'EAN-13:4006381333931' face.svg --font "${face}" 4006381333931
+    done
+    grep -qF "(Mono\\) pop \\(\\\\ ' \"<&) cvn findfont" face.eps && pass ||
+        fail "EPS font name: $(grep findfont face.eps)"
+    grep -qF "font-family=\"'Mono) pop (\\\\ \\' &quot;&lt;&amp;',monospace\"" face.svg && pass ||
+        fail "SVG font name: $(grep -o 'font-family="[^"]*"' face.svg | head -1)"
+    # A face of bitmap strikes only (one bit a pixel, from
+    # fonts-terminus-otb): AddressSanitizer watches that the glyph rows are
+    # read by their pitch.
+    if fc-match -f '%{file}' Terminus | grep -q terminus; then
+        expect_decoded 'EAN-13:4006381333931' bitmap.png --font Terminus --font-height 16px 4006381333931
+        expect_decoded 'CODE-128:Bitmap' bitmap90.png --font Terminus --font-height 16px --rotate 90 Bitmap
+    else
+        fail "no Terminus face: install fonts-terminus-otb (scripts/packages/cli.txt)"
+    fi
     # Standard output carries the SVG itself.
     "${qm}" -o - -t code128 stdout >s.svg 2>err.txt && head -c 5 s.svg | grep -q '<?xml' &&
         [ "$(decoded s.svg)" = 'CODE-128:stdout ' ] && pass || fail "-o - gave no SVG"
@@ -135,6 +172,53 @@ sizes)
     grep -q '^%%HiResBoundingBox: 0 0 108.4800 56.6400$' ean.eps && pass ||
         fail "EPS bounding box: $(grep HiRes ean.eps)"
     grep -q 'width="38.27mm" height="19.98mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
+    # No length wraps round and no picture outgrows the bounds (32767
+    # pixels a side, 2^25 in all): each is refused before anything is
+    # drawn, and no file is left.
+    while IFS='|' read -r pattern args; do
+        # shellcheck disable=SC2086
+        expect 64 "${pattern}" -o big.bmp ${args} 12345670
+        [ ! -e big.bmp ] && pass || fail "${args}: a picture was written"
+        rm -f big.bmp
+    done <<'CASES'
+--xdim comes to 4294967299 pixels|--xdim 4294967299px
+--xdim comes to 4294967299 pixels|--xdim 4294967299 --dpi 25.4
+--size comes to 17895697079 pixels|--size 4294967299X7pt
+--size comes to 11811024 pixels|--size 1e6x20mm
+--size comes to 1073676289 pixels; a picture has at most 33554432|--size 32767x32767px
+--size comes to 32768 pixels|--size 32768x10px
+--size comes to 33558528 pixels|--size 8193x4096px
+--height comes to over 10.15 pixels|--height 1e300in
+--font-height comes to 65536 pixels|--font-height 65536px
+out of range|--xdim 1e400
+needs a length, not "inf"|--height inf
+needs a length, not "nan"|--xdim nan
+must be greater than 0|--size -5x10mm
+needs a number, not "0x10"|--xdim 0x10
+needs a number, not "\+1"|--xdim=+1
+takes a whole number from 1 to 256, not "4294967297"|-j 4294967297
+takes a whole number from 0 to 1000, not "4294967296"|--quiet-zone 4294967296
+takes a whole number from 1 to 100, not "\+2"|--narrow +2
+takes 10 to 10000 dots per inch|--dpi 1e9
+CASES
+    # The bounds computed from the symbol: Code 128 of ABCDEFGHIJ is 165
+    # modules with its quiet zones, so 200 pixels a module is 33000 long,
+    # and 20 pixels a module 3300, by 20000 pixels high over 2^25.
+    expect 64 'would be 33000 pixels long, over the 32767' -o big.png -t code128 --xdim 200px ABCDEFGHIJ
+    expect 64 'would be 33000 pixels long' -o big.bmp -t code128 --xdim 200px ABCDEFGHIJ
+    for f in png bmp; do
+        expect 64 'would be 3300 by 20000 pixels, over 33554432 in all' -o "big.${f}" -t code128 \
+            --xdim 20px --height 20000px ABCDEFGHIJ
+    done
+    [ ! -e big.png ] && [ ! -e big.bmp ] && pass || fail "a picture beyond the bounds was written"
+    # The bounds themselves still draw (sizes from the files' headers:
+    # ImageMagick's policy stops at 16384 pixels a side).
+    expect 0 '' -o side.png --size 32767x64px -t code128 ABC
+    [ "$(od -An -tu1 -j16 -N8 side.png | tr -s ' ')" = ' 0 0 127 255 0 0 0 64' ] && pass ||
+        fail "side.png header: $(od -An -tu1 -j16 -N8 side.png)"
+    expect 0 '' -o tall.bmp --size 1024x32767px -t code128 ABC
+    [ "$(od -An -tu1 -j18 -N8 tall.bmp | tr -s ' ')" = ' 0 4 0 0 255 127 0 0' ] && pass ||
+        fail "tall.bmp header: $(od -An -tu1 -j18 -N8 tall.bmp)"
     # PNG states its resolution, and --mono writes one bit per pixel.
     expect 0 '' -o dpi.png --dpi 600 12345670
     [ "$(identify -units PixelsPerInch -format '%x %y' dpi.png)" = '600 600' ] && pass ||
@@ -166,6 +250,82 @@ batch)
     expect 2 'cannot read' -i missing.txt
     # Not on a terminal: no progress bar.
     expect 0 '' -i <(printf 'A1\nA2\n') -o 'p%n.png'
+    # %% is a percent sign, so a%%n is one name for every line: refused
+    # before any line is drawn. A single line may have a fixed name.
+    expect 64 'line 2: with -i, -o needs %n or %t' -i list.txt -o 'a%%n.svg'
+    [ -z "$(ls | grep '^a%')" ] && pass || fail "a%%n.svg drew: $(ls | grep '^a%')"
+    expect 0 '' -i <(printf '\nONE\n\n') -o 'a%%n.svg'
+    expect 0 '' -i <(printf 'ONE\nTWO\n') -o 'b%%%n.svg'
+    [ "$(decoded 'a%n.svg')$(decoded 'b%1.svg')$(decoded 'b%2.svg')" = 'CODE-39:ONE CODE-39:ONE CODE-39:TWO ' ] &&
+        pass || fail "%% in a pattern: $(ls | grep '%' | tr '\n' ' ')"
+    # Two lines that come to one file name: the second is refused, the first
+    # keeps its file.
+    mkdir -p same
+    expect 2 'line 3: same/item_1.svg is the file of line 1 already' \
+        -i <(printf 'item/1\nITEM-1\nitem_1\n') -o 'same/%t.svg'
+    names=$(ls same | tr '\n' ' ')
+    [ "${names}" = 'ITEM-1.svg item_1.svg ' ] && [ "$(decoded same/item_1.svg)" = 'CODE-128:item/1 ' ] &&
+        pass || fail "one name for two lines: ${names}"
+    # A line is drawn as soon as it is read, whatever follows: the writer
+    # waits for line 1's file before it closes the input.
+    for jobs in 1 4; do
+        mkdir -p "stream${jobs}"
+        {
+            echo 12345670
+            for _ in $(seq 100); do [ -s "stream${jobs}/1.svg" ] && break; sleep 0.1; done
+            [ -s "stream${jobs}/1.svg" ] && touch "stream${jobs}/seen"
+        } | "${qm}" -i - -o "stream${jobs}/%n.svg" -j "${jobs}" 2>err.txt
+        [ -e "stream${jobs}/seen" ] && pass || fail "-j ${jobs}: line 1 was not drawn before the input ended"
+    done
+    # A line longer than any symbol is reported by its number and skipped
+    # to its newline (it is never held whole); a NUL is reported too.
+    {
+        head -c 3000000 /dev/zero | tr '\0' 'X'
+        printf '\nAB\0C\n'
+        head -c 5000 /dev/zero
+        printf '\n4006381333931\n'
+        # 4096 bytes and a carriage return: kept, the library refuses it.
+        head -c 4096 /dev/zero | tr '\0' 'Y'
+        printf '\r\n'
+    } >long.txt
+    mkdir -p long
+    expect 1 'line 1: the line is longer than 4096 bytes' -i long.txt -o 'long/%n.svg'
+    grep -q 'line 2: the line holds a NUL byte (byte 3)' err.txt && grep -q 'line 3: the line is longer' err.txt &&
+        grep -q 'line 5: the text is 4096 characters long' err.txt &&
+        [ "$(ls long | tr '\n' ' ')" = '4.svg ' ] && pass || fail "long lines: $(cat err.txt; ls long)"
+    # Interrupted, a batch finishes the files in hand, leaves no temporary
+    # and exits 128 + the signal; the input never ends (yes), so nothing
+    # but the signal stops it. Both the program's writers (SVG) and the
+    # library's (BMP), one thread and several.
+    for run in 'INT svg 1' 'TERM bmp 1' 'INT png 4' 'TERM bmp 4'; do
+        set -- ${run}
+        dir="sig-$1-$2-$3"
+        mkdir -p "${dir}"
+        yes 4006381333931 | env --default-signal=INT,TERM timeout --preserve-status -s "$1" 1 \
+            "${qm}" -i - -o "${dir}/%n.$2" -j "$3" --size 2000x1000px 2>err.txt
+        code=$?
+        want=$([ "$1" = INT ] && echo 130 || echo 143)
+        [ "${code}" -eq "${want}" ] && grep -q "stopped by SIG$1" err.txt && pass ||
+            fail "SIG$1 ($2, -j $3): exit ${code}, $(cat err.txt)"
+        [ -z "$(ls -A "${dir}" | grep -v "^[0-9]*\.$2\$")" ] && pass ||
+            fail "SIG$1 ($2, -j $3) left: $(ls -A "${dir}" | grep -v "^[0-9]*\.$2\$" | head -3)"
+        cp "${dir}/1.$2" "${dir}.$2"
+        [ "$(md5sum "${dir}"/* | cut -c1-32 | sort -u)" = "$(md5sum <"${dir}.$2" | cut -c1-32)" ] &&
+            [ "$(decoded "${dir}.$2")" = 'EAN-13:4006381333931 ' ] && pass ||
+            fail "SIG$1 ($2, -j $3): the files are not all the same whole picture"
+    done
+    # A thread the system refuses is exit 3 with a message. RLIMIT_NPROC
+    # does not bind root, so as root the program runs as nobody.
+    as_limited=(prlimit --nproc=1 --)
+    if [ "$(id -u)" -eq 0 ]; then
+        as_limited=(setpriv --reuid=65534 --regid=65534 --clear-groups "${as_limited[@]}")
+    fi
+    # LeakSanitizer's own thread at exit would be refused too.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+${ASAN_OPTIONS}:}detect_leaks=0 "${as_limited[@]}" "${qm}" -i - \
+        -o /nonexistent/%n.svg -j 4 <list.txt >out.txt 2>err.txt
+    code=$?
+    [ "${code}" -eq 3 ] && grep -q 'cannot start drawing thread 1 of 4' err.txt && pass ||
+        fail "a refused thread: exit ${code}, $(cat err.txt)"
     ;;
 errors)
     expect 64 'unknown option --frobnicate' --frobnicate 123
@@ -197,6 +357,18 @@ errors)
         "${work}" >fonts.conf
     FONTCONFIG_FILE=${work}/fonts.conf expect 3 'no font found' -o nofont.png 123456
     FONTCONFIG_FILE=${work}/fonts.conf expect 0 '' -o nofont.png --text none 123456
+    # A full or closed standard output is a file error with a message,
+    # whatever was to be written, never success.
+    for args in --list --help --version '--detect 4006381333931' '--isbn-to-ean 3-86680-192-0' \
+        '-o - 12345670'; do
+        for to in full closed; do
+            # shellcheck disable=SC2086
+            if [ "${to}" = full ]; then "${qm}" ${args} >/dev/full 2>err.txt; else "${qm}" ${args} >&- 2>err.txt; fi
+            code=$?
+            [ "${code}" -eq 2 ] && grep -q 'cannot write to standard output' err.txt && pass ||
+                fail "quillmark ${args} into a ${to} standard output: exit ${code}, '$(cat err.txt)'"
+        done
+    done
     ;;
 queries)
     check_out() {
@@ -230,6 +402,12 @@ queries)
         [ "${type}" != "" ] || fail "no type for ${alias}"
     done <list.txt
     [ "$(wc -l <list.txt)" -eq 34 ] && pass || fail "--list shows $(wc -l <list.txt) symbologies"
+    # Every option --help shows is in the manual page.
+    "${qm}" --help >help.txt
+    for option in $(grep -oE -- '(^| )--[a-z-]+' help.txt | sort -u); do
+        grep -qF -- "$(printf '%s' "${option}" | sed 's/-/\\-/g')" "${manual}" && pass ||
+            fail "${option} is not in the manual page"
+    done
     ;;
 *)
     echo "unknown group ${group}"
