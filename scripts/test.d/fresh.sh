@@ -125,7 +125,9 @@ install_git() {
 }
 
 clone_checkout() {
-    git -C "${root}" bundle create "${work}/tmp/quillmark.bundle" HEAD 2>/dev/null
+    [ -z "$(git -C "${root}" status --porcelain)" ] ||
+        echo "   the checkout's uncommitted changes are not tried, only its HEAD"
+    git -C "${root}" bundle create --quiet "${work}/tmp/quillmark.bundle" HEAD
     in_root 'git -c advice.detachedHead=false clone -q /tmp/quillmark.bundle /root/quillmark &&
         rm /tmp/quillmark.bundle && git -C /root/quillmark log --oneline -1'
 }
