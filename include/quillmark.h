@@ -140,14 +140,17 @@ typedef struct BarParams {
     DWORD dwTypeMask;        /* the type bits the caller allows */
     LOGFONTA *lpLogFont;     /* font of the human-readable text, or null */
     int32_t nNarrow;         /* narrow element in modules; 0 means 1 */
-    int32_t nWide;           /* wide element in modules; 0 means 3 */
+    int32_t nWide;           /* wide element in modules; 0 means 3; a symbology
+                                with wide elements refuses one not wider than
+                                the narrow one */
     int32_t nOrientation;    /* 0, 900, 1800 or 2700 */
     int32_t nAlign;          /* BAR_ALIGN_... */
     int32_t bAddCheck;       /* nonzero: append check characters */
-    int32_t nTextPos;        /* BAR_TEXT_... */
+    int32_t nTextPos;        /* BAR_TEXT_...; any other value is refused */
     int32_t bFillBackground; /* nonzero: fill the symbol's area white */
     COLORREF crColor;        /* colour of bars and text */
-    int32_t nAddonTextPos;   /* text position of an add-on; 0 means above */
+    int32_t nAddonTextPos;   /* text position of an add-on; 0 means above;
+                                any other value than BAR_TEXT_... is refused */
 #if UINTPTR_MAX > 0xFFFFFFFFu
     BYTE reserved[236];
 #else
@@ -193,8 +196,9 @@ QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *para
  * A drawing needs at least this many device units along the symbol; one
  * module is the length divided by it. 0 when the block cannot be drawn: no
  * allowed symbology accepts the text, the text is longer than 254
- * characters, an element width is negative or too wide, or a pointer is
- * null. */
+ * characters, an element width is negative or too wide, a wide element is
+ * no wider than the narrow one in a symbology that has both, a text
+ * position is outside BAR_TEXT_..., or a pointer is null. */
 QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,40 @@ TEST(BarToBarDC, ModuleSizeAndAlignmentAlongTheSymbol) {
         ASSERT_FALSE(bars.empty());
         EXPECT_EQ(bars.front(), (Rect{c.start, 0, c.start + 4, 100}));
         EXPECT_EQ(bars.back().right, c.start + 180);
+    }
+}
+
+// Centred with an odd free length, the symbol's start moves by half of it
+// rounded down (201 - 180 = 21 free units: 10 before the symbol, 11 after),
+// in every orientation, measured from the corner the symbol starts at.
+TEST(BarToBarDC, CentredWithAnOddFreeLengthRoundsTheOffsetDown) {
+    struct Case {
+        int orientation;
+        RECT rect;
+        Rect first;  // the first bar, one module (4 units) long
+        Rect last;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 201, 100}, {10, 0, 14, 100}, {186, 0, 190, 100}},
+        // From the right edge leftwards: 10 free units at the right.
+        {1800, {0, 0, 201, 100}, {187, 0, 191, 100}, {11, 0, 15, 100}},
+        // From the bottom edge upwards.
+        {900, {0, 0, 100, 201}, {0, 187, 100, 191}, {0, 11, 100, 15}},
+        // From the top edge downwards.
+        {2700, {0, 0, 100, 201}, {0, 10, 100, 14}, {0, 186, 100, 190}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        RecordingDC rec;
+        Scene s;
+        s.align = BAR_ALIGN_CENTER;
+        s.orientation = c.orientation;
+        s.rect = c.rect;
+        ASSERT_NE(Render(rec, s), 0);
+        const auto bars = rec.Bars();
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.front(), c.first);
+        EXPECT_EQ(bars.back(), c.last);
     }
 }
 
@@ -198,16 +233,38 @@ TEST(BarToBarDC, NegativeTextHeightActsAsItsAbsoluteValue) {
     }
 }
 
-TEST(BarToBarDC, TextPositionOutsideTheRangeDrawsBelowWithoutRoom) {
-    RecordingDC rec;
-    Scene s;
-    s.textPos = 4;
-    ASSERT_NE(Render(rec, s), 0);
-    EXPECT_EQ(rec.Bars().front().bottom, 100);
-    const auto texts = rec.Of(Call::kTextOut);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts[0].b, 99);
-    EXPECT_EQ(rec.Of(Call::kSetTextAlign).at(0).a, 14);
+// A text position outside 0 to 3 would draw the text over the bars: it is
+// refused like any other unusable field, and measures 0 as well.
+TEST(BarToBarDC, RefusesTextPositionsOutsideTheRange) {
+    struct Case {
+        int textPos, addonTextPos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {BAR_TEXT_ABOVE, BAR_TEXT_ABOVE, true},      // both at the top of the range
+        {BAR_TEXT_DEFAULT, BAR_TEXT_DEFAULT, true},  // and at its bottom
+        {4, BAR_TEXT_DEFAULT, false},
+        {-1, BAR_TEXT_DEFAULT, false},
+        {INT_MAX, BAR_TEXT_DEFAULT, false},
+        {BAR_TEXT_BELOW, 4, false},
+        {BAR_TEXT_BELOW, -1, false},
+        {BAR_TEXT_NONE, INT_MIN, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.textPos) + "/" + std::to_string(c.addonTextPos));
+        // A composite, so that the add-on's position is one the row reads.
+        BarParams params = qmtest::ParamsFor("4006381333931+52495", BAR_EAN13 | BAR_EAN5);
+        params.nTextPos = c.textPos;
+        params.nAddonTextPos = c.addonTextPos;
+        params.bFillBackground = 1;
+        RecordingDC rec;
+        const RECT rect{0, 0, 400, 100};
+        EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params) != 0, c.drawn);
+        EXPECT_EQ(BarSymbolWidth(&params), c.drawn ? 163 : 0);
+        if (!c.drawn) {
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+    }
 }
 
 TEST(BarToBarDC, HumanTextShowsTheCallersTextNotTheCheckDigit) {
@@ -271,8 +328,17 @@ TEST(BarToBarDC, RefusesBadElementWidths) {
         {0, -3, false},
         {INT_MAX, 0, false},
         {0, INT_MAX, false},
-        {1 << 16, 1 << 16, true},
+        {(1 << 16) - 1, 1 << 16, true},
         {(1 << 16) + 1, 0, false},
+        // A wide element no wider than the narrow one, once 0 has become 1
+        // or 3: no reader tells the two apart.
+        {1, 1, false},
+        {0, 1, false},
+        {3, 0, false},
+        {4, 0, false},
+        {1 << 16, 1 << 16, false},
+        {2, 0, true},
+        {0, 2, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.narrow) + "/" + std::to_string(c.wide));
@@ -285,6 +351,64 @@ TEST(BarToBarDC, RefusesBadElementWidths) {
         EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params) != 0, c.drawn);
         if (!c.drawn) {
             EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+    }
+}
+
+// Every row whose elements come in two widths refuses a wide one no wider
+// than the narrow one (Postnet's wide width is its bars' pitch, its narrow
+// one their width: the bars would touch), and measures it 0; the rows made
+// of modules alone ignore both widths.
+TEST(BarToBarDC, RowsWithWideElementsRefuseOneNoWiderThanNarrow) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int addCheck;
+        bool twoWidths;
+    };
+    const Case cases[] = {
+        {"1234567890", BAR_2OF5_INTERLEAVED, 0, true},
+        {"12345678", BAR_2OF5_INDUSTRIAL, 0, true},
+        {"12345678", BAR_2OF5_MATRIX, 0, true},
+        {"21348075016401", BAR_LEITCODE, 0, true},
+        {"563102430313", BAR_IDENTCODE, 0, true},
+        {"CODE39", BAR_CODE39, 0, true},
+        {"code39", BAR_CODE39_EXT, 0, true},
+        {"PZN-123456", BAR_PZN, 1, true},
+        {"A40156B", BAR_CODABAR, 0, true},
+        {"123-45", BAR_CODE11, 1, true},
+        {"1234567", BAR_MSI, 1, true},
+        {"12345", BAR_POSTNET, 1, true},
+        {"CODE93", BAR_CODE93, 0, false},
+        {"Hello, world", BAR_CODE128, 0, false},
+        {"Telepen", BAR_TELEPEN, 0, false},
+        {"SN34RD1A", BAR_RM4SCC, 1, false},
+        {"4006381333931", BAR_EAN13, 0, false},
+        {"4006381333931+52495", BAR_EAN13 | BAR_EAN5, 0, false},
+    };
+    struct Widths {
+        int narrow, wide;
+        bool distinct;
+    };
+    const Widths widths[] = {{2, 2, false}, {5, 4, false}, {4, 0, false}, {2, 3, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(BarCodeType(c.text, c.type, c.addCheck), c.type);
+        for (const Widths &w : widths) {
+            SCOPED_TRACE(std::to_string(w.narrow) + "/" + std::to_string(w.wide));
+            BarParams params = qmtest::ParamsFor(c.text, c.type);
+            params.bAddCheck = c.addCheck;
+            params.nNarrow = w.narrow;
+            params.nWide = w.wide;
+            params.bFillBackground = 1;
+            const bool drawn = w.distinct || !c.twoWidths;
+            RecordingDC rec;
+            const RECT rect{0, 0, 20000, 100};
+            EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params) != 0, drawn);
+            EXPECT_EQ(BarSymbolWidth(&params) > 0, drawn);
+            if (!drawn) {
+                EXPECT_EQ(rec.DrawingCalls(), 0);
+            }
         }
     }
 }
@@ -320,6 +444,33 @@ TEST(BarToBarDC, RefusesNullArgumentsAndIncompleteSurfaces) {
     partial.pfnTextOut = nullptr;
     EXPECT_EQ(BarToBarDC(&partial, &rect, &params), 0);
     EXPECT_TRUE(rec.calls().empty());
+    EXPECT_NE(BarToBarDC(rec.dc(), &rect, &params), 0);
+}
+
+// A host's operation that throws, as a C++ host's may, fails the drawing:
+// the exception does not cross the interface, whichever operation it is.
+int WINAPI ThrowingRectangle(BarDC *, int, int, int, int) { throw std::runtime_error("bar"); }
+int WINAPI ThrowingTextOut(BarDC *, int, int, const char *, int) {
+    throw std::runtime_error("text");
+}
+int WINAPI ThrowingTextHeight(BarDC *) { throw 42; }
+
+TEST(BarToBarDC, AnExceptionFromTheHostFailsTheDrawing) {
+    RecordingDC rec;
+    BarParams params = qmtest::ParamsFor("1234", BAR_2OF5_INTERLEAVED);
+    params.nTextPos = BAR_TEXT_BELOW;
+    const RECT rect{0, 0, 200, 100};
+    BarDC rectangle = *rec.dc();
+    rectangle.pfnRectangle = ThrowingRectangle;
+    BarDC text = *rec.dc();
+    text.pfnTextOut = ThrowingTextOut;
+    BarDC height = *rec.dc();
+    height.pfnGetTextHeight = ThrowingTextHeight;
+    for (BarDC *dc : {&rectangle, &text, &height}) {
+        int result = -1;
+        EXPECT_NO_THROW(result = BarToBarDC(dc, &rect, &params));
+        EXPECT_EQ(result, 0);
+    }
     EXPECT_NE(BarToBarDC(rec.dc(), &rect, &params), 0);
 }
 
@@ -429,14 +580,64 @@ TEST(BarToBarDC, ADrawingWithoutBarsDrawsNothingAndFails) {
     }
 }
 
+// Where the text reserves leave room for some bars of a symbol but not for
+// all, the symbol is not the one asked for: nothing is drawn and the result
+// is 0, as where they leave room for none. An ISBN's data bars end under its
+// line and above its digits while its guards reach half-way into the digits;
+// a composite without main text has no room test, and its add-on's bars
+// stand under the add-on's digits. A little more height draws the symbol.
+TEST(BarToBarDC, ASymbolMissingSomeOfItsBarsIsRefused) {
+    struct Case {
+        const char *name;
+        const char *text;
+        DWORD type;
+        int textPos, textHeight, lowest, highest, roomy;
+    };
+    // ISBN: the line raises the bars by 18, the digits below take 12, and
+    // the guards 6: data bars have no height up to 30, guards from 19.
+    const Case cases[] = {
+        {"ISBN, digits below", "0-8044-2957-X", BAR_ISBN, BAR_TEXT_BELOW, 12, 25, 30, 31},
+        {"ISBN, digits above", "0-8044-2957-X", BAR_ISBN, BAR_TEXT_ABOVE, 12, 25, 30, 31},
+        {"EAN-13 + 5, no main text", "4006381333931+52495", BAR_EAN13 | BAR_EAN5, BAR_TEXT_NONE, 12,
+         1, 12, 13},
+        {"EAN-13 + 2, no main text", "4006381333931+12", BAR_EAN13 | BAR_EAN2, BAR_TEXT_NONE, 12, 1,
+         12, 13},
+        {"UPC-A + 5, no main text", "036000291452+52495", BAR_UPCA | BAR_EAN5, BAR_TEXT_NONE, 12, 1,
+         12, 13},
+        {"EAN-8 + 2, no main text", "12345670+12", BAR_EAN8 | BAR_EAN2, BAR_TEXT_NONE, 12, 1, 12,
+         13},
+        {"UPC-E + 5, no main text", "01234565+52495", BAR_UPCE | BAR_EAN5, BAR_TEXT_NONE, 12, 1, 12,
+         13},
+        {"ISBN + 5, no main text", "0-8044-2957-X+52495", BAR_ISBN | BAR_EAN5, BAR_TEXT_NONE, 12, 1,
+         30, 31},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BarParams params = qmtest::ParamsFor(c.text, c.type);
+        params.nTextPos = c.textPos;
+        params.bFillBackground = 1;
+        for (int height = c.lowest; height <= c.highest; ++height) {
+            SCOPED_TRACE(height);
+            RecordingDC rec(c.textHeight);
+            const RECT rect{0, 0, 2000, height};
+            EXPECT_EQ(BarToBarDC(rec.dc(), &rect, &params), 0);
+            EXPECT_EQ(rec.DrawingCalls(), 0);
+        }
+        RecordingDC rec(c.textHeight);
+        const RECT roomy{0, 0, 2000, c.roomy};
+        EXPECT_NE(BarToBarDC(rec.dc(), &roomy, &params), 0);
+    }
+}
+
 }  // namespace
 
 // Near the height the text reserves take, the renderer rehearses a drawing
-// to find out whether it would refuse or leave out every bar; above
+// to find out whether it would refuse or leave out any bar; above
 // BarRehearsalBound it draws at once. Every row, text position and text
 // height, swept over the heights around the bound: a 0 must have drawn
-// nothing, a success at least one bar, and above the bound every drawing
-// must succeed, or skipping the rehearsal there would draw a refusal.
+// nothing, a success every bar of the symbol, and above the bound every
+// drawing must succeed, or skipping the rehearsal there would draw a
+// refusal.
 TEST(BarToBarDC, DrawsAtOnceOnlyWhereNoRehearsalCouldRefuse) {
     struct RowText {
         DWORD type;
@@ -479,8 +680,7 @@ TEST(BarToBarDC, DrawsAtOnceOnlyWhereNoRehearsalCouldRefuse) {
         {BAR_CODE11, "123-45", 1},
         {BAR_TELEPEN, "Telepen", 0},
     };
-    const int textPositions[] = {BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW, BAR_TEXT_ABOVE,
-                                 7};
+    const int textPositions[] = {BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW, BAR_TEXT_ABOVE};
     for (const RowText &row : rows) {
         SCOPED_TRACE(row.text);
         BarParams params = qmtest::ParamsFor(row.text, row.type);
@@ -495,20 +695,27 @@ TEST(BarToBarDC, DrawsAtOnceOnlyWhereNoRehearsalCouldRefuse) {
                 params.nTextPos = textPos;
                 params.nAddonTextPos = (textPos + textHeight) % 4;
                 const int bound = BarRehearsalBound(textHeight);
-                for (int height = 0; height <= bound + 8; ++height) {
-                    SCOPED_TRACE("text height " + std::to_string(textHeight) + ", position " +
-                                 std::to_string(textPos) + ", height " + std::to_string(height));
+                auto barsAt = [&](int height) {
                     rec.clear();
                     const RECT rect{0, 0, 2 * width, height};
                     const int result = BarToBarDC(rec.dc(), &rect, &params);
                     const std::vector<Call> rects = rec.Of(Call::kRectangle);
-                    const bool bars = std::any_of(rects.begin(), rects.end(), [](const Call &c) {
+                    const auto bars = std::count_if(rects.begin(), rects.end(), [](const Call &c) {
                         return c.a != c.c && c.b != c.d;
                     });
+                    return std::pair{result, bars};
+                };
+                // Every bar of the symbol, drawn with room to spare.
+                const auto whole = barsAt(1000).second;
+                for (int height = 0; height <= bound + 8; ++height) {
+                    SCOPED_TRACE("text height " + std::to_string(textHeight) + ", position " +
+                                 std::to_string(textPos) + ", height " + std::to_string(height));
+                    const auto [result, bars] = barsAt(height);
                     if (result == 0) {
                         ASSERT_EQ(rec.DrawingCalls(), 0);
                     } else {
-                        ASSERT_TRUE(bars);
+                        // A success draws the whole symbol, not some of its bars.
+                        ASSERT_EQ(bars, whole);
                     }
                     if (height > bound) {
                         ASSERT_NE(result, 0);

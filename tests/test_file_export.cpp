@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +14,20 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMARK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define QUILLMARK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QUILLMARK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "api/registry.h"
 #include "oracles/decoders.h"
+#include "platform/fault_injection.h"
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
@@ -184,6 +197,58 @@ TEST(FileExports, ResultsAndWhatTheyLeaveOnDisk) {
             EXPECT_GT(ReadBytes(dir.File("x")).size(), 62u);
         }
     }
+}
+
+// A bitmap of more than a band of rows, the last band short: the file holds
+// exactly what its header says, and the symbol, upright so that it runs
+// across the bands, reads whole. 4000 pixels make 500-byte rows, so a
+// band of 1 MiB is 2097 rows and 5000 rows are two bands and 806.
+TEST(BarToBmp, ABitmapOfSeveralBandsIsWrittenWhole) {
+    TempDir dir;
+    BarParams p = Params("12345670");
+    p.nOrientation = 900;
+    p.nTextPos = BAR_TEXT_NONE;
+    ASSERT_EQ(BarToBmp(dir.File("tall.bmp").c_str(), 4000, 5000, 2540, &p), BAR_OK);
+    const std::vector<uint8_t> file = ReadBytes(dir.File("tall.bmp"));
+    const qmtest::BitmapFile bmp = qmtest::ParseBitmap(file, 40);
+    ASSERT_TRUE(bmp.valid);
+    EXPECT_EQ(bmp.width, 4000);
+    EXPECT_EQ(bmp.height, 5000);
+    EXPECT_EQ(bmp.imageSize, 500u * 5000);
+    EXPECT_EQ(bmp.fileSize, 62u + 500u * 5000);
+    EXPECT_EQ(file.size(), bmp.fileSize);
+    const qmtest::Image image{bmp.imageWidth, bmp.imageHeight, bmp.pixels};
+    // zbar: ZXing 1.4 stops on an assertion of its own merging the lines of
+    // so large a symbol.
+    const auto zb = qmtest::DecodeZbar(image, "I2/5");
+    ASSERT_EQ(zb.size(), 1u);
+    EXPECT_EQ(zb[0].format, "I2/5");
+    EXPECT_EQ(zb[0].text, "12345670");
+}
+
+// A picture the clipboard does not take is freed with its metafile, at
+// whichever step the call fails: the leak checker finds nothing left.
+TEST(BarToClipboard, AFailedCallFreesItsMetafile) {
+#ifndef QUILLMARK_LEAK_CHECK
+    GTEST_SKIP() << "the leak check needs the sanitizer build";
+#else
+    BarParams p = Params("12345670");
+    long points = 0;
+    qmplatform::FailAt(LONG_MAX);
+    ASSERT_NE(BarToClipboard(3000, 1000, 1440, &p), 0);
+    points = qmplatform::FaultPointsPassed();
+    qmplatform::FailAt(0);
+    ASSERT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks before the failed calls";
+    for (long k = 1; k <= points; ++k) {
+        qmplatform::FailAt(k);
+        const int result = BarToClipboard(3000, 1000, 1440, &p);
+        const std::string point = qmplatform::FailedPoint() ? qmplatform::FailedPoint() : "";
+        qmplatform::FailAt(0);
+        SCOPED_TRACE(point);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    }
+#endif
 }
 
 // A name without a directory goes to the current one, its temporary file

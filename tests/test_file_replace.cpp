@@ -1,20 +1,29 @@
 // How the file exports replace what a path names: a symbolic link keeps
 // pointing at its file, which gets the picture and keeps its permissions;
-// devices and pipes are never replaced; a directory the caller may not
-// write is refused. The temporary file never stays behind.
+// devices, pipes, sockets, directories and links that lead nowhere are
+// never replaced; a directory the caller may not write is refused. The
+// temporary file is a fresh one of its own and never stays behind.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
+#include "windows/atomic_file.h"
 
 namespace {
 
@@ -146,6 +155,360 @@ TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(after, kOld);
     EXPECT_EQ(entries, std::vector<std::string>{"x"});
+}
+
+bool IsLink(const std::string &path) { return S_ISLNK(Mode(path)); }
+
+// What a path names before the export, and what must hold afterwards.
+struct Kind {
+    const char *name;
+    // Makes the target in here (a link's file may go to there) and gives
+    // the path written.
+    std::string (*make)(const TempDir &here, const TempDir &there);
+    int result;
+    void (*check)(const TempDir &here, const TempDir &there);
+};
+
+// New files in this table are made under this umask.
+constexpr mode_t kUmask = 027;
+
+std::string Regular(const TempDir &here, mode_t mode) {
+    qmtest::WriteBytes(here.File("x"), kOld);
+    ::chmod(here.File("x").c_str(), mode);
+    return here.File("x");
+}
+
+void IsPictureOfMode(const TempDir &here, mode_t mode) {
+    EXPECT_TRUE(S_ISREG(Mode(here.File("x"))));
+    EXPECT_EQ(Mode(here.File("x")) & 07777, mode);
+    EXPECT_TRUE(IsPicture(ReadBytes(here.File("x"))));
+    EXPECT_EQ(here.Entries(), std::vector<std::string>{"x"});
+}
+
+// A socket bound under a name relative to its directory: a socket's path
+// is limited to about a hundred bytes, and the test directory's may not be.
+bool BindSocket(const std::string &directory, const char *name) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (s >= 0) ::close(s);
+    std::filesystem::current_path(before);
+    return bound;
+}
+
+const Kind kKinds[] = {
+    {"nothing yet: a new file with a new file's mode",
+     [](const TempDir &here, const TempDir &) { return here.File("x"); }, BAR_OK,
+     [](const TempDir &here, const TempDir &) { IsPictureOfMode(here, 0666 & ~kUmask); }},
+    {"a regular file of mode 0644",
+     [](const TempDir &here, const TempDir &) { return Regular(here, 0644); }, BAR_OK,
+     [](const TempDir &here, const TempDir &) { IsPictureOfMode(here, 0644); }},
+    {"a regular file of mode 0600",
+     [](const TempDir &here, const TempDir &) { return Regular(here, 0600); }, BAR_OK,
+     [](const TempDir &here, const TempDir &) { IsPictureOfMode(here, 0600); }},
+    {"a FIFO",
+     [](const TempDir &here, const TempDir &) {
+         ::mkfifo(here.File("x").c_str(), 0644);
+         return here.File("x");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_TRUE(S_ISFIFO(Mode(here.File("x"))));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"x"});
+     }},
+    {"a socket",
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_TRUE(BindSocket(here.path(), "x"));
+         return here.File("x");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_TRUE(S_ISSOCK(Mode(here.File("x"))));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"x"});
+     }},
+    {"a directory",
+     [](const TempDir &here, const TempDir &) {
+         std::filesystem::create_directory(here.File("x"));
+         return here.File("x");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_TRUE(S_ISDIR(Mode(here.File("x"))));
+         EXPECT_TRUE(std::filesystem::is_empty(here.File("x")));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"x"});
+     }},
+    {"a link to a regular file of mode 0600",
+     [](const TempDir &here, const TempDir &) {
+         Regular(here, 0600);
+         std::filesystem::create_symlink("x", here.File("link"));
+         return here.File("link");
+     },
+     BAR_OK,
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_EQ(std::filesystem::read_symlink(here.File("link")), "x");
+         EXPECT_EQ(Mode(here.File("x")) & 07777, 0600u);
+         EXPECT_TRUE(IsPicture(ReadBytes(here.File("x"))));
+         EXPECT_EQ(here.Entries(), (std::vector<std::string>{"link", "x"}));
+     }},
+    {"a chain of links, the last into another directory",
+     [](const TempDir &here, const TempDir &there) {
+         qmtest::WriteBytes(there.File("x"), kOld);
+         std::filesystem::create_symlink(there.File("x"), here.File("b"));
+         std::filesystem::create_symlink("b", here.File("a"));
+         return here.File("a");
+     },
+     BAR_OK,
+     [](const TempDir &here, const TempDir &there) {
+         EXPECT_EQ(std::filesystem::read_symlink(here.File("a")), "b");
+         EXPECT_EQ(std::filesystem::read_symlink(here.File("b")), there.File("x"));
+         EXPECT_TRUE(IsPicture(ReadBytes(there.File("x"))));
+         EXPECT_EQ(here.Entries(), (std::vector<std::string>{"a", "b"}));
+         EXPECT_EQ(there.Entries(), std::vector<std::string>{"x"});
+     }},
+    {"a link to a directory",
+     [](const TempDir &here, const TempDir &there) {
+         std::filesystem::create_symlink(there.path(), here.File("link"));
+         return here.File("link");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &there) {
+         EXPECT_TRUE(IsLink(here.File("link")));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"link"});
+         EXPECT_TRUE(there.Entries().empty());
+     }},
+    // Writing through it would create a file wherever the link says, the
+    // way a link planted in a shared directory redirects a write.
+    {"a link that leads nowhere",
+     [](const TempDir &here, const TempDir &there) {
+         std::filesystem::create_symlink(there.File("missing"), here.File("link"));
+         return here.File("link");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &there) {
+         EXPECT_EQ(std::filesystem::read_symlink(here.File("link")), there.File("missing"));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"link"});
+         EXPECT_TRUE(there.Entries().empty());
+     }},
+    {"a link to a FIFO",
+     [](const TempDir &here, const TempDir &there) {
+         ::mkfifo(there.File("fifo").c_str(), 0644);
+         std::filesystem::create_symlink(there.File("fifo"), here.File("link"));
+         return here.File("link");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &there) {
+         EXPECT_TRUE(IsLink(here.File("link")));
+         EXPECT_TRUE(S_ISFIFO(Mode(there.File("fifo"))));
+         EXPECT_EQ(there.Entries(), std::vector<std::string>{"fifo"});
+     }},
+    // Root may write /dev, so only the refusal keeps the device a device.
+    {"/dev/null", [](const TempDir &, const TempDir &) { return std::string("/dev/null"); },
+     BAR_ERR_FILE,
+     [](const TempDir &, const TempDir &) { EXPECT_TRUE(S_ISCHR(Mode("/dev/null"))); }},
+    {"a link to /dev/null",
+     [](const TempDir &here, const TempDir &) {
+         std::filesystem::create_symlink("/dev/null", here.File("link"));
+         return here.File("link");
+     },
+     BAR_ERR_FILE,
+     [](const TempDir &here, const TempDir &) {
+         EXPECT_TRUE(S_ISCHR(Mode("/dev/null")));
+         EXPECT_EQ(here.Entries(), std::vector<std::string>{"link"});
+     }},
+};
+
+TEST(FileReplace, EachKindOfTargetIsReplacedOrRefused) {
+    ASSERT_TRUE(S_ISCHR(Mode("/dev/null")));
+    const mode_t mask = ::umask(kUmask);
+    for (const Exporter &e : kExporters) {
+        for (const Kind &kind : kKinds) {
+            SCOPED_TRACE(std::string(e.name) + ", " + kind.name);
+            TempDir here, there;
+            const std::string path = kind.make(here, there);
+            EXPECT_EQ(Write(e.write, path), kind.result);
+            kind.check(here, there);
+        }
+    }
+    ::umask(mask);
+}
+
+// The owner stays where the process may keep it: root gives the new file
+// the old one's owner and group, and with them its set-user bit.
+TEST(FileReplace, AFileOfAnotherUserKeepsItsOwnerWhenRootReplacesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kNobody = 65534;
+    for (const Exporter &e : kExporters) {
+        SCOPED_TRACE(e.name);
+        TempDir dir;
+        ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+        ASSERT_EQ(::chown(dir.File("x").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(dir.File("x").c_str(), 04750), 0);
+        EXPECT_EQ(Write(e.write, dir.File("x")), BAR_OK);
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.File("x").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+        EXPECT_EQ(st.st_mode & 07777, 04750u);
+        EXPECT_TRUE(IsPicture(ReadBytes(dir.File("x"))));
+    }
+}
+
+// The temporary name does not grow with the target's: a name as long as
+// the directory takes is written, new or replaced, and one byte more is the
+// system's refusal, leaving nothing behind.
+TEST(FileReplace, NamesAsLongAsTheSystemTakesAreWritten) {
+    for (const Exporter &e : kExporters) {
+        SCOPED_TRACE(e.name);
+        TempDir dir;
+        const long longest = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+        ASSERT_GE(longest, 255);
+        const std::string name(static_cast<size_t>(longest), 'n');
+        EXPECT_EQ(Write(e.write, dir.File(name)), BAR_OK);
+        EXPECT_TRUE(IsPicture(ReadBytes(dir.File(name))));
+        ASSERT_TRUE(qmtest::WriteBytes(dir.File(name), kOld));
+        EXPECT_EQ(Write(e.write, dir.File(name)), BAR_OK);
+        EXPECT_TRUE(IsPicture(ReadBytes(dir.File(name))));
+        EXPECT_EQ(Write(e.write, dir.File(name + "n")), BAR_ERR_FILE);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+    }
+}
+
+// A failed write or rename of the export's own leaves the old file whole
+// and no temporary file: the first point of each kind, failed on purpose.
+TEST(FileReplace, AFailedWriteOrRenameLeavesTheOldFileAndNothingElse) {
+    for (const Exporter &e : kExporters) {
+        for (const char *point : {"write a file", "rename a file"}) {
+            SCOPED_TRACE(std::string(e.name) + ", " + point);
+            bool reached = false;
+            for (long k = 1; k < 1000 && !reached; ++k) {
+                TempDir dir;
+                ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+                qmplatform::FailAt(k);
+                const int result = Write(e.write, dir.File("x"));
+                const char *failed = qmplatform::FailedPoint();
+                qmplatform::FailAt(0);
+                ASSERT_NE(failed, nullptr) << "the export passed no point of this kind";
+                if (std::strcmp(failed, point) != 0) continue;
+                reached = true;
+                EXPECT_EQ(result, BAR_ERR_FILE);
+                EXPECT_EQ(ReadBytes(dir.File("x")), kOld);
+                EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+            }
+            EXPECT_TRUE(reached);
+        }
+    }
+}
+
+// Links planted at every name the earlier temporary files took (the prefix
+// "qmk", a 16-bit number in hexadecimal, ".TMP") are neither followed nor
+// replaced: the victim they point at keeps its bytes.
+TEST(FileReplace, LinksAtTheOldPredictableTemporaryNamesAreNotFollowed) {
+    TempDir here, there;
+    ASSERT_TRUE(qmtest::WriteBytes(there.File("victim"), kOld));
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "qmk%X.TMP", n);
+        ASSERT_EQ(::symlink(there.File("victim").c_str(), here.File(name).c_str()), 0);
+    }
+    for (const Exporter &e : kExporters) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(Write(e.write, here.File("x")), BAR_OK);
+        EXPECT_TRUE(IsPicture(ReadBytes(here.File("x"))));
+    }
+    EXPECT_EQ(ReadBytes(there.File("victim")), kOld);
+    EXPECT_EQ(there.Entries(), std::vector<std::string>{"victim"});
+    const std::vector<std::string> entries = here.Entries();
+    EXPECT_EQ(entries.size(), 0xFFFFu + 1);
+    for (const std::string &name : entries) {
+        if (name != "x") {
+            ASSERT_TRUE(IsLink(here.File(name))) << name;
+        }
+    }
+}
+
+// What the contents see of the temporary file while they write it, and what
+// a failure of theirs leaves.
+struct Seen {
+    std::string directory;
+    std::vector<std::string> entries;
+    struct stat temporary {};
+    int result = BAR_OK;
+    bool halfWritten = false;
+};
+
+int Observe(HANDLE file, void *user) {
+    auto *seen = static_cast<Seen *>(user);
+    for (const auto &entry : std::filesystem::directory_iterator(seen->directory)) {
+        const std::string name = entry.path().filename().string();
+        seen->entries.push_back(name);
+        if (name.rfind(".qm", 0) == 0)
+            ::lstat((seen->directory + "/" + name).c_str(), &seen->temporary);
+    }
+    const BYTE half[] = {'h', 'a', 'l', 'f'};
+    if (seen->halfWritten && !WriteAll(file, half, sizeof half)) return BAR_ERR_FILE;
+    return seen->result;
+}
+
+// The temporary file is a regular file of its own, not a link, beside the
+// file replaced, owned by this process, and already of the final mode; its
+// name is ".qm" and 13 base-32 digits, new at each call.
+TEST(FileReplace, TheTemporaryIsAFreshFileOfItsOwnBesideTheTarget) {
+    TempDir dir;
+    ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+    ASSERT_EQ(::chmod(dir.File("x").c_str(), 0640), 0);
+    std::set<std::string> names;
+    for (int call = 0; call < 3; ++call) {
+        Seen seen;
+        seen.directory = dir.path();
+        EXPECT_EQ(WriteFileAtomically(dir.File("x").c_str(), Observe, &seen), BAR_OK);
+        ASSERT_EQ(seen.entries.size(), 2u);
+        for (const std::string &name : seen.entries) {
+            if (name == "x") continue;
+            EXPECT_EQ(name.size(), 16u) << name;
+            EXPECT_EQ(name.find_first_not_of("0123456789abcdefghijklmnopqrstuv", 3),
+                      std::string::npos)
+                << name;
+            names.insert(name);
+        }
+        EXPECT_TRUE(S_ISREG(seen.temporary.st_mode));
+        EXPECT_EQ(seen.temporary.st_nlink, 1u);
+        EXPECT_EQ(seen.temporary.st_uid, ::geteuid());
+        EXPECT_EQ(seen.temporary.st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_TRUE(ReadBytes(dir.File("x")).empty());  // the contents wrote nothing
+}
+
+// A failure of the contents, after some bytes or none, is the call's
+// result, and the old file stays as it was with nothing beside it.
+TEST(FileReplace, FailingContentsLeaveTheOldFileAndNoTemporary) {
+    for (int result : {BAR_ERR_FILE, BAR_ERR_RESOURCE}) {
+        for (bool halfWritten : {false, true}) {
+            SCOPED_TRACE(std::to_string(result) + (halfWritten ? ", half written" : ""));
+            TempDir dir;
+            ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+            Seen seen;
+            seen.directory = dir.path();
+            seen.result = result;
+            seen.halfWritten = halfWritten;
+            EXPECT_EQ(WriteFileAtomically(dir.File("x").c_str(), Observe, &seen), result);
+            EXPECT_EQ(seen.entries.size(), 2u);
+            EXPECT_EQ(ReadBytes(dir.File("x")), kOld);
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+        }
+    }
+    // Bytes held whole go out the same way.
+    TempDir dir;
+    const BYTE bytes[] = {'n', 'e', 'w'};
+    EXPECT_EQ(WriteFileAtomically(dir.File("x").c_str(), bytes, sizeof bytes), BAR_OK);
+    EXPECT_EQ(ReadBytes(dir.File("x")), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(WriteFileAtomically(dir.File("d/x").c_str(), bytes, sizeof bytes), BAR_ERR_FILE);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
 }
 
 }  // namespace

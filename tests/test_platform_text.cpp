@@ -255,6 +255,49 @@ TEST(PlatformText, FewFacesAreHeldHoweverManyNamesAreUsed) {
     EXPECT_TRUE(draw("Courier New"));
 }
 
+// What fontconfig or FreeType could not do for want of memory fails the
+// text: a pattern without its family, or a match not finished, would find
+// another face, kept for the font from then on; a glyph not loaded would be
+// drawn as nothing. The call after draws the font's own face and glyphs.
+TEST(PlatformText, AFaceOrGlyphNotLoadedFailsTheTextAndIsNotKept) {
+    // The pixels of "Hg" in Liberation Mono, which fontconfig gives for
+    // Courier New, with the text services as a fresh process has them.
+    auto draw = [](std::vector<bool> *pixels) {
+        MemoryBitmap bm(120, 60);
+        const LOGFONTA lf = Font("Courier New", -40);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        const BOOL drawn = TextOutA(bm.dc(), 5, 5, "Hg", 2);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+        *pixels = bm.Black();
+        return drawn;
+    };
+    qmplatform::ForgetFaces();
+    std::vector<bool> good;
+    ASSERT_TRUE(draw(&good));
+    for (const std::string point : {"a font pattern", "a font match", "a glyph"}) {
+        SCOPED_TRACE(point);
+        bool failedThere = false;
+        for (long k = 1; k < 100 && !failedThere; ++k) {
+            qmplatform::ForgetFaces();
+            qmplatform::FailAt(k);
+            std::vector<bool> pixels;
+            const BOOL drawn = draw(&pixels);
+            const char *failed = qmplatform::FailedPoint();
+            qmplatform::FailAt(0);
+            if (failed == nullptr) break;  // past the last point
+            if (point != failed) continue;
+            failedThere = true;
+            EXPECT_FALSE(drawn);
+            EXPECT_EQ(qmplatform::HeldFaces(), point == "a glyph" ? 1 : 0);
+            ASSERT_TRUE(draw(&pixels));
+            EXPECT_EQ(pixels, good);
+        }
+        EXPECT_TRUE(failedThere);
+    }
+}
+
 // Many pictures at once on several threads share the faces safely.
 TEST(PlatformText, ThreadsDrawTextTogether) {
     qmtest::TempDir dir;

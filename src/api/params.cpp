@@ -68,7 +68,7 @@ void Release(void *block) {
 
 }  // namespace
 
-extern "C" QUILLMARK_API BarParams *WINAPI BarParamsAlloc(void) {
+extern "C" QUILLMARK_API BarParams *WINAPI BarParamsAlloc(void) try {
     auto *block = static_cast<unsigned char *>(AllocateZeroed(kAllocationSize));
     if (block == nullptr) return nullptr;
     auto *params = new (block) BarParams{};
@@ -78,14 +78,17 @@ extern "C" QUILLMARK_API BarParams *WINAPI BarParamsAlloc(void) {
     params->lpLogFont = font;
     std::memcpy(font->lfFaceName, "Courier New", sizeof "Courier New");
     return params;
+} catch (...) {
+    return nullptr;
 }
 
-extern "C" QUILLMARK_API void WINAPI BarParamsFree(BarParams *params) {
+extern "C" QUILLMARK_API void WINAPI BarParamsFree(BarParams *params) try {
     // The block is the first member of its allocation.
     if (params != nullptr) Release(params);
+} catch (...) {
 }
 
-extern "C" QUILLMARK_API void WINAPI BarParamsSetString(BarParams *params, const char *text) {
+extern "C" QUILLMARK_API void WINAPI BarParamsSetString(BarParams *params, const char *text) try {
     if (params == nullptr || text == nullptr || params->lpszText == nullptr) return;
     // The text field is const for the drawing functions; the buffer it points
     // to is the host's (or the block's own) writable buffer.
@@ -93,8 +96,10 @@ extern "C" QUILLMARK_API void WINAPI BarParamsSetString(BarParams *params, const
     const size_t length = strnlen(text, kMaxSetString);
     std::memmove(buffer, text, length);
     buffer[length] = '\0';
+} catch (...) {
 }
 
-extern "C" QUILLMARK_API void WINAPI BarParamsSetType(BarParams *params, DWORD mask) {
+extern "C" QUILLMARK_API void WINAPI BarParamsSetType(BarParams *params, DWORD mask) try {
     if (params != nullptr) params->dwTypeMask = mask;
+} catch (...) {
 }

@@ -138,12 +138,16 @@ const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAdd
     return nullptr;
 }
 
-extern "C" QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck) {
+extern "C" QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck) try {
     const BarSymbology *row = BarDetectSymbology(text, mask, bAddCheck);
     return row != nullptr ? row->dwType : 0;
+} catch (...) {
+    return 0;
 }
 
-extern "C" QUILLMARK_API const char *WINAPI BarCodeName(DWORD type) {
+extern "C" QUILLMARK_API const char *WINAPI BarCodeName(DWORD type) try {
     const BarSymbology *row = BarFindSymbology(type);
     return row != nullptr ? row->lpszName : nullptr;
+} catch (...) {
+    return nullptr;
 }

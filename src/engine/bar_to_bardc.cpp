@@ -26,6 +26,13 @@ bool IsWithinLimits(const RECT &rect) {
 
 bool IsUsableElementWidth(int32_t width) { return width >= 0 && width <= kBarMaxElementWidth; }
 
+// BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW or BAR_TEXT_ABOVE; any
+// other value would draw the text over the bars, which is refused like any
+// other unusable field.
+bool IsTextPosition(int32_t position) {
+    return position >= BAR_TEXT_DEFAULT && position <= BAR_TEXT_ABOVE;
+}
+
 // Origin corner and extents by orientation; an unknown orientation leaves
 // them 0, and the module size then comes to 0.
 void PlaceOnRectangle(BarContext &ctx, const RECT &rect) {
@@ -88,11 +95,14 @@ int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const
     return row.pfnDraw(&ctx, work);
 }
 
-// Whether the symbol would be drawn with at least one bar. Some refusals
-// come only from the row's draw (a postal line without room) and text
-// reserves may leave no room for any bar; finding that out on a surface of
-// its own means nothing at all reaches the caller's. Above
-// BarRehearsalBound neither can happen, and the rehearsal is left out.
+// Whether the symbol would be drawn whole: drawn, with at least one bar,
+// and none of its bars left out. Some refusals come only from the row's
+// draw (a postal line without room), and text reserves may leave no room
+// for some bars or for all (an ISBN's data bars under its line and above
+// its digits, an add-on's under its digits); finding that out on a surface
+// of its own means nothing at all reaches the caller's. Above
+// BarRehearsalBound none of these can happen, and the rehearsal is left
+// out.
 bool WouldDrawBars(const BarContext &ctx, const BarSymbology &row, const char *text,
                    const char *work) {
     Rehearsal rehearsal;
@@ -100,7 +110,7 @@ bool WouldDrawBars(const BarContext &ctx, const BarSymbology &row, const char *t
                   RehearseTextOut, RehearseFillRect,  RehearseGetTextHeight};
     BarContext trial = ctx;
     trial.pDC = &surface;
-    return DrawSymbol(trial, row, text, work) != 0 && rehearsal.bars > 0;
+    return DrawSymbol(trial, row, text, work) != 0 && rehearsal.bars > 0 && !trial.bBarLeftOut;
 }
 
 void FillBackground(BarContext &ctx) {
@@ -117,6 +127,7 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     if (params == nullptr || params->lpszText == nullptr) return nullptr;
     if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide))
         return nullptr;
+    if (!IsTextPosition(params->nTextPos) || !IsTextPosition(params->nAddonTextPos)) return nullptr;
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
@@ -143,7 +154,9 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     return row;
 }
 
-extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
+// Like every export, it lets no exception out: one thrown by a host's
+// drawing operation fails the drawing.
+extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) try {
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
@@ -180,4 +193,6 @@ extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarP
 
     if (params->bFillBackground != 0) FillBackground(ctx);
     return DrawSymbol(ctx, *row, text, work);
+} catch (...) {
+    return 0;
 }

@@ -31,6 +31,10 @@ struct BarContext {
     // Set by a width operation that kept what it worked out from the text
     // in rowScratch, for its draw operation to use again.
     bool bRowScratch = false;
+    // Set by the primitives when a bar of the symbol was left out for want
+    // of height: the reserves of its text met or passed each other. Such a
+    // symbol is not the one asked for, even when other bars were drawn.
+    bool bBarLeftOut = false;
     // The one member without an initialiser: the renderer default-
     // initialises its context, so this is left indeterminate rather than
     // cleared on every call (a BarContext{} still clears it). Nothing may
@@ -38,6 +42,11 @@ struct BarContext {
     // bytes that width wrote, once bRowScratch says so.
     alignas(8) unsigned char rowScratch[BAR_ROW_SCRATCH_SIZE];
 };
+
+// Whether the wide elements are wider than the narrow ones, as a reader
+// needs them to tell the two apart. A row whose elements come in two widths
+// gives the width 0 without it, so that the symbol is refused.
+inline bool BarWideIsWider(const BarContext *ctx) { return ctx->nWide > ctx->nNarrow; }
 
 // The white stock brush passed to pfnFillRect.
 HBRUSH BarWhiteBrush();

@@ -42,9 +42,9 @@ inline constexpr int32_t kBarMaxTextHeight = int32_t{1} << 28;
 // top with the digits' inset h below (the guards half of it); the postal
 // lines h more and want room for h + 3 beside the generic line; a
 // composite's add-on line takes h more, but the main symbol's bars are
-// drawn before it. No row takes more than 3h + 5, and every row draws at
-// least one bar and refuses nothing once its text is accepted, its width is
-// not 0 and the height is above that. The renderer rehearses a drawing
+// drawn before it. No row takes more than 3h + 5, and every row draws all
+// its bars and refuses nothing once its text is accepted, its width is not
+// 0 and the height is above that. The renderer rehearses a drawing
 // only at or below this bound, which leaves a margin over the 3h + 5.
 inline constexpr int32_t BarRehearsalBound(int32_t textHeight) { return 4 * textHeight + 16; }
 

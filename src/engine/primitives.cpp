@@ -104,11 +104,14 @@ void BarTextLine(BarContext *ctx, unsigned align, int a, int b, const char *text
 // Text reserves can outgrow a rectangle that is too low for them when no
 // room was tested (text position none, but a symbology that draws a line of
 // its own); such bars would turn inside out and land outside the target, so
-// bars without height are left out.
+// bars without height are left out, and the context says so.
 int BarElement(BarContext *ctx, int width, int bar, int a) {
     const int top = ctx->nTopReserve;
     const int bottom = ctx->nHeight - ctx->nBottomReserve;
-    if (bar != 0 && top < bottom) BarRect(ctx, a, top, a + width, bottom);
+    if (bar != 0 && top < bottom)
+        BarRect(ctx, a, top, a + width, bottom);
+    else if (bar != 0)
+        ctx->bBarLeftOut = true;
     return width;
 }
 
@@ -127,6 +130,8 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
             if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
         }
     } else {
+        // Every group starts with a bar.
+        if (count > 0) ctx->bBarLeftOut = true;
         for (int k = count - 1; k >= 0; --k)
             pos += ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
     }
@@ -138,9 +143,13 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, int top, int inset) {
     const int across0 = top + ctx->nTopReserve;
     const int across1 = ctx->nHeight - ctx->nBottomReserve - inset;
-    if (across0 >= across1 || count <= 0) return count;
+    if (count <= 0) return count;
     uint32_t modules = uint32_t{bits} << 16;
     if (count < 16) modules &= ~0u << (32 - count);
+    if (across0 >= across1) {
+        if (modules != 0) ctx->bBarLeftOut = true;
+        return count;
+    }
     const BarRow row(ctx, across0, across1);
     int pos = start;
     while (modules != 0) {

@@ -18,6 +18,7 @@
 #include "fault.h"
 #include "fault_injection.h"
 #include "gdi_internal.h"
+#include "lasting.h"
 
 namespace qmplatform {
 
@@ -73,8 +74,8 @@ struct FaceCache {
 };
 
 FaceCache &Cache() {
-    static FaceCache *cache = new FaceCache;
-    return *cache;
+    static Lasting<FaceCache> cache;
+    return cache.value;
 }
 
 std::string FaceName(const LOGFONTA &font) {
@@ -82,6 +83,10 @@ std::string FaceName(const LOGFONTA &font) {
 }
 
 // The face fontconfig chooses for the font, or None when it has none.
+// Whatever fontconfig could not do for want of memory fails the lookup:
+// a pattern without the family asked for, or a match it could not finish,
+// would find another face than the font's, and that face would be kept for
+// the font from then on.
 FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face) {
     const std::string family = FaceName(font);  // may throw: before anything is held
     // A configuration of our own for the lookup, released right after: the
@@ -89,24 +94,36 @@ FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face) {
     // kept anyway.
     FcConfig *config = FaultHere("a font configuration") ? nullptr : FcInitLoadConfigAndFonts();
     FcPattern *pattern = config != nullptr ? FcPatternCreate() : nullptr;
-    if (pattern == nullptr) {
+    const bool described =
+        pattern != nullptr && !FaultHere("a font pattern") &&
+        (family.empty() || FcPatternAddString(pattern, FC_FAMILY,
+                                              reinterpret_cast<const FcChar8 *>(family.c_str()))) &&
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL)) &&
+        FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue) &&
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+    if (!described) {
+        if (pattern != nullptr) FcPatternDestroy(pattern);
         if (config != nullptr) FcConfigDestroy(config);
         return FaceLookup::Failed;
     }
-    FaceLookup lookup = FaceLookup::None;
-    if (!family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT,
-                        FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL));
-    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(config, pattern, &result);
+    FcPattern *match = nullptr;
+    if (FaultHere("a font match"))
+        result = FcResultOutOfMemory;
+    else
+        match = FcFontMatch(config, pattern, &result);
+    // No match at all is no face; one not made is a failure.
+    FaceLookup lookup =
+        match == nullptr && result != FcResultNoMatch ? FaceLookup::Failed : FaceLookup::None;
     FcChar8 *file = nullptr;
     int index = 0;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    const FcResult named =
+        match != nullptr ? FcPatternGetString(match, FC_FILE, 0, &file) : FcResultNoMatch;
+    if (named == FcResultOutOfMemory) lookup = FaceLookup::Failed;
+    if (named == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         if (FaultHere("a font file") ||
             FT_New_Face(library, reinterpret_cast<const char *>(file), index, face) != 0) {
@@ -261,12 +278,14 @@ uint64_t GlyphKey(FT_F26Dot6 size, int escapement, unsigned char c, GlyphUse use
            (use == GlyphUse::Image ? 1u : 0u);
 }
 
-// Loads the glyph from the face, sized and transformed already.
+// Loads the glyph from the face, sized and transformed already. False when
+// FreeType could not: a character the face lacks loads as its missing-glyph
+// box, so that is memory or a damaged face, never a glyph that is not there.
 bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
     const FT_Int32 flags = use == GlyphUse::Image
                                ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
                                : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
-    if (FT_Load_Char(face, Unicode(c), flags) != 0) return false;
+    if (FaultHere("a glyph") || FT_Load_Char(face, Unicode(c), flags) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
     glyph->advanceX = slot->advance.x;
     glyph->advanceY = slot->advance.y;
@@ -304,9 +323,9 @@ public:
     GlyphSource(const GlyphSource &) = delete;
     GlyphSource &operator=(const GlyphSource &) = delete;
 
-    // The glyph, or null when FreeType has none for it; false when the
-    // face cannot be sized. May throw std::bad_alloc, leaving the cache
-    // without the glyph.
+    // The glyph; false when the face cannot be sized or the glyph not
+    // loaded, which leaves the cache without it. May throw std::bad_alloc,
+    // leaving the cache without the glyph as well.
     bool Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
         const int escapement = use == GlyphUse::Image ? font_.lfEscapement : 0;
         const uint64_t key = GlyphKey(size_, escapement, c, use);
@@ -316,8 +335,7 @@ public:
         }
         if (!Prepare(use)) return false;
         Glyph loaded;
-        *glyph = nullptr;
-        if (!LoadGlyph(face_.face, c, use, &loaded)) return true;
+        if (!LoadGlyph(face_.face, c, use, &loaded)) return false;
         const size_t bytes = loaded.on.size() + sizeof(Glyph);
         if (face_.glyphs.size() >= kMostGlyphs || face_.glyphBytes + bytes > kMostGlyphBytes) {
             face_.glyphs.clear();
@@ -392,7 +410,7 @@ FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *
         for (int i = 0; i < count; ++i) {
             if (!glyphs.Get(static_cast<unsigned char>(text[i]), GlyphUse::Advance, &glyph))
                 return FaceLookup::Failed;
-            if (glyph != nullptr) width += glyph->advanceX / 64.0;
+            width += glyph->advanceX / 64.0;
         }
 
         // Escapement counter-clockwise in tenths of a degree; device y grows
@@ -422,7 +440,6 @@ FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *
         for (int i = 0; i < count; ++i) {
             if (!glyphs.Get(static_cast<unsigned char>(text[i]), GlyphUse::Image, &glyph))
                 return FaceLookup::Failed;
-            if (glyph == nullptr) continue;
             const int originX = static_cast<int>(std::lround(penX)) + glyph->left;
             const int originY = static_cast<int>(std::lround(penY)) - glyph->top;
             for (unsigned row = 0; row < glyph->rows; ++row) {

@@ -7,6 +7,7 @@
 
 #include "fault.h"
 #include "gdi_internal.h"
+#include "lasting.h"
 
 namespace qmplatform {
 
@@ -59,8 +60,8 @@ struct StockTable {
 };
 
 StockTable &Stock() {
-    static StockTable *table = new StockTable;
-    return *table;
+    static Lasting<StockTable> table;
+    return table.value;
 }
 
 bool IsStockHandle(HGDIOBJ h) {
@@ -71,8 +72,8 @@ bool IsStockHandle(HGDIOBJ h) {
 }  // namespace
 
 std::mutex &GdiLock() {
-    static std::mutex *lock = new std::mutex;
-    return *lock;
+    static Lasting<std::mutex> lock;
+    return lock.value;
 }
 
 GdiObject *Object(HGDIOBJ h) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "fault.h"
@@ -62,6 +63,41 @@ HANDLE Failed(int error) {
         default: lastError = kOtherError; break;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// The process's umask, which new files are made without. Linux tells it
+// in /proc without changing it; elsewhere it is set and put back, under a
+// lock, as no other way to read it exists.
+mode_t CreationMask() {
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
+}
+
+// Gives the new file the owner and group of the one it replaces where the
+// process may (a user who is not root keeps a group it belongs to and
+// nothing else, which is no failure), and tells whether both were kept.
+bool TakeOwner(int fd, const struct stat &like, bool *kept) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    *kept = true;
+    if (now.st_uid == like.st_uid && now.st_gid == like.st_gid) return true;
+    if (::fchown(fd, like.st_uid, like.st_gid) == 0) return true;
+    if (errno != EPERM) return false;
+    *kept = false;
+    return now.st_gid == like.st_gid || ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0 ||
+           errno == EPERM;
 }
 
 }  // namespace
@@ -147,11 +183,19 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwSh
     if (hTemplateFile != nullptr && ::fstat(DescriptorOf(hTemplateFile), &like) != 0)
         return Failed(errno);
     if (FaultHere("create a file")) return Failed(ENOSPC);
-    const int fd = ::open(lpFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(lpFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return Failed(errno);
     // Through the handle, never by name: the name may have been swapped.
-    if (hTemplateFile != nullptr &&
-        (FaultHere("set a file's permissions") || ::fchmod(fd, like.st_mode & 0777) != 0)) {
+    // The owner before the mode, since a change of owner clears the
+    // set-user and set-group bits; those are kept only with the owner, as
+    // they would lend the privileges of another.
+    bool sameOwner = false;
+    bool made = !FaultHere("set a file's permissions");
+    if (made && hTemplateFile != nullptr) made = TakeOwner(fd, like, &sameOwner);
+    const mode_t mode = hTemplateFile == nullptr ? 0666 & ~CreationMask()
+                        : sameOwner              ? like.st_mode & 07777
+                                                 : like.st_mode & 01777;
+    if (!made || ::fchmod(fd, mode) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(lpFileName);
@@ -220,6 +264,18 @@ DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD c
     std::memcpy(lpszFilePath, path, length);
     lpszFilePath[length] = '\0';
     return length;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
+    struct stat st {};
+    if (lpFileName == nullptr || ::lstat(lpFileName, &st) != 0) {
+        Failed(lpFileName == nullptr ? EINVAL : errno);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISLNK(st.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    if (S_ISREG(st.st_mode)) return FILE_ATTRIBUTE_NORMAL;
+    return FILE_ATTRIBUTE_DEVICE;
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {

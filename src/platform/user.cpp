@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fault.h"
+#include "lasting.h"
 #include "windows.h"
 
 namespace {
@@ -22,10 +23,9 @@ struct Clipboard {
     std::map<UINT, HANDLE> data;
 };
 
-// Never destroyed: what it holds stays reachable until the process ends.
 Clipboard &TheClipboard() {
-    static Clipboard *clipboard = new Clipboard;
-    return *clipboard;
+    static qmplatform::Lasting<Clipboard> clipboard;
+    return clipboard.value;
 }
 
 bool OpenedHere(const Clipboard &c) { return c.open && c.owner == std::this_thread::get_id(); }

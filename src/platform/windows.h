@@ -85,8 +85,11 @@ typedef struct _SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
 typedef DWORD *LPDWORD;
 typedef struct _OVERLAPPED *LPOVERLAPPED;
 /* CREATE_NEW with GENERIC_WRITE creates the file exclusively, never through
- * a symbolic link; a template handle gives it the template's permission
- * bits, this system's form of a file's attributes. OPEN_EXISTING with no
+ * a symbolic link, readable and writable by its owner alone while it is
+ * made; then a template handle gives it the template's owner where the
+ * process may give it and the template's permission bits, this system's
+ * form of a file's attributes, and without a template it gets the mode of
+ * any new file (0666 less the umask). OPEN_EXISTING with no
  * access opens an existing file, through links, for its type and name
  * only. Other combinations are not supported. */
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
@@ -101,6 +104,14 @@ DWORD WINAPI GetFileType(HANDLE hFile);
 DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
                                        DWORD dwFlags);
 DWORD WINAPI GetLastError(void);
+
+/* What a name is, links not followed, as Windows tells a reparse point
+ * apart from what it points at. */
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 
 /* Paths on this platform may be as long as the file system allows. */
 #define MAX_PATH 4096

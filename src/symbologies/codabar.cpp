@@ -96,6 +96,7 @@ void CodabarAppendCheck(char *text) {
 }
 
 int CodabarWidth(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     int width = 0;
     for (const char *c = text; *c != '\0'; ++c) {
         const int wide = std::popcount(PatternOf(*c) >> (16 - kElements));

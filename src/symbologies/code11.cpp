@@ -76,6 +76,7 @@ void Code11AppendCheck(char *text) {
 }
 
 int Code11Width(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     int width = 2 * CharWidth(ctx, kStartStop);
     for (const char *c = text; *c != '\0'; ++c) width += CharWidth(ctx, PatternOf(*c));
     return width;

@@ -147,6 +147,7 @@ void Code39AppendCheck(char *text) {
 }
 
 int Code39Width(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const int n = static_cast<int>(std::strlen(text));
     return (3 * n + 6) * ctx->nWide + (7 * n + 13) * ctx->nNarrow;
 }

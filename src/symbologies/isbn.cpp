@@ -69,7 +69,7 @@ int IsbnCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
 // Nine characters are taken as the ISBN without its check character, but
 // only when they are nine digits: anything else would give an EAN whose
 // check digit means nothing.
-extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn) {
+extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn) try {
     if (lpszEan == nullptr) return 0;
     const bool nineDigits =
         lpszIsbn != nullptr && strnlen(lpszIsbn, 10) == 9 && AreDigits(lpszIsbn, 9);
@@ -81,11 +81,13 @@ extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsb
     lpszEan[12] = static_cast<char>('0' + Ean13CheckDigit(lpszEan));
     lpszEan[13] = '\0';
     return 1;
+} catch (...) {
+    return 0;
 }
 
 // The hyphens stand at fixed places, whatever the lengths of the real
 // group and publisher parts.
-extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan) {
+extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan) try {
     if (lpszIsbn == nullptr) return 0;
     if (BarCodeType(lpszEan, BAR_EAN13, 0) != BAR_EAN13) return Fail(lpszIsbn, kNoEan13);
     if (std::memcmp(lpszEan, kBooklandPrefix, 3) != 0) return Fail(lpszIsbn, kNoIsbnEan);
@@ -102,6 +104,8 @@ extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEa
     *out++ = IsbnCheckChar(digits);
     *out = '\0';
     return 1;
+} catch (...) {
+    return 0;
 }
 
 // The line is drawn whatever the text position, centred on the available

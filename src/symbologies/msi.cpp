@@ -42,6 +42,7 @@ void MsiAppendCheck(char *text) {
 }
 
 int MsiWidth(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const int n = static_cast<int>(std::strlen(text));
     return (4 * n + 2) * (ctx->nNarrow + ctx->nWide) + ctx->nNarrow;
 }

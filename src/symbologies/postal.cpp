@@ -93,7 +93,10 @@ void PostnetAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
+// The bars are nNarrow wide at a pitch of nWide: without a wider pitch
+// they would touch, and the symbol would be one black band.
 int PostnetWidth(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     size_t n = std::strlen(text);
     if (LacksCheckDigit(n)) ++n;
     return (5 * static_cast<int>(n) + 1) * ctx->nWide + ctx->nNarrow;

@@ -71,6 +71,7 @@ void TwoOfFiveAppendCheck(char *text) {
 }
 
 int Interleaved25Width(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const int n = DigitCount(text);
     return (2 * n + 1) * ctx->nWide + (3 * n + 6) * ctx->nNarrow;
 }
@@ -84,6 +85,7 @@ int Interleaved25Draw(BarContext *ctx, const char *text) {
 }
 
 int Industrial25Width(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const int n = DigitCount(text);
     return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
 }
@@ -98,6 +100,7 @@ int Industrial25Draw(BarContext *ctx, const char *text) {
 }
 
 int Matrix25Width(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const int n = DigitCount(text);
     return 4 * ctx->nWide + 9 * ctx->nNarrow + n * (2 * ctx->nWide + 4 * ctx->nNarrow);
 }

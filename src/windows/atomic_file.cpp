@@ -1,10 +1,10 @@
 // Files written under a temporary name and renamed into place.
 #include "windows/atomic_file.h"
 
-#include <cstdio>
-#include <cstring>
 #include <mutex>
+#include <new>
 #include <random>
+#include <string>
 
 #include "quillmark.h"
 
@@ -14,14 +14,30 @@ namespace {
 // are created exclusively all the same, so a guess costs only a retry.
 constexpr int kNameAttempts = 16;
 
+// A temporary name is a dot, "qm" and 64 random bits in 13 base-32 digits:
+// as short as any name the system takes, whatever the target's name, and
+// told apart by a file system that ignores case.
+constexpr char kNameStem[] = ".qm";
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
+constexpr int kRandomDigits = 13;
+static_assert(sizeof kDigits - 1 == 32 && kRandomDigits * 5 >= 64);
+
 // Where a path's directory part ends: Windows takes either slash and a
 // drive's colon, other systems the slash alone.
-bool IsSeparator(LPCSTR path, int i) {
+bool IsSeparator(const std::string &path, size_t i) {
 #ifdef _WIN32
     return path[i] == '/' || path[i] == '\\' || (path[i] == ':' && i == 1);
 #else
     return path[i] == '/';
 #endif
+}
+
+// The length of the path's directory part, its last separator included;
+// 0 for a bare name.
+size_t DirectoryLength(const std::string &path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (IsSeparator(path, i - 1)) return i;
+    return 0;
 }
 
 // The system's source of random numbers, opened once a process and kept:
@@ -40,37 +56,80 @@ bool RandomBits(unsigned long long *bits) {
     }
 }
 
-// The path with its last part replaced by a random temporary name; false
-// when it would not fit.
-bool TemporaryName(LPCSTR path, char (&temporary)[MAX_PATH]) {
-    const int length = lstrlenA(path);
-    int cut = -1;
-    for (int i = 0; i < length; ++i)
-        if (IsSeparator(path, i)) cut = i;
+// Puts fresh random digits at the end of a temporary name.
+bool Randomise(std::string &temporary) {
     unsigned long long random = 0;
     if (!RandomBits(&random)) return false;
-    const int n = std::snprintf(temporary, MAX_PATH, "%.*s.qmk%016llx.tmp", cut + 1, path, random);
-    return n > 0 && n < MAX_PATH;
+    for (size_t i = temporary.size() - kRandomDigits; i < temporary.size(); ++i) {
+        temporary[i] = kDigits[random & 31];
+        random >>= 5;
+    }
+    return true;
 }
 
-// An existing target: its kind, and the path of the file itself when the
-// target is a symbolic link. Null when there is no such file yet, invalid
-// when it cannot be told whether there is.
-HANDLE OpenTarget(LPCSTR path, char (&resolved)[MAX_PATH]) {
+// The path of an open file, links resolved. A buffer too small is answered
+// with the size needed, counted with the terminator by Windows and without
+// by Wine: a second try with room for one more is enough for both.
+bool FinalPath(HANDLE file, std::string &path) {
+    DWORD room = MAX_PATH;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        path.resize(room);
+        const DWORD length = GetFinalPathNameByHandleA(file, path.data(), room, 0);
+        if (length == 0) return false;
+        if (length < room) {
+            path.resize(length);
+            return true;
+        }
+        room = length + 1;
+    }
+    return false;
+}
+
+// What a path names, and where the file to replace is.
+enum class Target { kNew, kExisting, kRefused };
+
+struct Examined {
+    Target kind = Target::kRefused;
+    HANDLE file = nullptr;    // the existing file, open for its attributes
+    std::string destination;  // the path the new file is renamed to
+};
+
+// An existing target is opened, through any links, for its kind and the
+// path of the file itself; a name under which something stands that cannot
+// be opened (a link that leads nowhere) is refused, since writing through
+// it would create a file wherever the link says. The open file goes to out
+// before anything is allocated, so that it is closed even then.
+void Examine(LPCSTR path, Examined &out) {
     HANDLE target = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? nullptr
-                   : INVALID_HANDLE_VALUE;
+        if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+            GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+            out.destination = path;
+            out.kind = Target::kNew;
+        }
+        return;
     }
-    const DWORD n = GetFinalPathNameByHandleA(target, resolved, MAX_PATH, 0);
-    if (n == 0 || n >= MAX_PATH) {
-        CloseHandle(target);
-        return INVALID_HANDLE_VALUE;
-    }
-    return target;
+    out.file = target;
+    // A device, a pipe or a socket is never replaced by a regular file.
+    if (GetFileType(target) != FILE_TYPE_DISK) return;
+    if (!FinalPath(target, out.destination)) return;
+    // The end of the chain, itself no link: a directory is no file to replace.
+    const DWORD attributes = GetFileAttributesA(out.destination.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return;
+    out.kind = Target::kExisting;
+}
+
+struct Bytes {
+    const BYTE *bytes;
+    uint64_t size;
+};
+
+int WriteBytes(HANDLE file, void *user) {
+    const auto *b = static_cast<const Bytes *>(user);
+    return WriteAll(file, b->bytes, b->size) ? BAR_OK : BAR_ERR_FILE;
 }
 
 }  // namespace
@@ -90,40 +149,54 @@ bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
 // the rename never crosses file systems, and it is the only step that makes
 // the new contents visible: a process that dies leaves the old file or the
 // new one. Nothing is forced to the disk, so a batch of files does not wait
-// on it for each.
+// on it for each; a caller that must outlast a power cut syncs the file
+// system once its batch is out.
 int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
-    if (path == nullptr) return BAR_ERR_FILE;
-    char resolved[MAX_PATH];
-    HANDLE target = OpenTarget(path, resolved);
-    if (target == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
-    // A device or a pipe is never replaced by a regular file.
-    if (target != nullptr && GetFileType(target) != FILE_TYPE_DISK) {
-        CloseHandle(target);
+    if (path == nullptr || *path == '\0') return BAR_ERR_FILE;
+    Examined target;
+    std::string temporary;
+    try {
+        Examine(path, target);
+        if (target.kind != Target::kRefused) {
+            temporary.assign(target.destination, 0, DirectoryLength(target.destination));
+            temporary += kNameStem;
+            temporary.append(kRandomDigits, '0');
+        }
+    } catch (const std::bad_alloc &) {
+        if (target.file != nullptr) CloseHandle(target.file);
+        return BAR_ERR_RESOURCE;
+    }
+    if (target.kind == Target::kRefused) {
+        if (target.file != nullptr) CloseHandle(target.file);
         return BAR_ERR_FILE;
     }
-    LPCSTR destination = target != nullptr ? resolved : path;
     // Windows takes a replaced file's permissions from its directory; here
     // the new file gets the old one's.
 #ifdef _WIN32
     HANDLE like = nullptr;
 #else
-    HANDLE like = target;
+    HANDLE like = target.file;
 #endif
-    char temporary[MAX_PATH];
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-        if (!TemporaryName(destination, temporary)) break;
-        file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           like);
+        if (!Randomise(temporary)) break;
+        file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, like);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     // Every failed call fails the file, this harmless one too.
-    const bool released = target == nullptr || CloseHandle(target);
+    const bool released = target.file == nullptr || CloseHandle(target.file);
     if (file == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
     int result = released ? contents(file, user) : BAR_ERR_FILE;
     if (!CloseHandle(file) && result == BAR_OK) result = BAR_ERR_FILE;
-    if (result == BAR_OK && !MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING))
+    if (result == BAR_OK &&
+        !MoveFileExA(temporary.c_str(), target.destination.c_str(), MOVEFILE_REPLACE_EXISTING))
         result = BAR_ERR_FILE;
-    if (result != BAR_OK) DeleteFileA(temporary);
+    if (result != BAR_OK) DeleteFileA(temporary.c_str());
     return result;
+}
+
+int WriteFileAtomically(LPCSTR path, const BYTE *bytes, uint64_t size) {
+    Bytes file{bytes, size};
+    return WriteFileAtomically(path, WriteBytes, &file);
 }

@@ -1,4 +1,5 @@
-// Writing a file so that it is either complete or untouched.
+// Writing a file so that it is either complete or untouched: the one way
+// every file the library writes reaches its path.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +13,23 @@ bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size);
 // or the result the export fails with.
 using FileContents = int (*)(HANDLE file, void *user);
 
-// Writes the contents to a new temporary file beside path and renames it
-// over path once every byte is out. A symbolic link keeps pointing at
-// the file it names, which is the one replaced, with its permissions; a
-// path naming a device or a pipe is refused. A failure removes the
-// temporary file and leaves any existing file as it was. BAR_OK,
-// BAR_ERR_FILE or what the contents gave.
+// Writes the contents to a new temporary file beside the file path names
+// and renames it over that file once every byte is out; BAR_OK, BAR_ERR_FILE
+// or what the contents gave.
+//
+// What the path names decides what is replaced:
+// - nothing: a new file, with the mode of any new file;
+// - a regular file: replaced, keeping its permissions (and, on systems
+//   with owners, its owner where the process may give it);
+// - a symbolic link, or a chain of them, to a regular file: the link stays
+//   and the file at the end of the chain is replaced, its temporary file
+//   made in that file's directory;
+// - a directory, a device, a pipe or a socket, a link to one of those, or
+//   a link that leads nowhere: refused, nothing written.
+// The temporary file is created exclusively, without following links, under
+// a random name of fixed length (so any name the system takes for the file
+// will do); every failure removes it and leaves the old file as it was.
 int WriteFileAtomically(LPCSTR path, FileContents contents, void *user);
+
+// The same for contents held whole in memory.
+int WriteFileAtomically(LPCSTR path, const BYTE *bytes, uint64_t size);

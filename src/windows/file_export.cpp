@@ -89,16 +89,6 @@ HGLOBAL MetafileBits(HMETAFILE hmf, UINT lead) {
     return block;
 }
 
-struct Bytes {
-    const BYTE *bytes;
-    uint64_t size;
-};
-
-int WriteBytes(HANDLE file, void *user) {
-    const auto *b = static_cast<const Bytes *>(user);
-    return WriteAll(file, b->bytes, b->size) ? BAR_OK : BAR_ERR_FILE;
-}
-
 // Rows go to the file a band at a time, out of the bitmap itself: a large
 // bitmap is held once, and a small one goes out in a single write with its
 // headers.
@@ -187,8 +177,10 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
 
 }  // namespace
 
+// No exception leaves an export. Nothing the exports call throws, but were
+// anything to, the picture is reported as not made.
 extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cySize,
-                                             int nResolution, BarParams *lpParams) {
+                                             int nResolution, BarParams *lpParams) try {
     const RECT rect = TargetRect(cxSize, cySize, nResolution);
     if (!FitsMetafile(rect, nResolution)) return BAR_ERR_DRAW;
     HDC metafileDC = CreateMetaFileA(nullptr);
@@ -205,9 +197,6 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
         if (block != nullptr) GlobalFree(block);
         return BAR_ERR_RESOURCE;
     }
-    // The header and the bits go out in one write.
-    Bytes file{header, GlobalSize(block)};
-
     Put32(header + kPlaceableKeyAt, kPlaceableKey);
     Put16(header + kPlaceableRightAt, static_cast<uint32_t>(rect.right));
     Put16(header + kPlaceableBottomAt, static_cast<uint32_t>(rect.bottom));
@@ -216,14 +205,17 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
     for (UINT i = 0; i < kPlaceableChecksumAt; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
     Put16(header + kPlaceableChecksumAt, checksum);
 
-    if (result == BAR_OK) result = WriteFileAtomically(lpszFile, WriteBytes, &file);
+    // The header and the bits go out in one write.
+    if (result == BAR_OK) result = WriteFileAtomically(lpszFile, header, GlobalSize(block));
     GlobalUnlock(block);
     GlobalFree(block);
     return result;
+} catch (...) {
+    return BAR_ERR_RESOURCE;
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize,
-                                             int nResolution, BarParams *lpParams) {
+                                             int nResolution, BarParams *lpParams) try {
     RECT rect = TargetRect(cxSize, cySize, nResolution);
     HDC memoryDC = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(rect.right, rect.bottom, 1, 1, nullptr);
@@ -243,13 +235,15 @@ extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cy
     DeleteObject(bitmap);
     DeleteDC(memoryDC);
     return result;
+} catch (...) {
+    return BAR_ERR_RESOURCE;
 }
 
 // The picture goes to the clipboard even when nothing was drawn, and the
 // result is 0 then; it is nonzero only for a symbol drawn and placed. A
 // picture that a refused resource may have spoilt is not placed.
 extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
-                                                   BarParams *lpParams) {
+                                                   BarParams *lpParams) try {
     const RECT rect = TargetRect(cxSize, cySize, nResolution);
     if (!FitsMetafile(rect, nResolution)) return 0;
     HDC metafileDC = CreateMetaFileA(nullptr);
@@ -284,4 +278,6 @@ extern "C" QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int n
         DeleteMetaFile(metafile);
     }
     return placed ? drawing.result : 0;
+} catch (...) {
+    return 0;
 }

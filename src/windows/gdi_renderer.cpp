@@ -141,7 +141,9 @@ HdcDrawing DrawOnHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
 // A refused pen, brush, font or drawing call is a failure even when the
 // engine finished: bars without a brush or a line without a face are not
 // the symbol asked for.
-extern "C" QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
+extern "C" QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) try {
     const HdcDrawing drawing = DrawOnHdc(hdc, lpRect, lpParams);
     return drawing.resourceFailed ? 0 : drawing.result;
+} catch (...) {
+    return 0;
 }

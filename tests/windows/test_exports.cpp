@@ -457,4 +457,128 @@ INSTANTIATE_TEST_SUITE_P(Dll, EachExport, ::testing::ValuesIn(kExports),
                              return std::string(each.param.name);
                          });
 
+// A directory of its own under the user's temporary directory, its entries
+// listed by the system's own calls.
+struct Folder {
+    std::string path;
+    Folder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "quillmark-files-" + std::to_string(GetCurrentProcessId()) +
+               "-" + std::to_string(GetTickCount());
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    ~Folder() {
+        for (const std::string &name : Entries()) {
+            // The extended form: a name may make the path longer than MAX_PATH.
+            const std::string entry = "\\\\?\\" + path + "\\" + name;
+            SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileA(entry.c_str())) RemoveDirectoryA(entry.c_str());
+        }
+        RemoveDirectoryA(path.c_str());
+    }
+    std::string File(const std::string &name) const { return path + "\\" + name; }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::string name = found.cFileName;
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+std::string Contents(const std::string &path) {
+    std::string bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes.append(chunk, n);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool Put(const std::string &path, const std::string &bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) &&
+                    n == bytes.size();
+    return CloseHandle(file) && ok;
+}
+
+// What the file exports make of each kind of name on Windows: a new or an
+// old file is written whole, a directory and a device are refused, and no
+// temporary file stays behind in any case.
+TEST_F(Dll, FileExportsReplaceFilesAndRefuseDirectoriesAndDevices) {
+    using FileExport = int(WINAPI *)(LPCSTR, int, int, int, BarParams *);
+    struct Kind {
+        const char *name;
+        // Makes the target in the folder and gives the path to write.
+        std::string (*make)(const Folder &);
+        int result;
+        bool written;  // the file named holds the picture afterwards
+    };
+    const Kind kinds[] = {
+        {"a new file", [](const Folder &f) { return f.File("x"); }, BAR_OK, true},
+        {"an old file",
+         [](const Folder &f) {
+             Put(f.File("x"), "old");
+             return f.File("x");
+         },
+         BAR_OK, true},
+        // The ANSI calls take paths of up to MAX_PATH characters, and the
+        // temporary name beside a long name must not pass that: a name of 255
+        // characters, in the current directory.
+        {"a name of 255 characters",
+         [](const Folder &f) {
+             SetCurrentDirectoryA(f.path.c_str());
+             return std::string(255, 'n');
+         },
+         BAR_OK, true},
+        {"a directory",
+         [](const Folder &f) {
+             CreateDirectoryA(f.File("x").c_str(), nullptr);
+             return f.File("x");
+         },
+         BAR_ERR_FILE, false},
+        {"the null device", [](const Folder &) { return std::string("NUL"); }, BAR_ERR_FILE, false},
+    };
+    BarParams params{};
+    params.dwStructSize = BAR_PARAMS_SIZE;
+    char text[] = "12345670";
+    params.lpszText = text;
+    params.dwTypeMask = BAR_2OF5_INTERLEAVED;
+    for (const char *name : {"BarToBmp", "BarToWmf"}) {
+        const auto write = As<FileExport>(GetProcAddress(module_, name));
+        ASSERT_NE(write, nullptr);
+        for (const Kind &kind : kinds) {
+            SCOPED_TRACE(std::string(name) + ", " + kind.name);
+            char current[MAX_PATH] = {};
+            GetCurrentDirectoryA(sizeof current, current);
+            Folder folder;
+            const std::string path = kind.make(folder);
+            const std::vector<std::string> before = folder.Entries();
+            EXPECT_EQ(write(path.c_str(), 5000, 2000, 300, &params), kind.result);
+            const std::string after = Contents(path);
+            if (kind.written) {
+                EXPECT_GT(after.size(), 62u);
+                EXPECT_EQ(folder.Entries().size(), 1u);
+            } else {
+                EXPECT_TRUE(after.empty() || after == "old");
+                EXPECT_EQ(folder.Entries(), before);
+            }
+            SetCurrentDirectoryA(current);
+        }
+    }
+}
+
 }  // namespace
