@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Writes the ```sh and ```c blocks of a Markdown file into a directory, one
+# file a block (001.sh, 002.c, ...), and prints one line per block:
+#   FILE LINE MARK [REASON]
+# LINE is the line of its opening fence; MARK and REASON what the line
+# before the fence says in a comment <!-- readme-test: MARK REASON -->
+# (set-up: the fresh stage runs it; skip: no test runs it, and the reason
+# says why), or - for none. A shell block fenced as bash, shell or console
+# is refused, so that none goes untested by its fence's name alone.
+#   extract.sh MARKDOWN DIRECTORY
+set -euo pipefail
+markdown=$1
+out=$2
+mkdir -p "${out}"
+awk -v out="${out}" '
+    function close_block() { close(file); inside = 0 }
+    inside && /^ *```[[:space:]]*$/ { close_block(); next }
+    inside {
+        # A block inside a list item: its lines lose the indent of the fence.
+        line = $0
+        if (substr(line, 1, indent) ~ /^ *$/) line = substr(line, indent + 1)
+        print line > file
+        next
+    }
+    # Any other block (cmake, a listing) is passed over whole.
+    other && /^ *```[[:space:]]*$/ { other = 0; next }
+    other { next }
+    /^ *```(sh|c)[[:space:]]*$/ {
+        language = $0
+        indent = match(language, /```/) - 1
+        sub(/^ *```/, "", language)
+        sub(/[[:space:]]*$/, "", language)
+        count++
+        file = sprintf("%s/%03d.%s", out, count, language)
+        printf "" > file
+        printf "%03d.%s %d %s\n", count, language, NR, (mark_line == NR - 1 ? mark : "-")
+        inside = NR
+        next
+    }
+    /^ *```(bash|shell|console)[[:space:]]*$/ {
+        printf "extract.sh: line %d: fence shell blocks as sh\n", NR > "/dev/stderr"
+        failed = 1
+    }
+    /^ *```/ { other = 1; next }
+    /^ *<!-- readme-test: [a-z-]+/ {
+        mark = $3
+        reason = $0
+        sub(/^ *<!-- readme-test: [a-z-]+[[:space:]]*/, "", reason)
+        sub(/[[:space:]]*-->[[:space:]]*$/, "", reason)
+        if (reason != "") mark = mark " " reason
+        mark_line = NR
+    }
+    END {
+        if (inside) {
+            printf "extract.sh: the block at line %d has no closing fence\n", inside > "/dev/stderr"
+            exit 1
+        }
+        exit failed
+    }
+' "${markdown}"

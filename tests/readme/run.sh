@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The README's blocks, read by a newcomer and run against this build: every
+# ```sh block in README order from one scratch directory that stands for
+# the checkout (its top-level entries linked, ./build the build tested), and
+# every ```c block compiled with -Wall -Wextra -Werror against the library
+# and run. A block marked <!-- readme-test: set-up ... --> is the fresh
+# stage's; one marked <!-- readme-test: skip REASON --> is left out, and
+# the reason is printed. Any block that fails fails the test.
+#   run.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBRARY [FLAGS]
+set -uo pipefail
+build=$1
+source_dir=$2
+cc=$3
+library=$4
+flags=${5:-}
+# man comes from man-db (scripts/packages/cli.txt); without it a local
+# build skips the test (exit 77) and says so.
+command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "${work}"' EXIT
+blocks=${work}/blocks
+checkout=${work}/checkout
+mkdir -p "${checkout}"
+for entry in "${source_dir}"/*; do
+    case "$(basename "${entry}")" in build | build-*) continue ;; esac
+    ln -s "${entry}" "${checkout}/"
+done
+ln -s "${build}" "${checkout}/build"
+
+index=$(bash "$(dirname "$0")/extract.sh" "${source_dir}/README.md" "${blocks}") || exit 1
+failures=0
+ran_sh=0
+ran_c=0
+
+fail() {
+    local file=$1 line=$2 log=$3
+    echo "FAIL: README.md line ${line}:"
+    sed 's/^/    | /' "${blocks}/${file}"
+    tail -n 40 "${log}" | sed 's/^/    > /'
+    failures=$((failures + 1))
+}
+
+while read -r file line mark reason; do
+    [ -n "${file}" ] || continue
+    case "${mark}" in
+        set-up) echo "README.md line ${line}: the set-up command, run by the fresh stage"; continue ;;
+        skip)
+            if [ -z "${reason}" ]; then
+                echo "FAIL: README.md line ${line}: a block skipped without a reason"
+                failures=$((failures + 1))
+            else
+                echo "README.md line ${line}: skipped ${reason}"
+            fi
+            continue
+            ;;
+        -) ;;
+        *)
+            echo "FAIL: README.md line ${line}: unknown mark '${mark}'"
+            failures=$((failures + 1))
+            continue
+            ;;
+    esac
+    log=${work}/${file}.log
+    case "${file}" in
+        *.sh)
+            ran_sh=$((ran_sh + 1))
+            (cd "${checkout}" && bash -e -o pipefail "${blocks}/${file}") </dev/null >"${log}" 2>&1 ||
+                { fail "${file}" "${line}" "${log}"; continue; }
+            ;;
+        *.c)
+            ran_c=$((ran_c + 1))
+            program=${work}/${file%.c}
+            # shellcheck disable=SC2086
+            if ! "${cc}" -std=c99 -Wall -Wextra -Werror ${flags} -I "${source_dir}/include" \
+                -o "${program}" "${blocks}/${file}" "${library}" \
+                -Wl,-rpath,"$(dirname "${library}")" >"${log}" 2>&1 ||
+                ! (cd "${checkout}" && "${program}") </dev/null >>"${log}" 2>&1; then
+                fail "${file}" "${line}" "${log}"
+                continue
+            fi
+            ;;
+    esac
+    echo "README.md line ${line}: ran"
+done <<<"${index}"
+
+# A README whose blocks all went missing or were all skipped proves nothing.
+[ "${ran_sh}" -gt 0 ] || { echo "FAIL: no sh block ran"; failures=$((failures + 1)); }
+[ "${ran_c}" -gt 0 ] || { echo "FAIL: no c block ran"; failures=$((failures + 1)); }
+echo "README.md: ${ran_sh} sh and ${ran_c} c blocks run, ${failures} failed"
+[ "${failures}" -eq 0 ]
