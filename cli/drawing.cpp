@@ -4,87 +4,19 @@
 #include <climits>
 #include <cmath>
 
-#include "symbologies.h"
-
 namespace qm {
 
 namespace {
-
-// A surface that keeps what the library draws.
-struct Recorder {
-    BarDC dc;
-    Drawing *drawing;
-    unsigned align;
-};
-
-Recorder *Self(BarDC *dc) { return static_cast<Recorder *>(dc->lpUser); }
-
-int WINAPI RecordBar(BarDC *dc, int left, int top, int right, int bottom) {
-    Self(dc)->drawing->bars.push_back({std::min(left, right), std::min(top, bottom),
-                                       std::max(left, right), std::max(top, bottom)});
-    return 1;
-}
-
-unsigned WINAPI RecordAlign(BarDC *dc, unsigned flags) {
-    const unsigned previous = Self(dc)->align;
-    Self(dc)->align = flags;
-    return previous;
-}
-
-int WINAPI RecordText(BarDC *dc, int x, int y, const char *text, int count) {
-    Recorder *self = Self(dc);
-    self->drawing->labels.push_back({x, y, self->align != BAR_ALIGN_BOTTOM_CENTER,
-                                     std::string(text, static_cast<size_t>(std::max(count, 0)))});
-    return 1;
-}
-
-// The background is the writers' business: they fill the whole picture.
-int WINAPI IgnoreFill(BarDC *, const RECT *, HBRUSH) { return 1; }
-
-int WINAPI RecordTextHeight(BarDC *dc) { return Self(dc)->drawing->textHeight; }
-
-bool Record(const Layout &layout, const RECT &rect, Drawing &drawing) {
-    Recorder recorder{{nullptr, RecordBar, RecordAlign, RecordText, IgnoreFill, RecordTextHeight},
-                      &drawing,
-                      BAR_ALIGN_TOP_CENTER};
-    recorder.dc.lpUser = &recorder;
-    BarParams params = ParamsFor(layout);
-    return BarToBarDC(&recorder.dc, &rect, &params) != 0;
-}
-
-// Modules the symbol leaves blank before its first bar and after its last.
-struct OwnBlank {
-    int lead = 0, trail = 0;
-};
-
-OwnBlank MeasureBlank(const Layout &layout, int width) {
-    Layout bare = layout;
-    bare.orientation = 0;
-    bare.align = BAR_ALIGN_LEFT;
-    bare.textPos = BAR_TEXT_NONE;
-    bare.addonTextPos = BAR_TEXT_NONE;
-    Drawing drawing;
-    drawing.textHeight = 1;
-    if (!Record(bare, RECT{0, 0, width, 100}, drawing) || drawing.bars.empty()) return {};
-    int first = width, last = 0;
-    for (const Bar &bar : drawing.bars) {
-        first = std::min(first, bar.left);
-        last = std::max(last, bar.right);
-    }
-    return {first, width - last};
-}
 
 struct Margins {
     int left = 0, right = 0;  // modules added before and after the symbol
 };
 
-Margins QuietMargins(const Layout &layout, int width) {
-    const Symbology *s = FindByType(layout.type);
-    const int left = layout.quietZone >= 0 ? layout.quietZone : (s != nullptr ? s->quietLeft : 10);
-    const int right =
-        layout.quietZone >= 0 ? layout.quietZone : (s != nullptr ? s->quietRight : 10);
-    const OwnBlank blank = MeasureBlank(layout, width);
-    return {std::max(0, left - blank.lead), std::max(0, right - blank.trail)};
+// The quiet zones asked for, less the blank the symbol has of its own.
+Margins QuietMargins(const Layout &layout, const BarSymbol &symbol) {
+    const int left = layout.quietZone >= 0 ? layout.quietZone : symbol.nQuietLeft;
+    const int right = layout.quietZone >= 0 ? layout.quietZone : symbol.nQuietRight;
+    return {std::max(0, left - symbol.nLeadingBlank), std::max(0, right - symbol.nTrailingBlank)};
 }
 
 int Pixels(double value) { return static_cast<int>(std::lround(value)); }
@@ -120,18 +52,80 @@ BarParams ParamsFor(const Layout &layout) {
     return params;
 }
 
+namespace {
+
+// A bar or text point of the record (modules along, pixels across) in the
+// picture, where the orientation puts the symbol's start and top edge.
+void Place(const Drawing &d, int a, int b, int &x, int &y) {
+    const int along = d.start + a * d.module;
+    switch (d.orientation) {
+        case 900: x = b, y = d.along - along; break;
+        case 1800: x = d.along - along, y = d.across - b; break;
+        case 2700: x = d.across - b, y = along; break;
+        default: x = along, y = b; break;
+    }
+}
+
+}  // namespace
+
+Bar Drawing::BarAt(size_t i) const {
+    const BarSymbolBar &bar = symbol->lpBars[i];
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Place(*this, bar.nLeft, bar.nTop, x0, y0);
+    Place(*this, bar.nRight, bar.nBottom, x1, y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+Label Drawing::LabelAt(size_t i) const {
+    const BarSymbolText &text = symbol->lpTexts[i];
+    Label label{0, 0, text.dwAlign != BAR_ALIGN_BOTTOM_CENTER,
+                std::string(text.lpszText, static_cast<size_t>(text.nLength))};
+    Place(*this, text.nAlong, text.nAcross, label.x, label.y);
+    return label;
+}
+
+namespace {
+
+// The extent across the symbol and the text height, in pixels.
+struct Across {
+    int across = 0;
+    int textHeight = 0;
+};
+
+Across AcrossFor(const Layout &layout) {
+    const bool rotated = Rotated(layout.orientation);
+    const int across =
+        Pixels(layout.sizeWidthPx > 0 ? (rotated ? layout.sizeWidthPx : layout.sizeHeightPx)
+                                      : layout.heightPx);
+    return {across, TextHeightFor(layout, across)};
+}
+
+Result TooLow(const Layout &layout, int textHeight) {
+    return Refused(layout, "the symbol is too low for its text (" + std::to_string(textHeight) +
+                               " pixels high); give a "
+                               "larger --height, a smaller --font-height or --text none");
+}
+
+}  // namespace
+
 Result Draw(const Layout &layout, Drawing &drawing) {
     const BarParams params = ParamsFor(layout);
     const int width = BarSymbolWidth(&params);
     if (width <= 0) return Refused(layout, "the symbology refuses the text");
-    const Margins margins = QuietMargins(layout, width);
+    if (layout.orientation % 900 != 0 || layout.orientation < 0 || layout.orientation > 2700)
+        return {64, "--rotate takes 0, 90, 180 or 270"};
+    const Across a = AcrossFor(layout);
+    if (a.across < 1 || a.across > 30000)
+        return Refused(layout, "the height must come to 1 to 30000 pixels");
+    drawing = Drawing{};
+    drawing.symbol.reset(BarToSymbol(&params, a.across, a.textHeight));
+    if (drawing.symbol == nullptr) return TooLow(layout, a.textHeight);
+    const Margins margins = QuietMargins(layout, *drawing.symbol);
     const int total = margins.left + width + margins.right;
 
-    const bool rotated = Rotated(layout.orientation);
-    int module = 0, along = 0, across = 0;
+    int module = 0, along = 0;
     if (layout.sizeWidthPx > 0) {
-        along = Pixels(rotated ? layout.sizeHeightPx : layout.sizeWidthPx);
-        across = Pixels(rotated ? layout.sizeWidthPx : layout.sizeHeightPx);
+        along = Pixels(Rotated(layout.orientation) ? layout.sizeHeightPx : layout.sizeWidthPx);
         module = along / total;
         if (module == 0)
             return Refused(layout, "the picture is too small: the symbol needs " +
@@ -145,34 +139,23 @@ Result Draw(const Layout &layout, Drawing &drawing) {
                            "the picture would be over 30000 pixels long; give a smaller "
                            "--xdim or --dpi");
         along = module * total;
-        across = Pixels(layout.heightPx);
     }
-    if (across < 1 || across > 30000)
-        return Refused(layout, "the height must come to 1 to 30000 pixels");
 
-    drawing = Drawing{};
+    // Between the quiet zones the symbol takes the whole modules that fit,
+    // placed by --align, as the library places it in a rectangle.
+    const int room = along - (margins.left + margins.right) * module;
+    drawing.module = room / width;
+    const int spare = room - drawing.module * width;
+    const int offset = layout.align == BAR_ALIGN_CENTER  ? spare / 2
+                       : layout.align == BAR_ALIGN_RIGHT ? spare
+                                                         : 0;
+    drawing.start = margins.left * module + offset;
     drawing.orientation = layout.orientation;
-    drawing.width = rotated ? across : along;
-    drawing.height = rotated ? along : across;
-    drawing.textHeight = TextHeightFor(layout, across);
-
-    // The rectangle between the quiet zones; the left one is at the
-    // symbol's start, wherever the orientation puts it.
-    const int before = margins.left * module, after = margins.right * module;
-    RECT rect{0, 0, drawing.width, drawing.height};
-    switch (layout.orientation) {
-        case 0: rect.left = before, rect.right = along - after; break;
-        case 900: rect.bottom = along - before, rect.top = after; break;
-        case 1800: rect.right = along - before, rect.left = after; break;
-        case 2700: rect.top = before, rect.bottom = along - after; break;
-        default: return {64, "--rotate takes 0, 90, 180 or 270"};
-    }
-    if (!Record(layout, rect, drawing)) {
-        return Refused(layout, "the symbol is too low for its text (" +
-                                   std::to_string(drawing.textHeight) +
-                                   " pixels high); give a "
-                                   "larger --height, a smaller --font-height or --text none");
-    }
+    drawing.along = along;
+    drawing.across = a.across;
+    drawing.width = Rotated(layout.orientation) ? a.across : along;
+    drawing.height = Rotated(layout.orientation) ? along : a.across;
+    drawing.textHeight = a.textHeight;
     return {};
 }
 
@@ -180,26 +163,28 @@ Result PlanFilePicture(const Layout &layout, FilePicture &picture) {
     const BarParams params = ParamsFor(layout);
     const int width = BarSymbolWidth(&params);
     if (width <= 0) return Refused(layout, "the symbology refuses the text");
-    const Margins margins = QuietMargins(layout, width);
+    const Across a = AcrossFor(layout);
+    if (a.across < 1 || a.across > 30000)
+        return Refused(layout, "the height must come to 1 to 30000 pixels");
+    const std::unique_ptr<BarSymbol, SymbolFree> symbol(
+        BarToSymbol(&params, a.across, a.textHeight));
+    if (symbol == nullptr) return TooLow(layout, a.textHeight);
+    const Margins margins = QuietMargins(layout, *symbol);
     const bool rotated = Rotated(layout.orientation);
-    int along = 0, across = 0;
+    int along = 0;
     if (layout.sizeWidthPx > 0) {
         along = Pixels(rotated ? layout.sizeHeightPx : layout.sizeWidthPx);
-        across = Pixels(rotated ? layout.sizeWidthPx : layout.sizeHeightPx);
     } else {
         const int module = std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
         if (static_cast<long long>(module) * (width + margins.left + margins.right) > 30000)
             return Refused(layout, "the picture would be over 30000 pixels long");
         // Less than one symbol width more keeps the library's module.
         along = module * width + std::min((margins.left + margins.right) * module, width - 1);
-        across = Pixels(layout.heightPx);
     }
     if (along < width) return Refused(layout, "the picture is too small for the symbol");
-    if (across < 1 || across > 30000)
-        return Refused(layout, "the height must come to 1 to 30000 pixels");
-    picture.width = rotated ? across : along;
-    picture.height = rotated ? along : across;
-    picture.textHeight = TextHeightFor(layout, across);
+    picture.width = rotated ? a.across : along;
+    picture.height = rotated ? along : a.across;
+    picture.textHeight = a.textHeight;
     return {};
 }
 

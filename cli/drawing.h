@@ -1,9 +1,11 @@
 // One symbol laid out for a file: the parameters the library draws from,
-// the picture's size in pixels with the quiet zones, and what the library
-// drew, recorded, for the writers of each format.
+// the picture's size in pixels with the quiet zones, and the library's
+// record of the symbol placed on it, for the writers of each format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,13 +51,27 @@ struct Label {
     std::string text;
 };
 
-// A symbol drawn onto a picture of width x height pixels.
+struct SymbolFree {
+    void operator()(BarSymbol *symbol) const { BarSymbolFree(symbol); }
+};
+
+// The library's record of a symbol (bars and texts in modules along it,
+// pixels across), placed on a picture of width x height pixels: the
+// writers read its bars and texts through BarAt and LabelAt, in pixels.
 struct Drawing {
     int width = 0, height = 0;
     int orientation = 0;  // tenths of a degree; text runs along the symbol
     int textHeight = 0;   // pixels
-    std::vector<Bar> bars;
-    std::vector<Label> labels;
+    int module = 1;       // pixels per module
+    int start = 0;        // pixels along from the picture's start to module 0
+    int along = 0;        // the picture's extent along the symbol
+    int across = 0;       // and across it
+    std::unique_ptr<BarSymbol, SymbolFree> symbol;
+
+    size_t BarCount() const { return symbol != nullptr ? symbol->nBarCount : 0; }
+    size_t LabelCount() const { return symbol != nullptr ? symbol->nTextCount : 0; }
+    Bar BarAt(size_t i) const;
+    Label LabelAt(size_t i) const;
 };
 
 // The outcome of laying out and drawing one symbol.
@@ -67,7 +83,7 @@ struct Result {
 // The parameter block for the layout (its text points into the layout).
 BarParams ParamsFor(const Layout &layout);
 
-// Lays the symbol out and records what the library draws.
+// Lays the symbol out on its picture, from the library's record of it.
 Result Draw(const Layout &layout, Drawing &drawing);
 
 // The picture size, module and text height in pixels for the library's own

@@ -57,17 +57,19 @@ std::string WriteEps(const Drawing &drawing, const Style &style) {
                " rectfill\n";
     }
     out += Rgb(style.colour);
-    for (const Bar &b : drawing.bars) {
+    for (size_t i = 0; i < drawing.BarCount(); ++i) {
+        const Bar b = drawing.BarAt(i);
         out += std::to_string(b.left) + " " + std::to_string(b.top) + " " +
                std::to_string(b.right - b.left) + " " + std::to_string(b.bottom - b.top) +
                " rectfill\n";
     }
-    if (!drawing.labels.empty()) {
+    if (drawing.LabelCount() > 0) {
         const std::string face = style.font.empty() ? "Courier" : style.font;
         out +=
             "/" + face + " findfont " + std::to_string(drawing.textHeight) + " scalefont setfont\n";
     }
-    for (const Label &label : drawing.labels) {
+    for (size_t i = 0; i < drawing.LabelCount(); ++i) {
+        const Label label = drawing.LabelAt(i);
         // Upright text again (y upwards), turned with the symbol; the
         // baseline 0.8 of the em below the text's top.
         const double baseline = label.top ? -0.8 * drawing.textHeight : 0.2 * drawing.textHeight;

@@ -201,8 +201,11 @@ bool WritePng(const Drawing &drawing, const Style &style, const std::string &fon
     Coverage ink{drawing.width, drawing.height,
                  std::vector<uint8_t>(static_cast<size_t>(drawing.width) *
                                       static_cast<size_t>(drawing.height))};
-    for (const Bar &b : drawing.bars) ink.Fill(b.left, b.top, b.right, b.bottom);
-    if (!drawing.labels.empty()) {
+    for (size_t i = 0; i < drawing.BarCount(); ++i) {
+        const Bar b = drawing.BarAt(i);
+        ink.Fill(b.left, b.top, b.right, b.bottom);
+    }
+    if (drawing.LabelCount() > 0) {
         FreeType ft;
         if (FT_Init_FreeType(&ft.library) != 0 ||
             FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0 ||
@@ -210,8 +213,9 @@ bool WritePng(const Drawing &drawing, const Style &style, const std::string &fon
             message = "cannot load the font file " + fontFile;
             return false;
         }
-        for (const Label &label : drawing.labels) {
-            if (!DrawLabel(ft.face, label, drawing.textHeight, drawing.orientation, ink)) {
+        for (size_t i = 0; i < drawing.LabelCount(); ++i) {
+            if (!DrawLabel(ft.face, drawing.LabelAt(i), drawing.textHeight, drawing.orientation,
+                           ink)) {
                 message = "cannot draw the text with the font file " + fontFile;
                 return false;
             }

@@ -56,9 +56,10 @@ std::string WriteSvg(const Drawing &drawing, const Style &style) {
     if (!style.background.none)
         out += "<rect width=\"" + std::to_string(drawing.width) + "\" height=\"" +
                std::to_string(drawing.height) + "\" fill=\"" + Hex(style.background) + "\"/>\n";
-    if (!drawing.bars.empty()) {
+    if (drawing.BarCount() > 0) {
         out += "<path fill=\"" + Hex(style.colour) + "\" d=\"";
-        for (const Bar &b : drawing.bars) {
+        for (size_t i = 0; i < drawing.BarCount(); ++i) {
+            const Bar b = drawing.BarAt(i);
             char step[96];
             std::snprintf(step, sizeof step, "M%d %dh%dv%dh%dz", b.left, b.top, b.right - b.left,
                           b.bottom - b.top, b.left - b.right);
@@ -68,7 +69,8 @@ std::string WriteSvg(const Drawing &drawing, const Style &style) {
     }
     const std::string face = style.font.empty() ? "monospace" : Escaped(style.font) + ",monospace";
     const int h = drawing.textHeight;
-    for (const Label &label : drawing.labels) {
+    for (size_t i = 0; i < drawing.LabelCount(); ++i) {
+        const Label label = drawing.LabelAt(i);
         // The baseline sits 0.8 of the em below the top of the text.
         const double baseline = label.top ? 0.8 * h : -0.2 * h;
         out += "<text font-family=\"" + face + "\" font-size=\"" + std::to_string(h) +

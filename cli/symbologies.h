@@ -1,7 +1,6 @@
 // What the program knows about each symbology beyond the library's
-// interface: a short name to type, an example, its standard quiet zones and
-// the characters it can encode; detection in the order a user means, and
-// the reason a text is refused.
+// interface: a short name to type and an example; detection in the order a
+// user means, and the library's reason a text is refused.
 #pragma once
 
 #include <optional>
@@ -17,9 +16,6 @@ struct Symbology {
     const char *alias;    // the name for -t
     DWORD type;           // the library's type bit or bits
     const char *example;  // a text it accepts without --check
-    int quietLeft;        // standard quiet zones in modules, blank the symbol
-    int quietRight;       // leaves itself included
-    const char *charset;  // the characters it can encode; null: any 7-bit ASCII
 };
 
 // Every symbology, in the order --list shows them.
@@ -36,9 +32,9 @@ const Symbology *FindByName(std::string_view name);
 // 0 when none accepts the text.
 DWORD Detect(const std::string &text, DWORD mask, int addCheck);
 
-// One English sentence on why the symbology refuses the text: a character
-// it cannot encode, the lengths it takes, or a wrong check digit and the
-// right one.
+// The library's English sentence on why the symbology refuses the text: a
+// character it cannot encode, the lengths it takes, or a wrong check digit
+// and the right one.
 std::string WhyRefused(const Symbology &symbology, const std::string &text, int addCheck);
 
 // The symbologies the detection tries, for the message when none accepts.

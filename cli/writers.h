@@ -1,4 +1,5 @@
-// The file formats the program writes itself, from a recorded drawing, and
+// The file formats the program writes itself, from the library's record of
+// a symbol placed on a picture (Drawing), and
 // the one way every output file is put in place.
 #pragma once
 

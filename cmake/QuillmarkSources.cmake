@@ -1,8 +1,11 @@
 # The library's sources, one list per layer.
 set(QUILLMARK_API_SOURCES
+  src/api/descriptions.cpp
   src/api/params.cpp
   src/api/registry.cpp
-  src/api/symbol_width.cpp)
+  src/api/symbol_record.cpp
+  src/api/symbol_width.cpp
+  src/api/why_refused.cpp)
 set(QUILLMARK_ENGINE_SOURCES
   src/engine/bar_to_bardc.cpp
   src/engine/primitives.cpp)

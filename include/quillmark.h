@@ -197,6 +197,80 @@ QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *para
  * null. */
 QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
 
+/* Extension: the symbol as data. BarToSymbol lays the block's symbol out
+ * as BarToBarDC draws it (the same drawing, recorded) at orientation 0, one
+ * unit per module along it, nHeight units across it and a text nTextHeight
+ * units high (its absolute value, as pfnGetTextHeight's), with its bars, its
+ * human-readable texts, the blank its row leaves at each end, and the quiet
+ * zones its standard asks for beside it. A host scales along by its module
+ * width and turns the record as it likes; across, every position is in the
+ * units it gave. The record is one block, its arrays and texts inside it;
+ * BarSymbolFree releases it. Null when BarToBarDC would draw nothing: the
+ * text is refused (BarSymbolWidth is 0), nOrientation is not 0, 900, 1800
+ * or 2700, nHeight is below 1 or above 2^28, the height leaves no room for
+ * the text, or memory runs out. nAlign and bFillBackground are not used. */
+
+/* Which part of a symbol a text belongs to: BarSymbolText.nPart. */
+#define BAR_PART_MAIN 0
+#define BAR_PART_ADDON 1
+
+/* One bar: modules along from the symbol's start (nLeft < nRight) and units
+ * across from its top edge (nTop < nBottom). The postal codes carry their
+ * information in nTop and nBottom, in the units of nHeight. */
+typedef struct BarSymbolBar {
+    int32_t nLeft;
+    int32_t nTop;
+    int32_t nRight;
+    int32_t nBottom;
+} BarSymbolBar;
+
+/* One human-readable text, drawn as one line centred on its point. */
+typedef struct BarSymbolText {
+    int32_t nAlong;       /* modules from the symbol's start */
+    int32_t nAcross;      /* units from the top edge */
+    uint32_t dwAlign;     /* BAR_ALIGN_TOP_CENTER or BAR_ALIGN_BOTTOM_CENTER */
+    int32_t nSide;        /* BAR_TEXT_ABOVE or BAR_TEXT_BELOW the bars */
+    int32_t nPart;        /* BAR_PART_MAIN or BAR_PART_ADDON */
+    int32_t nLength;      /* characters in lpszText, without its terminator */
+    const char *lpszText; /* zero-terminated, inside the record */
+} BarSymbolText;
+
+/* The record. dwStructSize is sizeof(BarSymbol) of the library that made
+ * it; later versions add fields only at its end. */
+typedef struct BarSymbol {
+    uint32_t dwStructSize;
+    uint32_t dwType;        /* the type bit or bits chosen, as BarCodeType */
+    int32_t nWidth;         /* modules along, as BarSymbolWidth */
+    int32_t nHeight;        /* units across, as given */
+    int32_t nTextHeight;    /* units, as used */
+    int32_t nLeadingBlank;  /* modules before the first bar */
+    int32_t nTrailingBlank; /* modules after the last bar */
+    int32_t nQuietLeft;     /* the standard's quiet zone before the bars */
+    int32_t nQuietRight;    /* and after them, in modules */
+    uint32_t nBarCount;
+    uint32_t nTextCount;
+    uint32_t dwReserved; /* 0 */
+    const BarSymbolBar *lpBars;
+    const BarSymbolText *lpTexts;
+} BarSymbol;
+
+QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, int nHeight, int nTextHeight);
+QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
+
+/* Extension: why no symbology of the mask accepts the text, with bAddCheck
+ * as in BarCodeType, as one English sentence written into the buffer of
+ * cchBuffer bytes (always zero-terminated when cchBuffer is at least 1, cut
+ * short when the buffer is too small): the lengths a symbology takes, the
+ * first character it cannot encode and its place (counting from 1), or a
+ * wrong check digit and the right one. For a mask of several symbologies,
+ * the sentence gives each one's reason. Returns the length of the whole
+ * sentence (more than cchBuffer - 1 when it was cut), or 0 with an empty
+ * buffer when the text is accepted and would be drawn, or -1 with an empty
+ * buffer when memory runs out. A null text is refused; a null buffer only
+ * gets the length. */
+QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
+                                       int cchBuffer);
+
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
  * lpszEan must hold 19 bytes, lpszIsbn 15. */
 QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);

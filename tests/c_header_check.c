@@ -10,6 +10,16 @@ int main(void) {
     BarParamsSetType(params, BAR_2OF5_INTERLEAVED);
     ok = BarCodeType(params->lpszText, params->dwTypeMask, 0) == BAR_2OF5_INTERLEAVED &&
          params->dwStructSize == BAR_PARAMS_SIZE && sizeof(BarParams) == BAR_PARAMS_SIZE;
+    {
+        /* The record and the refusal, as a C host reads them. */
+        BarSymbol *symbol = BarToSymbol(params, 80, 10);
+        char why[64];
+        ok = ok && symbol != NULL && symbol->dwStructSize == sizeof(BarSymbol) &&
+             symbol->nWidth == 45 && symbol->nBarCount == 14 && symbol->lpBars[0].nLeft == 0;
+        BarSymbolFree(symbol);
+        ok = ok && BarWhyRefused("123", BAR_2OF5_INTERLEAVED, 0, why, (int)sizeof why) > 0 &&
+             BarWhyRefused("1234", BAR_2OF5_INTERLEAVED, 0, why, (int)sizeof why) == 0;
+    }
     BarParamsFree(params);
     printf("%s\n", ok ? "ok" : "failed");
     return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 // and inside the width the row measures for it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -162,6 +163,81 @@ TEST(AllRows, AnyTextIsRefusedOrDrawnWithinItsWidth) {
             }
         }
     }
+}
+
+// Every row's record against the drawing it records: BarToBarDC on a
+// recording surface at several units per module, text and add-on text in
+// every position. Bars and texts scaled along by the module are the
+// drawing's, in its order; a record is made exactly where a drawing is.
+TEST(AllRows, TheSymbolRecordIsTheDrawingAtOneUnitPerModule) {
+    std::mt19937 random(20261225);
+    int recorded = 0;
+    for (int round = 0; round < 12000; ++round) {
+        const BarSymbology *row =
+            BarRegistryBegin() + round % (BarRegistryEnd() - BarRegistryBegin());
+        const std::string text = RandomText(random);
+        BarParams params = qmtest::ParamsFor(text.c_str(), row->dwType);
+        params.bAddCheck = std::uniform_int_distribution<int>(0, 1)(random);
+        params.nTextPos = std::uniform_int_distribution<int>(0, 3)(random);
+        params.nAddonTextPos = std::uniform_int_distribution<int>(0, 3)(random);
+        params.nNarrow = std::uniform_int_distribution<int>(0, 3)(random);
+        params.nWide = std::uniform_int_distribution<int>(0, 6)(random);
+        const int height = std::uniform_int_distribution<int>(1, 200)(random);
+        const int textHeight = std::uniform_int_distribution<int>(-30, 30)(random);
+        const int module = std::uniform_int_distribution<int>(1, 3)(random);
+        SCOPED_TRACE(std::string(row->lpszName) + " \"" + text + "\" height " +
+                     std::to_string(height) + " text " + std::to_string(textHeight));
+
+        const std::unique_ptr<BarSymbol, decltype(&BarSymbolFree)> symbol(
+            BarToSymbol(&params, height, textHeight), BarSymbolFree);
+        const int width = BarSymbolWidth(&params);
+        qmtest::RecordingDC rec(textHeight);
+        const RECT rect{0, 0, width * module, height};
+        const int drawn = width > 0 ? BarToBarDC(rec.dc(), &rect, &params) : 0;
+        ASSERT_EQ(symbol != nullptr, drawn != 0);
+        if (symbol == nullptr) continue;
+        ++recorded;
+
+        EXPECT_EQ(symbol->dwStructSize, sizeof(BarSymbol));
+        EXPECT_EQ(symbol->dwType, BarCodeType(text.c_str(), row->dwType, params.bAddCheck));
+        EXPECT_EQ(symbol->nWidth, width);
+        EXPECT_EQ(symbol->nHeight, height);
+        EXPECT_EQ(symbol->nTextHeight, std::abs(textHeight));
+        const std::vector<qmtest::Rect> bars = rec.Bars();
+        ASSERT_EQ(symbol->nBarCount, bars.size());
+        int first = width, last = 0;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const BarSymbolBar &bar = symbol->lpBars[i];
+            ASSERT_EQ(
+                (qmtest::Rect{bar.nLeft * module, bar.nTop, bar.nRight * module, bar.nBottom}),
+                bars[i])
+                << "bar " << i;
+            first = std::min(first, bar.nLeft);
+            last = std::max(last, bar.nRight);
+        }
+        EXPECT_EQ(symbol->nLeadingBlank, first);
+        EXPECT_EQ(symbol->nTrailingBlank, width - last);
+
+        // The alignment in force at each text is the last one set before it.
+        std::vector<std::pair<qmtest::Call, unsigned>> texts;
+        unsigned align = qmtest::RecordingDC().align;  // a fresh surface's
+        for (const qmtest::Call &call : rec.calls()) {
+            if (call.kind == qmtest::Call::kSetTextAlign) align = static_cast<unsigned>(call.a);
+            if (call.kind == qmtest::Call::kTextOut) texts.emplace_back(call, align);
+        }
+        ASSERT_EQ(symbol->nTextCount, texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const BarSymbolText &t = symbol->lpTexts[i];
+            const qmtest::Call &call = texts[i].first;
+            EXPECT_EQ(t.nAlong * module, call.a) << "text " << i;
+            EXPECT_EQ(t.nAcross, call.b) << "text " << i;
+            EXPECT_EQ(t.dwAlign, texts[i].second) << "text " << i;
+            EXPECT_EQ(t.nSide, t.dwAlign == BAR_ALIGN_TOP_CENTER ? BAR_TEXT_ABOVE : BAR_TEXT_BELOW);
+            EXPECT_EQ(std::string(t.lpszText), call.text) << "text " << i;
+            EXPECT_EQ(t.nLength, static_cast<int32_t>(call.text.size()));
+        }
+    }
+    EXPECT_GT(recorded, 2000);
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ set(QUILLMARK_PORTABLE_TESTS
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
+    test_symbol_record.cpp
     test_symbol_width.cpp
     test_telepen.cpp
-    test_two_of_five.cpp)
+    test_two_of_five.cpp
+    test_why_refused.cpp)
 
 # The symbols and files against the independent decoders and encoder
 # (ZXing, zbar, zint: oracles/), which only the Linux build has.

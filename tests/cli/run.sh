@@ -176,12 +176,12 @@ errors)
     expect 64 'give --xdim or --size, not both' --xdim 1mm --size 10x10 123
     expect 64 'unknown unit' --xdim 3furlong 123
     expect 64 'BMP and WMF are written to files only' -o - --format bmp 123
-    expect 1 'EAN 13: the check digit .2. is wrong, the right one is .1.' -t ean13 4006381333932
-    expect 1 'EAN 13 takes 13 characters \(12 to 13 characters with --check\); this text has 11' \
+    expect 1 'EAN-13: the check digit .2. is wrong, the right one is .1.' -t ean13 4006381333932
+    expect 1 'EAN-13 takes 13 digits \(12 or 13 digits when its check digit is added\); this text has 11' \
         -t ean13 40063813339
-    expect 1 '3 aus 9 cannot encode .a. \(character 2\)' -t code39 Xabc
-    expect 1 '2 aus 5 interleaved takes an even number of characters' -t itf 12345
-    expect 1 'Postnet takes 5, 9 or 11 characters; this text has 4' -t postnet 1234
+    expect 1 'Code 39 cannot encode .a. \(character 2\)' -t code39 Xabc
+    expect 1 'Interleaved 2 of 5 takes an even number of digits' -t itf 12345
+    expect 1 'Postnet takes 5, 9 or 11 digits; this text has 4' -t postnet 1234
     expect 1 'no symbology accepts .* \(tried EAN/UPC' $'\xe9t\xe9'
     expect 1 'too small' --size 5x5mm 'Hello, world'
     expect 1 'too low for its text' --height 2px 4006381333931

@@ -164,6 +164,7 @@ struct Host {
     HGDIOBJ previous = nullptr;
     char ean[19] = {};
     char isbn[15] = {};
+    char why[128] = {};
     std::string wmf;
     std::string bmp;
 
@@ -301,6 +302,44 @@ const Export kExports[] = {
          return static_cast<uintptr_t>(As<decltype(&BarSymbolWidth)>(f)(&h.params));
      },
      [](uintptr_t r, Host &) { return r == 45; }},
+    // The same symbol as a record: 45 modules, the 14 bars BarToBarDC draws,
+    // the text of four digits below them.
+    {"BarToSymbol", 12, 20000,
+     [](Host &h) {
+         return Words{Word(&h.params), 80, 12};
+     },
+     [](FARPROC f, Host &h) { return Word(As<decltype(&BarToSymbol)>(f)(&h.params, 80, 12)); },
+     [](uintptr_t r, Host &h) {
+         auto *symbol = reinterpret_cast<BarSymbol *>(r);
+         const bool ok = symbol != nullptr && symbol->dwStructSize == sizeof(BarSymbol) &&
+                         symbol->nWidth == 45 && symbol->nBarCount == 14 &&
+                         symbol->nTextCount == 4 && symbol->nQuietLeft == 10;
+         As<decltype(&BarSymbolFree)>(h.Find("BarSymbolFree"))(symbol);
+         return ok;
+     }},
+    {"BarSymbolFree", 4, 20000,
+     [](Host &h) {
+         return Words{Word(As<decltype(&BarToSymbol)>(h.Find("BarToSymbol"))(&h.params, 80, 12))};
+     },
+     [](FARPROC f, Host &h) {
+         As<decltype(&BarSymbolFree)>(f)(
+             As<decltype(&BarToSymbol)>(h.Find("BarToSymbol"))(&h.params, 80, 12));
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &) { return true; }},
+    // Five digits are an odd count for interleaved 2 of 5.
+    {"BarWhyRefused", 20, 20000,
+     [](Host &h) {
+         return Words{Word("12345"), BAR_2OF5_INTERLEAVED, 0, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarWhyRefused)>(f)(
+             "12345", BAR_2OF5_INTERLEAVED, 0, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return static_cast<size_t>(r) == std::strlen(h.why) &&
+                std::strncmp(h.why, "Interleaved 2 of 5 takes an even number", 39) == 0;
+     }},
     // 0-8044-2957-X: 978 and its first nine digits, check digit 3 by the
     // EAN weights 1, 3 (117 -> 3).
     {"BarEanFromIsbn", 8, 20000,

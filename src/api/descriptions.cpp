@@ -1,0 +1,193 @@
+// The registry's rows as a person meets them: English names, the quiet
+// zones of the standards, and the text rules of the checks (src/symbologies)
+// restated as data for the sentences of BarWhyRefused.
+#include "api/descriptions.h"
+
+#include <array>
+
+#include "quillmark.h"
+
+namespace {
+
+constexpr const char *kDigits = "0123456789";
+constexpr const char *kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+// The 43 characters of Code 39 and the four shift characters of Code 93.
+constexpr const char *kCode93Chars =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
+    "\xA4\xAF\xAB\xA5";
+
+constexpr uint16_t kAny = 254;  // BAR_MAX_TEXT: no row takes more
+
+constexpr BarLengths Exactly(uint16_t n, const char *words) { return {n, n, 1, 0, words}; }
+constexpr BarLengths Between(uint16_t min, uint16_t max, const char *words) {
+    return {min, max, 1, 0, words};
+}
+
+constexpr BarLengths kAnyLength = Between(0, kAny, "any number of characters");
+
+constexpr BarDescription Retail(uint32_t type, const char *name, int32_t left, int32_t right,
+                                BarLengths without, BarLengths with, BarCheckDigit digit) {
+    return {type,    name,    left,    right,           BarCharset::kListed,
+            kDigits, nullptr, nullptr, {without, with}, digit};
+}
+
+constexpr BarDescription Plain(uint32_t type, const char *name, int32_t quiet, BarCharset charset,
+                               const char *chars, BarLengths lengths) {
+    return {type,
+            name,
+            quiet,
+            quiet,
+            charset,
+            chars,
+            nullptr,
+            nullptr,
+            {lengths, lengths},
+            BarCheckDigit::kNone};
+}
+
+// A composite is described by its parts; its own row gives only its name
+// and the quiet zones around the pair.
+constexpr BarDescription Composite(uint32_t type, const char *name, int32_t left) {
+    return {type,
+            name,
+            left,
+            5,
+            BarCharset::kAscii,
+            nullptr,
+            nullptr,
+            nullptr,
+            {kAnyLength, kAnyLength},
+            BarCheckDigit::kNone};
+}
+
+constexpr std::array kDescriptions{
+    // ISO/IEC 15420, 5.2.3.4: EAN-13 11 modules before, 7 after.
+    Retail(BAR_EAN13, "EAN-13", 11, 7, Exactly(13, "13 digits"), Between(12, 13, "12 or 13 digits"),
+           BarCheckDigit::kEan13),
+    // ISO/IEC 15420, 5.2.3.4: EAN-8 7 modules on both sides.
+    Retail(BAR_EAN8, "EAN-8", 7, 7, Exactly(8, "8 digits"), Between(7, 8, "7 or 8 digits"),
+           BarCheckDigit::kEan8),
+    // ISO/IEC 15420, 5.2.3.4: UPC-A 9 modules on both sides.
+    Retail(BAR_UPCA, "UPC-A", 9, 9, Exactly(12, "12 digits"), Between(11, 12, "11 or 12 digits"),
+           BarCheckDigit::kUpcA),
+    // ISO/IEC 15420, 5.2.3.4: UPC-E 9 modules before, 7 after.
+    Retail(BAR_UPCE, "UPC-E", 9, 7, Exactly(8, "8 digits"), Between(7, 8, "7 or 8 digits"),
+           BarCheckDigit::kUpcE),
+    // ISO/IEC 15420 for the EAN-13 it is printed as: 11 and 7 modules.
+    BarDescription{BAR_ISBN,
+                   "ISBN",
+                   11,
+                   7,
+                   BarCharset::kListed,
+                   "0123456789X-",
+                   nullptr,
+                   "-",
+                   {Exactly(10, "10 characters besides its hyphens"),
+                    Exactly(10, "10 characters besides its hyphens")},
+                   BarCheckDigit::kIsbn},
+    // ISO/IEC 16390, 4.4.2: 10 modules on both sides.
+    BarDescription{BAR_2OF5_INTERLEAVED,
+                   "Interleaved 2 of 5",
+                   10,
+                   10,
+                   BarCharset::kListed,
+                   kDigits,
+                   nullptr,
+                   nullptr,
+                   {BarLengths{0, kAny, 2, 0, "an even number of digits"},
+                    BarLengths{1, kAny - 1, 2, 0, "an odd number of digits"}},
+                   BarCheckDigit::kNone},
+    // ISO/IEC 16390's 10 modules, which readers of the whole family expect.
+    Plain(BAR_2OF5_INDUSTRIAL, "Industrial 2 of 5", 10, BarCharset::kListed, kDigits,
+          Between(0, kAny, "any number of digits")),
+    // ISO/IEC 16390's 10 modules, which readers of the whole family expect.
+    Plain(BAR_2OF5_MATRIX, "Matrix 2 of 5", 10, BarCharset::kListed, kDigits,
+          Between(0, kAny, "any number of digits")),
+    // EN 798, 4.4: 10 modules on both sides.
+    Plain(BAR_CODABAR, "Codabar", 10, BarCharset::kListed, "0123456789-$:/.+ABCDabcd",
+          Between(3, kAny, "at least 3 characters")),
+    // ISO/IEC 16388, 4.4 (PZN is Code 39): 10 modules on both sides.
+    BarDescription{BAR_PZN,
+                   "PZN",
+                   10,
+                   10,
+                   BarCharset::kListed,
+                   kDigits,
+                   "PZN-",
+                   nullptr,
+                   {Exactly(7, "'PZN-' and 7 digits"), Exactly(6, "'PZN-' and 6 digits")},
+                   BarCheckDigit::kPzn},
+    // ISO/IEC 16388, 4.4: 10 modules on both sides.
+    Plain(BAR_CODE39, "Code 39", 10, BarCharset::kListed, kCode39Chars, kAnyLength),
+    // AIM USS Code 93, 2.4: 10 modules on both sides.
+    Plain(BAR_CODE93, "Code 93", 10, BarCharset::kListed, kCode93Chars, kAnyLength),
+    // ISO/IEC 15417, 4.4.2: 10 modules on both sides.
+    Plain(BAR_CODE128, "Code 128", 10, BarCharset::kCode128, nullptr, kAnyLength),
+    // GS1 General Specifications, 5.4.4.5 (ISO/IEC 15417): 10 modules on both sides.
+    Plain(BAR_EAN128, "GS1-128", 10, BarCharset::kCode128, nullptr, kAnyLength),
+    // Royal Mail's 2 mm beside the bars, at the nominal bar pitch: 4 modules.
+    Plain(BAR_RM4SCC, "RM4SCC", 4, BarCharset::kListed, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+          kAnyLength),
+    // USPS Publication 25's clear zone beside the bars, at the bar pitch: 4 modules.
+    Plain(BAR_POSTNET, "Postnet", 4, BarCharset::kListed, kDigits,
+          {5, 11, 1, (1u << 5) | (1u << 9) | (1u << 11), "5, 9 or 11 digits"}),
+    // MSI Data Corporation's specification: 12 modules on both sides.
+    Plain(BAR_MSI, "MSI", 12, BarCharset::kListed, kDigits,
+          Between(0, kAny, "any number of digits")),
+    // ISO/IEC 15420: the main symbol's left quiet zone, the add-on's 5 modules after.
+    Composite(BAR_EAN13 | BAR_EAN5, "EAN-13 with a 5-digit add-on", 11),
+    Composite(BAR_EAN13 | BAR_EAN2, "EAN-13 with a 2-digit add-on", 11),
+    Composite(BAR_UPCA | BAR_EAN5, "UPC-A with a 5-digit add-on", 9),
+    Composite(BAR_UPCA | BAR_EAN2, "UPC-A with a 2-digit add-on", 9),
+    Composite(BAR_EAN8 | BAR_EAN5, "EAN-8 with a 5-digit add-on", 7),
+    Composite(BAR_EAN8 | BAR_EAN2, "EAN-8 with a 2-digit add-on", 7),
+    Composite(BAR_UPCE | BAR_EAN5, "UPC-E with a 5-digit add-on", 9),
+    Composite(BAR_UPCE | BAR_EAN2, "UPC-E with a 2-digit add-on", 9),
+    Composite(BAR_ISBN | BAR_EAN5, "ISBN with a 5-digit add-on", 11),
+    // ISO/IEC 15420: the least gap before an add-on, 7 modules, and 5 after it.
+    Retail(BAR_EAN2, "EAN-2", 7, 5, Exactly(2, "2 digits"), Exactly(2, "2 digits"),
+           BarCheckDigit::kNone),
+    Retail(BAR_EAN5, "EAN-5", 7, 5, Exactly(5, "5 digits"), Exactly(5, "5 digits"),
+           BarCheckDigit::kNone),
+    // Deutsche Post's Identcode is interleaved 2 of 5: ISO/IEC 16390's 10 modules.
+    BarDescription{BAR_IDENTCODE,
+                   "Identcode",
+                   10,
+                   10,
+                   BarCharset::kListed,
+                   "0123456789. ",
+                   nullptr,
+                   ". ",
+                   {Exactly(12, "12 digits"), Exactly(11, "11 digits")},
+                   BarCheckDigit::kIdentcode},
+    // Deutsche Post's Leitcode is interleaved 2 of 5: ISO/IEC 16390's 10 modules.
+    BarDescription{BAR_LEITCODE,
+                   "Leitcode",
+                   10,
+                   10,
+                   BarCharset::kListed,
+                   "0123456789. ",
+                   nullptr,
+                   ". ",
+                   {Exactly(14, "14 digits"), Exactly(13, "13 digits")},
+                   BarCheckDigit::kLeitcode},
+    // ISO/IEC 16388, 4.4: 10 modules on both sides.
+    Plain(BAR_CODE39_EXT, "Code 39 extended", 10, BarCharset::kAscii, nullptr,
+          Between(0, 127, "up to 127 characters")),
+    // AIM USS Code 93, 2.4: 10 modules on both sides.
+    Plain(BAR_CODE93_EXT, "Code 93 extended", 10, BarCharset::kAscii, nullptr,
+          Between(0, 127, "up to 127 characters")),
+    // AIM USS Code 11: 10 modules on both sides.
+    Plain(BAR_CODE11, "Code 11", 10, BarCharset::kListed, "0123456789-", kAnyLength),
+    // The Telepen specification (SB Electronic Systems): 10 modules on both sides.
+    Plain(BAR_TELEPEN, "Telepen", 10, BarCharset::kAscii, nullptr, kAnyLength),
+};
+
+}  // namespace
+
+const BarDescription *BarDescribe(uint32_t type) {
+    for (const BarDescription &d : kDescriptions) {
+        if (d.dwType == type) return &d;
+    }
+    return nullptr;
+}

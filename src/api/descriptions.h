@@ -1,0 +1,53 @@
+// What the registry's rows are to a person rather than to the renderer:
+// each symbology's English name, the quiet zones its standard asks for, and
+// the rules its check applies to a text, in the terms a refusal states them.
+#pragma once
+
+#include <cstdint>
+
+// The check digit a symbology verifies at the end of its text.
+enum class BarCheckDigit : uint8_t {
+    kNone,
+    kEan13,
+    kEan8,
+    kUpcA,
+    kUpcE,
+    kPzn,
+    kLeitcode,
+    kIdentcode,
+    kIsbn
+};
+
+// The characters a symbology can encode.
+enum class BarCharset : uint8_t {
+    kListed,   // those in lpszChars
+    kAscii,    // the 7-bit ones
+    kCode128,  // the 7-bit ones and the function characters 128, 129, 132, 134
+};
+
+// The lengths a check takes, counting the characters it counts (see
+// BarDescription::lpszUncounted and nPrefix): between nMin and nMax, every
+// nStep-th from nMin, or, when dwOnly is not 0, the lengths of its set bits.
+struct BarLengths {
+    uint16_t nMin;
+    uint16_t nMax;
+    uint8_t nStep;
+    uint32_t dwOnly;
+    const char *lpszWords;  // the same in words: "13 digits"
+};
+
+struct BarDescription {
+    uint32_t dwType;
+    const char *lpszEnglish;  // the name in English sentences
+    int32_t nQuietLeft;       // the standard's quiet zones, in modules
+    int32_t nQuietRight;
+    BarCharset charset;
+    const char *lpszChars;      // kListed: the characters, either case where the check folds
+    const char *lpszPrefix;     // a prefix every text starts with (either case), or null
+    const char *lpszUncounted;  // characters the lengths do not count, or null
+    BarLengths lengths[2];      // without and with bAddCheck
+    BarCheckDigit checkDigit;   // verified without bAddCheck
+};
+
+// The description of the row of an exact type, or null.
+const BarDescription *BarDescribe(uint32_t type);
