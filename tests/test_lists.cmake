@@ -19,6 +19,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_leitcode_identcode.cpp
     test_msi.cpp
     test_params.cpp
+    test_picture_layout.cpp
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
