@@ -44,6 +44,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp
+    test_picture_oracles.cpp
     test_postal_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp

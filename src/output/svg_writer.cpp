@@ -1,4 +1,5 @@
 // SVG: the bars as one path, each text as text in the picture's face.
+#include <cmath>
 #include <cstdio>
 
 #include "output/writers.h"
@@ -14,6 +15,12 @@ void AppendNumber(double value, std::string &out) {
 }
 
 void AppendInt(long long value, std::string &out) { out += std::to_string(value); }
+
+// A length cut, not rounded, to the digits written: readers that size
+// their pictures by rounding up get the picture's own pixels.
+void AppendLength(double value, std::string &out) {
+    AppendNumber(std::floor(value * 1e4) / 1e4, out);
+}
 
 // Characters and attribute values: the markup characters as references,
 // the control characters XML 1.0 does not allow as blanks.
@@ -73,9 +80,9 @@ void WriteSvg(const Picture &picture, std::string &out) {
     const double mmPerUnit = 25.4 / picture.resolution;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    AppendNumber(picture.width * mmPerUnit, out);
+    AppendLength(picture.width * mmPerUnit, out);
     out += "mm\" height=\"";
-    AppendNumber(picture.height * mmPerUnit, out);
+    AppendLength(picture.height * mmPerUnit, out);
     out += "mm\" viewBox=\"0 0 ";
     AppendInt(picture.width, out);
     out += ' ';
