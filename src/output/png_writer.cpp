@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "output/writers.h"
 #include "quillmark.h"
@@ -23,8 +25,12 @@ constexpr uint8_t kColourGrey = 0;
 constexpr uint8_t kColourPalette = 3;
 constexpr uint8_t kFilterUp = 2;
 // Level 1: the rows are runs of equal bytes, which the fastest level
-// finds as well as any.
+// finds as well as any. A 4 KiB window and small hash tables: Up-filtered
+// rows repeat at once or not at all, and the tables zlib clears for every
+// stream would cost more than the picture.
 constexpr int kCompression = 1;
+constexpr int kWindowBits = 12;
+constexpr int kMemoryLevel = 4;
 
 void Put32(uint32_t v, std::string &out) {
     out += static_cast<char>(v >> 24);
@@ -60,51 +66,47 @@ Levels MonochromeLevels(const Picture &p) {
     return {p.foreground.Light(), p.background.alpha == 0 || p.background.Light()};
 }
 
-// The rows Up-filtered, deflated into IDAT chunks. Bits stand for palette
-// entries (0 the foreground, 1 the ground) or, when `invert`, their
-// complement.
+// The rows Up-filtered and deflated in one go into one IDAT chunk. Bits
+// stand for palette entries (0 the foreground, 1 the ground) or, when
+// `invert`, their complement; a `constant` picture is all `value`.
 int AppendImage(const Bilevel &raster, bool invert, bool constant, bool value, std::string &out) {
     const size_t rowBytes = (static_cast<size_t>(raster.width) + 7) / 8;
     const auto tailMask =
         static_cast<uint8_t>(raster.width % 8 == 0 ? 0xFF : 0xFF << (8 - raster.width % 8));
-    z_stream z{};
-    if (deflateInit(&z, kCompression) != Z_OK) return BAR_ERR_RESOURCE;
-    std::string filtered(rowBytes + 1, '\0');
-    std::string previous(rowBytes, '\0');
-    std::string row(rowBytes, '\0');
-    unsigned char chunk[1 << 15];
-    size_t start = BeginChunk("IDAT", out);
-    int status = Z_OK;
-    for (int y = 0; y <= raster.height && status != Z_STREAM_END; ++y) {
-        const bool last = y == raster.height;
-        if (!last) {
-            const char *bits = raster.rows.data() + static_cast<size_t>(y) * raster.stride;
-            for (size_t i = 0; i < rowBytes; ++i) {
-                uint8_t b = static_cast<uint8_t>(bits[i]);
-                if (constant) b = value ? 0xFF : 0x00;
-                if (invert) b = static_cast<uint8_t>(~b);
-                if (i + 1 == rowBytes) b &= tailMask;
-                row[i] = static_cast<char>(b);
-            }
-            filtered[0] = static_cast<char>(kFilterUp);
-            for (size_t i = 0; i < rowBytes; ++i)
-                filtered[i + 1] = static_cast<char>(row[i] - previous[i]);
-            previous.swap(row);
-            z.next_in = reinterpret_cast<Bytef *>(filtered.data());
-            z.avail_in = static_cast<uInt>(filtered.size());
-        }
-        do {
-            z.next_out = chunk;
-            z.avail_out = sizeof chunk;
-            status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR) {
-                deflateEnd(&z);
-                return BAR_ERR_RESOURCE;
-            }
-            out.append(reinterpret_cast<const char *>(chunk), sizeof chunk - z.avail_out);
-        } while (z.avail_out == 0 || (last && status != Z_STREAM_END));
+    const uint8_t flip = invert ? 0xFF : 0x00;
+    const size_t height = static_cast<size_t>(raster.height);
+    std::string filtered(height * (rowBytes + 1), '\0');
+    std::vector<uint8_t> rows(2 * rowBytes, 0);
+    uint8_t *previous = rows.data(), *row = rows.data() + rowBytes;
+    const std::vector<uint8_t> level(rowBytes, value ? 0xFF : 0x00);
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t *bits =
+            constant ? level.data()
+                     : reinterpret_cast<const uint8_t *>(raster.rows.data() + y * raster.stride);
+        for (size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(bits[i] ^ flip);
+        row[rowBytes - 1] &= tailMask;
+        auto *line = reinterpret_cast<uint8_t *>(filtered.data() + y * (rowBytes + 1));
+        line[0] = kFilterUp;
+        for (size_t i = 0; i < rowBytes; ++i)
+            line[i + 1] = static_cast<uint8_t>(row[i] - previous[i]);
+        std::swap(previous, row);
     }
+    z_stream z{};
+    if (deflateInit2(&z, kCompression, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return BAR_ERR_RESOURCE;
+    const size_t start = BeginChunk("IDAT", out);
+    const size_t at = out.size();
+    const uLong bound = deflateBound(&z, static_cast<uLong>(filtered.size()));
+    out.resize(at + bound);
+    z.next_in = reinterpret_cast<Bytef *>(filtered.data());
+    z.avail_in = static_cast<uInt>(filtered.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data() + at);
+    z.avail_out = static_cast<uInt>(bound);
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(at + (bound - z.avail_out));
     deflateEnd(&z);
+    if (status != Z_STREAM_END) return BAR_ERR_RESOURCE;
     EndChunk(start, out);
     return BAR_OK;
 }
