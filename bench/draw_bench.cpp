@@ -1,6 +1,7 @@
 // Type detection and BarToBarDC into a surface that does nothing, for a
 // typical text of every registry row, each beside its floor (the cost of
-// its own surface calls alone) and beside zint encoding the same data.
+// its own surface calls alone) and beside zint encoding the same data; the
+// same symbols as records (BarToSymbol), and the sentences of refusals.
 #include <string>
 #include <vector>
 
@@ -113,6 +114,49 @@ void Draw(benchmark::State &state, const DrawCase &c) {
     state.counters["calls"] = CountSurfaceCalls(kRect, params);
 }
 
+// The symbol as a record: its drawing onto the library's recording surface
+// and the one block that holds it, released again.
+void Symbol(benchmark::State &state, const DrawCase &c) {
+    if (!Drawable(state, c)) return;
+    const BarParams params = ParamsOf(c);
+    const auto record = [&] { BarSymbolFree(BarToSymbol(&params, kRect.bottom, 12)); };
+    BarSymbol *symbol = BarToSymbol(&params, kRect.bottom, 12);
+    if (symbol == nullptr) {
+        state.SkipWithError("no record");
+        return;
+    }
+    state.counters["bars"] = symbol->nBarCount;
+    BarSymbolFree(symbol);
+    CountHeapOfOneCall(state, record);
+    for (auto _ : state) record();
+}
+
+struct RefusalCase {
+    std::string name;
+    std::string text;
+    DWORD mask;
+};
+
+// One refusal of each kind the sentence states, and a mask of every row.
+const std::vector<RefusalCase> &RefusalCases() {
+    static const std::vector<RefusalCase> cases = {
+        {"check-digit", "4006381333932", BAR_EAN13},
+        {"character", "CODE-39a", BAR_CODE39},
+        {"length", "12345", BAR_2OF5_INTERLEAVED},
+        {"addon", "4006381333931+123", BAR_EAN13 | BAR_EAN5},
+        {"every-row", "\xE9t\xE9", kEveryType},
+    };
+    return cases;
+}
+
+void Refusal(benchmark::State &state, const RefusalCase &c) {
+    char sentence[4096];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            BarWhyRefused(c.text.c_str(), c.mask, 0, sentence, sizeof sentence));
+    }
+}
+
 #ifdef QUILLMARK_BENCH_ZINT
 ZintCase ZintCaseOf(const DrawCase &c) {
     return ZintCase{c.type, c.zintData.empty() ? c.text : c.zintData};
@@ -163,7 +207,10 @@ void RegisterDrawBenchmarks() {
     for (const DrawCase &c : DrawCases()) {
         benchmark::RegisterBenchmark(("Detect/" + c.name).c_str(), Detect, c);
         RegisterCase("Draw", c);
+        benchmark::RegisterBenchmark(("Symbol/" + c.name).c_str(), Symbol, c);
     }
+    for (const RefusalCase &c : RefusalCases())
+        benchmark::RegisterBenchmark(("Refusal/" + c.name).c_str(), Refusal, c);
     auto lengths = [](benchmark::internal::Benchmark *b) {
         for (const int length : kCode128Lengths) b->Arg(length);
     };

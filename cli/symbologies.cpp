@@ -1,47 +1,48 @@
 #include "symbologies.h"
 
-#include <cctype>
-
 namespace qm {
 
 namespace {
 
-// In the order --list shows them.
+// A row of the program's table: the library's short name for the type.
+Symbology Row(DWORD type, const char *example) { return {BarCodeAlias(type), type, example}; }
+
+// In the order --list shows them, each with a text it accepts.
 const std::vector<Symbology> kSymbologies = {
-    {"ean13", BAR_EAN13, "4006381333931"},
-    {"ean8", BAR_EAN8, "96385074"},
-    {"upca", BAR_UPCA, "036000291452"},
-    {"upce", BAR_UPCE, "01234565"},
-    {"isbn", BAR_ISBN, "3-86680-192-0"},
-    {"ean13+5", BAR_EAN13 | BAR_EAN5, "4006381333931+54495"},
-    {"ean13+2", BAR_EAN13 | BAR_EAN2, "4006381333931+12"},
-    {"upca+5", BAR_UPCA | BAR_EAN5, "036000291452+54495"},
-    {"upca+2", BAR_UPCA | BAR_EAN2, "036000291452+12"},
-    {"ean8+5", BAR_EAN8 | BAR_EAN5, "96385074+54495"},
-    {"ean8+2", BAR_EAN8 | BAR_EAN2, "96385074+12"},
-    {"upce+5", BAR_UPCE | BAR_EAN5, "01234565+54495"},
-    {"upce+2", BAR_UPCE | BAR_EAN2, "01234565+12"},
-    {"isbn+5", BAR_ISBN | BAR_EAN5, "3-86680-192-0+54495"},
-    {"ean5", BAR_EAN5, "54495"},
-    {"ean2", BAR_EAN2, "12"},
-    {"itf", BAR_2OF5_INTERLEAVED, "12345670"},
-    {"2of5-industrial", BAR_2OF5_INDUSTRIAL, "1234567"},
-    {"2of5-matrix", BAR_2OF5_MATRIX, "1234567"},
-    {"leitcode", BAR_LEITCODE, "21348075016401"},
-    {"identcode", BAR_IDENTCODE, "563102430313"},
-    {"code39", BAR_CODE39, "CODE-39"},
-    {"code39-ext", BAR_CODE39_EXT, "Code 39 ext"},
-    {"pzn", BAR_PZN, "PZN-1234562"},
-    {"code93", BAR_CODE93, "CODE 93"},
-    {"code93-ext", BAR_CODE93_EXT, "Code 93 ext"},
-    {"code128", BAR_CODE128, "Hello, world"},
-    {"gs1-128", BAR_EAN128, "0101234567890128"},
-    {"codabar", BAR_CODABAR, "A40156B"},
-    {"code11", BAR_CODE11, "123-45"},
-    {"msi", BAR_MSI, "1234567"},
-    {"telepen", BAR_TELEPEN, "Telepen"},
-    {"postnet", BAR_POSTNET, "12345"},
-    {"rm4scc", BAR_RM4SCC, "SN34RD1A"},
+    Row(BAR_EAN13, "4006381333931"),
+    Row(BAR_EAN8, "96385074"),
+    Row(BAR_UPCA, "036000291452"),
+    Row(BAR_UPCE, "01234565"),
+    Row(BAR_ISBN, "3-86680-192-0"),
+    Row(BAR_EAN13 | BAR_EAN5, "4006381333931+54495"),
+    Row(BAR_EAN13 | BAR_EAN2, "4006381333931+12"),
+    Row(BAR_UPCA | BAR_EAN5, "036000291452+54495"),
+    Row(BAR_UPCA | BAR_EAN2, "036000291452+12"),
+    Row(BAR_EAN8 | BAR_EAN5, "96385074+54495"),
+    Row(BAR_EAN8 | BAR_EAN2, "96385074+12"),
+    Row(BAR_UPCE | BAR_EAN5, "01234565+54495"),
+    Row(BAR_UPCE | BAR_EAN2, "01234565+12"),
+    Row(BAR_ISBN | BAR_EAN5, "3-86680-192-0+54495"),
+    Row(BAR_EAN5, "54495"),
+    Row(BAR_EAN2, "12"),
+    Row(BAR_2OF5_INTERLEAVED, "12345670"),
+    Row(BAR_2OF5_INDUSTRIAL, "1234567"),
+    Row(BAR_2OF5_MATRIX, "1234567"),
+    Row(BAR_LEITCODE, "21348075016401"),
+    Row(BAR_IDENTCODE, "563102430313"),
+    Row(BAR_CODE39, "CODE-39"),
+    Row(BAR_CODE39_EXT, "Code 39 ext"),
+    Row(BAR_PZN, "PZN-1234562"),
+    Row(BAR_CODE93, "CODE 93"),
+    Row(BAR_CODE93_EXT, "Code 93 ext"),
+    Row(BAR_CODE128, "Hello, world"),
+    Row(BAR_EAN128, "0101234567890128"),
+    Row(BAR_CODABAR, "A40156B"),
+    Row(BAR_CODE11, "123-45"),
+    Row(BAR_MSI, "1234567"),
+    Row(BAR_TELEPEN, "Telepen"),
+    Row(BAR_POSTNET, "12345"),
+    Row(BAR_RM4SCC, "SN34RD1A"),
 };
 
 constexpr DWORD kRetail = BAR_EAN13 | BAR_EAN8 | BAR_UPCA | BAR_UPCE | BAR_EAN5 | BAR_EAN2;
@@ -62,12 +63,6 @@ constexpr Family kFamilies[] = {
     {"Code 128", BAR_CODE128},
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 const std::vector<Symbology> &Symbologies() { return kSymbologies; }
@@ -80,11 +75,7 @@ const Symbology *FindByType(DWORD type) {
 }
 
 const Symbology *FindByName(std::string_view name) {
-    const std::string wanted = Lower(name);
-    for (const Symbology &s : kSymbologies) {
-        if (wanted == s.alias || wanted == Lower(BarCodeName(s.type))) return &s;
-    }
-    return nullptr;
+    return FindByType(BarCodeTypeFromName(std::string(name).c_str()));
 }
 
 DWORD Detect(const std::string &text, DWORD mask, int addCheck) {

@@ -1,6 +1,7 @@
 // What the program knows about each symbology beyond the library's
-// interface: a short name to type and an example; detection in the order a
-// user means, and the library's reason a text is refused.
+// interface: the order --list shows them in and an example each; detection
+// in the order a user means. The short names, and the reason a text is
+// refused, are the library's.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,7 @@
 namespace qm {
 
 struct Symbology {
-    const char *alias;    // the name for -t
+    const char *alias;    // the name for -t: BarCodeAlias
     DWORD type;           // the library's type bit or bits
     const char *example;  // a text it accepts without --check
 };
@@ -24,7 +25,8 @@ const std::vector<Symbology> &Symbologies();
 // The row of an exact type, or null.
 const Symbology *FindByType(DWORD type);
 
-// The row for a -t name: an alias or the library's own name, in any case.
+// The row for a -t name: an alias, an English name or the library's
+// display name, in any case (BarCodeTypeFromName).
 const Symbology *FindByName(std::string_view name);
 
 // The symbology the program picks for a text among the allowed types

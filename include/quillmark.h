@@ -184,6 +184,15 @@ QUILLMARK_API void WINAPI BarParamsSetType(BarParams *params, DWORD mask);
 QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck);
 QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 
+/* Extension: the short name a user types for the symbology of an exact
+ * type ("ean13", "ean13+5", "itf", "gs1-128"), lower case and without
+ * blanks, or null when no symbology has that type. BarCodeTypeFromName
+ * gives the type of a short name, of an English name ("EAN-13",
+ * "Interleaved 2 of 5") or of a BarCodeName, in any case of letters; 0 when
+ * the name is none of them or null. */
+QUILLMARK_API const char *WINAPI BarCodeAlias(DWORD type);
+QUILLMARK_API DWORD WINAPI BarCodeTypeFromName(const char *name);
+
 /* The device-independent renderer: nonzero when the symbol was drawn. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 

@@ -18,6 +18,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_isbn.cpp
     test_leitcode_identcode.cpp
     test_msi.cpp
+    test_names.cpp
     test_params.cpp
     test_picture_layout.cpp
     test_postal.cpp
@@ -48,7 +49,8 @@ set(QUILLMARK_ORACLE_TESTS
     test_postal_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp
-    test_two_of_five_oracles.cpp)
+    test_two_of_five_oracles.cpp
+    test_why_refused_oracles.cpp)
 
 # Our stand-in for Win32, which the Windows build replaces by the real one,
 # and what only builds on it have: POSIX file kinds, the stand-in's fault

@@ -72,7 +72,9 @@ TEST(BarWhyRefused, SaysWhyEachSymbologyRefusesTheText) {
         {"11234565", BAR_UPCE, 0, "UPC-E takes number system 0 only: the text begins with '0'"},
         {"3-8668X-192-0", BAR_ISBN, 0,
          "ISBN has 'X' only as its check character, not at character 7"},
-        {"1234567", BAR_PZN, 0, "PZN takes 'PZN-' and 7 digits, beginning with 'PZN-'"},
+        {"1234567", BAR_PZN, 0, "PZN takes 7 digits, beginning with 'PZN-'"},
+        {"pzn-12345", BAR_PZN, 0,
+         "PZN takes 7 digits (6 digits when its check digit is added); this text has 5"},
         {"", BAR_CODE128, 0, "Code 128 needs at least one character"},
         // A composite names the part that is refused, and places its characters in the
         // whole text.

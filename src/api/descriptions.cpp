@@ -115,7 +115,7 @@ constexpr std::array kDescriptions{
                    kDigits,
                    "PZN-",
                    nullptr,
-                   {Exactly(7, "'PZN-' and 7 digits"), Exactly(6, "'PZN-' and 6 digits")},
+                   {Exactly(7, "7 digits"), Exactly(6, "6 digits")},
                    BarCheckDigit::kPzn},
     // ISO/IEC 16388, 4.4: 10 modules on both sides.
     Plain(BAR_CODE39, "Code 39", 10, BarCharset::kListed, kCode39Chars, kAnyLength),
@@ -183,7 +183,77 @@ constexpr std::array kDescriptions{
     Plain(BAR_TELEPEN, "Telepen", 10, BarCharset::kAscii, nullptr, kAnyLength),
 };
 
+// The short names users type, one per row: lower case, no blanks.
+struct Alias {
+    uint32_t type;
+    const char *alias;
+};
+constexpr std::array kAliases{
+    Alias{BAR_EAN13, "ean13"},
+    Alias{BAR_EAN8, "ean8"},
+    Alias{BAR_UPCA, "upca"},
+    Alias{BAR_UPCE, "upce"},
+    Alias{BAR_ISBN, "isbn"},
+    Alias{BAR_EAN13 | BAR_EAN5, "ean13+5"},
+    Alias{BAR_EAN13 | BAR_EAN2, "ean13+2"},
+    Alias{BAR_UPCA | BAR_EAN5, "upca+5"},
+    Alias{BAR_UPCA | BAR_EAN2, "upca+2"},
+    Alias{BAR_EAN8 | BAR_EAN5, "ean8+5"},
+    Alias{BAR_EAN8 | BAR_EAN2, "ean8+2"},
+    Alias{BAR_UPCE | BAR_EAN5, "upce+5"},
+    Alias{BAR_UPCE | BAR_EAN2, "upce+2"},
+    Alias{BAR_ISBN | BAR_EAN5, "isbn+5"},
+    Alias{BAR_EAN5, "ean5"},
+    Alias{BAR_EAN2, "ean2"},
+    Alias{BAR_2OF5_INTERLEAVED, "itf"},
+    Alias{BAR_2OF5_INDUSTRIAL, "2of5-industrial"},
+    Alias{BAR_2OF5_MATRIX, "2of5-matrix"},
+    Alias{BAR_LEITCODE, "leitcode"},
+    Alias{BAR_IDENTCODE, "identcode"},
+    Alias{BAR_CODE39, "code39"},
+    Alias{BAR_CODE39_EXT, "code39-ext"},
+    Alias{BAR_PZN, "pzn"},
+    Alias{BAR_CODE93, "code93"},
+    Alias{BAR_CODE93_EXT, "code93-ext"},
+    Alias{BAR_CODE128, "code128"},
+    Alias{BAR_EAN128, "gs1-128"},
+    Alias{BAR_CODABAR, "codabar"},
+    Alias{BAR_CODE11, "code11"},
+    Alias{BAR_MSI, "msi"},
+    Alias{BAR_TELEPEN, "telepen"},
+    Alias{BAR_POSTNET, "postnet"},
+    Alias{BAR_RM4SCC, "rm4scc"},
+};
+static_assert(kAliases.size() == kDescriptions.size());
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const char *a, const char *b) {
+    if (a == nullptr || b == nullptr) return false;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (Lower(*a) != Lower(*b)) return false;
+    }
+    return *a == *b;
+}
+
 }  // namespace
+
+const char *BarAliasOf(uint32_t type) {
+    for (const Alias &a : kAliases) {
+        if (a.type == type) return a.alias;
+    }
+    return nullptr;
+}
+
+uint32_t BarTypeOfName(const char *name) {
+    if (name == nullptr) return 0;
+    for (const BarDescription &d : kDescriptions) {
+        if (SameName(name, BarAliasOf(d.dwType)) || SameName(name, d.lpszEnglish) ||
+            SameName(name, BarCodeName(d.dwType)))
+            return d.dwType;
+    }
+    return 0;
+}
 
 const BarDescription *BarDescribe(uint32_t type) {
     for (const BarDescription &d : kDescriptions) {

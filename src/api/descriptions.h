@@ -1,6 +1,7 @@
 // What the registry's rows are to a person rather than to the renderer:
-// each symbology's English name, the quiet zones its standard asks for, and
-// the rules its check applies to a text, in the terms a refusal states them.
+// each symbology's English name and the short name a user types, the quiet
+// zones its standard asks for, and the rules its check applies to a text,
+// in the terms a refusal states them.
 #pragma once
 
 #include <cstdint>
@@ -51,3 +52,10 @@ struct BarDescription {
 
 // The description of the row of an exact type, or null.
 const BarDescription *BarDescribe(uint32_t type);
+
+// The short name a user types for the row of an exact type, or null.
+const char *BarAliasOf(uint32_t type);
+
+// The type whose alias, English name or display name (BarCodeName) the
+// name is, in any case; 0 for none.
+uint32_t BarTypeOfName(const char *name);

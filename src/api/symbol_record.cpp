@@ -2,6 +2,8 @@
 // what BarToBarDC draws at one unit per module, so that the record and the
 // drawing cannot disagree.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -150,6 +152,11 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
     try {
         Recorder recorder;
         recorder.dc = {&recorder, RecordBar, RecordAlign, RecordText, IgnoreFill, RecordTextHeight};
+        // A bar and the space behind it take two modules at least, and a row
+        // shows a character a text call at most, a few calls besides: room
+        // for all of them before the drawing, not growth during it.
+        recorder.bars.reserve(static_cast<size_t>(std::min(width / 2 + 2, 4 * BAR_MAX_TEXT)));
+        recorder.texts.reserve(std::strlen(params->lpszText) + 8);
         // The text height as the renderer takes pfnGetTextHeight's answer.
         recorder.textHeight = static_cast<int32_t>(
             std::min<int64_t>(std::llabs(int64_t{nTextHeight}), kBarMaxTextHeight));
@@ -161,7 +168,8 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
         if (BarToBarDC(&recorder.dc, &rect, &upright) == 0 || recorder.bars.empty()) return nullptr;
         return Pack(recorder, BarCodeType(params->lpszText, params->dwTypeMask, params->bAddCheck),
                     width, nHeight);
-    } catch (const std::bad_alloc &) {
+    } catch (...) {
+        // Out of memory while recording: no record rather than half of one.
         return nullptr;
     }
 }

@@ -177,6 +177,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(first.result == second.result && first.calls == second.calls, "deterministic",
             "two drawings of one input differ; " + what);
 
+    // The record of the symbol, at one unit per module and the target's
+    // height, is made exactly when the upright drawing it records is, and
+    // holds that drawing's bars and texts.
+    if (steady) {
+        const int64_t across = int64_t{rect.bottom} - rect.top;
+        const int height =
+            across >= 0 && across <= (int64_t{1} << 28) ? static_cast<int>(across) : 0;
+        BarSymbol *symbol = BarToSymbol(&params, height, host.heights[0]);
+        BarParams upright = params;
+        upright.nOrientation = 0;
+        upright.nAlign = BAR_ALIGN_LEFT;
+        upright.bFillBackground = 0;
+        const RECT symbolRect{0, 0, BarSymbolWidth(&params), height};
+        const Drawing drawn = Draw(symbolRect, upright, host);
+        Axes ignored{};
+        const bool expected =
+            SymbolAxes(params.nOrientation, &ignored) && height >= 1 && drawn.result != 0;
+        Require((symbol != nullptr) == expected, "record-iff-drawn",
+                std::string(symbol != nullptr ? "a record" : "no record") + " of the height " +
+                    std::to_string(height) + "; " + what);
+        if (symbol != nullptr) {
+            size_t bars = 0, texts = 0;
+            bool same = true;
+            for (const Call &c : drawn.calls) {
+                if (c.kind == Call::kRectangle && bars < symbol->nBarCount) {
+                    const BarSymbolBar &b = symbol->lpBars[bars++];
+                    same = same && std::min(c.a, c.c) == b.nLeft &&
+                           std::max(c.a, c.c) == b.nRight && std::min(c.b, c.d) == b.nTop &&
+                           std::max(c.b, c.d) == b.nBottom;
+                } else if (c.kind == Call::kRectangle) {
+                    ++bars;
+                }
+                if (c.kind == Call::kTextOut && texts < symbol->nTextCount) {
+                    const BarSymbolText &t = symbol->lpTexts[texts++];
+                    same = same && t.nAlong == c.a && t.nAcross == c.b && c.text == t.lpszText;
+                } else if (c.kind == Call::kTextOut) {
+                    ++texts;
+                }
+            }
+            Require(same && bars == symbol->nBarCount && texts == symbol->nTextCount,
+                    "record-is-drawing", "the record differs from its drawing; " + what);
+        }
+        BarSymbolFree(symbol);
+    }
+
     const DWORD type = BarCodeType(text.get(), params.dwTypeMask, params.bAddCheck);
     Require(first.result == 0 || type != 0, "accepted",
             "drawn although no allowed symbology accepts the text; " + what);

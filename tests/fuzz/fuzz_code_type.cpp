@@ -1,4 +1,5 @@
-// BarCodeType and BarCodeName with any mask, check flag, type and text.
+// BarCodeType, BarCodeName, BarCodeTypeFromName and BarWhyRefused with any
+// mask, check flag, type and text.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -43,5 +44,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 "a row outside its own type; " + what);
     }
     Require(BarCodeName(0) == nullptr, "named", "a name for type 0");
+    if (name != nullptr)
+        Require(BarCodeTypeFromName(name) == named, "named", "a name that leads elsewhere");
+
+    // A sentence exactly for the texts that would not be drawn, whole in a
+    // buffer of its length, cut and terminated in a smaller one.
+    BarParams params{};
+    params.lpszText = text.get();
+    params.dwTypeMask = mask;
+    params.bAddCheck = addCheck;
+    const bool drawn = BarSymbolWidth(&params) > 0;
+    const int sentence = BarWhyRefused(text.get(), mask, addCheck, nullptr, 0);
+    Require((sentence == 0) == drawn, "refusal-iff-not-drawn",
+            "sentence of " + std::to_string(sentence) + " bytes; " + what);
+    std::string buffer(static_cast<size_t>(sentence > 0 ? sentence : 0) + 2, 'x');
+    Require(BarWhyRefused(text.get(), mask, addCheck, buffer.data(), sentence + 1) == sentence &&
+                std::strlen(buffer.c_str()) == static_cast<size_t>(sentence) &&
+                buffer[static_cast<size_t>(sentence) + 1] == 'x',
+            "refusal-in-buffer", what);
+    if (sentence > 4) {
+        std::string small(6, 'x');
+        Require(BarWhyRefused(text.get(), mask, addCheck, small.data(), 4) == sentence &&
+                    std::strlen(small.c_str()) == 3 && small[4] == 'x',
+                "refusal-cut", what);
+    }
     return 0;
 }

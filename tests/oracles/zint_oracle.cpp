@@ -4,6 +4,8 @@
 
 #include <zint.h>
 
+#include <string>
+
 namespace qmtest {
 
 static_assert(zint::kCode11 == BARCODE_CODE11);
@@ -30,6 +32,18 @@ static_assert(zint::kRm4scc == BARCODE_RM4SCC);
 std::string ZintModules(int symbology, const std::string &data, int option2) {
     const std::vector<std::string> rows = ZintRows(symbology, data, option2);
     return rows.empty() ? std::string() : rows[0];
+}
+
+std::string ZintText(int symbology, const std::string &data) {
+    zint_symbol *symbol = ZBarcode_Create();
+    if (symbol == nullptr) return {};
+    symbol->symbology = symbology;
+    std::string text;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.c_str());
+    if (ZBarcode_Encode(symbol, bytes, static_cast<int>(data.size())) < ZINT_ERROR)
+        text = reinterpret_cast<const char *>(symbol->text);
+    ZBarcode_Delete(symbol);
+    return text;
 }
 
 }  // namespace qmtest

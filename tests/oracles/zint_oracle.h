@@ -40,4 +40,9 @@ constexpr int kRm4scc = 70;
 // most linear symbologies: 1 adds the check character). Empty on error.
 std::string ZintModules(int symbology, const std::string &data, int option2 = 0);
 
+// The human-readable text zint prints under the symbol it encodes for the
+// data (for the EAN/UPC family: the data and the check digit zint adds).
+// Empty on error.
+std::string ZintText(int symbology, const std::string &data);
+
 }  // namespace qmtest

@@ -2,7 +2,8 @@
 // surface, into its own files and onto the one clipboard: every result must
 // equal what the same call gives alone. Built under ThreadSanitizer by
 // scripts/test.d/tsan.sh, which then also proves the calls share no data
-// unguarded. Only the public interface is used.
+// unguarded. Only the public interface is used; the symbol record and the
+// refusal sentence are made alongside.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -97,6 +98,8 @@ struct Outcome {
     std::string calls;
     int bmpResult = -1, wmfResult = -1, clipboardResult = -1;
     std::string bmp, wmf;
+    std::string record;  // the symbol record's bars and texts
+    std::string why;     // the refusal of the text under the other check flag
     bool operator==(const Outcome &) const = default;
 };
 
@@ -129,6 +132,23 @@ Outcome Render(const Case &c, const fs::path &dir) {
     out.wmfResult = BarToWmf(wmf.c_str(), cx, cy, 1440, &params);
     out.wmf = ReadFile(wmf);
     out.clipboardResult = BarToClipboard(cx, cy, 1440, &params);
+
+    if (BarSymbol *symbol = BarToSymbol(&params, 200, 12)) {
+        for (uint32_t i = 0; i < symbol->nBarCount; ++i) {
+            const BarSymbolBar &b = symbol->lpBars[i];
+            out.record += "R " + std::to_string(b.nLeft) + " " + std::to_string(b.nTop) + " " +
+                          std::to_string(b.nRight) + " " + std::to_string(b.nBottom) + "\n";
+        }
+        for (uint32_t i = 0; i < symbol->nTextCount; ++i) {
+            const BarSymbolText &t = symbol->lpTexts[i];
+            out.record += "T " + std::to_string(t.nAlong) + " " + std::to_string(t.nAcross) + " " +
+                          t.lpszText + "\n";
+        }
+        BarSymbolFree(symbol);
+    }
+    char why[512];
+    BarWhyRefused(c.text, c.type, c.addCheck != 0 ? 0 : 1, why, sizeof why);
+    out.why = why;
     return out;
 }
 
@@ -172,6 +192,7 @@ TEST(Threads, DrawAtOnceAsAlone) {
         EXPECT_NE(a.clipboardResult, 0);
         EXPECT_GT(a.bmp.size(), 62u);
         EXPECT_GT(a.wmf.size(), 22u);
+        EXPECT_FALSE(a.record.empty());
     }
     for (int t = 0; t < kThreads; ++t) {
         for (int r = 0; r < kRounds; ++r) {
@@ -186,6 +207,8 @@ TEST(Threads, DrawAtOnceAsAlone) {
             EXPECT_TRUE(got.bmp == want.bmp) << "the bitmaps differ";
             EXPECT_EQ(got.wmfResult, want.wmfResult);
             EXPECT_TRUE(got.wmf == want.wmf) << "the metafiles differ";
+            EXPECT_EQ(got.record, want.record);
+            EXPECT_EQ(got.why, want.why);
             // The clipboard is one for the whole desktop: a thread that finds
             // it held open by another places nothing and gets 0.
             if (got.clipboardResult != 0) {

@@ -291,6 +291,16 @@ const Export kExports[] = {
      [](uintptr_t r, Host &) {
          return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "2 aus 5 industrial") == 0;
      }},
+    {"BarCodeAlias", 4, 20000, [](Host &) { return Words{BAR_2OF5_INTERLEAVED}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarCodeAlias)>(f)(BAR_2OF5_INTERLEAVED)); },
+     [](uintptr_t r, Host &) {
+         return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "itf") == 0;
+     }},
+    {"BarCodeTypeFromName", 4, 20000, [](Host &) { return Words{Word("Interleaved 2 of 5")}; },
+     [](FARPROC f, Host &) {
+         return uintptr_t{As<decltype(&BarCodeTypeFromName)>(f)("Interleaved 2 of 5")};
+     },
+     [](uintptr_t r, Host &) { return r == BAR_2OF5_INTERLEAVED; }},
     // Interleaved 2 of 5 of 1234: 2 start bars, 5 bars per digit pair, 2 stop
     // bars. The surface's operations are WINAPI too: were the DLL to call
     // them with the wrong convention, the stack would drift with every bar.
