@@ -17,6 +17,7 @@
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/png_file.h"
+#include "support/rotate.h"
 
 #ifndef QUILLMARK_RSVG_CONVERT
 #define QUILLMARK_RSVG_CONVERT ""
@@ -281,28 +282,43 @@ TextInk FindTextInk(const qmtest::Image &image, int barColumn) {
     return ink;
 }
 
-TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormat) {
+// Turned back upright, every orientation's text lies in the same band
+// with ink of the same extent: not mirrored, not on the far side of its
+// anchor.
+TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
     REQUIRE_READERS();
     for (const DWORD format : kFormats) {
-        SCOPED_TRACE(Extension(format));
-        TempDir dir;
-        BarPictureOptions o = Options(format);
-        o.nTextHeight = 300;  // 35 pixels at 300 per inch
-        BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
-        p.nTextPos = BAR_TEXT_BELOW;
-        const std::string bytes = Picture(o, p, dir);
-        const PngFile picture = Drawn(bytes, o, p, dir);
-        ASSERT_TRUE(picture.valid) << picture.error;
-        const qmtest::Image image = picture.Grey();
-        const int firstBar = 10 * 4;  // Code 39's quiet zone of 10 modules
-        ASSERT_TRUE(Dark(image, firstBar, 10));
-        const TextInk ink = FindTextInk(image, firstBar);
-        ASSERT_EQ(ink.barsBottom, image.height - 35);
-        ASSERT_GE(ink.top, 0) << "no text";
-        EXPECT_GT(ink.top, ink.barsBottom);
-        EXPECT_LT(ink.bottom, image.height);
-        EXPECT_GT(ink.bottom - ink.top, 35 / 2);  // capitals of most of the em
-        EXPECT_NEAR((ink.left + ink.right) / 2.0, image.width / 2.0, 8);
+        TextInk upright;
+        for (const int orientation : {0, 900, 1800, 2700}) {
+            SCOPED_TRACE(Extension(format) + " at " + std::to_string(orientation));
+            TempDir dir;
+            BarPictureOptions o = Options(format);
+            o.nTextHeight = 300;  // 35 pixels at 300 per inch
+            BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
+            p.nTextPos = BAR_TEXT_BELOW;
+            p.nOrientation = orientation;
+            const PngFile picture = Drawn(Picture(o, p, dir), o, p, dir);
+            ASSERT_TRUE(picture.valid) << picture.error;
+            const qmtest::Image image = qmtest::Rotate(picture.Grey(), (3600 - orientation) % 3600);
+            const int firstBar = 10 * 4;  // Code 39's quiet zone of 10 modules
+            ASSERT_TRUE(Dark(image, firstBar, 10));
+            const TextInk ink = FindTextInk(image, firstBar);
+            // Ghostscript's bars may grow by the pixel a fill touches.
+            ASSERT_NEAR(ink.barsBottom, image.height - 35, format == BAR_PICTURE_EPS ? 1 : 0);
+            ASSERT_GE(ink.top, 0) << "no text";
+            EXPECT_GT(ink.top, ink.barsBottom);
+            EXPECT_LT(ink.bottom, image.height);
+            EXPECT_GT(ink.bottom - ink.top, 35 / 2);  // capitals of most of the em
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, image.width / 2.0, 8);
+            if (orientation == 0) {
+                upright = ink;
+                continue;
+            }
+            EXPECT_NEAR(ink.top, upright.top, 2);
+            EXPECT_NEAR(ink.bottom, upright.bottom, 2);
+            EXPECT_NEAR(ink.left, upright.left, 2);
+            EXPECT_NEAR(ink.right, upright.right, 2);
+        }
     }
 }
 
