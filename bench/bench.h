@@ -55,5 +55,6 @@ std::filesystem::path &TempDir();
 
 void RegisterDrawBenchmarks();
 void RegisterFileBenchmarks();
+void RegisterPictureBenchmarks();
 
 }  // namespace qmbench

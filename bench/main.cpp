@@ -1,5 +1,6 @@
 // The benchmarks of the public interface: every registry row drawn, the
-// files written, Code 128 by length; zint beside them where it is found.
+// files and pictures written, Code 128 by length; zint beside them where
+// it is found.
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
 
     qmbench::RegisterDrawBenchmarks();
     qmbench::RegisterFileBenchmarks();
+    qmbench::RegisterPictureBenchmarks();
     qmbench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

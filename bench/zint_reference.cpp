@@ -113,7 +113,10 @@ ZintBitmap ZintBitmapNear(const ZintCase &c, int widthPx, int heightPx) {
     return size;
 }
 
-bool ZintWriteBmp(const ZintCase &c, const ZintBitmap &size, const std::string &file) {
+namespace {
+
+// zint chooses the format by the file's extension.
+bool ZintPrint(const ZintCase &c, const ZintBitmap &size, const std::string &file) {
     zint_symbol *symbol = Prepared(*RowOf(c.type));
     if (symbol == nullptr) return false;
     symbol->scale = size.scale;
@@ -123,6 +126,16 @@ bool ZintWriteBmp(const ZintCase &c, const ZintBitmap &size, const std::string &
         ZBarcode_Encode_and_Print(symbol, Bytes(c.data), static_cast<int>(c.data.size()), 0);
     ZBarcode_Delete(symbol);
     return result < ZINT_ERROR;
+}
+
+}  // namespace
+
+bool ZintWriteBmp(const ZintCase &c, const ZintBitmap &size, const std::string &file) {
+    return ZintPrint(c, size, file);
+}
+
+bool ZintWritePng(const ZintCase &c, const ZintBitmap &size, const std::string &file) {
+    return ZintPrint(c, size, file);
 }
 
 }  // namespace qmbench

@@ -29,5 +29,7 @@ ZintBitmap ZintBitmapNear(const ZintCase &c, int widthPx, int heightPx);
 // ZBarcode_Create, ZBarcode_Encode_and_Print into file (a .bmp),
 // ZBarcode_Delete: true when written.
 bool ZintWriteBmp(const ZintCase &c, const ZintBitmap &size, const std::string &file);
+// The same into a .png file, through zint's own PNG writer.
+bool ZintWritePng(const ZintCase &c, const ZintBitmap &size, const std::string &file);
 
 }  // namespace qmbench

@@ -34,6 +34,18 @@ set(QUILLMARK_WINDOWS_SOURCES
   src/windows/file_export.cpp
   src/windows/gdi_renderer.cpp)
 
+# The picture files, PNG, SVG and EPS: one layout of the symbol's record
+# and a writer per format. Beside the back-ends, whose GDI draws the raster
+# text and whose atomic file writes every file.
+set(QUILLMARK_OUTPUT_SOURCES
+  src/output/eps_writer.cpp
+  src/output/layout.cpp
+  src/output/picture_export.cpp
+  src/output/png_writer.cpp
+  src/output/raster.cpp
+  src/output/svg_writer.cpp
+  src/output/text_encoding.cpp)
+
 # The Win32 subset the back-ends build against without Windows.
 set(QUILLMARK_PLATFORM_SOURCES
   src/platform/bitmap_dc.cpp

@@ -302,6 +302,95 @@ QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize, int n
 QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
                                         BarParams *lpParams);
 
+/* Extension: a symbol as a picture file, PNG, SVG or EPS, written to a file
+ * or to memory. BarPictureDefaults fills the options; a host changes only
+ * what it needs. The picture is laid out from the symbol BarToBarDC draws
+ * for the block (its text, type mask, element widths, check flag,
+ * orientation, alignment and text positions): quiet zones are added beside
+ * the symbol, beyond the blank its own row leaves at each end, and the
+ * whole is turned by nOrientation. crColor, bFillBackground and lpLogFont's
+ * other fields are not used: the options give the colours and the face.
+ *
+ * Sizes are physical, in hundredths of a millimetre, as in BarToBmp; the
+ * picture has nResolution pixels (or, in SVG and EPS, units) per inch.
+ * When cxSize and cySize are 0 the picture follows from the module width:
+ * one module is nModuleWidth thousandths of a millimetre rounded to whole
+ * pixels (at least one), and the picture is as long as the symbol and its
+ * quiet zones and nHeight across. When cxSize and cySize are given the picture has
+ * that size: the module is the largest whole number of pixels that fits
+ * the symbol and its quiet zones along it, and what is left over goes
+ * before and after them by nAlign; a picture too short for one pixel per
+ * module is BAR_ERR_DRAW. cxSize is the picture's width and cySize its
+ * height as it stands, turned or not; nHeight is across the symbol.
+ *
+ * Limits: nResolution 1 to 100000; a picture of 1 to 32767 pixels each way
+ * and at most 2^28 pixels; quiet zones of at most 10000 modules; a text
+ * height of at most 32767 pixels; nOrientation 0, 900, 1800 or 2700.
+ * Outside them the call returns BAR_ERR_OPTIONS before any picture is
+ * drawn or allocated. */
+
+/* BarPictureOptions.dwFormat. */
+#define BAR_PICTURE_PNG 1
+#define BAR_PICTURE_SVG 2
+#define BAR_PICTURE_EPS 3
+
+/* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
+ * options are malformed or out of the limits above. */
+#define BAR_ERR_OPTIONS 4
+
+/* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own. */
+#define BAR_QUIET_STANDARD (-1)
+
+/* Colours are 0xAABBGGRR: a COLORREF with its opacity in the top byte,
+ * 255 opaque and 0 transparent. */
+#define BAR_OPAQUE(colorref) ((uint32_t)(colorref) | 0xFF000000u)
+
+/* The options, with their defaults. Sizes in hundredths of a millimetre,
+ * the module width in thousandths. bMonochrome makes a PNG of one bit per
+ * pixel, each colour black or white by its lightness. lpszFace names the
+ * text's face; null takes lpLogFont's face name, and no name (null or
+ * empty) gives "Courier New" in PNG, monospace in SVG and Courier in EPS.
+ * EPS draws every colour opaque, and the ground not at all when it is
+ * wholly transparent. */
+typedef struct BarPictureOptions {
+    uint32_t dwStructSize; /* sizeof(BarPictureOptions) */
+    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG or _EPS; PNG */
+    int32_t nResolution;   /* pixels per inch; 300 */
+    int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
+    int32_t nHeight;       /* across, text included, likewise; 2000 */
+    int32_t cxSize;        /* the whole picture; 0 */
+    int32_t cySize;        /* 0 */
+    int32_t nQuietLeft;    /* modules before the symbol; BAR_QUIET_STANDARD */
+    int32_t nQuietRight;   /* modules after it; BAR_QUIET_STANDARD */
+    int32_t nTextHeight;   /* the text's em; 0: a tenth of the height across */
+    uint32_t dwForeground; /* bars and text; BAR_OPAQUE(black) */
+    uint32_t dwBackground; /* the ground; BAR_OPAQUE(white) */
+    int32_t bMonochrome;   /* 0 */
+    uint32_t dwReserved;   /* 0 */
+    const char *lpszFace;  /* null */
+} BarPictureOptions;
+
+/* Fills the options with the defaults above, dwStructSize included. */
+QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
+
+/* Writes the picture to the file, complete or not at all: an existing file
+ * is replaced only once the new one is written whole. BAR_OK; BAR_ERR_DRAW
+ * when the block's symbol cannot be drawn (no allowed symbology accepts the
+ * text, the height leaves no room for the text); BAR_ERR_FILE when the file
+ * cannot be written; BAR_ERR_RESOURCE when memory or a font runs out;
+ * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is not
+ * sizeof(BarPictureOptions) or a value is out of its range. */
+QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile, const BarPictureOptions *lpOptions,
+                                      BarParams *lpParams);
+
+/* The same picture in a block of memory: on BAR_OK *lpData points to its
+ * *lpSize bytes, which BarFreeMemory releases; on failure *lpData is null
+ * and *lpSize 0. The bytes are those BarToPicture writes. */
+QUILLMARK_API int WINAPI BarToPictureMemory(void **lpData, size_t *lpSize,
+                                            const BarPictureOptions *lpOptions,
+                                            BarParams *lpParams);
+QUILLMARK_API void WINAPI BarFreeMemory(void *lpData);
+
 #ifdef __cplusplus
 }
 #endif

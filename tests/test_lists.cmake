@@ -20,6 +20,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_msi.cpp
     test_names.cpp
     test_params.cpp
+    test_picture_layout.cpp
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
@@ -44,6 +45,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp
+    test_picture_oracles.cpp
     test_postal_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
+#include "platform/gdi_internal.h"
 #include "quillmark.h"
 #include "support/gdi_bitmap.h"
 #include "support/parameter_block.h"
@@ -377,3 +378,46 @@ TEST(PlatformTextDeathTest, FacesAreFoundOncePerProcess) {
 }  // namespace
 
 #endif
+
+// A picture without text starts no font machinery: no face is looked up
+// or loaded for it, only for the same picture with its text.
+TEST(PlatformText, APictureWithoutTextLoadsNoFace) {
+    qmplatform::ForgetFaces();
+    BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    p.nTextPos = BAR_TEXT_NONE;
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    void *data = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    BarFreeMemory(data);
+    EXPECT_EQ(qmplatform::HeldFaces(), 0);
+    p.nTextPos = BAR_TEXT_DEFAULT;
+    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    BarFreeMemory(data);
+    EXPECT_EQ(qmplatform::HeldFaces(), 1);
+}
+
+// FreeType's two image layouts in both row orders: a glyph three pixels
+// wide and two high, ink at (0, 0), (2, 0) and (1, 1). With a negative
+// pitch the buffer starts with the bottom row.
+TEST(PlatformText, GlyphImagesReadTheSameWhicheverWayTheirRowsRun) {
+    const unsigned char bitsDown[] = {0xA0, 0x00, 0x40, 0x00};  // rows of 2 bytes
+    const unsigned char bitsUp[] = {0x40, 0x00, 0xA0, 0x00};
+    const unsigned char greyDown[] = {255, 0, 200, 9, 127, 128, 0, 0};
+    const unsigned char greyUp[] = {127, 128, 0, 0, 255, 0, 200, 9};
+    const qmplatform::GlyphBits images[] = {
+        {bitsDown, 2, 2, true},
+        {bitsUp, -2, 2, true},
+        {greyDown, 4, 2, false},
+        {greyUp, -4, 2, false},
+    };
+    for (const qmplatform::GlyphBits &image : images) {
+        std::string pixels;
+        for (unsigned row = 0; row < 2; ++row)
+            for (unsigned col = 0; col < 3; ++col)
+                pixels += qmplatform::GlyphPixelOn(image, row, col) ? '#' : '.';
+        EXPECT_EQ(pixels, "#.#.#.")
+            << "pitch " << image.pitch << (image.oneBit ? ", bits" : ", grey");
+    }
+}

@@ -296,15 +296,18 @@ bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
     glyph->width = bitmap.width;
     glyph->rows = bitmap.rows;
     if (FaultHere("a glyph image")) throw std::bad_alloc();
+    // Other layouts (two or four bits of grey, colour) come only from a
+    // face's own bitmaps: such a glyph is left without an image.
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        glyph->width = glyph->rows = 0;
+        return true;
+    }
     glyph->on.resize(size_t{bitmap.width} * bitmap.rows);
+    const GlyphBits bits{bitmap.buffer, bitmap.pitch, bitmap.rows,
+                         bitmap.pixel_mode == FT_PIXEL_MODE_MONO};
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const unsigned char *line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                ? (line[col / 8] & (0x80 >> (col % 8))) != 0
-                                : line[col] >= 128;
-            glyph->on[size_t{row} * bitmap.width + col] = on ? 1 : 0;
-        }
+        for (unsigned col = 0; col < bitmap.width; ++col)
+            glyph->on[size_t{row} * bitmap.width + col] = GlyphPixelOn(bits, row, col) ? 1 : 0;
     }
     return true;
 }
@@ -381,6 +384,15 @@ private:
 };
 
 }  // namespace
+
+bool GlyphPixelOn(const GlyphBits &bits, unsigned row, unsigned col) {
+    const long pitch = bits.pitch;
+    const unsigned char *top = pitch < 0 && bits.rows > 0
+                                   ? bits.buffer - pitch * static_cast<long>(bits.rows - 1)
+                                   : bits.buffer;
+    const unsigned char *line = top + static_cast<long>(row) * pitch;
+    return bits.oneBit ? (line[col / 8] & (0x80u >> (col % 8))) != 0 : line[col] >= 128;
+}
 
 FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
     FaceCache &cache = Cache();

@@ -139,4 +139,17 @@ using PlotFn = void (*)(void *user, int x, int y);
 FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
                     PlotFn plot, void *user);
 
+// A glyph image as FreeType hands it out: one bit a pixel (most
+// significant first) or one byte of coverage, the rows of |pitch| bytes
+// going down the glyph from buffer when pitch is positive and up it when
+// negative (buffer is then the bottom row). Whether the pixel is ink: a
+// set bit, or coverage of at least half.
+struct GlyphBits {
+    const unsigned char *buffer;
+    int pitch;
+    unsigned rows;
+    bool oneBit;
+};
+bool GlyphPixelOn(const GlyphBits &bits, unsigned row, unsigned col);
+
 }  // namespace qmplatform

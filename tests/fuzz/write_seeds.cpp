@@ -122,6 +122,25 @@ int main(int argc, char **argv) {
         qmfuzz::DrawFields plain = qmfuzz::SeedFields(seed.type, seed.addCheck);
         qmfuzz::VisitDrawFields(file, plain);
         Write(root / "file_export", name, file.bytes + text);
+
+        // Each format, to memory and to a file, at 300 per inch, the
+        // options' defaults but the resolution; the face by the row.
+        qmfuzz::FuzzOutput picture;
+        Put(picture, static_cast<uint8_t>(1 + row % 3));
+        Put(picture, static_cast<uint8_t>(row % 2));
+        Put(picture, int16_t{300});
+        Put(picture, int16_t{330});
+        Put(picture, int16_t{2000});
+        for (const int16_t v : {0, 0, -1, -1, 0}) Put(picture, v);
+        Put(picture, uint32_t{0xFF000000u});
+        Put(picture, uint32_t{row % 4 == 0 ? 0x00FFFFFFu : 0xFFFFFFFFu});
+        Put(picture, static_cast<uint8_t>(row % 5 == 0));
+        Put(picture, static_cast<uint8_t>(row));
+        qmfuzz::DrawFields drawn = qmfuzz::SeedFields(seed.type, seed.addCheck);
+        drawn.params.nOrientation = 900 * (row % 4);
+        drawn.params.nTextPos = row % 4;
+        qmfuzz::VisitDrawFields(picture, drawn);
+        Write(root / "picture", name, picture.bytes + text);
         ++row;
     }
     int n = 0;

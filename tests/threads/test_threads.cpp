@@ -2,8 +2,8 @@
 // surface, into its own files and onto the one clipboard: every result must
 // equal what the same call gives alone. Built under ThreadSanitizer by
 // scripts/test.d/tsan.sh, which then also proves the calls share no data
-// unguarded. Only the public interface is used; the symbol record and the
-// refusal sentence are made alongside.
+// unguarded. Only the public interface is used; the symbol record, the
+// refusal sentence and the PNG and SVG pictures are made alongside.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,6 +100,8 @@ struct Outcome {
     std::string bmp, wmf;
     std::string record;  // the symbol record's bars and texts
     std::string why;     // the refusal of the text under the other check flag
+    int pngResult = -1, svgResult = -1;
+    std::string png, pngFile, svg;  // the pictures from memory, and the PNG's file
     bool operator==(const Outcome &) const = default;
 };
 
@@ -149,6 +151,20 @@ Outcome Render(const Case &c, const fs::path &dir) {
     char why[512];
     BarWhyRefused(c.text, c.type, c.addCheck != 0 ? 0 : 1, why, sizeof why);
     out.why = why;
+
+    BarPictureOptions picture;
+    BarPictureDefaults(&picture);
+    void *data = nullptr;
+    size_t size = 0;
+    out.pngResult = BarToPictureMemory(&data, &size, &picture, &params);
+    out.png.assign(static_cast<const char *>(data), size);
+    BarFreeMemory(data);
+    const std::string png = (dir / "symbol.png").string();
+    if (BarToPicture(png.c_str(), &picture, &params) == BAR_OK) out.pngFile = ReadFile(png);
+    picture.dwFormat = BAR_PICTURE_SVG;
+    out.svgResult = BarToPictureMemory(&data, &size, &picture, &params);
+    out.svg.assign(static_cast<const char *>(data), size);
+    BarFreeMemory(data);
     return out;
 }
 
@@ -193,6 +209,9 @@ TEST(Threads, DrawAtOnceAsAlone) {
         EXPECT_GT(a.bmp.size(), 62u);
         EXPECT_GT(a.wmf.size(), 22u);
         EXPECT_FALSE(a.record.empty());
+        EXPECT_EQ(a.pngResult, BAR_OK);
+        EXPECT_TRUE(a.pngFile == a.png) << "the PNG's file differs from its memory block";
+        EXPECT_EQ(a.svgResult, BAR_OK);
     }
     for (int t = 0; t < kThreads; ++t) {
         for (int r = 0; r < kRounds; ++r) {
@@ -209,6 +228,11 @@ TEST(Threads, DrawAtOnceAsAlone) {
             EXPECT_TRUE(got.wmf == want.wmf) << "the metafiles differ";
             EXPECT_EQ(got.record, want.record);
             EXPECT_EQ(got.why, want.why);
+            EXPECT_EQ(got.pngResult, want.pngResult);
+            EXPECT_TRUE(got.png == want.png) << "the PNGs differ";
+            EXPECT_TRUE(got.pngFile == want.pngFile) << "the PNGs' files differ";
+            EXPECT_EQ(got.svgResult, want.svgResult);
+            EXPECT_TRUE(got.svg == want.svg) << "the SVGs differ";
             // The clipboard is one for the whole desktop: a thread that finds
             // it held open by another places nothing and gets 0.
             if (got.clipboardResult != 0) {

@@ -167,6 +167,10 @@ struct Host {
     char why[128] = {};
     std::string wmf;
     std::string bmp;
+    std::string png;
+    BarPictureOptions options{};
+    void *data = nullptr;
+    size_t size = 0;
 
     static int WINAPI Bar(BarDC *dc, int, int, int, int) {
         static_cast<Host *>(dc->lpUser)->bars += 1;
@@ -195,6 +199,9 @@ struct Host {
             std::string(directory) + "quillmark-exports-" + std::to_string(GetCurrentProcessId());
         wmf = stem + ".wmf";
         bmp = stem + ".bmp";
+        png = stem + ".png";
+        if (auto defaults = As<decltype(&BarPictureDefaults)>(Find("BarPictureDefaults")))
+            defaults(&options);
     }
     ~Host() {
         SelectObject(memory, previous);
@@ -202,6 +209,7 @@ struct Host {
         DeleteDC(memory);
         DeleteFileA(wmf.c_str());
         DeleteFileA(bmp.c_str());
+        DeleteFileA(png.c_str());
     }
     FARPROC Find(const char *name) const { return GetProcAddress(module, name); }
 };
@@ -394,6 +402,56 @@ const Export kExports[] = {
              As<decltype(&BarToBmp)>(f)(h.bmp.c_str(), 5000, 2000, 300, &h.params));
      },
      [](uintptr_t r, Host &) { return r == BAR_OK; }},
+    {"BarPictureDefaults", 4, 20000, [](Host &h) { return Words{Word(&h.options)}; },
+     [](FARPROC f, Host &h) {
+         h.options = BarPictureOptions{};
+         As<decltype(&BarPictureDefaults)>(f)(&h.options);
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &h) {
+         return h.options.dwStructSize == sizeof(BarPictureOptions) &&
+                h.options.dwFormat == BAR_PICTURE_PNG && h.options.nResolution == 300 &&
+                h.options.dwBackground == 0xFFFFFFFFu;
+     }},
+    {"BarToPicture", 12, 100,
+     [](Host &h) {
+         return Words{Word(h.png.c_str()), Word(&h.options), Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarToPicture)>(f)(h.png.c_str(), &h.options, &h.params));
+     },
+     [](uintptr_t r, Host &) { return r == BAR_OK; }},
+    // A PNG of the symbol, its signature first, freed by the library.
+    {"BarToPictureMemory", 16, 100,
+     [](Host &h) {
+         return Words{Word(&h.data), Word(&h.size), Word(&h.options), Word(&h.params)};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarToPictureMemory)>(f)(&h.data, &h.size, &h.options, &h.params));
+     },
+     [](uintptr_t r, Host &h) {
+         const bool ok = r == BAR_OK && h.data != nullptr && h.size > 8 &&
+                         std::memcmp(h.data, "\x89PNG\r\n\x1a\n", 8) == 0;
+         As<decltype(&BarFreeMemory)>(h.Find("BarFreeMemory"))(h.data);
+         h.data = nullptr;
+         return ok;
+     }},
+    {"BarFreeMemory", 4, 100,
+     [](Host &h) {
+         As<decltype(&BarToPictureMemory)>(h.Find("BarToPictureMemory"))(&h.data, &h.size,
+                                                                         &h.options, &h.params);
+         return Words{Word(h.data)};
+     },
+     [](FARPROC f, Host &h) {
+         As<decltype(&BarToPictureMemory)>(h.Find("BarToPictureMemory"))(&h.data, &h.size,
+                                                                         &h.options, &h.params);
+         As<decltype(&BarFreeMemory)>(f)(h.data);
+         h.data = nullptr;
+         return uintptr_t{0};
+     },
+     [](uintptr_t, Host &) { return true; }},
     // Without a display the clipboard may refuse the picture; the result is
     // still the drawing's.
     {"BarToClipboard", 16, 20,

@@ -1,0 +1,58 @@
+// The one layout of a picture: the symbol's own shape, in modules along it
+// and device units across, placed with its quiet zones at a module size,
+// aligned and turned, as a Picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "output/picture.h"
+#include "quillmark.h"
+
+namespace qmoutput {
+
+// The symbol as its row lays it out at orientation 0: positions along in
+// modules from its start, across in device units from its top edge.
+struct SymbolShape {
+    struct Bar {
+        int left, top, right, bottom;
+    };
+    struct Label {
+        int along, across;
+        bool anchorTop;
+        std::string text;
+    };
+    int width = 0;                            // modules
+    int leadingBlank = 0, trailingBlank = 0;  // modules the row leaves blank
+    int quietLeft = 0, quietRight = 0;        // the standard's, in modules
+    std::vector<Bar> bars;
+    std::vector<Label> labels;
+};
+
+// The options turned into device units, before the symbol is known.
+struct Frame {
+    int resolution = 0;
+    int module = 0;  // device units per module; 0 when the picture's size is given
+    int along = 0;   // the picture along the symbol, when its size is given
+    int across = 0;  // the picture across the symbol
+    int textHeight = 0;
+    int quietLeft = BAR_QUIET_STANDARD, quietRight = BAR_QUIET_STANDARD;
+    int orientation = 0;
+    int align = BAR_ALIGN_CENTER;
+};
+
+// The largest picture side and the most pixels a picture may have.
+constexpr int kLargestSide = 32767;
+constexpr long long kMostPixels = 1ll << 28;
+constexpr int kLargestResolution = 100000;
+constexpr int kLargestQuietZone = 10000;
+
+// BAR_OK, or BAR_ERR_OPTIONS when an option is out of its range.
+int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &frame);
+
+// BAR_OK with the picture's geometry filled in (its colours, face and
+// resolution are the caller's); BAR_ERR_DRAW when the picture is too short
+// for the symbol, BAR_ERR_OPTIONS when it would be too large.
+int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture);
+
+}  // namespace qmoutput

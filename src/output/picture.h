@@ -1,0 +1,55 @@
+// The intermediate form of a picture that every output format is written
+// from: its size in device units and resolution, the bars as rectangles,
+// the texts with their anchor, and the colours and face they are drawn in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qmoutput {
+
+struct Colour {
+    uint8_t r = 0, g = 0, b = 0;
+    uint8_t alpha = 255;  // 255 opaque, 0 transparent
+
+    bool Grey() const { return r == g && g == b; }
+    bool Opaque() const { return alpha == 255; }
+    // Rec. 601 luma: a one-bit picture shows each colour as black or white.
+    bool Light() const { return 299 * r + 587 * g + 114 * b >= 128 * 1000; }
+};
+
+// From 0xAABBGGRR, a COLORREF with its opacity on top.
+constexpr Colour ColourFrom(uint32_t abgr) {
+    return {static_cast<uint8_t>(abgr), static_cast<uint8_t>(abgr >> 8),
+            static_cast<uint8_t>(abgr >> 16), static_cast<uint8_t>(abgr >> 24)};
+}
+
+// Device units, y downwards; left < right and top < bottom.
+struct Rect {
+    int left, top, right, bottom;
+};
+
+// One line of text. Its anchor is the centre of its top edge (or of its
+// bottom edge) in the text's own upright frame, and the text runs along
+// the picture's orientation.
+struct Text {
+    int x, y;
+    bool anchorTop;
+    std::string text;  // single bytes, Windows-1252
+};
+
+struct Picture {
+    int width = 0, height = 0;  // device units
+    int resolution = 300;       // device units per inch
+    int orientation = 0;        // tenths of a degree, counter-clockwise
+    int textHeight = 0;         // the text's em, device units
+    std::string face;           // empty: the format's default
+    Colour foreground{0, 0, 0, 255};
+    Colour background{255, 255, 255, 255};
+    bool monochrome = false;  // raster formats: one bit per pixel
+    std::vector<Rect> bars;
+    std::vector<Text> texts;
+};
+
+}  // namespace qmoutput

@@ -1,0 +1,165 @@
+// BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
+// one symbol as a PNG, SVG or EPS picture, laid out from the library's own
+// record of it and written to a file or to memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "output/layout.h"
+#include "output/writers.h"
+#include "windows/atomic_file.h"
+
+// The options' layout is part of the interface: 56 bytes with 32-bit
+// pointers, 64 with 64-bit ones, the face pointer last.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+static_assert(sizeof(BarPictureOptions) == 64 && offsetof(BarPictureOptions, lpszFace) == 56);
+#else
+static_assert(sizeof(BarPictureOptions) == 60 && offsetof(BarPictureOptions, lpszFace) == 56);
+#endif
+
+namespace {
+
+using namespace qmoutput;
+
+// The record of the symbol at the frame's height across, as its shape.
+int ShapeOf(BarParams &params, const Frame &frame, SymbolShape &shape) {
+    BarSymbol *symbol = BarToSymbol(&params, frame.across, frame.textHeight);
+    if (symbol == nullptr) return BAR_ERR_DRAW;
+    int result = BAR_OK;
+    try {
+        shape.width = symbol->nWidth;
+        shape.leadingBlank = symbol->nLeadingBlank;
+        shape.trailingBlank = symbol->nTrailingBlank;
+        shape.quietLeft = symbol->nQuietLeft;
+        shape.quietRight = symbol->nQuietRight;
+        shape.bars.reserve(symbol->nBarCount);
+        for (uint32_t i = 0; i < symbol->nBarCount; ++i) {
+            const BarSymbolBar &b = symbol->lpBars[i];
+            shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom});
+        }
+        shape.labels.reserve(symbol->nTextCount);
+        for (uint32_t i = 0; i < symbol->nTextCount; ++i) {
+            const BarSymbolText &t = symbol->lpTexts[i];
+            shape.labels.push_back({t.nAlong, t.nAcross, t.dwAlign != BAR_ALIGN_BOTTOM_CENTER,
+                                    std::string(t.lpszText, static_cast<size_t>(t.nLength))});
+        }
+    } catch (const std::bad_alloc &) {
+        result = BAR_ERR_RESOURCE;
+    }
+    BarSymbolFree(symbol);
+    return result;
+}
+
+std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
+    if (options.lpszFace != nullptr) return options.lpszFace;
+    if (params.lpLogFont != nullptr)
+        return std::string(params.lpLogFont->lfFaceName,
+                           strnlen(params.lpLogFont->lfFaceName, LF_FACESIZE));
+    return {};
+}
+
+bool Valid(const BarPictureOptions *options) {
+    return options != nullptr && options->dwStructSize == sizeof(BarPictureOptions) &&
+           options->dwReserved == 0 && options->dwFormat >= BAR_PICTURE_PNG &&
+           options->dwFormat <= BAR_PICTURE_EPS;
+}
+
+// The picture's bytes, or why there are none. May throw std::bad_alloc.
+int Render(const BarPictureOptions &options, BarParams &params, std::string &out) {
+    Frame frame;
+    int result = PlanFrame(options, params, frame);
+    if (result != BAR_OK) return result;
+    SymbolShape shape;
+    result = ShapeOf(params, frame, shape);
+    if (result != BAR_OK) return result;
+    Picture picture;
+    result = LayOut(shape, frame, picture);
+    if (result != BAR_OK) return result;
+    picture.face = FaceOf(options, params);
+    picture.foreground = ColourFrom(options.dwForeground);
+    picture.background = ColourFrom(options.dwBackground);
+    picture.monochrome = options.bMonochrome != 0;
+    switch (options.dwFormat) {
+        case BAR_PICTURE_SVG: WriteSvg(picture, out); return BAR_OK;
+        case BAR_PICTURE_EPS: WriteEps(picture, out); return BAR_OK;
+        default: {
+            Bilevel raster;
+            result = Rasterise(picture, raster);
+            return result == BAR_OK ? WritePng(picture, raster, out) : result;
+        }
+    }
+}
+
+int RenderCaught(const BarPictureOptions *options, BarParams *params, std::string &out) {
+    if (!Valid(options) || params == nullptr) return BAR_ERR_OPTIONS;
+    try {
+        return Render(*options, *params, out);
+    } catch (const std::bad_alloc &) {
+        return BAR_ERR_RESOURCE;
+    } catch (...) {
+        return BAR_ERR_RESOURCE;
+    }
+}
+
+int WriteString(HANDLE file, void *user) {
+    const auto *bytes = static_cast<const std::string *>(user);
+    return WriteAll(file, reinterpret_cast<const BYTE *>(bytes->data()), bytes->size())
+               ? BAR_OK
+               : BAR_ERR_FILE;
+}
+
+}  // namespace
+
+extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions) {
+    if (lpOptions == nullptr) return;
+    *lpOptions = BarPictureOptions{};
+    lpOptions->dwStructSize = sizeof(BarPictureOptions);
+    lpOptions->dwFormat = BAR_PICTURE_PNG;
+    lpOptions->nResolution = 300;
+    lpOptions->nModuleWidth = 330;
+    lpOptions->nHeight = 2000;
+    lpOptions->nQuietLeft = BAR_QUIET_STANDARD;
+    lpOptions->nQuietRight = BAR_QUIET_STANDARD;
+    lpOptions->dwForeground = BAR_OPAQUE(0x000000u);
+    lpOptions->dwBackground = BAR_OPAQUE(0xFFFFFFu);
+}
+
+extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,
+                                                 const BarPictureOptions *lpOptions,
+                                                 BarParams *lpParams) {
+    if (lpszFile == nullptr) return BAR_ERR_OPTIONS;
+    try {
+        std::string bytes;
+        const int result = RenderCaught(lpOptions, lpParams, bytes);
+        if (result != BAR_OK) return result;
+        return WriteFileAtomically(lpszFile, WriteString, &bytes);
+    } catch (...) {
+        return BAR_ERR_RESOURCE;
+    }
+}
+
+extern "C" QUILLMARK_API int WINAPI BarToPictureMemory(void **lpData, size_t *lpSize,
+                                                       const BarPictureOptions *lpOptions,
+                                                       BarParams *lpParams) {
+    if (lpData == nullptr || lpSize == nullptr) return BAR_ERR_OPTIONS;
+    *lpData = nullptr;
+    *lpSize = 0;
+    try {
+        std::string bytes;
+        const int result = RenderCaught(lpOptions, lpParams, bytes);
+        if (result != BAR_OK) return result;
+        void *block = std::malloc(bytes.size());
+        if (block == nullptr) return BAR_ERR_RESOURCE;
+        std::memcpy(block, bytes.data(), bytes.size());
+        *lpData = block;
+        *lpSize = bytes.size();
+        return BAR_OK;
+    } catch (...) {
+        return BAR_ERR_RESOURCE;
+    }
+}
+
+extern "C" QUILLMARK_API void WINAPI BarFreeMemory(void *lpData) { std::free(lpData); }

@@ -1,0 +1,141 @@
+// SVG: the bars as one path, each text as text in the picture's face.
+#include <cmath>
+#include <cstdio>
+
+#include "output/writers.h"
+
+namespace qmoutput {
+
+namespace {
+
+void AppendNumber(double value, std::string &out) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    out += text;
+}
+
+void AppendInt(long long value, std::string &out) { out += std::to_string(value); }
+
+// A length cut, not rounded, to the digits written: readers that size
+// their pictures by rounding up get the picture's own pixels.
+void AppendLength(double value, std::string &out) {
+    AppendNumber(std::floor(value * 1e4) / 1e4, out);
+}
+
+// Characters and attribute values: the markup characters as references,
+// the control characters XML 1.0 does not allow as blanks.
+void AppendEscaped(const std::string &text, std::string &out) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7F)
+                    out += ' ';
+                else
+                    AppendUtf8(byte, out);
+        }
+    }
+}
+
+// The face as a quoted CSS string, whatever its characters: the quote and
+// the backslash escaped, line ends and other controls blanked.
+std::string CssFamily(const std::string &face) {
+    if (face.empty()) return "monospace";
+    std::string css = "'";
+    for (const char c : face) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\'')
+            css += "\\27 ";
+        else if (c == '\\')
+            css += "\\5c ";
+        else if (byte < 0x20 || byte == 0x7F)
+            css += ' ';
+        else
+            css += c;
+    }
+    return css + "', monospace";
+}
+
+void AppendPaint(const char *name, const Colour &c, std::string &out) {
+    char text[64];
+    std::snprintf(text, sizeof text, " %s=\"#%02x%02x%02x\"", name, c.r, c.g, c.b);
+    out += text;
+    if (!c.Opaque()) {
+        out += ' ';
+        out += name;
+        out += "-opacity=\"";
+        AppendNumber(c.alpha / 255.0, out);
+        out += '"';
+    }
+}
+
+}  // namespace
+
+void WriteSvg(const Picture &picture, std::string &out) {
+    const double mmPerUnit = 25.4 / picture.resolution;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    AppendLength(picture.width * mmPerUnit, out);
+    out += "mm\" height=\"";
+    AppendLength(picture.height * mmPerUnit, out);
+    out += "mm\" viewBox=\"0 0 ";
+    AppendInt(picture.width, out);
+    out += ' ';
+    AppendInt(picture.height, out);
+    out += "\">\n";
+    if (picture.background.alpha != 0) {
+        out += "<rect width=\"";
+        AppendInt(picture.width, out);
+        out += "\" height=\"";
+        AppendInt(picture.height, out);
+        out += '"';
+        AppendPaint("fill", picture.background, out);
+        out += "/>\n";
+    }
+    if (!picture.bars.empty()) {
+        out += "<path";
+        AppendPaint("fill", picture.foreground, out);
+        out += " d=\"";
+        for (const Rect &b : picture.bars) {
+            char step[96];
+            std::snprintf(step, sizeof step, "M%d %dh%dv%dh%dz", b.left, b.top, b.right - b.left,
+                          b.bottom - b.top, b.left - b.right);
+            out += step;
+        }
+        out += "\"/>\n";
+    }
+    if (picture.texts.empty()) {
+        out += "</svg>\n";
+        return;
+    }
+    const int h = picture.textHeight;
+    out += "<g font-family=\"";
+    AppendEscaped(CssFamily(picture.face), out);
+    out += "\" font-size=\"";
+    AppendInt(h, out);
+    out += "\" text-anchor=\"middle\"";
+    AppendPaint("fill", picture.foreground, out);
+    out += ">\n";
+    for (const Text &text : picture.texts) {
+        // The baseline 0.8 of the em below the text's top, as in EPS.
+        out += "<text transform=\"translate(";
+        AppendInt(text.x, out);
+        out += ' ';
+        AppendInt(text.y, out);
+        out += ") rotate(";
+        AppendInt(-picture.orientation / 10, out);
+        out += ")\" y=\"";
+        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
+        out += "\" xml:space=\"preserve\">";
+        AppendEscaped(text.text, out);
+        out += "</text>\n";
+    }
+    out += "</g>\n</svg>\n";
+}
+
+}  // namespace qmoutput

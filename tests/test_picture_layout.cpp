@@ -1,0 +1,322 @@
+// The picture layout (quiet zones, module and whole-picture sizes,
+// alignment, orientation, limits) from hand-made symbol shapes, and the
+// PNG container and the raster drawn from a hand-made picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/layout.h"
+#include "output/writers.h"
+#include "quillmark.h"
+#include "support/png_file.h"
+
+namespace {
+
+using qmoutput::Frame;
+using qmoutput::LayOut;
+using qmoutput::Picture;
+using qmoutput::Rect;
+using qmoutput::SymbolShape;
+
+// Ten modules, a one-module bar at each end and one blank module the row
+// leaves before its first bar; the standard asks for 2 modules before and
+// 3 after.
+SymbolShape Shape() {
+    SymbolShape s;
+    s.width = 10;
+    s.leadingBlank = 1;
+    s.quietLeft = 2;
+    s.quietRight = 3;
+    s.bars = {{1, 0, 2, 50}, {9, 0, 10, 40}};
+    s.labels = {{5, 40, true, "AB"}};
+    return s;
+}
+
+Frame ModuleFrame(int module) {
+    Frame f;
+    f.resolution = 300;
+    f.module = module;
+    f.across = 50;
+    f.textHeight = 10;
+    return f;
+}
+
+bool SameRect(const Rect &a, const Rect &b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(PictureLayout, QuietZonesCountTheRowsOwnBlankAndFollowTheModule) {
+    Picture p;
+    ASSERT_EQ(LayOut(Shape(), ModuleFrame(3), p), BAR_OK);
+    // 1 module added before (2 - the row's 1), 3 after: 14 modules of 3.
+    EXPECT_EQ(p.width, 42);
+    EXPECT_EQ(p.height, 50);
+    ASSERT_EQ(p.bars.size(), 2u);
+    EXPECT_TRUE(SameRect(p.bars[0], Rect{6, 0, 9, 50}));    // the standard's 2 modules clear
+    EXPECT_TRUE(SameRect(p.bars[1], Rect{30, 0, 33, 40}));  // and 3 after the last bar
+    ASSERT_EQ(p.texts.size(), 1u);
+    EXPECT_EQ(p.texts[0].x, 18);
+    EXPECT_EQ(p.texts[0].y, 40);
+}
+
+TEST(PictureLayout, GivenQuietZonesReplaceTheStandardsAndZeroKeepsOnlyTheRowsBlank) {
+    struct Case {
+        int left, right, width, firstBar;
+    } cases[] = {
+        {0, 0, 30, 3},   // nothing added: the row's blank module stays
+        {5, 0, 42, 15},  // 4 added before, the blank makes the fifth
+        {BAR_QUIET_STANDARD, 1, 36, 6},
+    };
+    for (const Case &c : cases) {
+        Frame f = ModuleFrame(3);
+        f.quietLeft = c.left;
+        f.quietRight = c.right;
+        Picture p;
+        ASSERT_EQ(LayOut(Shape(), f, p), BAR_OK);
+        EXPECT_EQ(p.width, c.width) << c.left << " " << c.right;
+        EXPECT_EQ(p.bars[0].left, c.firstBar) << c.left << " " << c.right;
+    }
+}
+
+TEST(PictureLayout, AGivenSizeTakesTheLargestWholeModuleAndAlignsTheRest) {
+    // 100 units along 14 modules: 7 a module, 2 units over.
+    struct Case {
+        int align, firstBar;
+    } cases[] = {{BAR_ALIGN_LEFT, 14}, {BAR_ALIGN_CENTER, 15}, {BAR_ALIGN_RIGHT, 16}};
+    for (const Case &c : cases) {
+        Frame f = ModuleFrame(0);
+        f.along = 100;
+        f.align = c.align;
+        Picture p;
+        ASSERT_EQ(LayOut(Shape(), f, p), BAR_OK);
+        EXPECT_EQ(p.width, 100);
+        EXPECT_TRUE(SameRect(p.bars[0], Rect{c.firstBar, 0, c.firstBar + 7, 50})) << c.align;
+    }
+    Frame tooShort = ModuleFrame(0);
+    tooShort.along = 13;
+    Picture p;
+    EXPECT_EQ(LayOut(Shape(), tooShort, p), BAR_ERR_DRAW);
+}
+
+TEST(PictureLayout, OrientationTurnsThePictureCounterClockwise) {
+    // The first bar, modules 1 to 2 of 14 at 3 units, across 0 to 50: the
+    // symbol's start is at the left, bottom, right or top.
+    struct Case {
+        int orientation, width, height;
+        Rect firstBar;
+        int textX, textY;
+    } cases[] = {
+        {0, 42, 50, {6, 0, 9, 50}, 18, 40},
+        {900, 50, 42, {0, 33, 50, 36}, 40, 24},
+        {1800, 42, 50, {33, 0, 36, 50}, 24, 10},
+        {2700, 50, 42, {0, 6, 50, 9}, 10, 18},
+    };
+    for (const Case &c : cases) {
+        Frame f = ModuleFrame(3);
+        f.orientation = c.orientation;
+        Picture p;
+        ASSERT_EQ(LayOut(Shape(), f, p), BAR_OK);
+        EXPECT_EQ(p.width, c.width) << c.orientation;
+        EXPECT_EQ(p.height, c.height) << c.orientation;
+        EXPECT_TRUE(SameRect(p.bars[0], c.firstBar)) << c.orientation;
+        EXPECT_EQ(p.texts[0].x, c.textX) << c.orientation;
+        EXPECT_EQ(p.texts[0].y, c.textY) << c.orientation;
+        EXPECT_EQ(p.orientation, c.orientation);
+    }
+}
+
+TEST(PictureLayout, PicturesBeyondTheLimitsAreRefusedBeforeAnythingIsDrawn) {
+    Picture p;
+    EXPECT_EQ(LayOut(Shape(), ModuleFrame(qmoutput::kLargestSide / 14 + 1), p), BAR_ERR_OPTIONS);
+    Frame tall = ModuleFrame(qmoutput::kLargestSide / 14);
+    tall.across = qmoutput::kLargestSide;  // each side in range, the pixels not
+    EXPECT_EQ(LayOut(Shape(), tall, p), BAR_ERR_OPTIONS);
+    SymbolShape empty = Shape();
+    empty.width = 0;
+    EXPECT_EQ(LayOut(empty, ModuleFrame(3), p), BAR_ERR_DRAW);
+}
+
+BarPictureOptions Options() {
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    return o;
+}
+
+TEST(PictureFrame, PhysicalSizesRoundToPixelsAsMulDivDoes) {
+    BarParams params{};
+    struct Case {
+        int resolution, moduleWidth, height, module, across, text;
+    } cases[] = {
+        {300, 330, 2000, 4, 236, 24},  // 3.90 and 236.2 pixels; a tenth of 236
+        {600, 330, 2000, 8, 472, 47},
+        {96, 100, 1000, 1, 38, 4},  // 0.38 of a pixel: at least one
+        {2540, 1000, 100, 100, 100, 10},
+    };
+    for (const Case &c : cases) {
+        BarPictureOptions o = Options();
+        o.nResolution = c.resolution;
+        o.nModuleWidth = c.moduleWidth;
+        o.nHeight = c.height;
+        Frame f;
+        ASSERT_EQ(qmoutput::PlanFrame(o, params, f), BAR_OK) << c.resolution;
+        EXPECT_EQ(f.module, c.module) << c.resolution;
+        EXPECT_EQ(f.across, c.across) << c.resolution;
+        EXPECT_EQ(f.textHeight, c.text) << c.resolution;
+    }
+    BarPictureOptions sized = Options();
+    sized.cxSize = 5000;  // the worked figure of the bitmap file: 591 by 236
+    sized.cySize = 2000;
+    sized.nTextHeight = 300;
+    params.nOrientation = 900;
+    Frame f;
+    ASSERT_EQ(qmoutput::PlanFrame(sized, params, f), BAR_OK);
+    EXPECT_EQ(f.module, 0);
+    EXPECT_EQ(f.along, 236);  // turned: along is the picture's height
+    EXPECT_EQ(f.across, 591);
+    EXPECT_EQ(f.textHeight, 35);
+}
+
+TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
+    const auto refused = [](void (*change)(BarPictureOptions &, BarParams &)) {
+        BarPictureOptions o = Options();
+        BarParams params{};
+        change(o, params);
+        Frame f;
+        return qmoutput::PlanFrame(o, params, f) == BAR_ERR_OPTIONS;
+    };
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nResolution = 0; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nResolution = 100001; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nModuleWidth = 0; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nHeight = -1; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nHeight = 1 << 30; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nQuietLeft = -2; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nQuietRight = 10001; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nTextHeight = -5; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nTextHeight = 1 << 30; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.cxSize = 5000; }));  // no height
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.cxSize = -1; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nModuleWidth = INT32_MAX; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &, BarParams &p) { p.nOrientation = 450; }));
+}
+
+// A picture of 20 by 6 with one bar at columns 3 to 11 (across a byte
+// boundary) on rows 1 to 4, no text.
+Picture Small() {
+    Picture p;
+    p.width = 20;
+    p.height = 6;
+    p.bars = {{3, 1, 11, 5}};
+    return p;
+}
+
+qmtest::PngFile Png(const Picture &picture) {
+    qmoutput::Bilevel raster;
+    EXPECT_EQ(qmoutput::Rasterise(picture, raster), BAR_OK);
+    std::string bytes;
+    EXPECT_EQ(qmoutput::WritePng(picture, raster, bytes), BAR_OK);
+    return qmtest::ParsePng(bytes);
+}
+
+TEST(PngWriter, BarsLandOnTheirPixelsInATwoColourPaletteWithEveryRowUpFiltered) {
+    const qmtest::PngFile png = Png(Small());
+    ASSERT_TRUE(png.valid) << png.error;
+    EXPECT_EQ(png.width, 20u);
+    EXPECT_EQ(png.height, 6u);
+    EXPECT_EQ(png.bitDepth, 1);
+    EXPECT_EQ(png.colourType, 3);
+    EXPECT_EQ(png.pixelsPerMetre, 11811u);  // 300 per inch
+    EXPECT_EQ(png.chunks, (std::vector<std::string>{"IHDR", "pHYs", "PLTE", "IDAT", "IEND"}));
+    for (const uint8_t filter : png.filters) EXPECT_EQ(filter, 2);
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 20; ++x) {
+            const bool ink = x >= 3 && x < 11 && y >= 1 && y < 5;
+            EXPECT_EQ(png.At(x, y).r, ink ? 0 : 255) << x << "," << y;
+        }
+}
+
+TEST(PngWriter, ColoursGoToThePaletteAndATransparentGroundIsTransparentWhite) {
+    struct Case {
+        qmoutput::Colour fg, bg;
+        qmtest::PngFile::Pixel ink, paper;
+        bool transparency;
+    } cases[] = {
+        {{200, 0, 0, 255}, {0, 0, 90, 255}, {200, 0, 0, 255}, {0, 0, 90, 255}, false},
+        {{0, 0, 0, 255}, {10, 20, 30, 0}, {0, 0, 0, 255}, {255, 255, 255, 0}, true},
+        {{0, 128, 0, 100}, {255, 255, 255, 255}, {0, 128, 0, 100}, {255, 255, 255, 255}, true},
+    };
+    for (const Case &c : cases) {
+        Picture p = Small();
+        p.foreground = c.fg;
+        p.background = c.bg;
+        const qmtest::PngFile png = Png(p);
+        ASSERT_TRUE(png.valid) << png.error;
+        const auto ink = png.At(3, 1), paper = png.At(0, 0);
+        EXPECT_EQ((std::vector<int>{ink.r, ink.g, ink.b, ink.a}),
+                  (std::vector<int>{c.ink.r, c.ink.g, c.ink.b, c.ink.a}));
+        EXPECT_EQ((std::vector<int>{paper.r, paper.g, paper.b, paper.a}),
+                  (std::vector<int>{c.paper.r, c.paper.g, c.paper.b, c.paper.a}));
+        EXPECT_EQ(!png.transparency.empty(), c.transparency);
+    }
+}
+
+TEST(PngWriter, MonochromeIsOneBitGreyWithEachColourByItsLightness) {
+    struct Case {
+        qmoutput::Colour fg, bg;
+        int ink, paper, alpha;
+    } cases[] = {
+        {{0, 0, 128, 255}, {255, 255, 200, 255}, 0, 255, 255},
+        {{250, 250, 250, 255}, {0, 60, 0, 255}, 255, 0, 255},  // light bars on dark: inverted
+        {{0, 0, 0, 255}, {0, 0, 0, 0}, 0, 255, 0},             // transparent white ground
+    };
+    for (const Case &c : cases) {
+        Picture p = Small();
+        p.monochrome = true;
+        p.foreground = c.fg;
+        p.background = c.bg;
+        const qmtest::PngFile png = Png(p);
+        ASSERT_TRUE(png.valid) << png.error;
+        EXPECT_EQ(png.colourType, 0);
+        EXPECT_EQ(png.bitDepth, 1);
+        EXPECT_EQ(png.At(3, 1).r, c.ink);
+        EXPECT_EQ(png.At(0, 0).r, c.paper);
+        EXPECT_EQ(png.At(0, 0).a, c.alpha);
+    }
+}
+
+TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
+    BarParams params{};
+    params.dwStructSize = BAR_PARAMS_SIZE;
+    params.lpszText = "5901234123457";
+    params.dwTypeMask = BAR_EAN13;
+    BarPictureOptions o = Options();
+    void *data = &params;
+    size_t size = 7;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, nullptr, &params), BAR_ERR_OPTIONS);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, nullptr), BAR_ERR_OPTIONS);
+    EXPECT_EQ(BarToPictureMemory(nullptr, &size, &o, &params), BAR_ERR_OPTIONS);
+    EXPECT_EQ(BarToPicture(nullptr, &o, &params), BAR_ERR_OPTIONS);
+    BarPictureOptions wrong = o;
+    wrong.dwStructSize = sizeof(BarPictureOptions) - 4;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    wrong = o;
+    wrong.dwFormat = 4;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    wrong = o;
+    wrong.dwReserved = 1;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    params.lpszText = "59012341234";  // no EAN-13
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_DRAW);
+    EXPECT_EQ(data, nullptr);
+    params.lpszText = "5901234123457";
+    o.nHeight = 10;  // 0.1 mm across leaves no room for its text
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_DRAW);
+    o = Options();
+    o.nModuleWidth = 100000;  // 100 mm modules: far too long
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_OPTIONS);
+    BarFreeMemory(nullptr);
+}
+
+}  // namespace

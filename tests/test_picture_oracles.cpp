@@ -1,0 +1,481 @@
+// BarToPicture and BarToPictureMemory: PNG, SVG and EPS read back by real
+// readers (the PNG as it is, the SVG drawn by librsvg, the EPS by
+// Ghostscript, the results decoded by zbar and ZXing), measured in pixels,
+// and the files against the memory blocks.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "oracles/decoders.h"
+#include "quillmark.h"
+#include "support/parameter_block.h"
+#include "support/picture_files.h"
+#include "support/png_file.h"
+#include "support/rotate.h"
+
+#ifndef QUILLMARK_RSVG_CONVERT
+#define QUILLMARK_RSVG_CONVERT ""
+#endif
+#ifndef QUILLMARK_GS
+#define QUILLMARK_GS ""
+#endif
+#ifndef QUILLMARK_XMLLINT
+#define QUILLMARK_XMLLINT ""
+#endif
+
+namespace {
+
+using qmtest::PngFile;
+using qmtest::ReadBytes;
+using qmtest::TempDir;
+
+constexpr const char *kFace = "Liberation Sans";
+
+BarPictureOptions Options(DWORD format) {
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    o.dwFormat = format;
+    o.lpszFace = kFace;
+    return o;
+}
+
+std::string Extension(DWORD format) {
+    return format == BAR_PICTURE_PNG ? "png" : format == BAR_PICTURE_SVG ? "svg" : "eps";
+}
+
+// The picture from memory, held to be the same bytes as the file.
+std::string Picture(const BarPictureOptions &o, BarParams p, const TempDir &dir) {
+    void *data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    std::string bytes(static_cast<const char *>(data), size);
+    BarFreeMemory(data);
+    const std::string file = dir.File("picture." + Extension(o.dwFormat));
+    EXPECT_EQ(BarToPicture(file.c_str(), &o, &p), BAR_OK);
+    const std::vector<uint8_t> written = ReadBytes(file);
+    EXPECT_TRUE(std::string(written.begin(), written.end()) == bytes)
+        << "the file differs from the memory block";
+    return bytes;
+}
+
+std::string Quoted(const std::string &path) { return "'" + path + "'"; }
+
+// The picture as our PNG writer has it, from memory.
+PngFile AsPng(BarPictureOptions o, BarParams p) {
+    o.dwFormat = BAR_PICTURE_PNG;
+    void *data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    PngFile png = qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+    BarFreeMemory(data);
+    return png;
+}
+
+// The picture as a reader draws it at its resolution: the PNG as stored,
+// the SVG through librsvg at its physical size, the EPS through
+// Ghostscript on a page of the PNG's size in pixels. Invalid when a
+// reader fails.
+PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarParams &p,
+              const TempDir &dir, bool colour = false) {
+    if (o.dwFormat == BAR_PICTURE_PNG) return qmtest::ParsePng(bytes);
+    const std::string in = dir.File("drawn." + Extension(o.dwFormat)), out = dir.File("drawn.png");
+    std::remove(out.c_str());
+    qmtest::WriteBytes(in, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const std::string dpi = std::to_string(o.nResolution);
+    std::string command;
+    if (o.dwFormat == BAR_PICTURE_SVG) {
+        command = std::string(QUILLMARK_RSVG_CONVERT) + " --dpi-x " + dpi + " --dpi-y " + dpi +
+                  " " + Quoted(in) + " -o " + Quoted(out) + " 2>/dev/null";
+    } else {
+        const PngFile size = AsPng(o, p);
+        command = std::string(QUILLMARK_GS) +
+                  " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + (colour ? "png16m" : "pnggray") +
+                  " -r" + dpi + " -g" + std::to_string(size.width) + "x" +
+                  std::to_string(size.height) + " -sOutputFile=" + Quoted(out) + " " + Quoted(in) +
+                  " >/dev/null 2>&1";
+    }
+    qmtest::RunTool(command);
+    return qmtest::ParsePng(ReadBytes(out));
+}
+
+bool ReadersPresent() {
+    return std::strlen(QUILLMARK_RSVG_CONVERT) > 0 && std::strlen(QUILLMARK_GS) > 0 &&
+           std::strlen(QUILLMARK_XMLLINT) > 0;
+}
+
+#define REQUIRE_READERS()                                                             \
+    do {                                                                              \
+        if (!ReadersPresent()) GTEST_SKIP() << "rsvg-convert, gs or xmllint missing"; \
+    } while (0)
+
+constexpr DWORD kFormats[] = {BAR_PICTURE_PNG, BAR_PICTURE_SVG, BAR_PICTURE_EPS};
+
+bool Dark(const qmtest::Image &image, int x, int y) { return image.At(x, y) < 128; }
+
+TEST(PictureFiles, EveryFormatDecodesInEveryOrientation) {
+    REQUIRE_READERS();
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *zxing, *zbar;
+    } cases[] = {
+        {"5901234123457", BAR_EAN13, "EAN-13", "EAN-13"},
+        {"Quillmark-42", BAR_CODE128, "Code128", "CODE-128"},
+        {"12345670", BAR_2OF5_INTERLEAVED, "ITF", "I2/5"},
+    };
+    for (const DWORD format : kFormats)
+        for (const Case &c : cases)
+            for (const int orientation : {0, 900, 1800, 2700}) {
+                SCOPED_TRACE(Extension(format) + " " + c.text + " at " +
+                             std::to_string(orientation));
+                TempDir dir;
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                p.nOrientation = orientation;
+                const BarPictureOptions o = Options(format);
+                const std::string bytes = Picture(o, p, dir);
+                // The size the PNG has is the size the vector formats promise.
+                const PngFile reference = AsPng(o, p);
+                ASSERT_TRUE(reference.valid) << reference.error;
+                const PngFile drawn = Drawn(bytes, o, p, dir);
+                ASSERT_TRUE(drawn.valid) << drawn.error;
+                EXPECT_EQ(drawn.width, reference.width);
+                EXPECT_EQ(drawn.height, reference.height);
+                const qmtest::Image image = drawn.Grey();
+                const auto zb = qmtest::DecodeZbar(image, c.zbar);
+                ASSERT_EQ(zb.size(), 1u);
+                EXPECT_EQ(zb[0].text, c.text);
+                const auto zx = qmtest::DecodeZXing(image, c.zxing);
+                ASSERT_EQ(zx.size(), 1u);
+                EXPECT_EQ(zx[0].text, c.text);
+            }
+}
+
+// EAN-13: 95 modules between quiet zones of 11 and 7 (ISO/IEC 15420).
+TEST(PictureFiles, SizesQuietZonesAndResolutionAreExactInEveryFormat) {
+    REQUIRE_READERS();
+    struct Case {
+        int resolution, moduleWidth, height;
+        int module, width, pixelsHigh;
+    } cases[] = {
+        {300, 330, 2000, 4, 113 * 4, 236},  // 3.9 pixels a module
+        {600, 330, 2000, 8, 113 * 8, 472},
+        {203, 250, 1500, 2, 113 * 2, 120},  // a label printer: 1.998 pixels
+    };
+    for (const DWORD format : kFormats)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(Extension(format) + " at " + std::to_string(c.resolution));
+            TempDir dir;
+            BarPictureOptions o = Options(format);
+            o.nResolution = c.resolution;
+            o.nModuleWidth = c.moduleWidth;
+            o.nHeight = c.height;
+            const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+            const std::string bytes = Picture(o, p, dir);
+            const PngFile drawn = Drawn(bytes, o, p, dir);
+            ASSERT_TRUE(drawn.valid) << drawn.error;
+            ASSERT_EQ(drawn.width, static_cast<uint32_t>(c.width));
+            ASSERT_EQ(drawn.height, static_cast<uint32_t>(c.pixelsHigh));
+            if (format == BAR_PICTURE_PNG) {
+                EXPECT_EQ(drawn.pixelsPerMetre,
+                          static_cast<uint32_t>(std::lround(c.resolution / 0.0254)));
+            }
+            // A row through the bars, clear of the text: the first bar after
+            // 11 modules, the last before 7.
+            const qmtest::Image image = drawn.Grey();
+            const int y = c.pixelsHigh / 4;
+            int first = -1, last = -1;
+            for (int x = 0; x < c.width; ++x)
+                if (Dark(image, x, y)) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            // Ghostscript paints every pixel a fill touches: its bars may
+            // grow by a pixel.
+            const int slack = format == BAR_PICTURE_EPS ? 1 : 0;
+            EXPECT_NEAR(first, 11 * c.module, slack);
+            EXPECT_NEAR(last + 1, c.width - 7 * c.module, slack);
+        }
+}
+
+TEST(PictureFiles, AGivenSizeAndGivenQuietZonesAreKept) {
+    REQUIRE_READERS();
+    for (const DWORD format : kFormats) {
+        SCOPED_TRACE(Extension(format));
+        TempDir dir;
+        BarPictureOptions o = Options(format);
+        o.cxSize = 5000;  // 591 by 236 at 300 per inch
+        o.cySize = 2000;
+        o.nQuietLeft = 0;
+        o.nQuietRight = 0;
+        BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+        p.nAlign = BAR_ALIGN_LEFT;
+        const PngFile drawn = Drawn(Picture(o, p, dir), o, p, dir);
+        ASSERT_TRUE(drawn.valid) << drawn.error;
+        EXPECT_EQ(drawn.width, 591u);
+        EXPECT_EQ(drawn.height, 236u);
+        // No quiet zone asked for and aligned left: the first bar at 0.
+        const qmtest::Image image = drawn.Grey();
+        EXPECT_TRUE(Dark(image, 0, 50));
+        EXPECT_FALSE(Dark(image, 590, 50));  // what the module leaves over, on the right
+    }
+}
+
+TEST(PictureFiles, ColoursAndATransparentGroundInEveryFormat) {
+    REQUIRE_READERS();
+    for (const DWORD format : kFormats) {
+        SCOPED_TRACE(Extension(format));
+        for (const bool transparent : {false, true}) {
+            TempDir dir;
+            BarPictureOptions o = Options(format);
+            o.dwForeground = BAR_OPAQUE(RGB(180, 0, 0));
+            o.dwBackground = transparent ? RGB(0, 0, 255) : BAR_OPAQUE(RGB(0, 0, 160));
+            BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+            p.nTextPos = BAR_TEXT_NONE;
+            const PngFile drawn = Drawn(Picture(o, p, dir), o, p, dir, true);
+            ASSERT_TRUE(drawn.valid) << drawn.error;
+            // The first bar of interleaved 2 of 5 follows 10 modules of 4.
+            const auto ink = drawn.At(41, 100), ground = drawn.At(2, 100);
+            EXPECT_EQ((std::vector<int>{ink.r, ink.g, ink.b}), (std::vector<int>{180, 0, 0}));
+            if (!transparent) {
+                EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b, ground.a}),
+                          (std::vector<int>{0, 0, 160, 255}));
+            } else if (format == BAR_PICTURE_EPS) {
+                // Nothing painted: the page's own white.
+                EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b}),
+                          (std::vector<int>{255, 255, 255}));
+            } else {
+                EXPECT_EQ(ground.a, 0);
+                if (format == BAR_PICTURE_PNG) {
+                    EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b}),
+                              (std::vector<int>{255, 255, 255}));
+                }
+            }
+        }
+    }
+}
+
+// The ink below the bars of a symbol with its text beneath: some, all of
+// it within the text's band, centred under the symbol.
+struct TextInk {
+    int barsBottom = -1;
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+
+TextInk FindTextInk(const qmtest::Image &image, int barColumn) {
+    TextInk ink;
+    for (int y = 0; y < image.height && ink.barsBottom < 0; ++y)
+        if (!Dark(image, barColumn, y)) ink.barsBottom = y;
+    for (int y = std::max(ink.barsBottom, 0); y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (Dark(image, x, y)) {
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+// Turned back upright, every orientation's text lies in the same band
+// with ink of the same extent: not mirrored, not on the far side of its
+// anchor.
+TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
+    REQUIRE_READERS();
+    for (const DWORD format : kFormats) {
+        TextInk upright;
+        for (const int orientation : {0, 900, 1800, 2700}) {
+            SCOPED_TRACE(Extension(format) + " at " + std::to_string(orientation));
+            TempDir dir;
+            BarPictureOptions o = Options(format);
+            o.nTextHeight = 300;  // 35 pixels at 300 per inch
+            BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
+            p.nTextPos = BAR_TEXT_BELOW;
+            p.nOrientation = orientation;
+            const PngFile picture = Drawn(Picture(o, p, dir), o, p, dir);
+            ASSERT_TRUE(picture.valid) << picture.error;
+            const qmtest::Image image = qmtest::Rotate(picture.Grey(), (3600 - orientation) % 3600);
+            const int firstBar = 10 * 4;  // Code 39's quiet zone of 10 modules
+            ASSERT_TRUE(Dark(image, firstBar, 10));
+            const TextInk ink = FindTextInk(image, firstBar);
+            // Ghostscript's bars may grow by the pixel a fill touches.
+            ASSERT_NEAR(ink.barsBottom, image.height - 35, format == BAR_PICTURE_EPS ? 1 : 0);
+            ASSERT_GE(ink.top, 0) << "no text";
+            EXPECT_GT(ink.top, ink.barsBottom);
+            EXPECT_LT(ink.bottom, image.height);
+            EXPECT_GT(ink.bottom - ink.top, 35 / 2);  // capitals of most of the em
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, image.width / 2.0, 8);
+            if (orientation == 0) {
+                upright = ink;
+                continue;
+            }
+            EXPECT_NEAR(ink.top, upright.top, 2);
+            EXPECT_NEAR(ink.bottom, upright.bottom, 2);
+            EXPECT_NEAR(ink.left, upright.left, 2);
+            EXPECT_NEAR(ink.right, upright.right, 2);
+        }
+    }
+}
+
+TEST(PictureFiles, TheEpsBoundingBoxHoldsThePictureAndItsInk) {
+    REQUIRE_READERS();
+    TempDir dir;
+    const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    const std::string eps = Picture(Options(BAR_PICTURE_EPS), p, dir);
+    // 452 by 236 pixels at 300 per inch are 108.48 by 56.64 points.
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 109 57\n"), std::string::npos);
+    EXPECT_NE(eps.find("%%HiResBoundingBox: 0 0 108.4800 56.6400\n"), std::string::npos);
+    qmtest::WriteBytes(dir.File("box.eps"), std::vector<uint8_t>(eps.begin(), eps.end()));
+    const qmtest::ToolRun run =
+        qmtest::RunTool(std::string(QUILLMARK_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " +
+                        Quoted(dir.File("box.eps")) + " 2>&1");
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    const size_t at = run.output.find("%%BoundingBox:");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(
+        std::sscanf(run.output.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1),
+        4);
+    // The ink (the white ground is none) inside the box, and reaching the
+    // last bar, 7 modules of 4 pixels before the right edge: 101.76 points.
+    EXPECT_GE(x0, 0);
+    EXPECT_GE(y0, 0);
+    EXPECT_LE(x1, 109);
+    EXPECT_LE(y1, 57);
+    EXPECT_GE(x1, 101);
+}
+
+TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
+    REQUIRE_READERS();
+    const char *faces[] = {
+        "\"/><script>alert(1)</script><x a='", "a'b\"c\\d&e;", ") show quit (", "\\) quit (",
+        "Liberation Sans\n%%EOF\nquit",        "]]><!--",      "\x01\x7f\xe9",
+    };
+    for (const char *face : faces) {
+        SCOPED_TRACE(face);
+        TempDir dir;
+        BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
+        p.nTextPos = BAR_TEXT_BELOW;
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
+            BarPictureOptions o = Options(format);
+            o.lpszFace = face;
+            const std::string bytes = Picture(o, p, dir);
+            if (format == BAR_PICTURE_SVG) {
+                qmtest::WriteBytes(dir.File("face.svg"),
+                                   std::vector<uint8_t>(bytes.begin(), bytes.end()));
+                const qmtest::ToolRun lint =
+                    qmtest::RunTool(std::string(QUILLMARK_XMLLINT) + " --noout " +
+                                    Quoted(dir.File("face.svg")) + " 2>&1");
+                EXPECT_EQ(lint.status, 0) << lint.output;
+                EXPECT_EQ(bytes.find("<script"), std::string::npos);
+            }
+            // Drawn whole, the text included: a name that ended its literal
+            // and quit would leave no page, or no text on it.
+            const PngFile drawn = Drawn(bytes, o, p, dir);
+            ASSERT_TRUE(drawn.valid) << Extension(format) << ": " << drawn.error;
+            const qmtest::Image image = drawn.Grey();
+            const auto zb = qmtest::DecodeZbar(image, "CODE-39");
+            ASSERT_EQ(zb.size(), 1u) << Extension(format);
+            EXPECT_EQ(zb[0].text, "ABC-123");
+            const TextInk ink = FindTextInk(image, 40);
+            EXPECT_GT(ink.top, ink.barsBottom) << Extension(format) << ": no text drawn";
+        }
+    }
+}
+
+TEST(PictureFiles, OurPngReadsTheSameInImageMagick) {
+    const std::string convert = qmtest::ConvertProgram();
+    if (convert.empty()) GTEST_SKIP() << "ImageMagick's convert missing";
+    TempDir dir;
+    BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    p.nOrientation = 900;
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.dwForeground = BAR_OPAQUE(RGB(0, 0, 90));
+    const std::string bytes = Picture(o, p, dir);
+    const qmtest::ToolRun run = qmtest::RunTool(convert + " " + Quoted(dir.File("picture.png")) +
+                                                " -depth 8 rgb:- 2>/dev/null");
+    const PngFile ours = qmtest::ParsePng(bytes);
+    ASSERT_TRUE(ours.valid) << ours.error;
+    ASSERT_EQ(run.output.size(), static_cast<size_t>(ours.width) * ours.height * 3);
+    size_t differing = 0;
+    for (size_t i = 0; i < static_cast<size_t>(ours.width) * ours.height; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            if (static_cast<uint8_t>(run.output[i * 3 + k]) != ours.rgba[i * 4 + k]) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
+// The same face and height draw the same glyphs in a PNG and in a bitmap
+// file: the ink of the text, cut to its box, is the same in both.
+TEST(PictureFiles, PngAndBitmapFilesDrawTheSameGlyphs) {
+    TempDir dir;
+    const int em = 40;
+    BarParams p = qmtest::ParamsFor("QUILL", BAR_CODE39);
+    p.nTextPos = BAR_TEXT_BELOW;
+    LOGFONTA font{};
+    font.lfHeight = -em;
+    font.lfWeight = FW_NORMAL;
+    std::strcpy(font.lfFaceName, kFace);
+    p.lpLogFont = &font;
+    ASSERT_EQ(BarToBmp(dir.File("a.bmp").c_str(), 8000, 3000, 300, &p), BAR_OK);
+    const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(dir.File("a.bmp")));
+    ASSERT_TRUE(bmp.valid);
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.lpszFace = nullptr;  // the block's face
+    o.nTextHeight = static_cast<int>(std::lround(em * 2540.0 / 300));
+    const PngFile png = qmtest::ParsePng(Picture(o, p, dir));
+    ASSERT_TRUE(png.valid) << png.error;
+
+    // Each glyph as its rows of ink, from the text's top to its bottom:
+    // Code 39 places each character under its own pattern, so the glyphs
+    // are compared, not where the two modules put them.
+    const auto glyphs = [](const qmtest::Image &image, int barColumn) {
+        const TextInk ink = FindTextInk(image, barColumn);
+        std::vector<std::vector<std::string>> found;
+        std::vector<std::string> glyph;
+        for (int x = ink.left; x >= 0 && x <= ink.right + 1; ++x) {
+            std::string column;
+            for (int y = ink.top; x <= ink.right && y <= ink.bottom; ++y)
+                column += Dark(image, x, y) ? '#' : '.';
+            if (column.find('#') != std::string::npos) {
+                glyph.push_back(column);
+            } else if (!glyph.empty()) {
+                found.push_back(glyph);
+                glyph.clear();
+            }
+        }
+        return found;
+    };
+    const qmtest::Image fromBmp{bmp.imageWidth, bmp.imageHeight, bmp.pixels};
+    int bmpBar = 0;
+    while (bmpBar < fromBmp.width && !Dark(fromBmp, bmpBar, 5)) ++bmpBar;
+    const auto inBmp = glyphs(fromBmp, bmpBar);
+    const auto inPng = glyphs(png.Grey(), 10 * 4);
+    ASSERT_EQ(inPng.size(), 5u);  // Q, U, I, L, L
+    ASSERT_EQ(inBmp.size(), inPng.size());
+    for (size_t i = 0; i < inPng.size(); ++i) EXPECT_EQ(inBmp[i], inPng[i]) << "glyph " << i;
+}
+
+TEST(PictureFiles, AFailureLeavesAnExistingFileAsItWasAndCreatesNone) {
+    TempDir dir;
+    const std::string kept = dir.File("kept.png");
+    qmtest::WriteBytes(kept, {'o', 'l', 'd'});
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    BarParams refused = qmtest::ParamsFor("no digits", BAR_EAN13);
+    EXPECT_EQ(BarToPicture(kept.c_str(), &o, &refused), BAR_ERR_DRAW);
+    EXPECT_EQ(ReadBytes(kept), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    o.nResolution = 0;
+    BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    EXPECT_EQ(BarToPicture(kept.c_str(), &o, &p), BAR_ERR_OPTIONS);
+    EXPECT_EQ(ReadBytes(kept), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    o = Options(BAR_PICTURE_SVG);
+    EXPECT_EQ(BarToPicture(dir.File("missing/dir/a.svg").c_str(), &o, &p), BAR_ERR_FILE);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"kept.png"}));
+    EXPECT_EQ(BarToPicture(kept.c_str(), &o, &p), BAR_OK);
+    EXPECT_EQ(ReadBytes(kept).size() > 3, true);
+}
+
+}  // namespace
