@@ -3,7 +3,7 @@
 //                            WebAssembly embedded, as an ES module
 //   ../web/lib/quillmark.js  the same and src/api.js as one classic script,
 //                            which a page opened from a file can load
-//   ../web/lib/ocr-b.css     the OCR-B face as a font the page embeds
+//   ../web/lib/ocr-b.js      the OCR-B face, for the page to embed
 // Needs Debian's emscripten (emcmake, emcc) and fonts-ocr-b.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -73,9 +73,10 @@ writeFileSync(join(webLib, 'quillmark.js'), [
 const licence = readFileSync(ocrbLicence, 'utf8');
 if (!/License: public-domain/.test(licence)) throw new Error(`${ocrbLicence} no longer says the face is in the public domain`);
 const face = readFileSync(ocrb).toString('base64');
-writeFileSync(join(webLib, 'ocr-b.css'), [
-    '/* OCR-B by Matthew Skala, in the public domain (Debian package fonts-ocr-b). */',
-    `@font-face { font-family: "OCR-B"; src: url(data:font/otf;base64,${face}) format("opentype"); }`,
+writeFileSync(join(webLib, 'ocr-b.js'), [
+    '// OCR-B by Matthew Skala, in the public domain (Debian package fonts-ocr-b; see',
+    '// ocr-b-copyright.txt): the face as a URL a page and its pictures can load.',
+    `globalThis.quillmarkOcrB = 'data:font/otf;base64,${face}';`,
     '',
 ].join('\n'));
 copyFileSync(ocrbLicence, join(webLib, 'ocr-b-copyright.txt'));
