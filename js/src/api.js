@@ -105,6 +105,8 @@ export function bind(wasm) {
         return String.fromCharCode.apply(null, heap.subarray(ptr, end));
     };
     const utf8 = new TextDecoder();
+    const utf8Encoder = new TextEncoder();
+    const EMPTY = new Uint8Array(0);
 
     // One block for a call's structures and strings, freed when it returns.
     function withBlock(size, body) {
@@ -140,11 +142,17 @@ export function bind(wasm) {
     const addonTypes = ADDONS.reduce((mask, a) => mask | a, 0);
     const retailTypes = list.filter((s) => (s.type & addonTypes) !== 0).reduce((mask, s) => (mask | s.type) >>> 0, 0);
 
+    const namedTypes = new Map();
     function typeOf(symbology) {
         if (symbology === undefined || symbology === null || symbology === '') return 0;
         if (typeof symbology !== 'string') throw new TypeError('symbology must be a name such as "ean13"');
-        const type = withText(symbology, (ptr) => lib.typeFromName(ptr)) >>> 0;
-        if (type === 0) throw new TypeError(`no symbology is called ${JSON.stringify(symbology)}; see symbologies()`);
+        let type = namedTypes.get(symbology);
+        if (type === undefined) {
+            type = withText(symbology, (ptr) => lib.typeFromName(ptr)) >>> 0;
+            if (type === 0) throw new TypeError(`no symbology is called ${JSON.stringify(symbology)}; see symbologies()`);
+            if (namedTypes.size > 256) namedTypes.clear();
+            namedTypes.set(symbology, type);
+        }
         return type;
     }
 
@@ -166,28 +174,39 @@ export function bind(wasm) {
         return lib.codeType(textPtr, everyType & ~addonTypes, check) >>> 0;
     }
 
+    // Colours as the library takes them, the last few remembered: a page
+    // or a batch asks for the same ones again and again.
+    const colours = new Map();
+    function colour(name, value) {
+        let c = colours.get(value);
+        if (c === undefined) {
+            c = colourOf(name, value);
+            if (colours.size > 64) colours.clear();
+            colours.set(value, c);
+        }
+        return c;
+    }
+
     function settings(options) {
         if (options === undefined) options = {};
         if (typeof options !== 'object' || options === null) throw new TypeError('the options must be an object');
-        for (const key of Object.keys(options)) {
-            if (!(key in DEFAULTS)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
-        }
         const o = { ...DEFAULTS };
-        for (const [k, v] of Object.entries(options)) if (v !== undefined) o[k] = v;
+        for (const key in options) {
+            if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
+            if (options[key] !== undefined) o[key] = options[key];
+        }
         if (o.format !== 'svg' && o.format !== 'bars') throw new TypeError('format must be "svg" or "bars"');
         if (!ROTATIONS.includes(o.rotate)) throw new RangeError('rotate must be 0, 90, 180 or 270');
-        if (!(o.text in TEXT_POSITIONS)) throw new TypeError('text must be "default", "none", "below" or "above"');
+        if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
         if (typeof o.font !== 'string') throw new TypeError('font must be a face name');
         numberIn('xdim', o.xdim, 0.01, 10);
         numberIn('height', o.height, 0.01, 300);
         if (o.quietZone !== undefined) numberIn('quietZone', o.quietZone, 0, 10000);
         if (o.textHeight !== undefined) numberIn('textHeight', o.textHeight, 0.01, 300);
-        return {
-            ...o,
-            foreground: colourOf('color', o.color),
-            backgroundColour: colourOf('background', o.background),
-            check: o.check ? 1 : 0,
-        };
+        o.foreground = colour('color', o.color);
+        o.backgroundColour = colour('background', o.background);
+        o.check = o.check ? 1 : 0;
+        return o;
     }
 
     function fillParams(ptr, textPtr, type, o) {
@@ -208,7 +227,7 @@ export function bind(wasm) {
     }
 
     function svg(textPtr, type, o) {
-        const faceBytes = new TextEncoder().encode(o.font);
+        const faceBytes = o.font === '' ? EMPTY : utf8Encoder.encode(o.font);
         return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
             const params = block, options = block + PARAMS_SIZE, out = options + OPTIONS_SIZE;
             const face = out + 8;
