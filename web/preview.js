@@ -89,6 +89,8 @@ async function start() {
             $('reason').textContent = e.message;
         }
         $('download-svg').disabled = $('download-png').disabled = current === null;
+        // The symbol on screen at its millimetres, times the zoom.
+        $('preview').style.zoom = $('zoom').value;
     }
     $('controls').addEventListener('input', update);
     $('controls').addEventListener('submit', (e) => e.preventDefault());

@@ -13,7 +13,8 @@ import puppeteer from 'puppeteer-core';
 
 import { scratch, svgToPng, zbar } from './helpers.mjs';
 
-const web = fileURLToPath(new URL('../../web/', import.meta.url));
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const web = join(root, 'web');
 let browser, server, profile;
 
 before(async () => {
@@ -24,9 +25,10 @@ before(async () => {
         `--user-data-dir=${profile}`];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, userDataDir: profile });
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.txt': 'text/plain' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.txt': 'text/plain' };
     server = createServer((request, response) => {
-        const path = join(web, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        // The tree's root, for the page and the package beside it.
+        const path = join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
         try {
             const body = readFileSync(path.endsWith('/') ? join(path, 'index.html') : path);
             response.writeHead(200, { 'content-type': types[extname(path) || '.html'] ?? 'application/octet-stream' });
@@ -149,7 +151,7 @@ async function download(page, dir, button) {
 
 test('from a static server: the SVG and the PNG downloaded read back by zbar', async (t) => {
     const dir = scratch(t);
-    const { page, errors } = await open(`http://127.0.0.1:${server.address().port}/`);
+    const { page, errors } = await open(`http://127.0.0.1:${server.address().port}/web/`);
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
     await type(page, '4006381333931 52495');
@@ -169,5 +171,23 @@ test('from a static server: the SVG and the PNG downloaded read back by zbar', a
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Math.round((w / 25.4) * 600), Math.round((h / 25.4) * 600)]);
     assert.equal(zbar(pngFile, 'ean13', ['ean5']), '52495\n4006381333931');
     writeFileSync(join(dir, 'done'), '');
+    assert.deepEqual(errors, []);
+});
+
+test('the package as an ES module in the browser, from a static server', async () => {
+    const { page, errors } = await open(`http://127.0.0.1:${server.address().port}/web/index.html`);
+    const answer = await page.evaluate(async () => {
+        const q = await import('/js/index.js');
+        let reason = null;
+        try {
+            q.render('4006381333932', { symbology: 'ean13' });
+        } catch (e) {
+            reason = e instanceof q.EncodeError && e.reason;
+        }
+        return { detected: q.detect('Hello'), svg: q.render('0123456789', { symbology: 'itf' }).slice(0, 40), reason };
+    });
+    assert.deepEqual(answer, {
+        detected: 'code128', svg: '<?xml version="1.0" encoding="UTF-8"?>\n<', reason: "EAN-13: the check digit '2' is wrong, the right one is '1'",
+    });
     assert.deepEqual(errors, []);
 });
