@@ -190,11 +190,17 @@ export function bind(wasm) {
     function settings(options) {
         if (options === undefined) options = {};
         if (typeof options !== 'object' || options === null) throw new TypeError('the options must be an object');
-        const o = { ...DEFAULTS };
         for (const key in options) {
             if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
-            if (options[key] !== undefined) o[key] = options[key];
         }
+        const given = (key) => (options[key] === undefined ? DEFAULTS[key] : options[key]);
+        const o = {
+            symbology: options.symbology, format: given('format'), xdim: given('xdim'),
+            height: given('height'), quietZone: options.quietZone, rotate: given('rotate'),
+            text: given('text'), color: given('color'), background: given('background'),
+            check: given('check'), font: given('font'), textHeight: options.textHeight,
+            foreground: 0, backgroundColour: 0,
+        };
         if (o.format !== 'svg' && o.format !== 'bars') throw new TypeError('format must be "svg" or "bars"');
         if (!ROTATIONS.includes(o.rotate)) throw new RangeError('rotate must be 0, 90, 180 or 270');
         if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
