@@ -32,15 +32,17 @@ const exported = [
 ].map((name) => `_${name}`);
 
 // Link-time optimisation across the library and the C and C++ runtimes
-// takes the SVG's time by about a third.
+// takes a third off the SVG's time. WebAssembly's own exceptions let the
+// library catch a failed allocation and report it, where emscripten's
+// default would abort the instance.
 run('emcmake', ['cmake', '-S', root, '-B', build, '-DQUILLMARK_CORE_ONLY=ON', '-DQUILLMARK_WERROR=ON',
-    '-DCMAKE_BUILD_TYPE=Release', '-DCMAKE_CXX_FLAGS=-flto']);
+    '-DCMAKE_BUILD_TYPE=Release', '-DCMAKE_CXX_FLAGS=-flto -fwasm-exceptions']);
 run('cmake', ['--build', build, '-j', '8']);
 
 // No file system, no ports, and only the web's runtime: in Node the
 // module needs nothing of it, as the WebAssembly comes embedded.
 const link = (output, moduleFlags) => run('emcc', [
-    '-O3', '-flto', join(build, 'libquillmark_core.a'), '-o', output,
+    '-O3', '-flto', '-fwasm-exceptions', join(build, 'libquillmark_core.a'), '-o', output,
     `-sEXPORTED_FUNCTIONS=${JSON.stringify(exported)}`,
     '-sMODULARIZE', '-sEXPORT_NAME=createQuillmark', ...moduleFlags,
     '-sALLOW_MEMORY_GROWTH', '-sFILESYSTEM=0', '-sENVIRONMENT=web',
