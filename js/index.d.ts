@@ -4,7 +4,11 @@
 export interface RenderOptions {
     /** A name from symbologies(), "EAN-13" or the like; left out, the text picks it (see detect). */
     symbology?: string;
-    /** "svg" (the default) for an SVG document, "bars" for the symbol as data. */
+    /**
+     * "svg" (the default) for an SVG document, "bars" for the symbol as data:
+     * unturned, along in modules, so that xdim, quietZone, rotate, color,
+     * background and font are the caller's to apply.
+     */
     format?: 'svg' | 'bars';
     /** The narrow module's width in millimetres; 0.33. */
     xdim?: number;

@@ -4,7 +4,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { DOMParser } from '@xmldom/xmldom';
 
+import createQuillmark from '../dist/quillmark-wasm.mjs';
 import { detect, EncodeError, render, symbologies } from '../index.js';
+import { bind } from '../src/api.js';
 
 // A text each symbology takes.
 const samples = {
@@ -164,8 +166,6 @@ test('refusals are EncodeErrors carrying the library\'s reason', () => {
     }
     // Beyond the picture's limits: 60 characters of Code 128 at 5 mm a module.
     assert.throws(() => render('x'.repeat(60), { xdim: 5 }), (e) => e instanceof EncodeError && e.code === 'options');
-    // Memory does not leak across refusals: a thousand of them leave it as it was.
-    for (let i = 0; i < 1000; ++i) assert.throws(() => render('4006381333932', { symbology: 'ean13' }), EncodeError);
 });
 
 test('malformed arguments are TypeErrors and RangeErrors before the library is called', () => {
@@ -192,4 +192,20 @@ test('malformed arguments are TypeErrors and RangeErrors before the library is c
     }
     // Names as the library knows them, in any case.
     assert.equal(render('4006381333931', { symbology: 'EAN-13', format: 'bars' }).symbology, 'ean13');
+});
+
+test('nothing is left behind in the library\'s memory, drawn or refused', async () => {
+    // An instance of its own, whose memory starts at 16 MiB: 20 000 calls
+    // leaving even a few hundred bytes each would make it grow.
+    const wasm = await createQuillmark();
+    const own = bind(wasm);
+    const start = wasm.HEAPU8.length;
+    const long = 'Quillmark 0123456789 '.repeat(3);
+    for (let i = 0; i < 5000; ++i) {
+        own.render(long);
+        own.render(long, { format: 'bars', font: 'OCR B' });
+        assert.throws(() => own.render('4006381333932', { symbology: 'ean13' }), EncodeError);
+        assert.throws(() => own.render('\u00ff'), EncodeError);
+    }
+    assert.equal(wasm.HEAPU8.length, start);
 });
