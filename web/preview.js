@@ -64,7 +64,7 @@ function toPng(svg, dpi) {
         };
         image.onerror = () => reject(new Error('the browser could not draw the SVG'));
         // A data URL: a page opened from a file may draw it and still read the canvas.
-        image.src = `data:image/svg+xml;base64,${btoa(unescape(encodeURIComponent(withFace(svg))))}`;
+        image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(withFace(svg))}`;
     });
 }
 

@@ -229,7 +229,9 @@ export function bind(wasm) {
 
     function refusal(textPtr, type, o) {
         const reason = whyRefused(textPtr, type, o.check);
-        return new EncodeError(reason ?? 'the height leaves no room for the text; give a larger height, a smaller textHeight or text: "none"', 'refused');
+        // Taken but not drawn: the height's fault, or, rarely, memory's,
+        // which the library reports alike from its symbol record.
+        return new EncodeError(reason ?? 'the height leaves no room for the text (give a larger height, a smaller textHeight or text: "none"), or memory ran out', 'refused');
     }
 
     function svg(textPtr, type, o) {
