@@ -30,7 +30,6 @@ const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
 const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
-const ROTATIONS = [0, 90, 180, 270];
 // The add-ons the retail symbologies may carry, each alone a type bit too.
 const ADDONS = [0x4, 0x8];
 // SVG units per inch: one unit is 10 µm, so that x-dimensions in hundredths
@@ -193,16 +192,24 @@ export function bind(wasm) {
         for (const key in options) {
             if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
         }
-        const given = (key) => (options[key] === undefined ? DEFAULTS[key] : options[key]);
         const o = {
-            symbology: options.symbology, format: given('format'), xdim: given('xdim'),
-            height: given('height'), quietZone: options.quietZone, rotate: given('rotate'),
-            text: given('text'), color: given('color'), background: given('background'),
-            check: given('check'), font: given('font'), textHeight: options.textHeight,
-            foreground: 0, backgroundColour: 0,
+            symbology: options.symbology,
+            format: options.format ?? DEFAULTS.format,
+            xdim: options.xdim ?? DEFAULTS.xdim,
+            height: options.height ?? DEFAULTS.height,
+            quietZone: options.quietZone,
+            rotate: options.rotate ?? DEFAULTS.rotate,
+            text: options.text ?? DEFAULTS.text,
+            color: options.color ?? DEFAULTS.color,
+            background: options.background ?? DEFAULTS.background,
+            check: options.check ? 1 : 0,
+            font: options.font ?? DEFAULTS.font,
+            textHeight: options.textHeight,
+            foreground: 0,
+            backgroundColour: 0,
         };
         if (o.format !== 'svg' && o.format !== 'bars') throw new TypeError('format must be "svg" or "bars"');
-        if (!ROTATIONS.includes(o.rotate)) throw new RangeError('rotate must be 0, 90, 180 or 270');
+        if (o.rotate !== 0 && o.rotate !== 90 && o.rotate !== 180 && o.rotate !== 270) throw new RangeError('rotate must be 0, 90, 180 or 270');
         if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
         if (typeof o.font !== 'string') throw new TypeError('font must be a face name');
         numberIn('xdim', o.xdim, 0.01, 10);
@@ -211,7 +218,6 @@ export function bind(wasm) {
         if (o.textHeight !== undefined) numberIn('textHeight', o.textHeight, 0.01, 300);
         o.foreground = colour('color', o.color);
         o.backgroundColour = colour('background', o.background);
-        o.check = o.check ? 1 : 0;
         return o;
     }
 
