@@ -36,15 +36,21 @@ set(QUILLMARK_WINDOWS_SOURCES
 
 # The picture files, PNG, SVG and EPS: one layout of the symbol's record
 # and a writer per format. Beside the back-ends, whose GDI draws the raster
-# text and whose atomic file writes every file.
-set(QUILLMARK_OUTPUT_SOURCES
+# text and whose atomic file writes every file. The vector pictures need
+# neither; the raster needs the GDI and zlib.
+set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/eps_writer.cpp
   src/output/layout.cpp
   src/output/picture_export.cpp
-  src/output/png_writer.cpp
-  src/output/raster.cpp
   src/output/svg_writer.cpp
   src/output/text_encoding.cpp)
+set(QUILLMARK_OUTPUT_SOURCES
+  ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
+  src/output/png_writer.cpp
+  src/output/raster.cpp)
+# In a core-only build, in place of the raster and the files.
+set(QUILLMARK_CORE_ONLY_SOURCES
+  src/output/core_only.cpp)
 
 # The Win32 subset the back-ends build against without Windows.
 set(QUILLMARK_PLATFORM_SOURCES

@@ -1,0 +1,93 @@
+// quillmark: barcodes as SVG or as data, from the library built to WebAssembly.
+
+/** How render draws a symbol; every field may be left out. */
+export interface RenderOptions {
+    /** A name from symbologies(), "EAN-13" or the like; left out, the text picks it (see detect). */
+    symbology?: string;
+    /**
+     * "svg" (the default) for an SVG document, "bars" for the symbol as data:
+     * unturned, along in modules, so that xdim, quietZone, rotate, color,
+     * background and font are the caller's to apply.
+     */
+    format?: 'svg' | 'bars';
+    /** The narrow module's width in millimetres; 0.33. */
+    xdim?: number;
+    /** Across the symbol, its text included, in millimetres; 20. */
+    height?: number;
+    /** Modules of blank before and after the symbol; left out, its standard's own. */
+    quietZone?: number;
+    /** Degrees counter-clockwise: 0, 90, 180 or 270; 0. */
+    rotate?: 0 | 90 | 180 | 270;
+    /** Where the human-readable text goes; "default" is the symbology's own place. */
+    text?: 'default' | 'none' | 'below' | 'above';
+    /** The text's height in millimetres; left out, a tenth of the height. */
+    textHeight?: number;
+    /** Bars and text: "#rgb", "#rrggbb" or "#rrggbbaa"; "#000000". */
+    color?: string;
+    /** The ground, likewise, or "transparent"; "#ffffff". */
+    background?: string;
+    /** Append the symbology's check characters instead of checking the text's own; false. */
+    check?: boolean;
+    /** The text's face in the SVG, such as "OCR-B"; left out, monospace. */
+    font?: string;
+}
+
+/** One bar: modules along the symbol from its start, millimetres across from its top edge. */
+export interface SymbolBar {
+    left: number;
+    right: number;
+    top: number;
+    bottom: number;
+}
+
+/** One human-readable text, one line centred on its point. */
+export interface SymbolText {
+    /** Modules along from the symbol's start. */
+    along: number;
+    /** Millimetres across from the top edge, to the text's top or bottom as anchor says. */
+    across: number;
+    anchor: 'top' | 'bottom';
+    side: 'above' | 'below';
+    part: 'main' | 'addon';
+    text: string;
+}
+
+/** The symbol as data, unturned, for callers who draw it themselves. */
+export interface SymbolRecord {
+    /** The name of the symbology drawn. */
+    symbology: string;
+    /** The symbol's length in modules. */
+    modules: number;
+    /** Millimetres across, as given, and the text's height. */
+    height: number;
+    textHeight: number;
+    /** Modules the symbol's own row leaves blank before its first bar and after its last. */
+    leadingBlank: number;
+    trailingBlank: number;
+    /** The quiet zones its standard asks for, in modules. */
+    quietLeft: number;
+    quietRight: number;
+    bars: SymbolBar[];
+    texts: SymbolText[];
+}
+
+/** A text the library refuses, with its reason, or a symbol it cannot draw as asked. */
+export class EncodeError extends Error {
+    /** The library's sentence, such as "EAN-13: the check digit '2' is wrong, the right one is '1'". */
+    readonly reason: string;
+    /** "refused" for the text, "options" for a picture out of limits, "resource" for memory. */
+    readonly code: 'refused' | 'options' | 'resource' | 'draw' | 'file';
+}
+
+/**
+ * The symbol of a text. Throws EncodeError when no symbology (or not the one
+ * named) takes the text, TypeError or RangeError for a malformed option.
+ */
+export function render(text: string, options?: RenderOptions & { format?: 'svg' }): string;
+export function render(text: string, options: RenderOptions & { format: 'bars' }): SymbolRecord;
+
+/** The name of the symbology render would pick for the text, or null when none takes it. */
+export function detect(text: string, options?: { check?: boolean }): string | null;
+
+/** Every symbology: the name render takes and its title. */
+export function symbologies(): { name: string; title: string }[];

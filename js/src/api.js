@@ -1,0 +1,350 @@
+// The package's calls over an instance of the library's WebAssembly: each
+// turns its caller's arguments into a parameter block in the instance's
+// memory, calls the library, and turns its answer into a string, an
+// object or an EncodeError. Kept free of imports, so that the preview page
+// can take it into a classic script of its own.
+
+// The C structures as they lie in 32-bit WebAssembly memory (include/quillmark.h).
+const PARAMS_SIZE = 304; // BarParams
+const PARAMS = {
+    structSize: 0, text: 4, typeMask: 8, logFont: 12, narrow: 16, wide: 20,
+    orientation: 24, align: 28, addCheck: 32, textPos: 36, fillBackground: 40,
+    color: 44, addonTextPos: 48,
+};
+const OPTIONS_SIZE = 60; // BarPictureOptions
+const OPTIONS = {
+    structSize: 0, format: 4, resolution: 8, moduleWidth: 12, height: 16, cxSize: 20,
+    cySize: 24, quietLeft: 28, quietRight: 32, textHeight: 36, foreground: 40,
+    background: 44, monochrome: 48, reserved: 52, face: 56,
+};
+const SYMBOL = {
+    type: 4, width: 8, height: 12, textHeight: 16, leadingBlank: 20, trailingBlank: 24,
+    quietLeft: 28, quietRight: 32, barCount: 36, textCount: 40, bars: 48, texts: 52,
+};
+const BAR_SIZE = 16; // BarSymbolBar
+const TEXT_SIZE = 28; // BarSymbolText: along, across, align, side, part, length, text
+const BAR_PICTURE_SVG = 2;
+const BAR_QUIET_STANDARD = -1;
+const BAR_ALIGN_TOP_CENTER = 6;
+const BAR_TEXT_ABOVE = 3;
+const BAR_PART_ADDON = 1;
+const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
+const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
+// The add-ons the retail symbologies may carry, each alone a type bit too.
+const ADDONS = [0x4, 0x8];
+// SVG units per inch: one unit is 10 µm, so that x-dimensions in hundredths
+// of a millimetre come out whole.
+const RESOLUTION = 2540;
+// Across the symbol in the records "bars" gives: one unit is a micrometre.
+const UNITS_PER_MM = 1000;
+const DEFAULTS = {
+    symbology: undefined, format: 'svg', xdim: 0.33, height: 20, quietZone: undefined,
+    rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
+    font: '', textHeight: undefined,
+};
+
+/** A text the library refuses, or a symbol it cannot draw as asked. */
+export class EncodeError extends Error {
+    constructor(reason, code) {
+        super(reason);
+        this.name = 'EncodeError';
+        this.reason = reason;
+        this.code = code;
+    }
+}
+
+// "#rgb", "#rrggbb" or "#rrggbbaa", or "transparent", as 0xAABBGGRR.
+function colourOf(name, value) {
+    if (value === 'transparent' || value === 'none') return 0;
+    const m = typeof value === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i.exec(value);
+    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa" or "transparent", not ${JSON.stringify(value)}`);
+    let hex = m[1];
+    if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
+    if (hex.length === 6) hex += 'ff';
+    const [r, g, b, a] = [0, 2, 4, 6].map((i) => parseInt(hex.slice(i, i + 2), 16));
+    return ((a << 24) | (b << 16) | (g << 8) | r) >>> 0;
+}
+
+function numberIn(name, value, low, high) {
+    if (typeof value !== 'number' || !Number.isFinite(value) || value < low || value > high)
+        throw new RangeError(`${name} must be a number from ${low} to ${high}, not ${JSON.stringify(value)}`);
+    return value;
+}
+
+// The text as the library's single bytes: Latin-1, without NUL.
+function bytesOf(text) {
+    if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${typeof text}`);
+    const bytes = new Uint8Array(text.length + 1);
+    for (let i = 0; i < text.length; ++i) {
+        const c = text.charCodeAt(i);
+        if (c === 0 || c > 0xff)
+            throw new EncodeError(`character ${i + 1} (U+${c.toString(16).toUpperCase().padStart(4, '0')}) is not a character barcodes encode`, 'refused');
+        bytes[i] = c;
+    }
+    return bytes;
+}
+
+export function bind(wasm) {
+    const lib = {
+        alloc: wasm._malloc, free: wasm._free,
+        codeType: wasm._BarCodeType, codeName: wasm._BarCodeName, codeAlias: wasm._BarCodeAlias,
+        typeFromName: wasm._BarCodeTypeFromName, whyRefused: wasm._BarWhyRefused,
+        toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
+        pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
+        freeMemory: wasm._BarFreeMemory,
+    };
+    // The views are made anew when memory has grown.
+    const u8 = () => wasm.HEAPU8;
+    const i32 = () => wasm.HEAP32;
+    const cString = (ptr) => {
+        if (ptr === 0) return null;
+        const heap = u8();
+        let end = ptr;
+        while (heap[end] !== 0) ++end;
+        return String.fromCharCode.apply(null, heap.subarray(ptr, end));
+    };
+    const utf8 = new TextDecoder();
+    const utf8Encoder = new TextEncoder();
+    const EMPTY = new Uint8Array(0);
+
+    // One block for a call's structures and strings, freed when it returns.
+    function withBlock(size, body) {
+        const block = lib.alloc(size);
+        if (block === 0) throw new EncodeError('the library ran out of memory', 'resource');
+        try {
+            u8().fill(0, block, block + size);
+            return body(block);
+        } finally {
+            lib.free(block);
+        }
+    }
+
+    function withText(text, body) {
+        const bytes = bytesOf(text);
+        return withBlock(bytes.length, (ptr) => {
+            u8().set(bytes, ptr);
+            return body(ptr);
+        });
+    }
+
+    const list = [];
+    for (let bit = 0; bit < 32; ++bit) {
+        const type = (1 << bit) >>> 0;
+        const candidates = [type, ...ADDONS.filter((a) => a !== type).map((a) => (type | a) >>> 0)];
+        for (const t of candidates) {
+            const alias = cString(lib.codeAlias(t));
+            if (alias !== null) list.push({ name: alias, title: cString(lib.codeName(t)), type: t });
+        }
+    }
+    list.sort((a, b) => a.type - b.type);
+    const everyType = list.reduce((mask, s) => (mask | s.type) >>> 0, 0);
+    const addonTypes = ADDONS.reduce((mask, a) => mask | a, 0);
+    const retailTypes = list.filter((s) => (s.type & addonTypes) !== 0).reduce((mask, s) => (mask | s.type) >>> 0, 0);
+
+    const namedTypes = new Map();
+    function typeOf(symbology) {
+        if (symbology === undefined || symbology === null || symbology === '') return 0;
+        if (typeof symbology !== 'string') throw new TypeError('symbology must be a name such as "ean13"');
+        let type = namedTypes.get(symbology);
+        if (type === undefined) {
+            type = withText(symbology, (ptr) => lib.typeFromName(ptr)) >>> 0;
+            if (type === 0) throw new TypeError(`no symbology is called ${JSON.stringify(symbology)}; see symbologies()`);
+            if (namedTypes.size > 256) namedTypes.clear();
+            namedTypes.set(symbology, type);
+        }
+        return type;
+    }
+
+    function whyRefused(textPtr, mask, check) {
+        const length = lib.whyRefused(textPtr, mask, check, 0, 0);
+        if (length <= 0) return length < 0 ? 'the library ran out of memory' : null;
+        return withBlock(length + 1, (buffer) => {
+            lib.whyRefused(textPtr, mask, check, buffer, length + 1);
+            return cString(buffer);
+        });
+    }
+
+    // The type a text is drawn in when no symbology is named: a retail
+    // symbol first, with its add-on or without, then the first other
+    // symbology that takes it; the add-ons alone only by name.
+    function detectType(textPtr, check) {
+        const retail = lib.codeType(textPtr, retailTypes, check) >>> 0;
+        if ((retail & ~addonTypes) !== 0) return retail;
+        return lib.codeType(textPtr, everyType & ~addonTypes, check) >>> 0;
+    }
+
+    // Colours as the library takes them, the last few remembered: a page
+    // or a batch asks for the same ones again and again.
+    const colours = new Map();
+    function colour(name, value) {
+        let c = colours.get(value);
+        if (c === undefined) {
+            c = colourOf(name, value);
+            if (colours.size > 64) colours.clear();
+            colours.set(value, c);
+        }
+        return c;
+    }
+
+    function settings(options) {
+        if (options === undefined) options = {};
+        if (typeof options !== 'object' || options === null) throw new TypeError('the options must be an object');
+        for (const key in options) {
+            if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
+        }
+        const o = {
+            symbology: options.symbology,
+            format: options.format ?? DEFAULTS.format,
+            xdim: options.xdim ?? DEFAULTS.xdim,
+            height: options.height ?? DEFAULTS.height,
+            quietZone: options.quietZone,
+            rotate: options.rotate ?? DEFAULTS.rotate,
+            text: options.text ?? DEFAULTS.text,
+            color: options.color ?? DEFAULTS.color,
+            background: options.background ?? DEFAULTS.background,
+            check: options.check ? 1 : 0,
+            font: options.font ?? DEFAULTS.font,
+            textHeight: options.textHeight,
+            foreground: 0,
+            backgroundColour: 0,
+        };
+        if (o.format !== 'svg' && o.format !== 'bars') throw new TypeError('format must be "svg" or "bars"');
+        if (o.rotate !== 0 && o.rotate !== 90 && o.rotate !== 180 && o.rotate !== 270) throw new RangeError('rotate must be 0, 90, 180 or 270');
+        if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
+        if (typeof o.font !== 'string') throw new TypeError('font must be a face name');
+        numberIn('xdim', o.xdim, 0.01, 10);
+        numberIn('height', o.height, 0.01, 300);
+        if (o.quietZone !== undefined) numberIn('quietZone', o.quietZone, 0, 10000);
+        if (o.textHeight !== undefined) numberIn('textHeight', o.textHeight, 0.01, 300);
+        o.foreground = colour('color', o.color);
+        o.backgroundColour = colour('background', o.background);
+        return o;
+    }
+
+    function fillParams(ptr, textPtr, type, o) {
+        const p = ptr >> 2, heap = i32();
+        heap[p + PARAMS.structSize / 4] = PARAMS_SIZE;
+        heap[p + PARAMS.text / 4] = textPtr;
+        heap[p + PARAMS.typeMask / 4] = type;
+        heap[p + PARAMS.orientation / 4] = o.rotate * 10;
+        heap[p + PARAMS.align / 4] = 1;
+        heap[p + PARAMS.addCheck / 4] = o.check;
+        heap[p + PARAMS.textPos / 4] = TEXT_POSITIONS[o.text];
+        heap[p + PARAMS.color / 4] = o.foreground & 0xffffff;
+    }
+
+    function refusal(textPtr, type, o) {
+        const reason = whyRefused(textPtr, type, o.check);
+        // Taken but not drawn: the height's fault, or, rarely, memory's,
+        // which the library reports alike from its symbol record.
+        return new EncodeError(reason ?? 'the height leaves no room for the text (give a larger height, a smaller textHeight or text: "none"), or memory ran out', 'refused');
+    }
+
+    function svg(textPtr, type, o) {
+        const faceBytes = o.font === '' ? EMPTY : utf8Encoder.encode(o.font);
+        return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
+            const params = block, options = block + PARAMS_SIZE, out = options + OPTIONS_SIZE;
+            const face = out + 8;
+            fillParams(params, textPtr, type, o);
+            u8().set(faceBytes, face);
+            lib.pictureDefaults(options);
+            const q = options >> 2, heap = i32();
+            heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
+            heap[q + OPTIONS.resolution / 4] = RESOLUTION;
+            heap[q + OPTIONS.moduleWidth / 4] = Math.round(o.xdim * 1000);
+            heap[q + OPTIONS.height / 4] = Math.round(o.height * 100);
+            const quiet = o.quietZone === undefined ? BAR_QUIET_STANDARD : Math.round(o.quietZone);
+            heap[q + OPTIONS.quietLeft / 4] = quiet;
+            heap[q + OPTIONS.quietRight / 4] = quiet;
+            heap[q + OPTIONS.textHeight / 4] = o.textHeight === undefined ? 0 : Math.round(o.textHeight * 100);
+            heap[q + OPTIONS.foreground / 4] = o.foreground;
+            heap[q + OPTIONS.background / 4] = o.backgroundColour;
+            heap[q + OPTIONS.face / 4] = face;
+            const result = lib.toPictureMemory(out, out + 4, options, params);
+            if (result === 1) throw refusal(textPtr, type, o);
+            if (result !== 0) throw new EncodeError(result === 4 ? 'the picture is out of the library\'s limits: at most 327 mm each way' : `the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
+            const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
+            try {
+                return utf8.decode(u8().subarray(data, data + size));
+            } finally {
+                lib.freeMemory(data);
+            }
+        });
+    }
+
+    function bars(textPtr, type, o) {
+        return withBlock(PARAMS_SIZE, (params) => {
+            fillParams(params, textPtr, type, o);
+            const height = Math.round(o.height * UNITS_PER_MM);
+            const textHeight = o.textHeight === undefined ? Math.round(height / 10) : Math.round(o.textHeight * UNITS_PER_MM);
+            const symbol = lib.toSymbol(params, height, textHeight);
+            if (symbol === 0) throw refusal(textPtr, type, o);
+            try {
+                const heap = i32(), s = symbol >> 2;
+                const field = (offset) => heap[s + offset / 4];
+                const record = {
+                    symbology: cString(lib.codeAlias(field(SYMBOL.type))),
+                    modules: field(SYMBOL.width),
+                    height: field(SYMBOL.height) / UNITS_PER_MM,
+                    textHeight: field(SYMBOL.textHeight) / UNITS_PER_MM,
+                    leadingBlank: field(SYMBOL.leadingBlank),
+                    trailingBlank: field(SYMBOL.trailingBlank),
+                    quietLeft: field(SYMBOL.quietLeft),
+                    quietRight: field(SYMBOL.quietRight),
+                    bars: [],
+                    texts: [],
+                };
+                const barBase = field(SYMBOL.bars) >> 2;
+                for (let i = 0; i < field(SYMBOL.barCount); ++i) {
+                    const b = barBase + i * (BAR_SIZE / 4);
+                    record.bars.push({ left: heap[b], top: heap[b + 1] / UNITS_PER_MM, right: heap[b + 2], bottom: heap[b + 3] / UNITS_PER_MM });
+                }
+                const textBase = field(SYMBOL.texts) >> 2;
+                for (let i = 0; i < field(SYMBOL.textCount); ++i) {
+                    const t = textBase + i * (TEXT_SIZE / 4);
+                    record.texts.push({
+                        along: heap[t],
+                        across: heap[t + 1] / UNITS_PER_MM,
+                        anchor: heap[t + 2] >>> 0 === BAR_ALIGN_TOP_CENTER ? 'top' : 'bottom',
+                        side: heap[t + 3] === BAR_TEXT_ABOVE ? 'above' : 'below',
+                        part: heap[t + 4] === BAR_PART_ADDON ? 'addon' : 'main',
+                        text: cString(heap[t + 6]),
+                    });
+                }
+                return record;
+            } finally {
+                lib.symbolFree(symbol);
+            }
+        });
+    }
+
+    /** The symbol of a text as an SVG string, or as data with format "bars". */
+    function render(text, options) {
+        const o = settings(options);
+        const named = typeOf(o.symbology);
+        return withText(text, (textPtr) => {
+            const type = named || detectType(textPtr, o.check);
+            if (type === 0) {
+                const reason = whyRefused(textPtr, everyType & ~addonTypes, o.check);
+                throw new EncodeError(reason ?? 'no symbology takes this text', 'refused');
+            }
+            return o.format === 'svg' ? svg(textPtr, type, o) : bars(textPtr, type, o);
+        });
+    }
+
+    /** The name of the symbology a text would be drawn in, or null. */
+    function detect(text, options = {}) {
+        const check = options.check ? 1 : 0;
+        return withText(text, (textPtr) => {
+            const type = detectType(textPtr, check);
+            return type === 0 ? null : cString(lib.codeAlias(type));
+        });
+    }
+
+    /** Every symbology: its name for render's symbology option and its title. */
+    function symbologies() {
+        return list.map(({ name, title }) => ({ name, title }));
+    }
+
+    return { render, detect, symbologies };
+}

@@ -1,0 +1,211 @@
+// The package's calls: every symbology, the options as they show in the
+// SVG and the symbol's data, and every error.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { DOMParser } from '@xmldom/xmldom';
+
+import createQuillmark from '../dist/quillmark-wasm.mjs';
+import { detect, EncodeError, render, symbologies } from '../index.js';
+import { bind } from '../src/api.js';
+
+// A text each symbology takes.
+const samples = {
+    ean13: '4006381333931', ean8: '96385074', ean5: '52495', ean2: '12', upca: '036000291452',
+    upce: '01234565', isbn: '3-16-148410-X', 'ean13+5': '4006381333931 52495',
+    'ean13+2': '4006381333931 12', 'upca+5': '036000291452 52495', 'upca+2': '036000291452 12',
+    'ean8+5': '96385074 52495', 'ean8+2': '96385074 12', 'upce+5': '01234565 52495',
+    'upce+2': '01234565 12', 'isbn+5': '3-16-148410-X 52495', itf: '12345670',
+    '2of5-industrial': '12345670', '2of5-matrix': '12345670', leitcode: '21348075016401',
+    identcode: '563102430313', code39: 'CODE-39', 'code39-ext': 'Code 39 ext',
+    pzn: 'PZN-1234562', code93: 'CODE-93', 'code93-ext': 'Code 93 ext', code128: 'Code 128',
+    'gs1-128': '(01)09501101530008', codabar: 'A40156B', code11: '123-45', msi: '1234567',
+    telepen: 'Telepen', postnet: '12345', rm4scc: 'SN34RD1A',
+};
+
+function parse(svg) {
+    const errors = [];
+    const doc = new DOMParser({ onError: (level, message) => errors.push(`${level}: ${message}`) })
+        .parseFromString(svg, 'image/svg+xml');
+    assert.deepEqual(errors, []);
+    return doc.documentElement;
+}
+
+const mm = (length) => {
+    assert.match(length, /^\d+(\.\d+)?mm$/);
+    return parseFloat(length);
+};
+
+test('every symbology renders as SVG and as data', () => {
+    const list = symbologies();
+    assert.equal(list.length, 34);
+    assert.equal(new Set(list.map((s) => s.name)).size, 34);
+    for (const { name, title } of list) {
+        assert.ok(title.length > 0, name);
+        const text = samples[name];
+        assert.ok(text, `no sample for ${name}`);
+        const root = parse(render(text, { symbology: name }));
+        assert.equal(root.tagName, 'svg', name);
+        assert.ok(root.getElementsByTagName('path')[0].getAttribute('d').length > 0, name);
+        const record = render(text, { symbology: name, format: 'bars' });
+        assert.equal(record.symbology, name);
+        assert.ok(record.bars.length > 0 && record.modules > 0, name);
+        for (const b of record.bars) {
+            assert.ok(b.left < b.right && b.right <= record.modules, `${name}: bar ${JSON.stringify(b)}`);
+            assert.ok(b.top >= 0 && b.top < b.bottom && b.bottom <= record.height, `${name}: bar ${JSON.stringify(b)}`);
+        }
+    }
+});
+
+test('detect names what render draws, retail symbols and add-ons first', () => {
+    const rows = [
+        ['4006381333931', {}, 'ean13'],
+        ['4006381333931 52495', {}, 'ean13+5'],
+        ['036000291452', {}, 'upca'],
+        // A wrong check digit is not EAN-13.
+        ['4006381333932', {}, '2of5-industrial'],
+        ['400638133393', { check: true }, 'ean13'],
+        // The add-ons alone only by name.
+        ['52495', {}, '2of5-industrial'],
+        ['CODE-39', {}, 'code39'],
+        ['Hello!', {}, 'code128'],
+        ['\u00ff\u00fe', {}, null],
+    ];
+    for (const [text, options, expected] of rows) {
+        assert.equal(detect(text, options), expected, JSON.stringify(text));
+        if (expected) assert.equal(render(text, { ...options, format: 'bars' }).symbology, expected);
+    }
+});
+
+test('size: x-dimension, height, quiet zones and rotation in millimetres', () => {
+    const record = render('4006381333931', { format: 'bars' });
+    // EAN-13: 95 modules and the 11 blank modules the row leaves before its
+    // bars for the first digit (ISO/IEC 15420 quiet zones 11 and 7).
+    assert.deepEqual([record.modules, record.leadingBlank, record.trailingBlank, record.quietLeft, record.quietRight], [106, 11, 0, 11, 7]);
+    const rows = [
+        // options, modules along, millimetres across
+        [{}, 106 + 7, 20],
+        [{ xdim: 0.5 }, 106 + 7, 20],
+        [{ xdim: 0.25, height: 12.5 }, 106 + 7, 12.5],
+        // The row's own blank stays; a quiet zone goes beyond it.
+        [{ quietZone: 0 }, 106, 20],
+        [{ quietZone: 20 }, 106 + 9 + 20, 20],
+        [{ rotate: 90, xdim: 0.4 }, 106 + 7, 20],
+        [{ rotate: 270, quietZone: 0 }, 106, 20],
+        [{ rotate: 180 }, 106 + 7, 20],
+    ];
+    for (const [options, along, across] of rows) {
+        const root = parse(render('4006381333931', options));
+        const xdim = options.xdim ?? 0.33;
+        const turned = options.rotate === 90 || options.rotate === 270;
+        const [w, h] = [mm(root.getAttribute('width')), mm(root.getAttribute('height'))];
+        const label = JSON.stringify(options);
+        assert.ok(Math.abs((turned ? h : w) - along * xdim) < 1e-3, `${label}: ${w} x ${h} mm`);
+        assert.ok(Math.abs((turned ? w : h) - across) < 1e-3, `${label}: ${w} x ${h} mm`);
+    }
+});
+
+test('text, colours, face and the check characters show in the SVG and the data', () => {
+    // The texts of a picture, one character each, joined.
+    const texts = (svg) => [...parse(svg).getElementsByTagName('text')].map((e) => e.textContent).join('');
+    assert.equal(texts(render('4006381333931')), '4006381333931');
+    assert.equal(texts(render('4006381333931', { text: 'none' })), '');
+    assert.equal(texts(render('400638133393', { symbology: 'ean13', check: true })), '4006381333931');
+    // Code 39's check character goes in the bars only.
+    const code39 = render('ABC', { symbology: 'code39', check: true, format: 'bars' });
+    assert.equal(code39.texts.map((x) => x.text).join(''), 'ABC');
+    assert.ok(code39.modules > render('ABC', { symbology: 'code39', format: 'bars' }).modules);
+
+    const sides = (options) => render('Code 128', { format: 'bars', ...options }).texts.map((x) => [x.side, x.anchor]);
+    assert.deepEqual(new Set(sides({}).map(String)), new Set(['below,bottom']));
+    assert.deepEqual(new Set(sides({ text: 'above' }).map(String)), new Set(['above,top']));
+    const parts = render('4006381333931 12', { format: 'bars' }).texts.map((x) => x.part);
+    assert.deepEqual(parts, [...Array(13).fill('main'), 'addon', 'addon']);
+    const below = render('Code 128', { format: 'bars', height: 10, textHeight: 2 });
+    assert.equal(below.textHeight, 2);
+    assert.ok(Math.max(...below.bars.map((b) => b.bottom)) <= 8);
+
+    const root = parse(render('Code 128', { color: '#c00', background: '#00ff0080', font: 'OCR B' }));
+    assert.equal(root.getElementsByTagName('path')[0].getAttribute('fill'), '#cc0000');
+    const ground = root.getElementsByTagName('rect')[0];
+    assert.equal(ground.getAttribute('fill'), '#00ff00');
+    assert.equal(ground.getAttribute('fill-opacity'), '0.5020');
+    assert.equal(root.getElementsByTagName('g')[0].getAttribute('font-family'), "'OCR B', monospace");
+    assert.equal(parse(render('Code 128', { background: 'transparent' })).getElementsByTagName('rect').length, 0);
+    assert.equal(parse(render('Code 128')).getElementsByTagName('g')[0].getAttribute('font-family'), 'monospace');
+    // Markup in the text arrives as text.
+    assert.equal(texts(render('<a&b>', { symbology: 'code128' })), '<a&b>');
+});
+
+test('refusals are EncodeErrors carrying the library\'s reason', () => {
+    const rows = [
+        ['4006381333932', { symbology: 'ean13' }, /EAN-13: the check digit '2' is wrong, the right one is '1'/],
+        ['40063813339', { symbology: 'ean13' }, /EAN-13 takes/],
+        ['code39', { symbology: 'code39' }, /cannot encode 'c' \(character 1\)/],
+        ['1234567', { symbology: 'itf' }, /.+/],
+        ['X'.repeat(255), {}, /255/],
+        // Latin-1 arrives as its byte.
+        ['caf\u00e9', { symbology: 'code128' }, /cannot encode byte 0xE9 \(character 4\)/],
+        ['\u00ff\u00fe', {}, /no symbology of the mask accepts the text/],
+        // The text's own characters the library never sees.
+        ['caf\u00e9 \u20ac', { symbology: 'code128' }, /character 6 \(U\+20AC\)/],
+        ['a\u0000b', {}, /character 2 \(U\+0000\)/],
+        // Taken, but no room left for the text.
+        ['Code 128', { height: 1, textHeight: 2 }, /height leaves no room for the text/],
+    ];
+    for (const [text, options, reason] of rows) {
+        for (const format of ['svg', 'bars']) {
+            const label = `${JSON.stringify(text)} ${JSON.stringify(options)} ${format}`;
+            assert.throws(() => render(text, { ...options, format }), (e) => {
+                assert.ok(e instanceof EncodeError, `${JSON.stringify(text)}: ${e}`);
+                assert.equal(e.code, 'refused');
+                assert.equal(e.reason, e.message);
+                assert.match(e.reason, reason);
+                return true;
+            }, label);
+        }
+    }
+    // Beyond the picture's limits: 60 characters of Code 128 at 5 mm a module.
+    assert.throws(() => render('x'.repeat(60), { xdim: 5 }), (e) => e instanceof EncodeError && e.code === 'options');
+});
+
+test('malformed arguments are TypeErrors and RangeErrors before the library is called', () => {
+    const rows = [
+        [42, {}, TypeError, /text must be a string/],
+        ['1', { symbology: 'qr' }, TypeError, /no symbology is called "qr"/],
+        ['1', { symbology: 13 }, TypeError, /symbology must be a name/],
+        ['1', { format: 'png' }, TypeError, /format must be/],
+        ['1', { rotate: 45 }, RangeError, /rotate must be/],
+        ['1', { xdim: 0 }, RangeError, /xdim must be a number from 0.01/],
+        ['1', { xdim: '0.33' }, RangeError, /xdim/],
+        ['1', { height: NaN }, RangeError, /height/],
+        ['1', { quietZone: -1 }, RangeError, /quietZone/],
+        ['1', { textHeight: 0 }, RangeError, /textHeight/],
+        ['1', { text: 'left' }, TypeError, /text must be/],
+        ['1', { color: 'red' }, TypeError, /color must be/],
+        ['1', { background: '#12345' }, TypeError, /background must be/],
+        ['1', { font: 7 }, TypeError, /font must be/],
+        ['1', { xdimm: 1 }, TypeError, /no option is called "xdimm"/],
+        ['1', 'ean13', TypeError, /options must be an object/],
+    ];
+    for (const [text, options, type, message] of rows) {
+        assert.throws(() => render(text, options), (e) => e instanceof type && !(e instanceof EncodeError) && message.test(e.message), JSON.stringify(options));
+    }
+    // Names as the library knows them, in any case.
+    assert.equal(render('4006381333931', { symbology: 'EAN-13', format: 'bars' }).symbology, 'ean13');
+});
+
+test('nothing is left behind in the library\'s memory, drawn or refused', async () => {
+    // An instance of its own, whose memory starts at 16 MiB: 20 000 calls
+    // leaving even a few hundred bytes each would make it grow.
+    const wasm = await createQuillmark();
+    const own = bind(wasm);
+    const start = wasm.HEAPU8.length;
+    const long = 'Quillmark 0123456789 '.repeat(3);
+    for (let i = 0; i < 5000; ++i) {
+        own.render(long);
+        own.render(long, { format: 'bars', font: 'OCR B' });
+        assert.throws(() => own.render('4006381333932', { symbology: 'ean13' }), EncodeError);
+        assert.throws(() => own.render('\u00ff'), EncodeError);
+    }
+    assert.equal(wasm.HEAPU8.length, start);
+});
