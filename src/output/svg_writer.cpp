@@ -1,4 +1,5 @@
 // SVG: the bars as one path, each text as text in the picture's face.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,13 +9,19 @@ namespace qmoutput {
 
 namespace {
 
+// Numbers as printf's %.4f and %d write them in the C locale, without the
+// cost of a format string: a picture has a path step for every bar.
 void AppendNumber(double value, std::string &out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    out += text;
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    out.append(text, end.ptr);
 }
 
-void AppendInt(long long value, std::string &out) { out += std::to_string(value); }
+void AppendInt(long long value, std::string &out) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end.ptr);
+}
 
 // A length cut, not rounded, to the digits written: readers that size
 // their pictures by rounding up get the picture's own pixels.
@@ -102,10 +109,17 @@ void WriteSvg(const Picture &picture, std::string &out) {
         AppendPaint("fill", picture.foreground, out);
         out += " d=\"";
         for (const Rect &b : picture.bars) {
-            char step[96];
-            std::snprintf(step, sizeof step, "M%d %dh%dv%dh%dz", b.left, b.top, b.right - b.left,
-                          b.bottom - b.top, b.left - b.right);
-            out += step;
+            out += 'M';
+            AppendInt(b.left, out);
+            out += ' ';
+            AppendInt(b.top, out);
+            out += 'h';
+            AppendInt(static_cast<long long>(b.right) - b.left, out);
+            out += 'v';
+            AppendInt(static_cast<long long>(b.bottom) - b.top, out);
+            out += 'h';
+            AppendInt(static_cast<long long>(b.left) - b.right, out);
+            out += 'z';
         }
         out += "\"/>\n";
     }
