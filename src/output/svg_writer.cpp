@@ -9,14 +9,14 @@ namespace qmoutput {
 
 namespace {
 
-// Numbers as printf's %.4f and %d write them in the C locale, without the
-// cost of a format string: a picture has a path step for every bar.
 void AppendNumber(double value, std::string &out) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    out.append(text, end.ptr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    out += text;
 }
 
+// Whole numbers as %d writes them, without the cost of a format string: a
+// picture has a path step for every bar.
 void AppendInt(long long value, std::string &out) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value);
