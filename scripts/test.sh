@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(plain sanitize fuzz tsan windows fresh)
+all_stages=(plain sanitize fuzz tsan windows python fresh)
 stages=("$@")
 [ "${#stages[@]}" -ne 0 ] || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
