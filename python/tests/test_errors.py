@@ -18,6 +18,8 @@ from quillmark import EncodeError
         (("4006381333932", "ean13"), {}, "EAN-13: the check digit '2' is wrong, the right one is '1'"),
         (("ABC", "ean13"), {}, "EAN-13 cannot encode 'A' (character 1)"),
         (("", "ean13"), {}, "EAN-13 takes 13 digits (12 or 13 digits when its check digit is added); this text has 0"),
+        # With the check digit to add, the lengths before it.
+        (("40063813339", "ean13"), {"check": True}, "EAN-13 takes 12 or 13 digits (13 digits when its check digit is not added); this text has 11"),
         (("ABC\xe9",), {}, "Code 128 cannot encode byte 0xE9 (character 4)"),
         (("x" * 255,), {}, "the text is 255 characters long; a symbol takes at most 254"),
         # Drawn but not at this size.

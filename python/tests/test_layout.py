@@ -45,6 +45,48 @@ def test_encode_agrees_with_render(info, module) -> None:
             pytest.fail(f"{info.alias}: pixel ({x}, {y}) differs, in module {x // module - before} of the record")
 
 
+@pytest.mark.parametrize(
+    "text,symbology,options,text_height",
+    [
+        # A text 24 pixels high, as the record's of 24 units (2 mm at 300
+        # dpi are 23.6 pixels), below the bars where no glyph reaches the
+        # first bar's column.
+        ("Hello", "code128", {"font_height": "24px"}, 24),
+        ("CODE-39", "code39", {"font_height": "2mm"}, 24),
+        ("4006381333931+12", None, {"text": "none", "addon_text": "below", "font_height": "40px"}, 40),
+        ("12345670", "itf", {"narrow": 2, "wide": 5, "text": "none"}, 10),
+    ],
+)
+def test_options_reach_record_and_picture_alike(text, symbology, options, text_height) -> None:
+    symbol = quillmark.encode(
+        text, symbology, height=100, text_height=text_height,
+        **{k: v for k, v in options.items() if k != "font_height"},
+    )
+    picture = dark_pixels(quillmark.render(text, symbology, xdim="1px", height="100px", **options))
+    before = max(0, symbol.quiet_left - symbol.leading_blank)
+    # The first bar's column, from its top to its bottom.
+    column = [picture.getpixel((before + symbol.bars[0].left, y)) for y in range(100)]
+    assert column.index(255) == symbol.bars[0].top
+    assert 100 - column[::-1].index(255) == symbol.bars[0].bottom
+
+
+def test_options_in_the_record() -> None:
+    # Interleaved 2 of 5 of 12345670 (four pairs): start nnnn, each pair of
+    # digits 6 narrow and 4 wide elements, stop wnn. At 1 and 3 modules:
+    # 4 + 4 * 18 + 5 = 81; at 2 and 5: 8 + 4 * 32 + 9 = 145.
+    for narrow, wide, modules in [(None, None, 81), (1, 3, 81), (2, 5, 145)]:
+        symbol = quillmark.encode("12345670", "itf", narrow=narrow, wide=wide)
+        assert symbol.width - symbol.leading_blank - symbol.trailing_blank == modules
+    # The add-on's text above its bars unless told otherwise.
+    sides = lambda s: {(t.part, t.side) for t in s.texts}
+    assert sides(quillmark.encode("4006381333931+12")) == {("main", "below"), ("addon", "above")}
+    assert sides(quillmark.encode("4006381333931+12", addon_text="below", text="above")) == {
+        ("main", "above"),
+        ("addon", "below"),
+    }
+    assert {t.part for t in quillmark.encode("4006381333931+12", addon_text="none").texts} == {"main"}
+
+
 def test_symbol_record_of_ean13() -> None:
     # EAN-13: 95 modules, quiet zones of 11 and 7 (GS1 General
     # Specifications); the library's row leaves the 11 before the bars
@@ -91,6 +133,9 @@ def size_of(png: bytes) -> tuple:
         ("4006381333931", {"xdim": "0.013in", "height": "10pt"}, (452, 42)),
         ("4006381333931", {"xdim": "2px", "height": "100px"}, (226, 100)),
         ("4006381333931", {"xdim": "2 PX", "height": " 100px "}, (226, 100)),
+        # Pixels at the resolution given.
+        ("ABC", {"xdim": "2px", "height": "100px", "dpi": 600}, (176, 100)),
+        ("ABC", {"xdim": "0.02in", "height": "72pt", "dpi": 100}, (176, 100)),
         # 0.5 mm at 600 dpi is 11.8 pixels, so 12; 20 mm 472.4.
         ("ABC", {"xdim": "0.5mm", "dpi": 600}, (1056, 472)),
         ("ABC", {"xdim": "1px", "height": "100px", "rotate": 90}, (100, 88)),
@@ -113,6 +158,36 @@ def test_picture_size_from_lengths(text, options, expected) -> None:
         assert height == 59
     else:
         assert (width, height) == expected
+
+
+def test_quiet_zones_on_their_sides() -> None:
+    # Code 128 ends in the stop pattern's two-module bar.
+    picture = dark_pixels(
+        quillmark.render("ABC", "code128", xdim="1px", height="20px", quiet_zone=(2, 5), text="none")
+    )
+    dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+    assert (dark[0], picture.width - 1 - dark[-1]) == (2, 5)
+    picture = dark_pixels(quillmark.render("ABC", "code128", size="200x20px", align="right", text="none"))
+    dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+    # 88 modules fit twice in 200 pixels: 24 left over go before them.
+    assert (dark[0], picture.width - 1 - dark[-1]) == (24 + 20, 20)
+
+
+@pytest.mark.parametrize("rotate", [0, 90, 180, 270])
+def test_rotation_turns_counter_clockwise(rotate) -> None:
+    # The symbol's start, 2 modules from its edge, and its end, 5: turned
+    # counter-clockwise the start is at the bottom at 90 degrees, at the
+    # right at 180 and at the top at 270.
+    picture = dark_pixels(
+        quillmark.render("ABC", "code128", xdim="1px", height="20px", quiet_zone=(2, 5), text="none", rotate=rotate)
+    )
+    if rotate in (0, 180):
+        dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+        start, end = dark[0], picture.width - 1 - dark[-1]
+    else:
+        dark = [y for y in range(picture.height) if picture.getpixel((10, y))]
+        start, end = picture.height - 1 - dark[-1], dark[0]
+    assert (start, end) == ((2, 5) if rotate in (0, 90) else (5, 2))
 
 
 def test_svg_and_eps_state_the_physical_size() -> None:
