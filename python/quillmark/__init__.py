@@ -67,8 +67,11 @@ class EncodeError(ValueError):
 
 
 class SymbologyInfo(NamedTuple):
-    """One symbology: the short name to pass as `symbology`, its English
-    name, its type bits and a text it accepts."""
+    """One symbology: the short name to pass as `symbology`, the library's
+    display name (BarCodeName: "EAN 13", "2 aus 5 interleaved"), its type
+    bits and a text it accepts. Both names, and the English ones of the
+    library's messages ("EAN-13", "Interleaved 2 of 5"), are accepted as
+    `symbology`."""
 
     alias: str
     name: str
@@ -540,8 +543,8 @@ def _info(kind: int) -> SymbologyInfo:
 
 
 def symbologies() -> List[SymbologyInfo]:
-    """Every symbology: (alias, name, type, example), in the program's
-    order."""
+    """Every symbology: (alias, display name, type bits, example), in the
+    program's order."""
     return [_info(kind) for kind, _ in _EXAMPLES]
 
 

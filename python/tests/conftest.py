@@ -5,6 +5,7 @@ a test names enabled."""
 
 from __future__ import annotations
 
+import os
 import shutil
 import subprocess
 from pathlib import Path
@@ -13,6 +14,9 @@ from typing import Iterable, List
 import pytest
 
 READERS = ("zbarimg", "rsvg-convert", "gs")
+# The readers run as they are, without the sanitizer runtimes that a test
+# run under AddressSanitizer preloads into Python.
+READER_ENVIRONMENT = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
 
 
 @pytest.fixture(scope="session", autouse=True)
@@ -38,7 +42,7 @@ def raster(picture: bytes, format: str, directory: Path, name: str = "picture") 
         ]
     else:
         raise ValueError(format)
-    subprocess.run(command, check=True, capture_output=True, timeout=60)
+    subprocess.run(command, check=True, capture_output=True, timeout=60, env=READER_ENVIRONMENT)
     return out
 
 
@@ -46,7 +50,7 @@ def zbar(png: Path, symbologies: Iterable[str]) -> List[str]:
     """zbarimg's "TYPE:data" lines for the picture, sorted, with only the
     given zbar symbologies (ean13, i25, code128, ...) enabled."""
     command = ["zbarimg", "-q", "-Sdisable"] + [f"-S{s}.enable" for s in symbologies]
-    result = subprocess.run(command + [str(png)], capture_output=True, timeout=60)
+    result = subprocess.run(command + [str(png)], capture_output=True, timeout=60, env=READER_ENVIRONMENT)
     # 4: nothing found.
     assert result.returncode in (0, 4), result.stderr.decode(errors="replace")
     return sorted(line for line in result.stdout.decode("latin-1").splitlines() if line)
