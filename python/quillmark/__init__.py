@@ -204,7 +204,7 @@ def _choose(raw: bytes, mask: int, check: int) -> int:
     return 0
 
 
-def _refusal(data: object, raw: bytes, mask: int, check: int) -> EncodeError:
+def _refusal(raw: bytes, mask: int, check: int) -> EncodeError:
     shown = _decode(raw)
     if len(shown) > 60:
         shown = shown[:57] + "..."
@@ -245,7 +245,7 @@ def _block(
     allowed = _mask(symbology)
     block.mask = _choose(raw, allowed, block.add_check)
     if block.mask == 0:
-        raise _refusal(data, raw, allowed, block.add_check)
+        raise _refusal(raw, allowed, block.add_check)
     block.text = raw
     if narrow is not None:
         block.narrow = _units.whole("narrow", narrow, 1, 100)
@@ -533,7 +533,7 @@ def detect(data: Union[str, bytes], symbology: Symbology = None, *, check: bool 
     mask = _mask(symbology)
     kind = _choose(raw, mask, int(check))
     if kind == 0:
-        raise _refusal(data, raw, mask, int(check))
+        raise _refusal(raw, mask, int(check))
     return _info(kind)
 
 
