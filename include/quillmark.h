@@ -321,8 +321,9 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  *
  * Limits: nResolution 1 to 100000; a picture of 1 to 32767 pixels each way
  * and at most 2^28 pixels; quiet zones of at most 10000 modules; a text
- * height of at most 32767 pixels. Outside them the call returns
- * BAR_ERR_OPTIONS, before anything is drawn or allocated. */
+ * height of at most 32767 pixels; nOrientation 0, 900, 1800 or 2700.
+ * Outside them the call returns BAR_ERR_OPTIONS before any picture is
+ * drawn or allocated. */
 
 /* BarPictureOptions.dwFormat. */
 #define BAR_PICTURE_PNG 1

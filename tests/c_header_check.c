@@ -20,6 +20,18 @@ int main(void) {
         ok = ok && BarWhyRefused("123", BAR_2OF5_INTERLEAVED, 0, why, (int)sizeof why) > 0 &&
              BarWhyRefused("1234", BAR_2OF5_INTERLEAVED, 0, why, (int)sizeof why) == 0;
     }
+    {
+        /* A picture in memory, as a C host asks for it. */
+        BarPictureOptions options;
+        void *data = NULL;
+        size_t size = 0;
+        BarPictureDefaults(&options);
+        options.dwFormat = BAR_PICTURE_SVG;
+        ok = ok && options.dwStructSize == sizeof(BarPictureOptions) &&
+             BarToPictureMemory(&data, &size, &options, params) == BAR_OK && data != NULL &&
+             size > 0 && ((const char *)data)[0] == '<';
+        BarFreeMemory(data);
+    }
     BarParamsFree(params);
     printf("%s\n", ok ? "ok" : "failed");
     return ok ? 0 : 1;

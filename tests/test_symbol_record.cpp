@@ -32,16 +32,16 @@ struct QuietZone {
 // The figures are the standards' own, not our table's.
 TEST(BarToSymbol, GivesTheQuietZonesOfEachStandard) {
     const QuietZone cases[] = {
-        {"4006381333931", BAR_EAN13, 11, 7},                // ISO/IEC 15420, 5.2.3.4
-        {"96385074", BAR_EAN8, 7, 7},                       // ISO/IEC 15420, 5.2.3.4
-        {"036000291452", BAR_UPCA, 9, 9},                   // ISO/IEC 15420, 5.2.3.4
-        {"01234565", BAR_UPCE, 9, 7},                       // ISO/IEC 15420, 5.2.3.4
+        {"4006381333931", BAR_EAN13, 11, 7},                // ISO/IEC 15420
+        {"96385074", BAR_EAN8, 7, 7},                       // ISO/IEC 15420
+        {"036000291452", BAR_UPCA, 9, 9},                   // ISO/IEC 15420
+        {"01234565", BAR_UPCE, 9, 7},                       // ISO/IEC 15420
         {"4006381333931+12", BAR_EAN13 | BAR_EAN2, 11, 5},  // 15420: the add-on's 5 after it
         {"036000291452 54495", BAR_UPCA | BAR_EAN5, 9, 5},  // 15420: the add-on's 5 after it
-        {"12345670", BAR_2OF5_INTERLEAVED, 10, 10},         // ISO/IEC 16390, 4.4.2
-        {"CODE-39", BAR_CODE39, 10, 10},                    // ISO/IEC 16388, 4.4
-        {"Hello", BAR_CODE128, 10, 10},                     // ISO/IEC 15417, 4.4.2
-        {"A40156B", BAR_CODABAR, 10, 10},                   // EN 798, 4.4
+        {"12345670", BAR_2OF5_INTERLEAVED, 10, 10},         // ISO/IEC 16390
+        {"CODE-39", BAR_CODE39, 10, 10},                    // ISO/IEC 16388
+        {"Hello", BAR_CODE128, 10, 10},                     // ISO/IEC 15417
+        {"A40156B", BAR_CODABAR, 10, 10},                   // EN 798
         {"CODE 93", BAR_CODE93, 10, 10},                    // AIM USS Code 93
     };
     for (const QuietZone &c : cases) {

@@ -61,16 +61,16 @@ constexpr BarDescription Composite(uint32_t type, const char *name, int32_t left
 }
 
 constexpr std::array kDescriptions{
-    // ISO/IEC 15420, 5.2.3.4: EAN-13 11 modules before, 7 after.
+    // ISO/IEC 15420: EAN-13 11 modules before, 7 after.
     Retail(BAR_EAN13, "EAN-13", 11, 7, Exactly(13, "13 digits"), Between(12, 13, "12 or 13 digits"),
            BarCheckDigit::kEan13),
-    // ISO/IEC 15420, 5.2.3.4: EAN-8 7 modules on both sides.
+    // ISO/IEC 15420: EAN-8 7 modules on both sides.
     Retail(BAR_EAN8, "EAN-8", 7, 7, Exactly(8, "8 digits"), Between(7, 8, "7 or 8 digits"),
            BarCheckDigit::kEan8),
-    // ISO/IEC 15420, 5.2.3.4: UPC-A 9 modules on both sides.
+    // ISO/IEC 15420: UPC-A 9 modules on both sides.
     Retail(BAR_UPCA, "UPC-A", 9, 9, Exactly(12, "12 digits"), Between(11, 12, "11 or 12 digits"),
            BarCheckDigit::kUpcA),
-    // ISO/IEC 15420, 5.2.3.4: UPC-E 9 modules before, 7 after.
+    // ISO/IEC 15420: UPC-E 9 modules before, 7 after.
     Retail(BAR_UPCE, "UPC-E", 9, 7, Exactly(8, "8 digits"), Between(7, 8, "7 or 8 digits"),
            BarCheckDigit::kUpcE),
     // ISO/IEC 15420 for the EAN-13 it is printed as: 11 and 7 modules.
@@ -85,7 +85,7 @@ constexpr std::array kDescriptions{
                    {Exactly(10, "10 characters besides its hyphens"),
                     Exactly(10, "10 characters besides its hyphens")},
                    BarCheckDigit::kIsbn},
-    // ISO/IEC 16390, 4.4.2: 10 modules on both sides.
+    // ISO/IEC 16390: 10 modules on both sides.
     BarDescription{BAR_2OF5_INTERLEAVED,
                    "Interleaved 2 of 5",
                    10,
@@ -103,10 +103,10 @@ constexpr std::array kDescriptions{
     // ISO/IEC 16390's 10 modules, which readers of the whole family expect.
     Plain(BAR_2OF5_MATRIX, "Matrix 2 of 5", 10, BarCharset::kListed, kDigits,
           Between(0, kAny, "any number of digits")),
-    // EN 798, 4.4: 10 modules on both sides.
+    // EN 798: 10 modules on both sides.
     Plain(BAR_CODABAR, "Codabar", 10, BarCharset::kListed, "0123456789-$:/.+ABCDabcd",
           Between(3, kAny, "at least 3 characters")),
-    // ISO/IEC 16388, 4.4 (PZN is Code 39): 10 modules on both sides.
+    // ISO/IEC 16388 (PZN is Code 39): 10 modules on both sides.
     BarDescription{BAR_PZN,
                    "PZN",
                    10,
@@ -117,18 +117,20 @@ constexpr std::array kDescriptions{
                    nullptr,
                    {Exactly(7, "7 digits"), Exactly(6, "6 digits")},
                    BarCheckDigit::kPzn},
-    // ISO/IEC 16388, 4.4: 10 modules on both sides.
+    // ISO/IEC 16388: 10 modules on both sides.
     Plain(BAR_CODE39, "Code 39", 10, BarCharset::kListed, kCode39Chars, kAnyLength),
-    // AIM USS Code 93, 2.4: 10 modules on both sides.
+    // AIM USS Code 93: 10 modules on both sides.
     Plain(BAR_CODE93, "Code 93", 10, BarCharset::kListed, kCode93Chars, kAnyLength),
-    // ISO/IEC 15417, 4.4.2: 10 modules on both sides.
+    // ISO/IEC 15417: 10 modules on both sides.
     Plain(BAR_CODE128, "Code 128", 10, BarCharset::kCode128, nullptr, kAnyLength),
-    // GS1 General Specifications, 5.4.4.5 (ISO/IEC 15417): 10 modules on both sides.
+    // GS1 General Specifications (GS1-128 is ISO/IEC 15417): 10 modules on both sides.
     Plain(BAR_EAN128, "GS1-128", 10, BarCharset::kCode128, nullptr, kAnyLength),
-    // Royal Mail's 2 mm beside the bars, at the nominal bar pitch: 4 modules.
+    // Royal Mail's specification gives the quiet zone in millimetres (2 mm),
+    // not modules; 4 modules (two bar pitches), as the program has always left.
     Plain(BAR_RM4SCC, "RM4SCC", 4, BarCharset::kListed, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
           kAnyLength),
-    // USPS Publication 25's clear zone beside the bars, at the bar pitch: 4 modules.
+    // USPS Publication 25 gives the clear zone in inches, not modules; 4
+    // modules (two bar pitches), as the program has always left.
     Plain(BAR_POSTNET, "Postnet", 4, BarCharset::kListed, kDigits,
           {5, 11, 1, (1u << 5) | (1u << 9) | (1u << 11), "5, 9 or 11 digits"}),
     // MSI Data Corporation's specification: 12 modules on both sides.
@@ -171,10 +173,10 @@ constexpr std::array kDescriptions{
                    ". ",
                    {Exactly(14, "14 digits"), Exactly(13, "13 digits")},
                    BarCheckDigit::kLeitcode},
-    // ISO/IEC 16388, 4.4: 10 modules on both sides.
+    // ISO/IEC 16388: 10 modules on both sides.
     Plain(BAR_CODE39_EXT, "Code 39 extended", 10, BarCharset::kAscii, nullptr,
           Between(0, 127, "up to 127 characters")),
-    // AIM USS Code 93, 2.4: 10 modules on both sides.
+    // AIM USS Code 93: 10 modules on both sides.
     Plain(BAR_CODE93_EXT, "Code 93 extended", 10, BarCharset::kAscii, nullptr,
           Between(0, 127, "up to 127 characters")),
     // AIM USS Code 11: 10 modules on both sides.

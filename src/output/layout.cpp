@@ -3,7 +3,6 @@
 #include "output/layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace qmoutput {

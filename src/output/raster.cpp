@@ -48,7 +48,7 @@ public:
         font.lfHeight = -picture.textHeight;
         font.lfEscapement = picture.orientation;
         font.lfWeight = FW_NORMAL;
-        const std::string &face = picture.face.empty() ? kDefaultFace : picture.face;
+        const std::string face = picture.face.empty() ? std::string(kDefaultFace) : picture.face;
         std::memcpy(font.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
         font_ = CreateFontIndirectA(&font);
         if (font_ != nullptr) previous_ = SelectObject(dc_, font_);
@@ -64,7 +64,7 @@ public:
 
 private:
     // The face BarToHdc uses when the caller gives none.
-    inline static const std::string kDefaultFace = "Courier New";
+    static constexpr const char *kDefaultFace = "Courier New";
     HDC dc_;
     HFONT font_ = nullptr;
     HGDIOBJ previous_ = nullptr;
