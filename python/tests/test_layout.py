@@ -4,6 +4,7 @@ the lengths given in every unit."""
 from __future__ import annotations
 
 import io
+import sys
 
 import pytest
 from PIL import Image
@@ -113,6 +114,13 @@ def test_symbol_shows_in_jupyter_and_as_an_image() -> None:
     image = symbol.to_image(xdim="1px", height="50px")
     assert image.size == (symbol.width + 20 - symbol.leading_blank - symbol.trailing_blank, 50)
     assert "bars" not in repr(symbol) and "Hello" in repr(symbol)
+
+
+def test_to_image_without_pillow_says_what_to_install(monkeypatch) -> None:
+    # None in sys.modules makes the import fail as if Pillow were absent.
+    monkeypatch.setitem(sys.modules, "PIL", None)
+    with pytest.raises(ImportError, match="Symbol.to_image needs Pillow: pip install Pillow"):
+        quillmark.encode("Hello").to_image()
 
 
 def size_of(png: bytes) -> tuple:
