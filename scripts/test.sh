@@ -9,13 +9,17 @@
 #   fuzz      the fuzz targets under libFuzzer, a minute each
 #   tsan      the threads test under ThreadSanitizer
 #   windows   both Windows DLLs, cross-built, their tests under Wine
+#   python    the Python package built as a wheel from its sdist, installed
+#             into a fresh venv and its pytest suite run there
+#   web       the WebAssembly build, the JavaScript package's tests in Node
+#             and the preview page's in headless Chromium
 #   fresh     the README's set-up command and the plain stage in a minimal
 #             Debian 12 root made with debootstrap
 #   scripts/test.sh [STAGE]...    (no stage: all of them, in this order)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(plain sanitize fuzz tsan windows web fresh)
+all_stages=(plain sanitize fuzz tsan windows python web fresh)
 stages=("$@")
 [ "${#stages[@]}" -ne 0 ] || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do

@@ -1,0 +1,573 @@
+"""Quillmark: one-dimensional barcodes as PNG, SVG and EPS pictures.
+
+    >>> import quillmark
+    >>> png = quillmark.render("4006381333931")              # EAN-13, bytes
+    >>> quillmark.save("label.svg", "Hello, world", xdim="0.25mm", height=15)
+    >>> symbol = quillmark.encode("CODE-39", "code39")       # the bars as data
+
+Texts are str of the characters U+0000 to U+00FF (each one the library's
+byte of that value; ASCII for most symbologies) or bytes. Lengths are
+numbers in millimetres or strings with a unit: "0.33mm", "2cm", "0.013in",
+"10pt", "2px" (pixels at dpi). A text that cannot be encoded raises
+EncodeError, with the library's reason; a wrong argument TypeError or
+ValueError; a file that cannot be written OSError. Every function is safe
+to call from many threads at once; the drawing runs without the GIL.
+
+Reserved for later versions of the library (given now, they raise
+NotImplementedError, so that code written today keeps its meaning):
+``gs1=`` for GS1 element strings such as "(01)09501101530003(17)250101",
+``print_options=`` for print settings (bar width reduction and the like),
+and ISBN-13 texts under the symbology "isbn13" (today: isbn_to_ean gives
+the EAN-13 of an ISBN, which is its ISBN-13).
+"""
+
+from __future__ import annotations
+
+import os
+from typing import Any, Iterable, List, NamedTuple, Optional, Tuple, Union
+
+from . import _quillmark as _q
+from . import _units
+from ._symbol import Bar, Symbol, Text
+from ._units import Colour, Length
+
+__all__ = [
+    "render",
+    "save",
+    "encode",
+    "detect",
+    "symbologies",
+    "isbn_to_ean",
+    "ean_to_isbn",
+    "EncodeError",
+    "Symbol",
+    "Bar",
+    "Text",
+    "SymbologyInfo",
+    "Symbology",
+    "FORMATS",
+]
+
+__version__ = "0.1.0"
+
+Symbology = Union[None, str, int, Iterable[Union[str, int]]]
+
+FORMATS = ("png", "svg", "eps")
+_FORMAT_CODES = {"png": _q.PNG, "svg": _q.SVG, "eps": _q.EPS}
+
+
+class EncodeError(ValueError):
+    """The text cannot be drawn in the symbologies allowed; `reason` is
+    the library's sentence (for example "EAN-13: the check digit '2' is
+    wrong, the right one is '1'")."""
+
+    def __init__(self, message: str, reason: str = "") -> None:
+        super().__init__(message)
+        self.reason = reason or message
+
+
+class SymbologyInfo(NamedTuple):
+    """One symbology: the short name to pass as `symbology`, the library's
+    display name (BarCodeName: "EAN 13", "2 aus 5 interleaved"), its type
+    bits and a text it accepts. Both names, and the English ones of the
+    library's messages ("EAN-13", "Interleaved 2 of 5"), are accepted as
+    `symbology`."""
+
+    alias: str
+    name: str
+    type: int
+    example: str
+
+
+# Type bits of include/quillmark.h.
+_EAN13, _EAN8, _EAN5, _EAN2, _UPCA = 0x1, 0x2, 0x4, 0x8, 0x10
+_CODABAR, _ITF, _IND25, _CODE39, _CODE39X = 0x20, 0x40, 0x80, 0x100, 0x200
+_CODE93, _CODE93X, _CODE128, _EAN128, _RM4SCC = 0x400, 0x800, 0x1000, 0x2000, 0x4000
+_POSTNET, _MSI, _UPCE, _CODE11, _MAT25 = 0x8000, 0x10000, 0x20000, 0x40000, 0x80000
+_TELEPEN, _ISBN, _IDENTCODE, _LEITCODE, _PZN = 0x100000, 0x1000000, 0x2000000, 0x4000000, 0x8000000
+_ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN
+_RETAIL = _EAN13 | _EAN8 | _UPCA | _UPCE | _EAN5 | _EAN2
+
+# Every symbology with a text it accepts, in the order the program lists
+# them; the names come from the library.
+_EXAMPLES: Tuple[Tuple[int, str], ...] = (
+    (_EAN13, "4006381333931"),
+    (_EAN8, "96385074"),
+    (_UPCA, "036000291452"),
+    (_UPCE, "01234565"),
+    (_ISBN, "3-86680-192-0"),
+    (_EAN13 | _EAN5, "4006381333931+54495"),
+    (_EAN13 | _EAN2, "4006381333931+12"),
+    (_UPCA | _EAN5, "036000291452+54495"),
+    (_UPCA | _EAN2, "036000291452+12"),
+    (_EAN8 | _EAN5, "96385074+54495"),
+    (_EAN8 | _EAN2, "96385074+12"),
+    (_UPCE | _EAN5, "01234565+54495"),
+    (_UPCE | _EAN2, "01234565+12"),
+    (_ISBN | _EAN5, "3-86680-192-0+54495"),
+    (_EAN5, "54495"),
+    (_EAN2, "12"),
+    (_ITF, "12345670"),
+    (_IND25, "1234567"),
+    (_MAT25, "1234567"),
+    (_LEITCODE, "21348075016401"),
+    (_IDENTCODE, "563102430313"),
+    (_CODE39, "CODE-39"),
+    (_CODE39X, "Code 39 ext"),
+    (_PZN, "PZN-1234562"),
+    (_CODE93, "CODE 93"),
+    (_CODE93X, "Code 93 ext"),
+    (_CODE128, "Hello, world"),
+    (_EAN128, "0101234567890128"),
+    (_CODABAR, "A40156B"),
+    (_CODE11, "123-45"),
+    (_MSI, "1234567"),
+    (_TELEPEN, "Telepen"),
+    (_POSTNET, "12345"),
+    (_RM4SCC, "SN34RD1A"),
+)
+
+# Without a symbology, the families asked one at a time, as the program
+# does: the retail symbols with their add-ons first (the library's own
+# order would make a text with an add-on Code 39), ISBN texts as ISBN, the
+# numeric codes, Code 39, and Code 128 for everything else.
+_FAMILIES: Tuple[Tuple[str, int], ...] = (
+    ("EAN/UPC with add-ons", _RETAIL),
+    ("ISBN", _ISBN | _EAN5),
+    ("interleaved 2 of 5, Codabar, PZN", _ITF | _CODABAR | _PZN),
+    ("Code 39", _CODE39),
+    ("Code 128", _CODE128),
+)
+
+_TEXT_POSITIONS = {"none": 1, "below": 2, "above": 3}
+_ALIGNMENTS = {"left": 0, "center": 1, "centre": 1, "right": 2}
+_ROTATIONS = {0: 0, 90: 900, 180: 1800, 270: 2700}
+_RESERVED_NAMES = ("isbn13", "isbn-13")
+_LONGEST_TEXT = 254
+
+
+def _decode(raw: bytes) -> str:
+    return raw.decode("latin-1")
+
+
+def _mask(symbology: Symbology) -> int:
+    """The type bits allowed: 0 for the package's own choice."""
+    if symbology is None:
+        return 0
+    if isinstance(symbology, bool):
+        raise TypeError("symbology takes a name, a type number or a list of them, not bool")
+    if isinstance(symbology, int):
+        if symbology <= 0 or symbology & ~_ALL_BITS:
+            raise ValueError(f"symbology {symbology:#x} has no symbology's type bits")
+        return symbology
+    if isinstance(symbology, str):
+        names: List[Union[str, int]] = list(symbology.split(","))
+    else:
+        try:
+            names = list(symbology)
+        except TypeError:
+            raise TypeError(
+                f"symbology takes a name, a type number or a list of them, not {type(symbology).__name__}"
+            ) from None
+        if not names:
+            raise ValueError("symbology: an empty list allows no symbology")
+    mask = 0
+    for name in names:
+        if not isinstance(name, str):
+            mask |= _mask(name)
+            continue
+        key = name.strip()
+        if key.lower() in _RESERVED_NAMES:
+            raise NotImplementedError(
+                "ISBN-13 texts come with a later version of the library; today "
+                "isbn_to_ean(isbn) gives the EAN-13 to draw as 'ean13'"
+            )
+        found = _q.type_from_name(key) if "\0" not in key else 0
+        if found == 0:
+            raise ValueError(
+                f"unknown symbology {name!r}; quillmark.symbologies() lists the names"
+            )
+        mask |= found
+    return mask
+
+
+def _choose(raw: bytes, mask: int, check: int) -> int:
+    if len(raw) > _LONGEST_TEXT:
+        return 0
+    if mask:
+        return _q.code_type(raw, mask, check)
+    for _, family in _FAMILIES:
+        found = _q.code_type(raw, family, check)
+        # The add-ons alone only when asked for by name.
+        if found and found not in (_EAN5, _EAN2):
+            return found
+    return 0
+
+
+def _refusal(raw: bytes, mask: int, check: int) -> EncodeError:
+    shown = _decode(raw)
+    if len(shown) > 60:
+        shown = shown[:57] + "..."
+    if len(raw) > _LONGEST_TEXT:
+        reason = f"the text is {len(raw)} characters long; a symbol takes at most {_LONGEST_TEXT}"
+    elif mask:
+        reason = _decode(_q.why_refused(raw, mask, check)) or "no symbology allowed accepts it"
+    else:
+        tried = "; ".join(name for name, _ in _FAMILIES)
+        reason = _decode(_q.why_refused(raw, _CODE128, check))
+        reason = f"no symbology accepts it (tried {tried}); {reason}"
+    return EncodeError(f"cannot encode {shown!r}: {reason}", reason)
+
+
+def _block(
+    data: object,
+    symbology: Symbology,
+    *,
+    narrow: Optional[int],
+    wide: Optional[int],
+    check: bool,
+    text: Optional[str],
+    addon_text: Optional[str],
+    rotate: int = 0,
+    align: str = "center",
+    gs1: None = None,
+    print_options: None = None,
+) -> "_q.Block":
+    if gs1 is not None:
+        raise NotImplementedError("GS1 element strings come with a later version of the library")
+    if print_options is not None:
+        raise NotImplementedError("print options come with a later version of the library")
+    raw = _units.latin1("data", data)
+    if not isinstance(check, bool):
+        raise TypeError(f"check must be True or False, not {type(check).__name__}")
+    block = _q.Block()
+    block.add_check = int(check)
+    allowed = _mask(symbology)
+    block.mask = _choose(raw, allowed, block.add_check)
+    if block.mask == 0:
+        raise _refusal(raw, allowed, block.add_check)
+    block.text = raw
+    if narrow is not None:
+        block.narrow = _units.whole("narrow", narrow, 1, 100)
+    if wide is not None:
+        block.wide = _units.whole("wide", wide, 1, 100)
+    if text is not None:
+        block.text_pos = _units.choice("text", text, _TEXT_POSITIONS)
+    if addon_text is not None:
+        block.addon_text_pos = _units.choice("addon_text", addon_text, _TEXT_POSITIONS)
+    if rotate:
+        if isinstance(rotate, bool) or not isinstance(rotate, int) or rotate not in _ROTATIONS:
+            raise ValueError(f"rotate takes 0, 90, 180 or 270, not {rotate!r}")
+        block.orientation = _ROTATIONS[rotate]
+    if align != "center":
+        block.align = _units.choice("align", align, _ALIGNMENTS)
+    return block
+
+
+def _picture(
+    block: "_q.Block",
+    format: str,
+    *,
+    xdim: Length,
+    dpi: int,
+    height: Optional[Length],
+    size: Union[None, str, Tuple[Length, Length]],
+    quiet_zone: Union[None, int, Tuple[int, int]],
+    font: Optional[str],
+    font_height: Optional[Length],
+    color: Colour,
+    background: Optional[Colour],
+    mono: bool,
+) -> "_q.Picture":
+    picture = _q.Picture()
+    if not isinstance(format, str):
+        raise TypeError(f"format must be a str, not {type(format).__name__}")
+    key = format.lower()
+    if key not in _FORMAT_CODES:
+        raise ValueError(f"format takes {', '.join(FORMATS)}, not {format!r}")
+    picture.format = _FORMAT_CODES[key]
+    if dpi != 300:
+        picture.resolution = _units.whole("dpi", dpi, 1, 100000)
+    if size is not None:
+        if height is not None:
+            raise ValueError("size gives the height already; leave out height")
+        if xdim != "0.33mm":
+            raise ValueError("give xdim or size, not both")
+        picture.cx, picture.cy = _units.size(size, picture.resolution)
+    else:
+        if xdim != "0.33mm":
+            picture.module_width = _units.scaled("xdim", xdim, picture.resolution, 1000, 2**31 - 1)
+        if height is not None:
+            picture.height = _units.scaled("height", height, picture.resolution, 100, 2**31 - 1)
+        elif block.mask in (_POSTNET, _RM4SCC):
+            # The postal codes are a few millimetres high by their standards.
+            picture.height = 500
+    if quiet_zone is not None:
+        if isinstance(quiet_zone, tuple) and len(quiet_zone) == 2:
+            left, right = quiet_zone
+        else:
+            left = right = quiet_zone
+        picture.quiet_left = _units.whole("quiet_zone", left, 0, 10000)
+        picture.quiet_right = _units.whole("quiet_zone", right, 0, 10000)
+    if font is not None:
+        picture.face = _units.latin1("font", font)
+    if font_height is not None:
+        picture.text_height = _units.scaled("font_height", font_height, picture.resolution, 100, 2**31 - 1)
+    if color != "black":
+        picture.foreground = _units.colour("color", color, False)
+    if background != "white":
+        picture.background = _units.colour("background", background, True)
+    if not isinstance(mono, bool):
+        raise TypeError(f"mono must be True or False, not {type(mono).__name__}")
+    picture.monochrome = mono
+    return picture
+
+
+def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Exception:
+    shown = _decode(block.text)
+    if code == _q.ERR_DRAW:
+        reason = (
+            "the picture leaves no room for it: the height has no room for the text, or the "
+            "size gives less than one pixel a module; give a larger height or size, or text='none'"
+        )
+        return EncodeError(f"cannot draw {shown!r}: {reason}", reason)
+    if code == _q.ERR_FILE:
+        return OSError(f"cannot write {path}")
+    if code == _q.ERR_OPTIONS:
+        return ValueError(
+            "the picture is beyond the library's limits: 1 to 32767 pixels each way and at "
+            "most 2**28 pixels, a resolution of 1 to 100000, quiet zones of at most 10000 "
+            "modules, a text at most 32767 pixels high"
+        )
+    return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
+
+
+def render(
+    data: Union[str, bytes],
+    symbology: Symbology = None,
+    format: str = "png",
+    *,
+    xdim: Length = "0.33mm",
+    dpi: int = 300,
+    height: Optional[Length] = None,
+    size: Union[None, str, Tuple[Length, Length]] = None,
+    quiet_zone: Union[None, int, Tuple[int, int]] = None,
+    rotate: int = 0,
+    align: str = "center",
+    text: Optional[str] = None,
+    addon_text: Optional[str] = None,
+    font: Optional[str] = None,
+    font_height: Optional[Length] = None,
+    color: Colour = "black",
+    background: Optional[Colour] = "white",
+    mono: bool = False,
+    check: bool = False,
+    narrow: Optional[int] = None,
+    wide: Optional[int] = None,
+    gs1: None = None,
+    print_options: None = None,
+) -> bytes:
+    """The barcode of `data` as a picture file's bytes.
+
+    data        the text to encode: str (characters U+0000 to U+00FF) or bytes
+    symbology   None: chosen for the text (EAN/UPC and add-ons, ISBN, ITF,
+                Codabar, PZN, Code 39, else Code 128); a name ("ean13",
+                "code128", "EAN-13", see symbologies()), several ("ean13,upca"
+                or a list) or type bits
+    format      "png", "svg" or "eps"
+    xdim        the module width (default 0.33mm), rounded to whole pixels
+    dpi         pixels (SVG, EPS: units) per inch, 1 to 100000 (default 300)
+    height      across the symbol, text included (default 20mm, postal 5mm)
+    size        the whole picture instead of xdim and height: "50x20mm",
+                "600x200px" or (width, height); the module is the largest
+                whole number of pixels that fits
+    quiet_zone  modules of blank each side, or (left, right); default the
+                symbology's standard quiet zones
+    rotate      0, 90, 180 or 270 degrees counter-clockwise
+    align       "left", "center" or "right" within size
+    text        the human-readable text: "none", "below", "above"; None is
+                the symbology's own place
+    addon_text  the same for an EAN/UPC add-on (default above)
+    font        the text's face, for example "Liberation Sans"; default a
+                monospaced one
+    font_height the text's height (default a tenth of the height)
+    color       bars and text: "#RRGGBB", "#RGB", "#RRGGBBAA", a name
+                (black, white, red, green, blue, grey) or (r, g, b[, a])
+    background  the ground, likewise, or None / "none" for transparent
+    mono        PNG of one bit per pixel
+    check       append the check characters
+    narrow, wide  element widths in modules (default 1 and 3)
+    gs1, print_options  reserved for a later version; must be None
+
+    Raises EncodeError (a ValueError) with the library's reason when the
+    text cannot be encoded or drawn, TypeError or ValueError for a wrong
+    argument, MemoryError when memory runs out.
+    """
+    block = _block(
+        data, symbology, narrow=narrow, wide=wide, check=check, text=text,
+        addon_text=addon_text, rotate=rotate, align=align, gs1=gs1, print_options=print_options,
+    )
+    picture = _picture(
+        block, format, xdim=xdim, dpi=dpi, height=height, size=size, quiet_zone=quiet_zone,
+        font=font, font_height=font_height, color=color, background=background, mono=mono,
+    )
+    code, result = _q.picture_memory(block, picture)
+    if code != _q.OK:
+        raise _failure(code, block)
+    return result
+
+
+def save(
+    path: Union[str, "os.PathLike[str]"],
+    data: Union[str, bytes],
+    symbology: Symbology = None,
+    *,
+    format: Optional[str] = None,
+    **options: Any,
+) -> None:
+    """Writes the barcode of `data` to the file `path` (str or a path-like
+    object): PNG, SVG or EPS by its suffix unless `format` is given. The
+    file is written whole or not at all: an existing file is replaced only
+    once the new one is complete. The options are render's.
+
+    Raises what render raises, and OSError when the file cannot be written.
+    """
+    name = os.fspath(path)
+    if isinstance(name, bytes):
+        name = os.fsdecode(name)
+    if not isinstance(name, str):
+        raise TypeError(f"path must be str or os.PathLike, not {type(path).__name__}")
+    if format is None:
+        suffix = os.path.splitext(name)[1].lower().lstrip(".")
+        if suffix not in _FORMAT_CODES:
+            raise ValueError(
+                f"cannot tell the format of {name!r}: name it .png, .svg or .eps, or give format="
+            )
+        format = suffix
+    unknown = set(options) - _RENDER_OPTIONS
+    if unknown:
+        raise TypeError(f"save() got an unexpected keyword argument {sorted(unknown)[0]!r}")
+    block = _block(
+        data, symbology,
+        **{k: options.get(k, d) for k, d in _BLOCK_DEFAULTS.items()},
+    )
+    picture = _picture(block, format, **{k: options.get(k, d) for k, d in _PICTURE_DEFAULTS.items()})
+    encoded = os.fsencode(name)
+    if b"\0" in encoded:
+        raise ValueError("path: a NUL character cannot be in a file name")
+    code = _q.picture_file(encoded, block, picture)
+    if code != _q.OK:
+        raise _failure(code, block, name)
+
+
+_BLOCK_DEFAULTS = dict(
+    narrow=None, wide=None, check=False, text=None, addon_text=None, rotate=0, align="center",
+    gs1=None, print_options=None,
+)
+_PICTURE_DEFAULTS = dict(
+    xdim="0.33mm", dpi=300, height=None, size=None, quiet_zone=None, font=None,
+    font_height=None, color="black", background="white", mono=False,
+)
+_RENDER_OPTIONS = frozenset(_BLOCK_DEFAULTS) | frozenset(_PICTURE_DEFAULTS)
+
+
+def encode(
+    data: Union[str, bytes],
+    symbology: Symbology = None,
+    *,
+    height: int = 100,
+    text_height: int = 10,
+    text: Optional[str] = None,
+    addon_text: Optional[str] = None,
+    check: bool = False,
+    narrow: Optional[int] = None,
+    wide: Optional[int] = None,
+    gs1: None = None,
+    print_options: None = None,
+) -> Symbol:
+    """The symbol of `data` as data: its bars in modules along and units
+    across (`height` units, texts `text_height` units high), its texts, the
+    blanks at its ends, its standard quiet zones and the symbology chosen.
+    The symbology and the other arguments are render's; Symbol.render,
+    Symbol.save and Symbol.to_image draw it with them.
+
+    Raises EncodeError when the text cannot be encoded or the height leaves
+    no room for the text.
+    """
+    height = _units.whole("height", height, 1, 2**28)
+    text_height = _units.whole("text_height", text_height, 0, 2**28)
+    block = _block(
+        data, symbology, narrow=narrow, wide=wide, check=check, text=text,
+        addon_text=addon_text, gs1=gs1, print_options=print_options,
+    )
+    record = _q.symbol(block, height, text_height)
+    if record is None:
+        reason = "the height leaves no room for the text; give a larger height or text='none'"
+        raise EncodeError(f"cannot lay out {_decode(block.text)!r}: {reason}", reason)
+    kind = record["type"]
+    options = {"check": check, "text": text, "addon_text": addon_text, "narrow": narrow, "wide": wide}
+    return Symbol(
+        data=_decode(block.text),
+        symbology=_q.code_alias(kind) or "",
+        name=_q.code_name(kind) or "",
+        type=kind,
+        width=record["width"],
+        height=record["height"],
+        text_height=record["text_height"],
+        leading_blank=record["leading_blank"],
+        trailing_blank=record["trailing_blank"],
+        quiet_left=record["quiet_left"],
+        quiet_right=record["quiet_right"],
+        bars=tuple(Bar(*bar) for bar in record["bars"]),
+        texts=tuple(Text(*t[:5], _decode(t[5])) for t in record["texts"]),
+        options={k: v for k, v in options.items() if v is not None},
+    )
+
+
+def detect(data: Union[str, bytes], symbology: Symbology = None, *, check: bool = False) -> SymbologyInfo:
+    """The symbology render would choose for `data` among those allowed
+    (all when None). Raises EncodeError when none accepts it."""
+    raw = _units.latin1("data", data)
+    if not isinstance(check, bool):
+        raise TypeError(f"check must be True or False, not {type(check).__name__}")
+    mask = _mask(symbology)
+    kind = _choose(raw, mask, int(check))
+    if kind == 0:
+        raise _refusal(raw, mask, int(check))
+    return _info(kind)
+
+
+def _info(kind: int) -> SymbologyInfo:
+    example = next((e for t, e in _EXAMPLES if t == kind), "")
+    return SymbologyInfo(_q.code_alias(kind) or "", _q.code_name(kind) or "", kind, example)
+
+
+def symbologies() -> List[SymbologyInfo]:
+    """Every symbology: (alias, display name, type bits, example), in the
+    program's order."""
+    return [_info(kind) for kind, _ in _EXAMPLES]
+
+
+def _convert(to_ean: bool, value: Union[str, bytes]) -> str:
+    raw = _units.latin1("isbn" if to_ean else "ean", value)
+    if len(raw) > 64:
+        raise EncodeError(f"cannot convert a text of {len(raw)} characters")
+    ok, out = (_q.ean_from_isbn if to_ean else _q.isbn_from_ean)(raw)
+    if not ok:
+        target = "an EAN-13" if to_ean else "an ISBN"
+        reason = out.decode("cp1252", "replace")
+        raise EncodeError(f"cannot convert {_decode(raw)!r} to {target}: {reason}", reason)
+    return _decode(out)
+
+
+def isbn_to_ean(isbn: Union[str, bytes]) -> str:
+    """The EAN-13 of an ISBN ("3-86680-192-0" -> "9783866801929").
+    Raises EncodeError with the library's reason."""
+    return _convert(True, isbn)
+
+
+def ean_to_isbn(ean: Union[str, bytes]) -> str:
+    """The ISBN of a Bookland EAN-13 ("9783866801929" -> "3-866801-92-0",
+    hyphenated by the library).
+    Raises EncodeError with the library's reason."""
+    return _convert(False, ean)

@@ -1,0 +1,255 @@
+// The native half of the Python package: thin calls of the library's C
+// interface, each taking the text as bytes and plain numbers that the
+// Python half has already checked, and answering in Python objects. The
+// GIL is released while the library works, so threads draw in parallel.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "quillmark.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The parts of a BarParams block that a call sets; the rest stays zero.
+struct Block {
+    std::string text;
+    DWORD mask = 0;
+    int narrow = 0;
+    int wide = 0;
+    int orientation = 0;
+    int align = BAR_ALIGN_CENTER;
+    int addCheck = 0;
+    int textPos = BAR_TEXT_DEFAULT;
+    int addonTextPos = BAR_TEXT_DEFAULT;
+
+    BarParams Params() const {
+        BarParams params{};
+        params.dwStructSize = BAR_PARAMS_SIZE;
+        params.lpszText = text.c_str();
+        params.dwTypeMask = mask;
+        params.nNarrow = narrow;
+        params.nWide = wide;
+        params.nOrientation = orientation;
+        params.nAlign = align;
+        params.bAddCheck = addCheck;
+        params.nTextPos = textPos;
+        params.nAddonTextPos = addonTextPos;
+        return params;
+    }
+};
+
+struct Picture {
+    uint32_t format = BAR_PICTURE_PNG;
+    int resolution = 300;
+    int moduleWidth = 330;
+    int height = 2000;
+    int cx = 0;
+    int cy = 0;
+    int quietLeft = BAR_QUIET_STANDARD;
+    int quietRight = BAR_QUIET_STANDARD;
+    int textHeight = 0;
+    uint32_t foreground = BAR_OPAQUE(0);
+    uint32_t background = BAR_OPAQUE(0xFFFFFFu);
+    bool monochrome = false;
+    std::optional<std::string> face;
+
+    BarPictureOptions Options() const {
+        BarPictureOptions options{};
+        BarPictureDefaults(&options);
+        options.dwFormat = format;
+        options.nResolution = resolution;
+        options.nModuleWidth = moduleWidth;
+        options.nHeight = height;
+        options.cxSize = cx;
+        options.cySize = cy;
+        options.nQuietLeft = quietLeft;
+        options.nQuietRight = quietRight;
+        options.nTextHeight = textHeight;
+        options.dwForeground = foreground;
+        options.dwBackground = background;
+        options.bMonochrome = monochrome ? 1 : 0;
+        options.lpszFace = face ? face->c_str() : nullptr;
+        return options;
+    }
+};
+
+// The library's sentence, or an empty string when it has none.
+std::string WhyRefused(const std::string &text, DWORD mask, int addCheck) {
+    const int length = BarWhyRefused(text.c_str(), mask, addCheck, nullptr, 0);
+    if (length <= 0) return {};
+    std::string sentence(static_cast<size_t>(length) + 1, '\0');
+    BarWhyRefused(text.c_str(), mask, addCheck, sentence.data(), length + 1);
+    sentence.resize(static_cast<size_t>(length));
+    return sentence;
+}
+
+// (code, bytes): the picture on BAR_OK, empty bytes otherwise.
+py::tuple PictureMemory(const Block &block, const Picture &picture) {
+    const BarPictureOptions options = picture.Options();
+    BarParams params = block.Params();
+    void *data = nullptr;
+    size_t size = 0;
+    int code;
+    {
+        py::gil_scoped_release release;
+        code = BarToPictureMemory(&data, &size, &options, &params);
+    }
+    if (code != BAR_OK) return py::make_tuple(code, py::bytes());
+    // The block is the library's until BarFreeMemory, whatever py::bytes
+    // throws.
+    struct Freed {
+        void *data;
+        ~Freed() { BarFreeMemory(data); }
+    } freed{data};
+    return py::make_tuple(code, py::bytes(static_cast<const char *>(data), size));
+}
+
+int PictureFile(const std::string &path, const Block &block, const Picture &picture) {
+    const BarPictureOptions options = picture.Options();
+    BarParams params = block.Params();
+    py::gil_scoped_release release;
+    return BarToPicture(path.c_str(), &options, &params);
+}
+
+// The symbol record as a dict of plain values, or None when refused.
+py::object Symbol(const Block &block, int height, int textHeight) {
+    const BarParams params = block.Params();
+    BarSymbol *symbol;
+    {
+        py::gil_scoped_release release;
+        symbol = BarToSymbol(&params, height, textHeight);
+    }
+    if (symbol == nullptr) return py::none();
+    struct Freed {
+        BarSymbol *symbol;
+        ~Freed() { BarSymbolFree(symbol); }
+    } freed{symbol};
+    py::list bars;
+    for (uint32_t i = 0; i < symbol->nBarCount; ++i) {
+        const BarSymbolBar &bar = symbol->lpBars[i];
+        bars.append(py::make_tuple(bar.nLeft, bar.nTop, bar.nRight, bar.nBottom));
+    }
+    py::list texts;
+    for (uint32_t i = 0; i < symbol->nTextCount; ++i) {
+        const BarSymbolText &text = symbol->lpTexts[i];
+        texts.append(py::make_tuple(text.nAlong, text.nAcross,
+                                    text.dwAlign == BAR_ALIGN_BOTTOM_CENTER ? "bottom" : "top",
+                                    text.nSide == BAR_TEXT_ABOVE ? "above" : "below",
+                                    text.nPart == BAR_PART_ADDON ? "addon" : "main",
+                                    py::bytes(text.lpszText, static_cast<size_t>(text.nLength))));
+    }
+    py::dict out;
+    out["type"] = symbol->dwType;
+    out["width"] = symbol->nWidth;
+    out["height"] = symbol->nHeight;
+    out["text_height"] = symbol->nTextHeight;
+    out["leading_blank"] = symbol->nLeadingBlank;
+    out["trailing_blank"] = symbol->nTrailingBlank;
+    out["quiet_left"] = symbol->nQuietLeft;
+    out["quiet_right"] = symbol->nQuietRight;
+    out["bars"] = std::move(bars);
+    out["texts"] = std::move(texts);
+    return out;
+}
+
+py::object Converted(bool toEan, const std::string &text) {
+    char buffer[64] = {};
+    const int ok =
+        toEan ? BarEanFromIsbn(buffer, text.c_str()) : BarIsbnFromEan(buffer, text.c_str());
+    return py::make_tuple(ok != 0, py::bytes(buffer, std::strlen(buffer)));
+}
+
+py::object OrNone(const char *text) {
+    if (text == nullptr) return py::none();
+    return py::str(text);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_quillmark, m) {
+    m.doc() = "The library's C interface, called by the quillmark package.";
+
+    py::class_<Block>(m, "Block")
+        .def(py::init<>())
+        .def_property(
+            "text", [](const Block &block) { return py::bytes(block.text); },
+            [](Block &block, const std::string &text) { block.text = text; })
+        .def_readwrite("mask", &Block::mask)
+        .def_readwrite("narrow", &Block::narrow)
+        .def_readwrite("wide", &Block::wide)
+        .def_readwrite("orientation", &Block::orientation)
+        .def_readwrite("align", &Block::align)
+        .def_readwrite("add_check", &Block::addCheck)
+        .def_readwrite("text_pos", &Block::textPos)
+        .def_readwrite("addon_text_pos", &Block::addonTextPos);
+
+    py::class_<Picture>(m, "Picture")
+        .def(py::init<>())
+        .def_readwrite("format", &Picture::format)
+        .def_readwrite("resolution", &Picture::resolution)
+        .def_readwrite("module_width", &Picture::moduleWidth)
+        .def_readwrite("height", &Picture::height)
+        .def_readwrite("cx", &Picture::cx)
+        .def_readwrite("cy", &Picture::cy)
+        .def_readwrite("quiet_left", &Picture::quietLeft)
+        .def_readwrite("quiet_right", &Picture::quietRight)
+        .def_readwrite("text_height", &Picture::textHeight)
+        .def_readwrite("foreground", &Picture::foreground)
+        .def_readwrite("background", &Picture::background)
+        .def_readwrite("monochrome", &Picture::monochrome)
+        .def_readwrite("face", &Picture::face);
+
+    m.def("picture_memory", &PictureMemory, py::arg("block"), py::arg("picture"),
+          "BarToPictureMemory: (result code, picture bytes).");
+    m.def("picture_file", &PictureFile, py::arg("path"), py::arg("block"), py::arg("picture"),
+          "BarToPicture: the result code.");
+    m.def("symbol", &Symbol, py::arg("block"), py::arg("height"), py::arg("text_height"),
+          "BarToSymbol as a dict, or None when nothing would be drawn.");
+    m.def(
+        "code_type",
+        [](const std::string &text, DWORD mask, int addCheck) {
+            return BarCodeType(text.c_str(), mask, addCheck);
+        },
+        py::arg("text"), py::arg("mask"), py::arg("add_check"));
+    m.def(
+        "symbol_width",
+        [](const Block &block) {
+            const BarParams params = block.Params();
+            return BarSymbolWidth(&params);
+        },
+        py::arg("block"));
+    m.def(
+        "why_refused",
+        [](const std::string &text, DWORD mask, int addCheck) {
+            return py::bytes(WhyRefused(text, mask, addCheck));
+        },
+        py::arg("text"), py::arg("mask"), py::arg("add_check"));
+    m.def(
+        "code_name", [](DWORD type) { return OrNone(BarCodeName(type)); }, py::arg("type"));
+    m.def(
+        "code_alias", [](DWORD type) { return OrNone(BarCodeAlias(type)); }, py::arg("type"));
+    m.def(
+        "type_from_name", [](const std::string &name) { return BarCodeTypeFromName(name.c_str()); },
+        py::arg("name"));
+    m.def(
+        "ean_from_isbn", [](const std::string &isbn) { return Converted(true, isbn); },
+        py::arg("isbn"));
+    m.def(
+        "isbn_from_ean", [](const std::string &ean) { return Converted(false, ean); },
+        py::arg("ean"));
+
+    m.attr("OK") = BAR_OK;
+    m.attr("ERR_DRAW") = BAR_ERR_DRAW;
+    m.attr("ERR_FILE") = BAR_ERR_FILE;
+    m.attr("ERR_RESOURCE") = BAR_ERR_RESOURCE;
+    m.attr("ERR_OPTIONS") = BAR_ERR_OPTIONS;
+    m.attr("PNG") = BAR_PICTURE_PNG;
+    m.attr("SVG") = BAR_PICTURE_SVG;
+    m.attr("EPS") = BAR_PICTURE_EPS;
+}

@@ -1,0 +1,56 @@
+"""Readers of the package's pictures, as the program's tests read its
+files: PNG as it is, SVG drawn by librsvg (rsvg-convert), EPS by
+Ghostscript, each then decoded by zbar (zbarimg) with only the symbologies
+a test names enabled."""
+
+from __future__ import annotations
+
+import os
+import shutil
+import subprocess
+from pathlib import Path
+from typing import Iterable, List
+
+import pytest
+
+READERS = ("zbarimg", "rsvg-convert", "gs")
+# The readers run as they are, without the sanitizer runtimes that a test
+# run under AddressSanitizer preloads into Python.
+READER_ENVIRONMENT = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+
+
+@pytest.fixture(scope="session", autouse=True)
+def readers_present() -> None:
+    missing = [tool for tool in READERS if shutil.which(tool) is None]
+    if missing:
+        pytest.fail(f"the tests need {', '.join(missing)} (scripts/packages/python.txt)")
+
+
+def raster(picture: bytes, format: str, directory: Path, name: str = "picture") -> Path:
+    """The picture as a PNG file at 300 dpi."""
+    source = directory / f"{name}.{format}"
+    source.write_bytes(picture)
+    if format == "png":
+        return source
+    out = directory / f"{name}.{format}.png"
+    if format == "svg":
+        command = ["rsvg-convert", "--dpi-x", "300", "--dpi-y", "300", str(source), "-o", str(out)]
+    elif format == "eps":
+        command = [
+            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
+            "-dEPSCrop", f"-sOutputFile={out}", str(source),
+        ]
+    else:
+        raise ValueError(format)
+    subprocess.run(command, check=True, capture_output=True, timeout=60, env=READER_ENVIRONMENT)
+    return out
+
+
+def zbar(png: Path, symbologies: Iterable[str]) -> List[str]:
+    """zbarimg's "TYPE:data" lines for the picture, sorted, with only the
+    given zbar symbologies (ean13, i25, code128, ...) enabled."""
+    command = ["zbarimg", "-q", "-Sdisable"] + [f"-S{s}.enable" for s in symbologies]
+    result = subprocess.run(command + [str(png)], capture_output=True, timeout=60, env=READER_ENVIRONMENT)
+    # 4: nothing found.
+    assert result.returncode in (0, 4), result.stderr.decode(errors="replace")
+    return sorted(line for line in result.stdout.decode("latin-1").splitlines() if line)

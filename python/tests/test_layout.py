@@ -1,0 +1,218 @@
+"""The symbol as data against its picture, and the picture's size from
+the lengths given in every unit."""
+
+from __future__ import annotations
+
+import io
+import sys
+
+import pytest
+from PIL import Image
+
+import quillmark
+
+
+def dark_pixels(png: bytes) -> Image.Image:
+    return Image.open(io.BytesIO(png)).convert("L").point(lambda v: 255 if v < 128 else 0)
+
+
+@pytest.mark.parametrize("info", quillmark.symbologies(), ids=lambda s: s.alias)
+@pytest.mark.parametrize("module", [1, 3])
+def test_encode_agrees_with_render(info, module) -> None:
+    # One pixel a unit across (100 pixels, whose texts are a tenth, as the
+    # record's) and `module` pixels a module along: outside the rows of the
+    # texts the picture's dark pixels are exactly the record's bars, moved
+    # by the quiet zone that the row's own blank leaves to add.
+    symbol = quillmark.encode(info.example, info.alias, height=100, text_height=10)
+    assert symbol.symbology == info.alias and symbol.type == info.type
+    picture = dark_pixels(quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px"))
+    before = max(0, symbol.quiet_left - symbol.leading_blank)
+    after = max(0, symbol.quiet_right - symbol.trailing_blank)
+    assert picture.size == ((before + symbol.width + after) * module, 100)
+    expected = Image.new("L", picture.size, 0)
+    for bar in symbol.bars:
+        expected.paste(255, ((before + bar.left) * module, bar.top, (before + bar.right) * module, bar.bottom))
+    text_rows = set()
+    for text in symbol.texts:
+        top = text.across - symbol.text_height if text.align == "bottom" else text.across
+        text_rows.update(range(top, top + symbol.text_height))
+    rows = [y for y in range(picture.height) if y not in text_rows]
+    assert len(rows) >= 50
+    for y in rows:
+        got = [picture.getpixel((x, y)) for x in range(picture.width)]
+        want = [expected.getpixel((x, y)) for x in range(picture.width)]
+        if got != want:
+            x = next(x for x in range(picture.width) if got[x] != want[x])
+            pytest.fail(f"{info.alias}: pixel ({x}, {y}) differs, in module {x // module - before} of the record")
+
+
+@pytest.mark.parametrize(
+    "text,symbology,options,text_height",
+    [
+        # A text 24 pixels high, as the record's of 24 units (2 mm at 300
+        # dpi are 23.6 pixels), below the bars where no glyph reaches the
+        # first bar's column.
+        ("Hello", "code128", {"font_height": "24px"}, 24),
+        ("CODE-39", "code39", {"font_height": "2mm"}, 24),
+        ("4006381333931+12", None, {"text": "none", "addon_text": "below", "font_height": "40px"}, 40),
+        ("12345670", "itf", {"narrow": 2, "wide": 5, "text": "none"}, 10),
+    ],
+)
+def test_options_reach_record_and_picture_alike(text, symbology, options, text_height) -> None:
+    symbol = quillmark.encode(
+        text, symbology, height=100, text_height=text_height,
+        **{k: v for k, v in options.items() if k != "font_height"},
+    )
+    picture = dark_pixels(quillmark.render(text, symbology, xdim="1px", height="100px", **options))
+    before = max(0, symbol.quiet_left - symbol.leading_blank)
+    # The first bar's column, from its top to its bottom.
+    column = [picture.getpixel((before + symbol.bars[0].left, y)) for y in range(100)]
+    assert column.index(255) == symbol.bars[0].top
+    assert 100 - column[::-1].index(255) == symbol.bars[0].bottom
+
+
+def test_options_in_the_record() -> None:
+    # Interleaved 2 of 5 of 12345670 (four pairs): start nnnn, each pair of
+    # digits 6 narrow and 4 wide elements, stop wnn. At 1 and 3 modules:
+    # 4 + 4 * 18 + 5 = 81; at 2 and 5: 8 + 4 * 32 + 9 = 145.
+    for narrow, wide, modules in [(None, None, 81), (1, 3, 81), (2, 5, 145)]:
+        symbol = quillmark.encode("12345670", "itf", narrow=narrow, wide=wide)
+        assert symbol.width - symbol.leading_blank - symbol.trailing_blank == modules
+    # The add-on's text above its bars unless told otherwise.
+    sides = lambda s: {(t.part, t.side) for t in s.texts}
+    assert sides(quillmark.encode("4006381333931+12")) == {("main", "below"), ("addon", "above")}
+    assert sides(quillmark.encode("4006381333931+12", addon_text="below", text="above")) == {
+        ("main", "above"),
+        ("addon", "below"),
+    }
+    assert {t.part for t in quillmark.encode("4006381333931+12", addon_text="none").texts} == {"main"}
+
+
+def test_symbol_record_of_ean13() -> None:
+    # EAN-13: 95 modules, quiet zones of 11 and 7 (GS1 General
+    # Specifications); the library's row leaves the 11 before the bars
+    # blank, 3-module guards at both ends and in the middle.
+    symbol = quillmark.encode("4006381333931", height=100, text_height=10)
+    assert (symbol.symbology, symbol.name, symbol.type) == ("ean13", "EAN 13", 1)
+    assert (symbol.quiet_left, symbol.quiet_right, symbol.leading_blank) == (11, 7, 11)
+    assert symbol.width - symbol.leading_blank - symbol.trailing_blank == 95
+    pattern = symbol.modules[symbol.leading_blank : symbol.leading_blank + 95]
+    assert pattern.startswith("101") and pattern.endswith("101") and pattern[45:50] == "01010"
+    # The first digit is printed before the bars, the others below them.
+    assert [t.text for t in symbol.texts] == list("4006381333931")
+    assert {t.side for t in symbol.texts} == {"below"} and {t.part for t in symbol.texts} == {"main"}
+    guards = [bar for bar in symbol.bars if bar.bottom > symbol.bars[2].bottom]
+    assert len(guards) == 6
+    addon = quillmark.encode("4006381333931+12")
+    assert addon.symbology == "ean13+2" and {t.part for t in addon.texts} == {"main", "addon"}
+
+
+def test_symbol_shows_in_jupyter_and_as_an_image() -> None:
+    symbol = quillmark.encode("Hello", "code128", check=False)
+    assert symbol._repr_svg_().startswith("<?xml")
+    assert symbol._repr_png_() == quillmark.render("Hello", "code128")
+    image = symbol.to_image(xdim="1px", height="50px")
+    assert image.size == (symbol.width + 20 - symbol.leading_blank - symbol.trailing_blank, 50)
+    assert "bars" not in repr(symbol) and "Hello" in repr(symbol)
+
+
+def test_to_image_without_pillow_says_what_to_install(monkeypatch) -> None:
+    # None in sys.modules makes the import fail as if Pillow were absent.
+    monkeypatch.setitem(sys.modules, "PIL", None)
+    with pytest.raises(ImportError, match="Symbol.to_image needs Pillow: pip install Pillow"):
+        quillmark.encode("Hello").to_image()
+
+
+def size_of(png: bytes) -> tuple:
+    return Image.open(io.BytesIO(png)).size
+
+
+# EAN-13 is 95 modules with quiet zones of 11 and 7: 113 modules along.
+# Code 128 of ABC: start, three characters and the check of 11 modules,
+# the stop of 13, quiet zones of 10: 88 modules.
+@pytest.mark.parametrize(
+    "text,options,expected",
+    [
+        # 0.33 mm at 300 dpi is 3.9 pixels, so 4; 20 mm is 236.2.
+        ("4006381333931", {}, (452, 236)),
+        ("4006381333931", {"xdim": 0.33, "height": 20}, (452, 236)),
+        ("4006381333931", {"xdim": "0.33mm", "height": "2cm"}, (452, 236)),
+        # 0.013 in is 0.3302 mm; 10 pt is 3.53 mm, 41.7 pixels.
+        ("4006381333931", {"xdim": "0.013in", "height": "10pt"}, (452, 42)),
+        ("4006381333931", {"xdim": "2px", "height": "100px"}, (226, 100)),
+        ("4006381333931", {"xdim": "2 PX", "height": " 100px "}, (226, 100)),
+        # Pixels at the resolution given.
+        ("ABC", {"xdim": "2px", "height": "100px", "dpi": 600}, (176, 100)),
+        ("ABC", {"xdim": "0.02in", "height": "72pt", "dpi": 100}, (176, 100)),
+        # 0.5 mm at 600 dpi is 11.8 pixels, so 12; 20 mm 472.4.
+        ("ABC", {"xdim": "0.5mm", "dpi": 600}, (1056, 472)),
+        ("ABC", {"xdim": "1px", "height": "100px", "rotate": 90}, (100, 88)),
+        ("ABC", {"xdim": "1px", "height": "100px", "quiet_zone": 0}, (68, 100)),
+        ("ABC", {"xdim": "1px", "height": "100px", "quiet_zone": (2, 5)}, (75, 100)),
+        # The whole picture when the size is given.
+        ("4006381333931", {"size": "50x20mm"}, (591, 236)),
+        ("4006381333931", {"size": (50, "2cm")}, (591, 236)),
+        ("Hello", {"size": "1x0.5in", "dpi": 600}, (600, 300)),
+        ("12345670", {"size": "640x200px"}, (640, 200)),
+        ("12345670", {"size": "640x200px", "rotate": 270}, (640, 200)),
+        # The postal codes are 5 mm high unless told: 59 pixels.
+        ("12345", {"xdim": "1px"}, None),
+    ],
+)
+def test_picture_size_from_lengths(text, options, expected) -> None:
+    symbology = "postnet" if text == "12345" else ("code128" if text == "ABC" else None)
+    width, height = size_of(quillmark.render(text, symbology, **options))
+    if expected is None:
+        assert height == 59
+    else:
+        assert (width, height) == expected
+
+
+def test_quiet_zones_on_their_sides() -> None:
+    # Code 128 ends in the stop pattern's two-module bar.
+    picture = dark_pixels(
+        quillmark.render("ABC", "code128", xdim="1px", height="20px", quiet_zone=(2, 5), text="none")
+    )
+    dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+    assert (dark[0], picture.width - 1 - dark[-1]) == (2, 5)
+    picture = dark_pixels(quillmark.render("ABC", "code128", size="200x20px", align="right", text="none"))
+    dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+    # 88 modules fit twice in 200 pixels: 24 left over go before them.
+    assert (dark[0], picture.width - 1 - dark[-1]) == (24 + 20, 20)
+
+
+@pytest.mark.parametrize("rotate", [0, 90, 180, 270])
+def test_rotation_turns_counter_clockwise(rotate) -> None:
+    # The symbol's start, 2 modules from its edge, and its end, 5: turned
+    # counter-clockwise the start is at the bottom at 90 degrees, at the
+    # right at 180 and at the top at 270.
+    picture = dark_pixels(
+        quillmark.render("ABC", "code128", xdim="1px", height="20px", quiet_zone=(2, 5), text="none", rotate=rotate)
+    )
+    if rotate in (0, 180):
+        dark = [x for x in range(picture.width) if picture.getpixel((x, 10))]
+        start, end = dark[0], picture.width - 1 - dark[-1]
+    else:
+        dark = [y for y in range(picture.height) if picture.getpixel((10, y))]
+        start, end = picture.height - 1 - dark[-1], dark[0]
+    assert (start, end) == ((2, 5) if rotate in (0, 90) else (5, 2))
+
+
+def test_svg_and_eps_state_the_physical_size() -> None:
+    # 452 x 236 dots at 300 dpi: 38.27 mm and 108.48 points wide.
+    svg = quillmark.render("4006381333931", format="svg")
+    assert b'width="38.2693mm" height="19.9813mm"' in svg
+    eps = quillmark.render("4006381333931", format="eps")
+    assert b"%%HiResBoundingBox: 0 0 108.4800 56.6400" in eps
+
+
+def test_colours_reach_the_picture() -> None:
+    png = quillmark.render("ABC", "code128", color="#c00000", background=(255, 255, 128), text="none")
+    image = Image.open(io.BytesIO(png)).convert("RGBA")
+    assert image.getpixel((0, 0)) == (255, 255, 128, 255)
+    colours = {c for _, c in image.getcolors(1 << 16)}
+    assert colours == {(255, 255, 128, 255), (192, 0, 0, 255)}
+    svg = quillmark.render("ABC", "code128", "svg", color="#0f0", background="#11223344")
+    assert b'fill="#00ff00"' in svg and b"#112233" in svg
+    mono = Image.open(io.BytesIO(quillmark.render("ABC", "code128", mono=True)))
+    assert mono.mode == "1"
