@@ -109,11 +109,23 @@ formats)
     expect_decoded 'CODE-128:red on yellow' o.png --color '#c00000' --background '#ffff80' 'red on yellow'
     expect_decoded 'CODE-128:no text' p.eps --text none 'no text'
     expect_decoded 'CODE-128:wide quiet' q.svg --quiet-zone 30 --text above 'wide quiet'
-    # The default file name follows --format, in a batch too.
-    mkdir -p def && (cd def && "${qm}" --format svg 12345670 && printf '1\n' | "${qm}" --format eps -i -)
-    names=$(ls def | tr '\n' ' ')
-    [ "${names}" = '1.eps barcode.svg ' ] && [ "$(decoded def/barcode.svg)" = 'EAN-8:12345670 ' ] &&
-        pass || fail "default names with --format: ${names}"
+    # The default file name follows --format, in a batch too; PNG without it.
+    for f in '' png svg eps bmp wmf; do
+        mkdir -p "def${f}"
+        (cd "def${f}" && "${qm}" ${f:+--format "${f}"} 12345670 &&
+            printf '1\n' | "${qm}" ${f:+--format "${f}"} -i -) 2>err.txt
+        names=$(ls "def${f}" | tr '\n' ' ')
+        [ "${names}" = "1.${f:-png} barcode.${f:-png} " ] &&
+            [ "$(decoded "def${f}/barcode.${f:-png}")" = 'EAN-8:12345670 ' ] &&
+            pass || fail "default names with --format ${f}: ${names} $(cat err.txt)"
+    done
+    # Colours as #RGB and #RRGGBB, each digit in its place.
+    expect_decoded 'EAN-13:4006381333931' rgb.svg --color '#a03' --background '#fe0' 4006381333931
+    grep -q 'fill="#aa0033"' rgb.svg && grep -q 'fill="#ffee00"' rgb.svg && pass ||
+        fail "--color '#a03' --background '#fe0': $(grep -o 'fill="[^"]*"' rgb.svg | sort -u | tr '\n' ' ')"
+    expect_decoded 'EAN-13:4006381333931' rgb.png --color '#123456' --background '#fedcba' 4006381333931
+    [ "$(convert rgb.png -format '%[pixel:p{0,0}]' info:)" = 'srgb(254,220,186)' ] && pass ||
+        fail "--background '#fedcba' in PNG: $(convert rgb.png -format '%[pixel:p{0,0}]' info:)"
     # A transparent background is transparent white: a reader that drops
     # the alpha channel still sees dark bars on white.
     for colours in 'black gray(255)' 'red srgb(255,255,255)'; do
@@ -262,6 +274,29 @@ batch)
     cmp -s names1.txt want.txt && pass || fail "batch files: $(tr '\n' ' ' <names1.txt)"
     for f in $(cat want.txt); do cmp -s "out1/${f}" "out8/${f}" && pass || fail "-j 8 ${f} differs"; done
     [ "$(decoded out1/2-HELLO-1.png)" = 'CODE-39:HELLO-1 ' ] && pass || fail "batch line 2 unreadable"
+    # %t keeps the first 100 characters of a text as the file's name.
+    text150=$(printf 'T%.0s' $(seq 150))
+    mkdir -p names
+    expect 0 '' -i <(printf '%s\nshort\n' "${text150}") -o 'names/%t.svg'
+    [ "$(ls names | tr '\n' ' ')" = "${text150:0:100}.svg short.svg " ] && pass ||
+        fail "%t of 150 characters: $(ls names | tr '\n' ' ')"
+    # Mixed failures: the batch exits with the worst of its lines, however
+    # they are ordered.
+    mkdir -p mixed/BLOCKED.svg
+    for order in 'bad miss good' 'miss bad good' 'good miss bad' 'good bad'; do
+        : >mixed.txt
+        for line in ${order}; do
+            case "${line}" in
+                bad) printf '\xe9t\xe9\n' ;;
+                miss) echo BLOCKED ;;
+                good) echo 12345670 ;;
+            esac >>mixed.txt
+        done
+        want=$([ "${order}" = 'good bad' ] && echo 1 || echo 2)
+        expect "${want}" 'no symbology accepts' -i mixed.txt -o 'mixed/%t.svg'
+        [ "${want}" = 1 ] || grep -q 'mixed/BLOCKED.svg: it is a directory' err.txt && pass ||
+            fail "mixed batch (${order}): $(cat err.txt)"
+    done
     # Standard input, the default pattern, and a pattern that would
     # overwrite one file with every line.
     printf 'ONE\nTWO\n' | "${qm}" -i - -o 'in-%n.svg' 2>err.txt && [ -s in-1.svg ] && [ -s in-2.svg ] &&
