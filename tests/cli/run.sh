@@ -194,6 +194,7 @@ CASES
     expect_size 591x236 size.png --size 50x20mm 4006381333931
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
     expect_size 640x200 sizepx.png --size 640x200px -t itf 12345670
+    expect_size 600x300 sizept.png --size 144x72pt 'Hello'
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: 452 dots at 300 dpi
     # are 108.48 points and 38.27 mm.
