@@ -161,6 +161,12 @@ formats)
     # Standard output carries the SVG itself.
     "${qm}" -o - -t code128 stdout >s.svg 2>err.txt && head -c 5 s.svg | grep -q '<?xml' &&
         [ "$(decoded s.svg)" = 'CODE-128:stdout ' ] && pass || fail "-o - gave no SVG"
+    # And the library's PNG and EPS bytes, as its files hold them.
+    for f in png eps; do
+        "${qm}" -o - --format "${f}" -t code128 stdout >"s.${f}" 2>err.txt &&
+            "${qm}" -o "file.${f}" -t code128 stdout && cmp -s "s.${f}" "file.${f}" &&
+            [ "$(decoded "s.${f}")" = 'CODE-128:stdout ' ] && pass || fail "-o - --format ${f}: $(cat err.txt)"
+    done
     ;;
 sizes)
     # EAN-13: 95 modules and quiet zones of 11 and 7; 0.33 mm at 300 dpi
