@@ -1,8 +1,8 @@
 #include "drawing.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <memory>
 
 #include "bounds.h"
 
@@ -10,25 +10,22 @@ namespace qm {
 
 namespace {
 
-struct Margins {
-    int left = 0, right = 0;  // modules added before and after the symbol
+struct SymbolFree {
+    void operator()(BarSymbol *symbol) const { BarSymbolFree(symbol); }
 };
-
-// The quiet zones asked for, less the blank the symbol has of its own.
-Margins QuietMargins(const Layout &layout, const BarSymbol &symbol) {
-    const int left = layout.quietZone >= 0 ? layout.quietZone : symbol.nQuietLeft;
-    const int right = layout.quietZone >= 0 ? layout.quietZone : symbol.nQuietRight;
-    return {std::max(0, left - symbol.nLeadingBlank), std::max(0, right - symbol.nTrailingBlank)};
-}
 
 int Pixels(double value) { return static_cast<int>(std::lround(value)); }
 
 bool Rotated(int orientation) { return orientation == 900 || orientation == 2700; }
 
-int TextHeightFor(const Layout &layout, int across) {
-    if (layout.fontHeightPx > 0) return std::max(1, Pixels(layout.fontHeightPx));
-    // A tenth of the symbol's own height, whichever way it runs.
-    return std::max(1, Pixels(across / 10.0));
+uint32_t Opaque(const Colour &c) {
+    return BAR_OPAQUE(static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+                      static_cast<uint32_t>(c.b) << 16);
+}
+
+// The module width in whole pixels, at least one (the options bound it).
+int ModulePixels(const Layout &layout) {
+    return std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
 }
 
 Result Refused(const Layout &layout, const std::string &why) {
@@ -50,6 +47,56 @@ Result OutOfBounds(long long along, long long across) {
     return {};
 }
 
+// The symbol's extent across and its text height, in pixels, as the
+// library works them out.
+struct Across {
+    int across = 0;
+    int textHeight = 0;
+};
+
+Across AcrossFor(const Layout &layout) {
+    const bool rotated = Rotated(layout.orientation);
+    const int across =
+        Pixels(layout.sizeWidthPx > 0 ? (rotated ? layout.sizeWidthPx : layout.sizeHeightPx)
+                                      : layout.heightPx);
+    const int text = layout.fontHeightPx > 0 ? Pixels(layout.fontHeightPx) : (across + 5) / 10;
+    return {across, std::max(1, text)};
+}
+
+// The symbol's width and the modules of quiet zone the picture adds beside
+// it, from the library's record.
+struct Measured {
+    Across across;
+    int width = 0;
+    int before = 0, after = 0;
+};
+
+Result Measure(const Layout &layout, Measured &m) {
+    const BarParams params = ParamsFor(layout);
+    m.width = BarSymbolWidth(&params);
+    if (m.width <= 0) return Refused(layout, "the symbology refuses the text");
+    m.across = AcrossFor(layout);
+    if (const Result bounded = OutOfBounds(1, m.across.across); bounded.exitCode != 0)
+        return bounded;
+    const std::unique_ptr<BarSymbol, SymbolFree> symbol(
+        BarToSymbol(&params, m.across.across, m.across.textHeight));
+    if (symbol == nullptr)
+        return Refused(layout, "the symbol is too low for its text (" +
+                                   std::to_string(m.across.textHeight) +
+                                   " pixels high); give a larger --height, a smaller "
+                                   "--font-height or --text none");
+    const int left = layout.quietLeft >= 0 ? layout.quietLeft : symbol->nQuietLeft;
+    const int right = layout.quietRight >= 0 ? layout.quietRight : symbol->nQuietRight;
+    m.before = std::max(0, left - symbol->nLeadingBlank);
+    m.after = std::max(0, right - symbol->nTrailingBlank);
+    return {};
+}
+
+Planned Standing(const Layout &layout, int along, const Across &a) {
+    const bool rotated = Rotated(layout.orientation);
+    return {rotated ? a.across : along, rotated ? along : a.across, a.textHeight};
+}
+
 }  // namespace
 
 BarParams ParamsFor(const Layout &layout) {
@@ -69,138 +116,84 @@ BarParams ParamsFor(const Layout &layout) {
     return params;
 }
 
-namespace {
+int32_t Hundredths(int pixels, int dpi) {
+    return static_cast<int32_t>(std::max(1L, std::lround(pixels * 2540.0 / dpi)));
+}
 
-// A bar or text point of the record (modules along, pixels across) in the
-// picture, where the orientation puts the symbol's start and top edge.
-void Place(const Drawing &d, int a, int b, int &x, int &y) {
-    const int along = d.start + a * d.module;
-    switch (d.orientation) {
-        case 900: x = b, y = d.along - along; break;
-        case 1800: x = d.along - along, y = d.across - b; break;
-        case 2700: x = d.across - b, y = along; break;
-        default: x = along, y = b; break;
+BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    options.dwFormat = format;
+    // The program's lengths are pixels at its resolution already.
+    options.dwFlags = BAR_PICTURE_PIXELS;
+    options.nResolution = layout.dpi;
+    if (layout.sizeWidthPx > 0) {
+        options.cxSize = std::max(1, Pixels(layout.sizeWidthPx));
+        options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
+    } else {
+        options.nModuleWidth = ModulePixels(layout);
+        options.nHeight = std::max(1, Pixels(layout.heightPx));
     }
+    if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
+    options.nQuietLeft = layout.quietLeft;
+    options.nQuietRight = layout.quietRight;
+    options.dwForeground = Opaque(layout.colour);
+    // A transparent ground is transparent white, for readers that drop
+    // the alpha channel.
+    options.dwBackground = layout.background.none ? 0x00FFFFFFu : Opaque(layout.background);
+    options.bMonochrome = layout.mono ? 1 : 0;
+    options.lpszFace = layout.font.empty() ? nullptr : layout.font.c_str();
+    return options;
 }
 
-}  // namespace
-
-Bar Drawing::BarAt(size_t i) const {
-    const BarSymbolBar &bar = symbol->lpBars[i];
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    Place(*this, bar.nLeft, bar.nTop, x0, y0);
-    Place(*this, bar.nRight, bar.nBottom, x1, y1);
-    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+bool NeedsPlan(const Layout &layout) {
+    // With --size the options checked the whole picture already; a
+    // symbol no higher than this stays within the pixels whatever its length.
+    return layout.sizeWidthPx <= 0 &&
+           static_cast<long long>(AcrossFor(layout).across) * kMaxSide > kMaxPixels;
 }
 
-Label Drawing::LabelAt(size_t i) const {
-    const BarSymbolText &text = symbol->lpTexts[i];
-    Label label{0, 0, text.dwAlign != BAR_ALIGN_BOTTOM_CENTER,
-                std::string(text.lpszText, static_cast<size_t>(text.nLength))};
-    Place(*this, text.nAlong, text.nAcross, label.x, label.y);
-    return label;
-}
-
-namespace {
-
-// The extent across the symbol and the text height, in pixels.
-struct Across {
-    int across = 0;
-    int textHeight = 0;
-};
-
-Across AcrossFor(const Layout &layout) {
-    const bool rotated = Rotated(layout.orientation);
-    const int across =
-        Pixels(layout.sizeWidthPx > 0 ? (rotated ? layout.sizeWidthPx : layout.sizeHeightPx)
-                                      : layout.heightPx);
-    return {across, TextHeightFor(layout, across)};
-}
-
-Result TooLow(const Layout &layout, int textHeight) {
-    return Refused(layout, "the symbol is too low for its text (" + std::to_string(textHeight) +
-                               " pixels high); give a "
-                               "larger --height, a smaller --font-height or --text none");
-}
-
-}  // namespace
-
-Result Draw(const Layout &layout, Drawing &drawing) {
-    const BarParams params = ParamsFor(layout);
-    const int width = BarSymbolWidth(&params);
-    if (width <= 0) return Refused(layout, "the symbology refuses the text");
-    if (layout.orientation % 900 != 0 || layout.orientation < 0 || layout.orientation > 2700)
-        return {64, "--rotate takes 0, 90, 180 or 270"};
-    const Across a = AcrossFor(layout);
-    if (const Result bounded = OutOfBounds(1, a.across); bounded.exitCode != 0) return bounded;
-    drawing = Drawing{};
-    drawing.symbol.reset(BarToSymbol(&params, a.across, a.textHeight));
-    if (drawing.symbol == nullptr) return TooLow(layout, a.textHeight);
-    const Margins margins = QuietMargins(layout, *drawing.symbol);
-    const int total = margins.left + width + margins.right;
-
-    int module = 0, along = 0;
+Result Plan(const Layout &layout, Planned &planned) {
+    Measured m;
+    if (Result result = Measure(layout, m); result.exitCode != 0) return result;
+    const int total = m.before + m.width + m.after;
+    int along = 0;
     if (layout.sizeWidthPx > 0) {
         along = Pixels(Rotated(layout.orientation) ? layout.sizeHeightPx : layout.sizeWidthPx);
-        module = along / total;
-        if (module == 0)
+        if (along / total == 0)
             return Refused(layout, "the picture is too small: the symbol needs " +
                                        std::to_string(total) +
                                        " pixels along it, quiet zones "
                                        "included; give a larger --size or a higher --dpi");
     } else {
-        module = std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
-        const Result bounded = OutOfBounds(static_cast<long long>(module) * total, a.across);
-        if (bounded.exitCode != 0) return bounded;
-        along = module * total;
+        const long long length = static_cast<long long>(ModulePixels(layout)) * total;
+        if (Result bounded = OutOfBounds(length, m.across.across); bounded.exitCode != 0)
+            return bounded;
+        along = static_cast<int>(length);
     }
-    if (const Result bounded = OutOfBounds(along, a.across); bounded.exitCode != 0) return bounded;
-
-    // Between the quiet zones the symbol takes the whole modules that fit,
-    // placed by --align, as the library places it in a rectangle.
-    const int room = along - (margins.left + margins.right) * module;
-    drawing.module = room / width;
-    const int spare = room - drawing.module * width;
-    const int offset = layout.align == BAR_ALIGN_CENTER  ? spare / 2
-                       : layout.align == BAR_ALIGN_RIGHT ? spare
-                                                         : 0;
-    drawing.start = margins.left * module + offset;
-    drawing.orientation = layout.orientation;
-    drawing.along = along;
-    drawing.across = a.across;
-    drawing.width = Rotated(layout.orientation) ? a.across : along;
-    drawing.height = Rotated(layout.orientation) ? along : a.across;
-    drawing.textHeight = a.textHeight;
+    if (Result bounded = OutOfBounds(along, m.across.across); bounded.exitCode != 0) return bounded;
+    planned = Standing(layout, along, m.across);
     return {};
 }
 
-Result PlanFilePicture(const Layout &layout, FilePicture &picture) {
-    const BarParams params = ParamsFor(layout);
-    const int width = BarSymbolWidth(&params);
-    if (width <= 0) return Refused(layout, "the symbology refuses the text");
-    const Across a = AcrossFor(layout);
-    if (const Result bounded = OutOfBounds(1, a.across); bounded.exitCode != 0) return bounded;
-    const std::unique_ptr<BarSymbol, SymbolFree> symbol(
-        BarToSymbol(&params, a.across, a.textHeight));
-    if (symbol == nullptr) return TooLow(layout, a.textHeight);
-    const Margins margins = QuietMargins(layout, *symbol);
-    const bool rotated = Rotated(layout.orientation);
+Result PlanFilePicture(const Layout &layout, Planned &planned) {
+    Measured m;
+    if (Result result = Measure(layout, m); result.exitCode != 0) return result;
     int along = 0;
     if (layout.sizeWidthPx > 0) {
-        along = Pixels(rotated ? layout.sizeHeightPx : layout.sizeWidthPx);
+        along = Pixels(Rotated(layout.orientation) ? layout.sizeHeightPx : layout.sizeWidthPx);
     } else {
-        const int module = std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
-        const Result bounded = OutOfBounds(
-            static_cast<long long>(module) * (width + margins.left + margins.right), a.across);
+        const int module = ModulePixels(layout);
+        const long long margins = static_cast<long long>(m.before + m.after) * module;
+        const Result bounded =
+            OutOfBounds(static_cast<long long>(module) * m.width + margins, m.across.across);
         if (bounded.exitCode != 0) return bounded;
         // Less than one symbol width more keeps the library's module.
-        along = module * width + std::min((margins.left + margins.right) * module, width - 1);
+        along = module * m.width + static_cast<int>(std::min<long long>(margins, m.width - 1));
     }
-    if (along < width) return Refused(layout, "the picture is too small for the symbol");
-    if (const Result bounded = OutOfBounds(along, a.across); bounded.exitCode != 0) return bounded;
-    picture.width = rotated ? a.across : along;
-    picture.height = rotated ? along : a.across;
-    picture.textHeight = a.textHeight;
+    if (along < m.width) return Refused(layout, "the picture is too small for the symbol");
+    if (Result bounded = OutOfBounds(along, m.across.across); bounded.exitCode != 0) return bounded;
+    planned = Standing(layout, along, m.across);
     return {};
 }
 

@@ -1,13 +1,12 @@
-// One symbol laid out for a file: the parameters the library draws from,
-// the picture's size in pixels with the quiet zones, and the library's
-// record of the symbol placed on it, for the writers of each format.
+// One symbol as the user asked for it, turned into the library's terms:
+// the parameter block, the picture options, and for BMP and WMF the
+// picture's size. The library lays out and writes every picture; the
+// program only checks its own bounds first, so that a message can name
+// the option that broke them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "quillmark.h"
 
@@ -16,7 +15,6 @@ namespace qm {
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
     bool none = false;  // transparent (a background only)
-    bool IsGrey() const { return r == g && g == b; }
 };
 
 // What the user asked for, in the units the picture is computed in.
@@ -29,52 +27,21 @@ struct Layout {
     int align = BAR_ALIGN_CENTER;
     int textPos = BAR_TEXT_DEFAULT;
     int addonTextPos = 0;
-    double dpi = 300;
+    int dpi = 300;
     double xdimMm = 0;       // module width; 0 when the size is given
-    double sizeWidthPx = 0;  // the picture's size, when given
+    double sizeWidthPx = 0;  // the picture's size as it stands, when given
     double sizeHeightPx = 0;
-    double heightPx = 0;      // across the symbol, text included
-    double fontHeightPx = 0;  // 0: from the symbol's height
-    int quietZone = -1;       // modules on each side; -1: the standard's
-    std::string font;         // face name; empty: a monospaced default
+    double heightPx = 0;                  // across the symbol, text included
+    double fontHeightPx = 0;              // 0: from the symbol's height
+    int quietLeft = BAR_QUIET_STANDARD;   // modules before the symbol
+    int quietRight = BAR_QUIET_STANDARD;  // and after it
+    std::string font;                     // face name; empty: the library's monospaced default
     Colour colour;
     Colour background{255, 255, 255};
+    bool mono = false;  // PNG: one bit per pixel
 };
 
-struct Bar {
-    int left, top, right, bottom;  // in order: left < right, top < bottom
-};
-
-struct Label {
-    int x, y;
-    bool top;  // the point is the text's top centre, else its bottom centre
-    std::string text;
-};
-
-struct SymbolFree {
-    void operator()(BarSymbol *symbol) const { BarSymbolFree(symbol); }
-};
-
-// The library's record of a symbol (bars and texts in modules along it,
-// pixels across), placed on a picture of width x height pixels: the
-// writers read its bars and texts through BarAt and LabelAt, in pixels.
-struct Drawing {
-    int width = 0, height = 0;
-    int orientation = 0;  // tenths of a degree; text runs along the symbol
-    int textHeight = 0;   // pixels
-    int module = 1;       // pixels per module
-    int start = 0;        // pixels along from the picture's start to module 0
-    int along = 0;        // the picture's extent along the symbol
-    int across = 0;       // and across it
-    std::unique_ptr<BarSymbol, SymbolFree> symbol;
-
-    size_t BarCount() const { return symbol != nullptr ? symbol->nBarCount : 0; }
-    size_t LabelCount() const { return symbol != nullptr ? symbol->nTextCount : 0; }
-    Bar BarAt(size_t i) const;
-    Label LabelAt(size_t i) const;
-};
-
-// The outcome of laying out and drawing one symbol.
+// The outcome of drawing one symbol.
 struct Result {
     int exitCode = 0;  // 0; 1 when the symbol cannot be drawn, 64 beyond the bounds
     std::string message;
@@ -83,16 +50,29 @@ struct Result {
 // The parameter block for the layout (its text points into the layout).
 BarParams ParamsFor(const Layout &layout);
 
-// Lays the symbol out on its picture, from the library's record of it.
-Result Draw(const Layout &layout, Drawing &drawing);
+// The picture options for the layout in one of BAR_PICTURE_PNG, _SVG, _EPS.
+BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format);
 
-// The picture size, module and text height in pixels for the library's own
-// file writers (BarToBmp, BarToWmf), which centre the symbol in the picture:
-// quiet zones are added on both sides as far as the module stays the same.
-struct FilePicture {
-    int width = 0, height = 0;
+// The picture's size in pixels, its module and text height, from the
+// library's record of the symbol; exit 1 when it cannot be drawn and 64
+// beyond the program's bounds, with a message naming the option.
+struct Planned {
+    int width = 0, height = 0;  // as the picture stands
     int textHeight = 0;
 };
-Result PlanFilePicture(const Layout &layout, FilePicture &picture);
+Result Plan(const Layout &layout, Planned &planned);
+
+// Whether a picture of this layout could outgrow the program's bounds in
+// a way only the symbol's width tells, so that Plan must check it first.
+bool NeedsPlan(const Layout &layout);
+
+// The size to give BarToBmp and BarToWmf, which centre the symbol in the
+// picture with the largest module that fits: quiet zones are added on both
+// sides as far as the module stays the same.
+Result PlanFilePicture(const Layout &layout, Planned &planned);
+
+// Hundredths of a millimetre that BarToBmp and BarToWmf turn back into
+// exactly these pixels at resolutions up to 2540 dpi.
+int32_t Hundredths(int pixels, int dpi);
 
 }  // namespace qm

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -21,7 +23,6 @@
 #include "options.h"
 #include "stop.h"
 #include "symbologies.h"
-#include "writers.h"
 
 #ifndef QUILLMARK_VERSION
 #define QUILLMARK_VERSION "unknown"
@@ -30,10 +31,9 @@
 namespace qm {
 namespace {
 
-// Everything a drawing needs that is looked up once, before any thread.
+// Everything a drawing needs, read once before any thread.
 struct Context {
     Options options;
-    std::string fontFile;  // PNG only
 };
 
 bool IsAddonComposite(DWORD type) {
@@ -95,8 +95,56 @@ Layout LayoutFor(const Options &options, const std::string &text, DWORD type) {
     return layout;
 }
 
-Result WithLibraryWriter(const Layout &layout, const std::string &format, const std::string &path) {
-    FilePicture picture;
+// Why the library could not write the file, as far as the path tells
+// without touching it.
+std::string NotWritten(const std::string &path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::file_status status = fs::status(directory, error);
+    if (!fs::exists(status))
+        return "cannot create a file in " + directory.string() + ": there is no such directory";
+    if (!fs::is_directory(status))
+        return "cannot create a file in " + directory.string() + ": it is not a directory";
+    if (fs::is_directory(fs::status(target, error)))
+        return "cannot write " + path + ": it is a directory";
+    return "cannot write " + path;
+}
+
+// Why the library refused to draw: the program's plan of the picture
+// names the option, or else the library's limits do.
+std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
+    Planned planned;
+    const Result why = Plan(layout, planned);
+    return why.exitCode != 0 ? why.message : otherwise;
+}
+
+// What a library result means to the user of the program: its exit code
+// and a message in the program's terms.
+Result Answer(int code, const Layout &layout, const std::string &path) {
+    switch (code) {
+        case BAR_OK: return {};
+        case BAR_ERR_DRAW:
+            return {kNotEncodable,
+                    WhyNotDrawn(layout, "cannot draw \"" + layout.text +
+                                            "\" at this size; give a larger --height or "
+                                            "--size, or --text none")};
+        case BAR_ERR_FILE:
+            return {kFileError, path == "-" ? "cannot write to standard output" : NotWritten(path)};
+        case BAR_ERR_OPTIONS:
+            return {kUsage, WhyNotDrawn(layout, "the picture of \"" + layout.text +
+                                                    "\" is beyond the library's limits")};
+        default:
+            return {kNoResources, "out of resources while drawing " + path +
+                                      ": memory ran out, or the text's font could not be "
+                                      "loaded (--text none draws no text)"};
+    }
+}
+
+// BMP and WMF: the library's own writers, given the picture's size.
+Result ToFile(const Layout &layout, const std::string &format, const std::string &path) {
+    Planned picture;
     Result result = PlanFilePicture(layout, picture);
     if (result.exitCode != 0) return result;
     BarParams params = ParamsFor(layout);
@@ -106,25 +154,40 @@ Result WithLibraryWriter(const Layout &layout, const std::string &format, const 
     const std::string face = layout.font.empty() ? "Courier New" : layout.font;
     std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face.c_str());
     params.lpLogFont = &font;
-    // Hundredths of a millimetre that the library turns back into exactly
-    // these pixels.
-    const auto hundredths = [&](int pixels) {
-        return static_cast<int>(std::lround(pixels * 2540.0 / layout.dpi));
-    };
-    const int dpi = static_cast<int>(std::lround(layout.dpi));
-    const int code = format == "bmp" ? BarToBmp(path.c_str(), hundredths(picture.width),
-                                                hundredths(picture.height), dpi, &params)
-                                     : BarToWmf(path.c_str(), hundredths(picture.width),
-                                                hundredths(picture.height), dpi, &params);
-    switch (code) {
-        case BAR_OK: return {};
-        case BAR_ERR_DRAW:
-            return {kNotEncodable, "cannot draw \"" + layout.text +
-                                       "\" at this size; give a larger "
-                                       "--height or --size, or --text none"};
-        case BAR_ERR_FILE: return {kFileError, "cannot write " + path};
-        default: return {kNoResources, "out of resources while writing " + path};
+    const int width = Hundredths(picture.width, layout.dpi);
+    const int height = Hundredths(picture.height, layout.dpi);
+    const int code = format == "bmp" ? BarToBmp(path.c_str(), width, height, layout.dpi, &params)
+                                     : BarToWmf(path.c_str(), width, height, layout.dpi, &params);
+    return Answer(code, layout, path);
+}
+
+uint32_t PictureFormat(const std::string &format) {
+    return format == "svg" ? BAR_PICTURE_SVG : format == "eps" ? BAR_PICTURE_EPS : BAR_PICTURE_PNG;
+}
+
+struct MemoryFree {
+    void operator()(void *data) const { BarFreeMemory(data); }
+};
+
+// PNG, SVG and EPS: the library's picture, into the file or, for "-",
+// through memory to standard output.
+Result ToPicture(const Layout &layout, const std::string &format, const std::string &path) {
+    if (NeedsPlan(layout)) {
+        Planned planned;
+        if (Result bounded = Plan(layout, planned); bounded.exitCode != 0) return bounded;
     }
+    BarParams params = ParamsFor(layout);
+    const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
+    if (path != "-") return Answer(BarToPicture(path.c_str(), &options, &params), layout, path);
+    void *data = nullptr;
+    size_t size = 0;
+    const int code = BarToPictureMemory(&data, &size, &options, &params);
+    const std::unique_ptr<void, MemoryFree> held(data);
+    if (code != BAR_OK) return Answer(code, layout, path);
+    if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0)
+        return {kFileError,
+                "cannot write to standard output: " + std::string(std::strerror(errno))};
+    return {};
 }
 
 Result DrawOne(const Context &context, const std::string &text, const std::string &path) {
@@ -135,22 +198,8 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         if (result.exitCode != 0) return result;
         const Layout layout = LayoutFor(options, text, type);
         const std::string format = FormatFor(options, path);
-        if (format == "bmp" || format == "wmf") return WithLibraryWriter(layout, format, path);
-
-        Drawing drawing;
-        result = Draw(layout, drawing);
-        if (result.exitCode != 0) return result;
-        Style style{layout.colour, layout.background, layout.font, layout.dpi, options.mono};
-        std::string bytes, message;
-        if (format == "svg") {
-            bytes = WriteSvg(drawing, style);
-        } else if (format == "eps") {
-            bytes = WriteEps(drawing, style);
-        } else if (!WritePng(drawing, style, context.fontFile, bytes, message)) {
-            return {kNoResources, message};
-        }
-        if (!PutFile(path, bytes, message)) return {kFileError, message};
-        return {};
+        if (format == "bmp" || format == "wmf") return ToFile(layout, format, path);
+        return ToPicture(layout, format, path);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};
     } catch (const UsageError &e) {
@@ -252,18 +301,6 @@ int Run(const std::vector<std::string> &args) {
         const std::string format = FormatFor(options, output);
         if (output == "-" && (format == "bmp" || format == "wmf"))
             throw UsageError("BMP and WMF are written to files only; give -o FILE");
-        if (format == "png") {
-            if (!PngBuiltIn())
-                throw UsageError(
-                    "PNG output is not built into this quillmark (the Windows build "
-                    "has no libpng); write .svg, .eps, .bmp or .wmf");
-            std::string message;
-            context.fontFile = FindPngFont(options.layout.font, message);
-            if (context.fontFile.empty() && options.layout.textPos != BAR_TEXT_NONE) {
-                std::fprintf(stderr, "quillmark: %s\n", message.c_str());
-                return kNoResources;
-            }
-        }
 #ifdef _WIN32
         if (output == "-") _setmode(_fileno(stdout), _O_BINARY);
 #endif

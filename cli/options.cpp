@@ -67,15 +67,15 @@ Length ParseLength(const std::string &option, const std::string &text) {
 }
 
 // A length in pixels at the resolution, refused beyond a picture's side.
-double BoundedPixels(const char *option, const Length &length, double dpi) {
+double BoundedPixels(const char *option, const Length &length, int dpi) {
     const double pixels = length.Pixels(dpi);
     if (!(pixels <= kMaxSide))
-        throw UsageError(
-            std::string(option) + " comes to " +
-            (std::isfinite(pixels) && pixels < 1e15 ? std::to_string(std::llround(pixels))
-                                                    : std::string("over 10^15")) +
-            " pixels at " + std::to_string(std::lround(dpi)) + " dpi; a picture has at most " +
-            std::to_string(kMaxSide) + " pixels a side");
+        throw UsageError(std::string(option) + " comes to " +
+                         (std::isfinite(pixels) && pixels < 1e15
+                              ? std::to_string(std::llround(pixels))
+                              : std::string("over 10^15")) +
+                         " pixels at " + std::to_string(dpi) + " dpi; a picture has at most " +
+                         std::to_string(kMaxSide) + " pixels a side");
     return pixels;
 }
 
@@ -170,8 +170,8 @@ constexpr OptionSpec kOptions[] = {
              r.o.format != "bmp" && r.o.format != "wmf")
              throw UsageError("--format takes png, svg, eps, bmp or wmf");
      }},
-    {nullptr, "mono", 0, nullptr, "PNG with one bit per pixel (default 8-bit grey)",
-     [](R &r, S, S) { r.o.mono = true; }},
+    {nullptr, "mono", 0, nullptr, "PNG of black and white grey (default the colours)",
+     [](R &r, S, S) { r.o.layout.mono = true; }},
 
     {"Symbol", "type", 't', "NAME[,NAME]",
      "the symbologies allowed (aliases: quillmark --list);\n"
@@ -213,14 +213,16 @@ constexpr OptionSpec kOptions[] = {
      }},
     {nullptr, "height", 0, "LEN", "across the symbol, text included (default 20mm)",
      [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
-    {nullptr, "dpi", 0, "N", "resolution, 10 to 10000 (default 300)",
-     [](R &r, S option, S v) {
-         r.o.layout.dpi = Number(option, v);
-         if (r.o.layout.dpi < 10 || r.o.layout.dpi > 10000)
-             throw UsageError(option + " takes 10 to 10000 dots per inch");
-     }},
+    {nullptr, "dpi", 0, "N", "resolution in dots per inch, 10 to 10000 (default 300)",
+     [](R &r, S option, S v) { r.o.layout.dpi = Integer(option, v, 10, 10000); }},
     {nullptr, "quiet-zone", 0, "N", "modules of blank on each side (default: the standard's)",
-     [](R &r, S option, S v) { r.o.layout.quietZone = Integer(option, v, 0, 1000); }},
+     [](R &r, S option, S v) {
+         r.o.layout.quietLeft = r.o.layout.quietRight = Integer(option, v, 0, 1000);
+     }},
+    {nullptr, "quiet-left", 0, "N", "the same before the symbol only",
+     [](R &r, S option, S v) { r.o.layout.quietLeft = Integer(option, v, 0, 1000); }},
+    {nullptr, "quiet-right", 0, "N", "the same after the symbol only",
+     [](R &r, S option, S v) { r.o.layout.quietRight = Integer(option, v, 0, 1000); }},
     {nullptr, "rotate", 0, "DEG", "0, 90, 180 or 270 (counter-clockwise)",
      [](R &r, S option, S v) {
          const int degrees = Integer(option, v, 0, 270);
@@ -301,7 +303,7 @@ const OptionSpec *FindOption(const std::string &arg) {
 void Finish(Reading &r) {
     Options &o = r.o;
     o.layout.addCheck = r.check ? 1 : 0;
-    const double dpi = o.layout.dpi;
+    const int dpi = o.layout.dpi;
     if (r.xdim && r.sizeW) throw UsageError("give --xdim or --size, not both");
     if (r.sizeW && r.height)
         throw UsageError("--size gives the height already; leave out --height");

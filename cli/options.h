@@ -26,7 +26,6 @@ struct Options {
     std::string format;  // png, svg, eps, bmp or wmf
     std::string input;   // -i; empty: a single symbol
     int jobs = 1;
-    bool mono = false;
 };
 
 // Throws UsageError.

@@ -109,11 +109,23 @@ formats)
     expect_decoded 'CODE-128:red on yellow' o.png --color '#c00000' --background '#ffff80' 'red on yellow'
     expect_decoded 'CODE-128:no text' p.eps --text none 'no text'
     expect_decoded 'CODE-128:wide quiet' q.svg --quiet-zone 30 --text above 'wide quiet'
-    # The default file name follows --format, in a batch too.
-    mkdir -p def && (cd def && "${qm}" --format svg 12345670 && printf '1\n' | "${qm}" --format eps -i -)
-    names=$(ls def | tr '\n' ' ')
-    [ "${names}" = '1.eps barcode.svg ' ] && [ "$(decoded def/barcode.svg)" = 'EAN-8:12345670 ' ] &&
-        pass || fail "default names with --format: ${names}"
+    # The default file name follows --format, in a batch too; PNG without it.
+    for f in '' png svg eps bmp wmf; do
+        mkdir -p "def${f}"
+        (cd "def${f}" && "${qm}" ${f:+--format "${f}"} 12345670 &&
+            printf '1\n' | "${qm}" ${f:+--format "${f}"} -i -) 2>err.txt
+        names=$(ls "def${f}" | tr '\n' ' ')
+        [ "${names}" = "1.${f:-png} barcode.${f:-png} " ] &&
+            [ "$(decoded "def${f}/barcode.${f:-png}")" = 'EAN-8:12345670 ' ] &&
+            pass || fail "default names with --format ${f}: ${names} $(cat err.txt)"
+    done
+    # Colours as #RGB and #RRGGBB, each digit in its place.
+    expect_decoded 'EAN-13:4006381333931' rgb.svg --color '#a03' --background '#fe0' 4006381333931
+    grep -q 'fill="#aa0033"' rgb.svg && grep -q 'fill="#ffee00"' rgb.svg && pass ||
+        fail "--color '#a03' --background '#fe0': $(grep -o 'fill="[^"]*"' rgb.svg | sort -u | tr '\n' ' ')"
+    expect_decoded 'EAN-13:4006381333931' rgb.png --color '#123456' --background '#fedcba' 4006381333931
+    [ "$(convert rgb.png -format '%[pixel:p{0,0}]' info:)" = 'srgb(254,220,186)' ] && pass ||
+        fail "--background '#fedcba' in PNG: $(convert rgb.png -format '%[pixel:p{0,0}]' info:)"
     # A transparent background is transparent white: a reader that drops
     # the alpha channel still sees dark bars on white.
     for colours in 'black gray(255)' 'red srgb(255,255,255)'; do
@@ -134,7 +146,8 @@ formats)
     done
     grep -qF "(Mono\\) pop \\(\\\\ ' \"<&) cvn findfont" face.eps && pass ||
         fail "EPS font name: $(grep findfont face.eps)"
-    grep -qF "font-family=\"'Mono) pop (\\\\ \\' &quot;&lt;&amp;',monospace\"" face.svg && pass ||
+    # CSS escapes (\5c, \27) inside XML's: librsvg read the face back above.
+    grep -qF "font-family=\"&apos;Mono) pop (\\5c  \\27  &quot;&lt;&amp;&apos;, monospace\"" face.svg && pass ||
         fail "SVG font name: $(grep -o 'font-family="[^"]*"' face.svg | head -1)"
     # A face of bitmap strikes only (one bit a pixel, from
     # fonts-terminus-otb): AddressSanitizer watches that the glyph rows are
@@ -148,6 +161,12 @@ formats)
     # Standard output carries the SVG itself.
     "${qm}" -o - -t code128 stdout >s.svg 2>err.txt && head -c 5 s.svg | grep -q '<?xml' &&
         [ "$(decoded s.svg)" = 'CODE-128:stdout ' ] && pass || fail "-o - gave no SVG"
+    # And the library's PNG and EPS bytes, as its files hold them.
+    for f in png eps; do
+        "${qm}" -o - --format "${f}" -t code128 stdout >"s.${f}" 2>err.txt &&
+            "${qm}" -o "file.${f}" -t code128 stdout && cmp -s "s.${f}" "file.${f}" &&
+            [ "$(decoded "s.${f}")" = 'CODE-128:stdout ' ] && pass || fail "-o - --format ${f}: $(cat err.txt)"
+    done
     ;;
 sizes)
     # EAN-13: 95 modules and quiet zones of 11 and 7; 0.33 mm at 300 dpi
@@ -161,17 +180,38 @@ sizes)
     expect_size 1056x472 c128.png --xdim 0.5mm --dpi 600 -t code128 ABC
     expect_size 88x100 c128px.png --xdim 1px --height 100px -t code128 ABC
     expect_size 100x88 c128rot.png --xdim 1px --height 100px --rotate 90 -t code128 ABC
+    # Each side's quiet zone (Code 128 of ABC at a pixel a module: 68
+    # modules of symbol, 10 of quiet zone a side by its standard): the
+    # picture's length and where its first bar starts.
+    while read -r size start args; do
+        # shellcheck disable=SC2086
+        expect 0 '' -o qz.svg --xdim 1px --height 50px -t code128 ${args} ABC
+        got="$(grep -o 'viewBox="0 0 [0-9]*' qz.svg | cut -d' ' -f3) $(grep -o 'd="M[0-9]*' qz.svg | head -1 | cut -c5-)"
+        [ "${got}" = "${size} ${start}" ] && pass || fail "${args}: length and first bar ${got}, not ${size} ${start}"
+    done <<'CASES'
+88 10
+78 0 --quiet-left 0
+81 10 --quiet-right 3
+75 2 --quiet-left 2 --quiet-right 5
+82 7 --quiet-zone 7
+77 7 --quiet-zone 7 --quiet-right 2
+CASES
     # The whole picture when the size is given, whatever the symbol.
     expect_size 591x236 size.png --size 50x20mm 4006381333931
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
     expect_size 640x200 sizepx.png --size 640x200px -t itf 12345670
+    expect_size 600x300 sizept.png --size 144x72pt 'Hello'
+    # Pixels stay exact at any resolution, where a hundredth of a millimetre
+    # is several of them.
+    expect_size 601x203 sizehigh.png --dpi 10000 --size 601x203px -t code128 ABC
+    expect_size 264x101 xdimhigh.png --dpi 10000 --xdim 3px --height 101px -t code128 ABC
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: 452 dots at 300 dpi
     # are 108.48 points and 38.27 mm.
     expect 0 '' -o ean.eps --xdim 0.33mm 4006381333931
     grep -q '^%%HiResBoundingBox: 0 0 108.4800 56.6400$' ean.eps && pass ||
         fail "EPS bounding box: $(grep HiRes ean.eps)"
-    grep -q 'width="38.27mm" height="19.98mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
+    grep -q 'width="38.2693mm" height="19.9813mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
     # No length wraps round and no picture outgrows the bounds (32767
     # pixels a side, 2^25 in all): each is refused before anything is
     # drawn, and no file is left.
@@ -182,7 +222,7 @@ sizes)
         rm -f big.bmp
     done <<'CASES'
 --xdim comes to 4294967299 pixels|--xdim 4294967299px
---xdim comes to 4294967299 pixels|--xdim 4294967299 --dpi 25.4
+--xdim comes to 42949672990 pixels|--xdim 4294967299 --dpi 254
 --size comes to 17895697079 pixels|--size 4294967299X7pt
 --size comes to 11811024 pixels|--size 1e6x20mm
 --size comes to 1073676289 pixels; a picture has at most 33554432|--size 32767x32767px
@@ -199,7 +239,8 @@ needs a number, not "\+1"|--xdim=+1
 takes a whole number from 1 to 256, not "4294967297"|-j 4294967297
 takes a whole number from 0 to 1000, not "4294967296"|--quiet-zone 4294967296
 takes a whole number from 1 to 100, not "\+2"|--narrow +2
-takes 10 to 10000 dots per inch|--dpi 1e9
+--dpi takes a whole number from 10 to 10000, not "1e9"|--dpi 1e9
+--dpi takes a whole number from 10 to 10000, not "25.4"|--dpi 25.4
 CASES
     # The bounds computed from the symbol: Code 128 of ABCDEFGHIJ is 165
     # modules with its quiet zones, so 200 pixels a module is 33000 long,
@@ -219,13 +260,15 @@ CASES
     expect 0 '' -o tall.bmp --size 1024x32767px -t code128 ABC
     [ "$(od -An -tu1 -j18 -N8 tall.bmp | tr -s ' ')" = ' 0 4 0 0 255 127 0 0' ] && pass ||
         fail "tall.bmp header: $(od -An -tu1 -j18 -N8 tall.bmp)"
-    # PNG states its resolution, and --mono writes one bit per pixel.
+    # PNG states its resolution; a picture is a two-colour palette of one
+    # bit, and --mono one bit of grey.
     expect 0 '' -o dpi.png --dpi 600 12345670
     [ "$(identify -units PixelsPerInch -format '%x %y' dpi.png)" = '600 600' ] && pass ||
         fail "PNG resolution: $(identify -units PixelsPerInch -format '%x %y' dpi.png)"
-    [ "$(identify -format '%[png:IHDR.bit-depth-orig]' dpi.png)" = 8 ] && pass || fail "PNG depth not 8"
+    [ "$(identify -format '%[png:IHDR.bit-depth-orig] %[png:IHDR.color-type-orig]' dpi.png)" = '1 3' ] &&
+        pass || fail "PNG not a one-bit palette"
     expect 0 '' -o mono.png --mono 12345670
-    [ "$(identify -format '%[png:IHDR.bit-depth-orig]' mono.png)" = 1 ] && pass ||
+    [ "$(identify -format '%[png:IHDR.bit-depth-orig] %[png:IHDR.color-type-orig]' mono.png)" = '1 0' ] && pass ||
         fail "PNG --mono depth not 1"
     ;;
 batch)
@@ -242,6 +285,29 @@ batch)
     cmp -s names1.txt want.txt && pass || fail "batch files: $(tr '\n' ' ' <names1.txt)"
     for f in $(cat want.txt); do cmp -s "out1/${f}" "out8/${f}" && pass || fail "-j 8 ${f} differs"; done
     [ "$(decoded out1/2-HELLO-1.png)" = 'CODE-39:HELLO-1 ' ] && pass || fail "batch line 2 unreadable"
+    # %t keeps the first 100 characters of a text as the file's name.
+    text150=$(printf 'T%.0s' $(seq 150))
+    mkdir -p names
+    expect 0 '' -i <(printf '%s\nshort\n' "${text150}") -o 'names/%t.svg'
+    [ "$(ls names | tr '\n' ' ')" = "${text150:0:100}.svg short.svg " ] && pass ||
+        fail "%t of 150 characters: $(ls names | tr '\n' ' ')"
+    # Mixed failures: the batch exits with the worst of its lines, however
+    # they are ordered.
+    mkdir -p mixed/BLOCKED.svg
+    for order in 'bad miss good' 'miss bad good' 'good miss bad' 'good bad'; do
+        : >mixed.txt
+        for line in ${order}; do
+            case "${line}" in
+                bad) printf '\xe9t\xe9\n' ;;
+                miss) echo BLOCKED ;;
+                good) echo 12345670 ;;
+            esac >>mixed.txt
+        done
+        want=$([ "${order}" = 'good bad' ] && echo 1 || echo 2)
+        expect "${want}" 'no symbology accepts' -i mixed.txt -o 'mixed/%t.svg'
+        [ "${want}" = 1 ] || grep -q 'mixed/BLOCKED.svg: it is a directory' err.txt && pass ||
+            fail "mixed batch (${order}): $(cat err.txt)"
+    done
     # Standard input, the default pattern, and a pattern that would
     # overwrite one file with every line.
     printf 'ONE\nTWO\n' | "${qm}" -i - -o 'in-%n.svg' 2>err.txt && [ -s in-1.svg ] && [ -s in-2.svg ] &&
@@ -362,13 +428,36 @@ errors)
     expect 1 'check digit' -o keep.png -t ean13 4006381333932
     [ "$(cat keep.png)" = previous ] && pass || fail "keep.png was changed"
     expect 2 'cannot create a file in' -o keep.png/inside.png 123
-    expect 2 'cannot write' -o keep.png/inside.bmp 123
+    expect 2 'cannot create a file in keep.png: it is not a directory' -o keep.png/inside.bmp 123
     [ -z "$(ls -A | grep '\.tmp$')" ] && pass || fail "a temporary file was left: $(ls -A)"
     # No face for the PNG text at all.
     printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc</cachedir></fontconfig>\n' \
         "${work}" >fonts.conf
-    FONTCONFIG_FILE=${work}/fonts.conf expect 3 'no font found' -o nofont.png 123456
     FONTCONFIG_FILE=${work}/fonts.conf expect 0 '' -o nofont.png --text none 123456
+    # Each of the library's refusals as its exit code: the symbol cannot be
+    # drawn (1), the file cannot be written (2), a face fontconfig knows
+    # but FreeType cannot load (3: its file emptied behind the cache's
+    # back), a picture beyond the library's limits (64).
+    mkdir -p broken/fonts broken/cache
+    cp "$(fc-match -f '%{file}' 'Liberation Mono')" broken/fonts/mono.ttf
+    printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+        "${work}/broken/fonts" "${work}/broken/cache" >broken/fonts.conf
+    FONTCONFIG_FILE=${work}/broken/fonts.conf fc-cache "${work}/broken/fonts"
+    : >broken/fonts/mono.ttf
+    while IFS='|' read -r code pattern args; do
+        for f in png svg eps; do
+            [ "${f}" != png ] && [ "${code}" -eq 3 ] && continue
+            # shellcheck disable=SC2086
+            FONTCONFIG_FILE=${work}/broken/fonts.conf expect "${code}" "${pattern}" -o "${args%% *}.${f}" ${args#* }
+        done
+    done <<'CASES'
+1|too low for its text|low --height 2px 4006381333931
+1|the picture is too small|small --size 5x5mm Hello
+2|cannot create a file in nowhere: there is no such directory|nowhere/x --text none 4006381333931
+3|out of resources while drawing|font 4006381333931
+64|would be 33000 pixels long, over the 32767|long -t code128 --xdim 200px ABCDEFGHIJ
+CASES
+    [ -z "$(ls | grep -E '^(low|small|font|long)\.')" ] && pass || fail "a refused picture was written"
     # A full or closed standard output is a file error with a message,
     # whatever was to be written, never success.
     for args in --list --help --version '--detect 4006381333931' '--isbn-to-ean 3-86680-192-0' \
