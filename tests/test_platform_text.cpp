@@ -347,6 +347,32 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
     EXPECT_EXIT(DrawWithoutAnyFace(), testing::ExitedWithCode(0), "");
 }
 
+// A picture export is not made without its text: with no face at all a
+// PNG with text is a resource failure and hands nothing out, and the same
+// symbol without text is drawn.
+[[noreturn]] void PictureWithoutAnyFace() {
+    qmtest::TempDir dir;
+    const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
+    qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
+    setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    void *data = reinterpret_cast<void *>(1);
+    size_t size = 1;
+    bool ok = BarToPictureMemory(&data, &size, &options, &p) == BAR_ERR_RESOURCE &&
+              data == nullptr && size == 0;
+    p.nTextPos = BAR_TEXT_NONE;
+    ok = ok && BarToPictureMemory(&data, &size, &options, &p) == BAR_OK && size > 0;
+    BarFreeMemory(data);
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(PlatformTextDeathTest, WithoutAnyFaceAPictureWithTextIsNotMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PictureWithoutAnyFace(), testing::ExitedWithCode(0), "");
+}
+
 // Faces are found once per process: after the first lookup fontconfig is
 // not asked again for that face, however many pictures follow.
 [[noreturn]] void FacesAreFoundOnce() {

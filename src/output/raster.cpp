@@ -72,7 +72,8 @@ private:
 
 int DrawTexts(HDC dc, const Picture &picture) {
     SelectedFont font(dc, picture);
-    if (!font.Ready() || SetBkMode(dc, TRANSPARENT) == 0 ||
+    // A picture whose text no face can draw is not drawn without it.
+    if (!font.Ready() || GetTextFaceA(dc, 0, nullptr) == 0 || SetBkMode(dc, TRANSPARENT) == 0 ||
         SetTextColor(dc, RGB(0, 0, 0)) == CLR_INVALID)
         return BAR_ERR_RESOURCE;
     for (const Text &text : picture.texts) {

@@ -115,6 +115,20 @@ BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count) {
            FaceLookup::Failed;
 }
 
+int BitmapTextFace(Dc *dc, int count, char *name) {
+    const GdiObject *font = Object(dc->font);
+    if (font == nullptr) return 0;
+    FontMetrics m{};
+    if (FontMeasure(font->font, &m) != FaceLookup::Found) return 0;
+    const size_t length = strnlen(font->font.lfFaceName, LF_FACESIZE - 1);
+    if (name != nullptr && count > 0) {
+        const size_t copied = std::min(length, static_cast<size_t>(count) - 1);
+        std::memcpy(name, font->font.lfFaceName, copied);
+        name[copied] = '\0';
+    }
+    return static_cast<int>(length) + 1;
+}
+
 BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm) {
     const GdiObject *font = Object(dc->font);
     if (font == nullptr) return FALSE;

@@ -225,4 +225,11 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     return BitmapTextMetrics(dc, lptm);
 }
 
+int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || dc->kind == DcKind::Metafile || c < 0) return 0;
+    return BitmapTextFace(dc, c, lpName);
+}
+
 }  // extern "C"

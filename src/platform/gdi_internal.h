@@ -114,6 +114,7 @@ void BitmapPatBlt(Dc *dc, int x, int y, int w, int h);
 // its file; a font for which no face exists draws nothing and succeeds.
 BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count);
 BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm);
+int BitmapTextFace(Dc *dc, int count, char *name);
 
 // Fonts for the raster device, found through fontconfig and drawn with
 // FreeType. A font nobody can load still has metrics derived from its

@@ -433,6 +433,8 @@ errors)
     # No face for the PNG text at all.
     printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc</cachedir></fontconfig>\n' \
         "${work}" >fonts.conf
+    FONTCONFIG_FILE=${work}/fonts.conf expect 3 'out of resources' -o nofont.png 123456
+    [ ! -e nofont.png ] && pass || fail "a picture without its text was written"
     FONTCONFIG_FILE=${work}/fonts.conf expect 0 '' -o nofont.png --text none 123456
     # Each of the library's refusals as its exit code: the symbol cannot be
     # drawn (1), the file cannot be written (2), a face fontconfig knows
