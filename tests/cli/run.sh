@@ -273,7 +273,7 @@ batch)
     # Into a folder that is not there: every line is a file error.
     expect 2 'line 1: cannot create a file in out1' -i list.txt -o 'out1/%n-%t.png'
     mkdir -p out1 out8
-    expect 1 'line 5: no symbology accepts' -i list.txt -o 'out1/%n-%t.png' -j 1
+    expect 1 'line 5: cannot encode .*Code 128 cannot encode byte 0xFF \(character 4\)' -i list.txt -o 'out1/%n-%t.png' -j 1
     grep -q 'line 4: the text is 300 characters long' err.txt && pass || fail "bad line 4: $(cat err.txt)"
     expect 1 'line 5:' -i list.txt -o 'out8/%n-%t.png' -j 8
     ls out1 | sort >names1.txt
@@ -300,7 +300,7 @@ batch)
             esac >>mixed.txt
         done
         want=$([ "${order}" = 'good bad' ] && echo 1 || echo 2)
-        expect "${want}" 'no symbology accepts' -i mixed.txt -o 'mixed/%t.svg'
+        expect "${want}" 'accepts the text: Code 128 cannot encode' -i mixed.txt -o 'mixed/%t.svg'
         [ "${want}" = 1 ] || grep -q 'mixed/BLOCKED.svg: it is a directory' err.txt && pass ||
             fail "mixed batch (${order}): $(cat err.txt)"
     done
@@ -416,7 +416,7 @@ errors)
     expect 1 'Code 39 cannot encode .a. \(character 2\)' -t code39 Xabc
     expect 1 'Interleaved 2 of 5 takes an even number of digits' -t itf 12345
     expect 1 'Postnet takes 5, 9 or 11 digits; this text has 4' -t postnet 1234
-    expect 1 'no symbology accepts .* \(tried EAN/UPC' $'\xe9t\xe9'
+    expect 1 'none of EAN/UPC, ISBN, .* accepts the text: Code 128 cannot encode byte 0xE9 \(character 1\); pick a symbology with -t' $'\xe9t\xe9'
     expect 1 'too small' --size 5x5mm 'Hello, world'
     expect 1 'too low for its text' --height 2px 4006381333931
     # A refused text leaves an existing file as it was.
@@ -475,11 +475,11 @@ queries)
         [ "$(cat out.txt)" = "${want}" ] && pass || fail "quillmark $*: '$(cat out.txt)', not '${want}'"
     }
     # The detection's own order: an add-on composite, not Code 39.
-    check_out 'EAN 13+Addon EAN2 (ean13+2): 4006381333931+12' --detect 4006381333931+12
-    check_out 'EAN 13 (ean13): 4006381333931' --detect 400638133393 --check
+    check_out 'EAN-13 with a 2-digit add-on (ean13+2): 4006381333931+12' --detect 4006381333931+12
+    check_out 'EAN-13 (ean13): 4006381333931' --detect 400638133393 --check
     check_out 'ISBN (isbn): 3-86680-192-0' --detect 3-86680-192-0
-    check_out '2 aus 5 interleaved (itf): 123456' --detect 123456
-    check_out '3 aus 9 (code39): HELLO 39' --detect 'HELLO 39'
+    check_out 'Interleaved 2 of 5 (itf): 123456' --detect 123456
+    check_out 'Code 39 (code39): HELLO 39' --detect 'HELLO 39'
     check_out 'Code 128 (code128): Hello' --detect Hello
     check_out '9783866801929' --isbn-to-ean 3-86680-192-0
     expect 1 'cannot convert "3-86680-192-1" to an EAN-13' --isbn-to-ean 3-86680-192-1
@@ -493,7 +493,7 @@ queries)
     expect 0 '' --list
     tail -n +2 out.txt >list.txt
     while read -r alias type _; do
-        example=$(grep -E "^${alias//+/\\+} " list.txt | sed -E 's/^(\S+\s+){2}.{24} //')
+        example=$(grep -E "^${alias//+/\\+} " list.txt | sed -E 's/^(\S+\s+){2}.{30} //')
         "${qm}" -t "${alias}" --detect "${example}" >det.txt 2>&1 &&
             grep -q "(${alias})" det.txt && pass || fail "--list example of ${alias}: $(cat det.txt)"
         [ "${type}" != "" ] || fail "no type for ${alias}"
