@@ -84,7 +84,13 @@ std::string Encoded(const std::string &text, DWORD type, int addCheck) {
 // Whether the text is digits but for the blank or '+' before an add-on:
 // a number the user may mean as another symbology.
 bool LooksNumeric(const std::string &text) {
-    return !text.empty() && text.find_first_not_of("0123456789 +") == std::string::npos;
+    const size_t split = text.find_first_of(" +");
+    const std::string main = text.substr(0, split);
+    const std::string addon = split == std::string::npos ? "0" : text.substr(split + 1);
+    const auto digits = [](const std::string &s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digits(main) && digits(addon);
 }
 
 Result NotEncodable(const Options &options, const std::string &text, const std::string &reason) {
@@ -95,7 +101,7 @@ Result NotEncodable(const Options &options, const std::string &text, const std::
         const std::string hint =
             LooksNumeric(text)
                 ? "give -t itf (or another symbology) to draw these digits as something else"
-                : "pick a symbology with -t, see --list";
+                : "give -t and a symbology (see --list) to draw this text as something else";
         return {kNotEncodable, "cannot encode \"" + text + "\": " + reason + "; " + hint};
     }
     const Symbology *single = FindByType(options.mask);

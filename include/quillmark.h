@@ -309,7 +309,14 @@ QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddChe
                                        int cchBuffer);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
- * lpszEan must hold 19 bytes, lpszIsbn 15. */
+ * lpszEan must hold 19 bytes, lpszIsbn 15.
+ *
+ * Extension: besides the ten-character ISBN, the BAR_ISBN symbology and
+ * BarEanFromIsbn take a 13-digit ISBN: 978 or 979, nine further digits
+ * and the EAN-13 check digit, with hyphens or blanks anywhere. It is drawn
+ * as its own EAN-13 with the line "ISBN " and the text as given above it,
+ * and BarEanFromIsbn gives its 13 digits. BarIsbnFromEan still converts
+ * 978 numbers only: a 979 ISBN has no ten-character form. */
 QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);
 QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
 

@@ -39,6 +39,8 @@ TEST(BarDetect, PicksTheFamilyAUserMeans) {
         // 12 digits with the check digit to be added: an EAN-13 to complete.
         {"400638133393", 1, BAR_EAN13},
         {"3-86680-192-0", 0, BAR_ISBN},
+        {"978-3-16-148410-0", 0, BAR_ISBN},
+        {"979 10 90636 07 1", 0, BAR_ISBN},
         // A 14-digit number with a right check digit (1) goes on to ITF.
         {"12345678901231", 0, BAR_2OF5_INTERLEAVED},
         {"123456", 0, BAR_2OF5_INTERLEAVED},
@@ -71,6 +73,8 @@ TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
         {"4006381333932+12", 0, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
         {"4006381333932 54495", 0, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
         {"12345678901234", 0, "EAN-14: the check digit '4' is wrong, the right one is '1'"},
+        // An ISBN of 13 digits is refused likewise, not drawn as Code 39.
+        {"978-3-16-148410-1", 0, "ISBN: the check digit '1' is wrong, the right one is '0'"},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);

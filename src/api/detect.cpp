@@ -53,6 +53,21 @@ std::string RetailNumber(const std::string &text, int addCheck) {
     return {};
 }
 
+// Whether the text is written as an ISBN of 13 digits: 978 or 979 and ten
+// more digits, with hyphens or blanks between them. Without them it is a
+// retail number.
+bool LooksLikeIsbn13(const std::string &text) {
+    if (text.find_first_of("- ") == std::string::npos) return false;
+    std::string digits;
+    for (const char c : text) {
+        if (c == '-' || c == ' ') continue;
+        if (!BarIsDigit(c)) return false;
+        digits += c;
+    }
+    return digits.size() == 13 &&
+           (digits.compare(0, 3, "978") == 0 || digits.compare(0, 3, "979") == 0);
+}
+
 std::string WhyRefused(const std::string &text, uint32_t type) {
     const int length = BarWhyRefused(text.c_str(), type, 0, nullptr, 0);
     if (length <= 0) return std::string(BarDescribe(type)->lpszEnglish) + " refuses this text";
@@ -82,6 +97,7 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         return 0;
     }
     const std::string number = RetailNumber(text, addCheck);
+    const bool isbn = LooksLikeIsbn13(text);
     for (const uint32_t family : kFamilies) {
         const uint32_t type = BarCodeType(text.c_str(), family, addCheck);
         // The add-ons alone only when asked for by type.
@@ -91,9 +107,13 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         // numeric codes.
         const bool fourteen = number.size() == 14 && number.back() == Gs1CheckDigit(number, 13);
         if (!number.empty() && (type & kRetail) == 0 && !fourteen) break;
+        // Likewise an ISBN of 13 digits with a wrong check digit.
+        if (isbn && type != BAR_ISBN) break;
         return type;
     }
-    if (!number.empty()) {
+    if (isbn) {
+        reason = WhyRefused(text, BAR_ISBN);
+    } else if (!number.empty()) {
         reason = WhyNotRetail(number);
     } else {
         reason = std::string("none of ") + kFamilyNames +
