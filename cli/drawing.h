@@ -71,8 +71,8 @@ bool NeedsPlan(const Layout &layout);
 // sides as far as the module stays the same.
 Result PlanFilePicture(const Layout &layout, Planned &planned);
 
-// Hundredths of a millimetre that the library turns back into exactly
-// these pixels at the layout's resolution.
-int32_t Hundredths(double pixels, int dpi);
+// Hundredths of a millimetre that BarToBmp and BarToWmf turn back into
+// exactly these pixels at resolutions up to 2540 dpi.
+int32_t Hundredths(int pixels, int dpi);
 
 }  // namespace qm

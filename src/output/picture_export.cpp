@@ -63,7 +63,7 @@ std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
 
 bool Valid(const BarPictureOptions *options) {
     return options != nullptr && options->dwStructSize == sizeof(BarPictureOptions) &&
-           options->dwReserved == 0 && options->dwFormat >= BAR_PICTURE_PNG &&
+           (options->dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options->dwFormat >= BAR_PICTURE_PNG &&
            options->dwFormat <= BAR_PICTURE_EPS;
 }
 

@@ -251,6 +251,10 @@ CASES
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
     expect_size 640x200 sizepx.png --size 640x200px -t itf 12345670
     expect_size 600x300 sizept.png --size 144x72pt 'Hello'
+    # Pixels stay exact at any resolution, where a hundredth of a millimetre
+    # is several of them.
+    expect_size 601x203 sizehigh.png --dpi 10000 --size 601x203px -t code128 ABC
+    expect_size 264x101 xdimhigh.png --dpi 10000 --xdim 3px --height 101px -t code128 ABC
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: 452 dots at 300 dpi
     # are 108.48 points and 38.27 mm.
