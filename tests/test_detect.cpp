@@ -41,6 +41,7 @@ TEST(BarDetect, PicksTheFamilyAUserMeans) {
         {"3-86680-192-0", 0, BAR_ISBN},
         {"978-3-16-148410-0", 0, BAR_ISBN},
         {"979 10 90636 07 1", 0, BAR_ISBN},
+        {"9783161484100+54495", 0, BAR_EAN13 | BAR_EAN5},
         // A 14-digit number with a right check digit (1) goes on to ITF.
         {"12345678901231", 0, BAR_2OF5_INTERLEAVED},
         {"123456", 0, BAR_2OF5_INTERLEAVED},
@@ -75,6 +76,9 @@ TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
         {"12345678901234", 0, "EAN-14: the check digit '4' is wrong, the right one is '1'"},
         // An ISBN of 13 digits is refused likewise, not drawn as Code 39.
         {"978-3-16-148410-1", 0, "ISBN: the check digit '1' is wrong, the right one is '0'"},
+        // A composite takes at most 19 characters.
+        {"978-3-16-148410-0+54495", 0,
+         "ISBN with a 5-digit add-on takes at most 19 characters; this text has 23"},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);

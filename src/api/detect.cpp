@@ -7,6 +7,7 @@
 #include "engine/chars.h"
 #include "engine/limits.h"
 #include "quillmark.h"
+#include "symbologies/addons.h"
 
 namespace {
 
@@ -54,12 +55,18 @@ std::string RetailNumber(const std::string &text, int addCheck) {
 }
 
 // Whether the text is written as an ISBN of 13 digits: 978 or 979 and ten
-// more digits, with hyphens or blanks between them. Without them it is a
-// retail number.
+// more digits, with hyphens or blanks between them, and perhaps '+' and a
+// 5-digit add-on. Without them it is a retail number.
 bool LooksLikeIsbn13(const std::string &text) {
-    if (text.find_first_of("- ") == std::string::npos) return false;
+    const size_t plus = text.find('+');
+    const std::string isbn = text.substr(0, plus);
+    if (plus != std::string::npos) {
+        const std::string addon = text.substr(plus + 1);
+        if (addon.size() != 5 || !BarIsDigits(addon.c_str())) return false;
+    }
+    if (isbn.find_first_of("- ") == std::string::npos) return false;
     std::string digits;
-    for (const char c : text) {
+    for (const char c : isbn) {
         if (c == '-' || c == ' ') continue;
         if (!BarIsDigit(c)) return false;
         digits += c;
@@ -107,12 +114,20 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         // numeric codes.
         const bool fourteen = number.size() == 14 && number.back() == Gs1CheckDigit(number, 13);
         if (!number.empty() && (type & kRetail) == 0 && !fourteen) break;
-        // Likewise an ISBN of 13 digits with a wrong check digit.
+        // Likewise an ISBN of 13 digits with a wrong check digit, or one
+        // with an add-on that the composite cannot take.
         if (isbn && type != BAR_ISBN) break;
         return type;
     }
     if (isbn) {
-        reason = WhyRefused(text, BAR_ISBN);
+        // With an add-on, the composite's limit on its length may be why.
+        const size_t plus = text.find('+');
+        if (plus != std::string::npos && text.size() > static_cast<size_t>(kCompositeMaxText))
+            reason = std::string(BarDescribe(BAR_ISBN | BAR_EAN5)->lpszEnglish) +
+                     " takes at most " + std::to_string(kCompositeMaxText) +
+                     " characters; this text has " + std::to_string(text.size());
+        else
+            reason = WhyRefused(text.substr(0, plus), BAR_ISBN);
     } else if (!number.empty()) {
         reason = WhyNotRetail(number);
     } else {
