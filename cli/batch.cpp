@@ -101,8 +101,19 @@ struct Line {
     bool tooLong = false;
 };
 
+// A UTF-8 byte-order mark, which some editors put before the first line.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Without the blanks around it: spaces, tabs and the carriage return of a
+// CRLF file.
+void Trim(std::string &text) {
+    const size_t last = text.find_last_not_of(" \t\r");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    text.erase(0, text.find_first_not_of(" \t\r"));
+}
+
 // The lines of a file, read a buffer at a time, each kept up to kMaxLine
-// bytes; blank lines are counted and skipped.
+// bytes (and the blanks around them); blank lines are counted and skipped.
 class LineReader {
 public:
     enum class Got { kLine, kEnd, kStopped, kError };
@@ -133,7 +144,9 @@ public:
                 at_ += length;
                 if (newline != nullptr) ++at_, ended = true;
             }
-            if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+            if (line.number == 1 && line.text.compare(0, 3, kByteOrderMark) == 0)
+                line.text.erase(0, 3);
+            Trim(line.text);
             if (line.text.size() > kMaxLine) line.tooLong = true;
             if (line.tooLong) line.text.clear();
             if (!line.text.empty() || line.tooLong) return Got::kLine;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bounds.h"
+#include "symbologies.h"
 
 namespace qm {
 
@@ -29,7 +30,7 @@ int ModulePixels(const Layout &layout) {
 }
 
 Result Refused(const Layout &layout, const std::string &why) {
-    return {1, "cannot draw \"" + layout.text + "\" as " + BarCodeName(layout.type) + ": " + why};
+    return {1, "cannot draw \"" + layout.text + "\" as " + EnglishName(layout.type) + ": " + why};
 }
 
 // A picture beyond the program's bounds is a matter of the options given

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -34,7 +35,20 @@ namespace {
 // Everything a drawing needs, read once before any thread.
 struct Context {
     Options options;
+    mutable std::once_flag uncheckedNote;  // said once, whichever line draws first
 };
+
+// --no-check for a symbology whose check characters its readers expect.
+void NoteUnchecked(const Context &context, DWORD type) {
+    if (!context.options.checkGiven || context.options.layout.addCheck != 0) return;
+    if (!CheckRequired(type)) return;
+    std::call_once(context.uncheckedNote, [type] {
+        std::fprintf(stderr,
+                     "quillmark: %s is drawn without its check characters (--no-check): nothing "
+                     "in it is checked, and its readers may refuse it\n",
+                     EnglishName(type));
+    });
+}
 
 bool IsAddonComposite(DWORD type) {
     return (type & (BAR_EAN5 | BAR_EAN2)) != 0 && type != BAR_EAN5 && type != BAR_EAN2;
@@ -53,7 +67,9 @@ std::string Encoded(const std::string &text, DWORD type, int addCheck) {
         addon = split == std::string::npos ? "" : text.substr(split);
         mainType = type & ~(BAR_EAN5 | BAR_EAN2);
     }
-    for (const char c : std::string("0123456789X")) {
+    // Only a symbology that verifies a final digit refuses the text without it.
+    const bool verifies = BarCodeType(main.c_str(), mainType, 0) == 0;
+    for (const char c : std::string(verifies ? "0123456789X" : "")) {
         if (BarCodeType((main + c).c_str(), mainType, 0) == mainType) return main + c + addon;
     }
     BarParams with{}, without{};
@@ -65,10 +81,29 @@ std::string Encoded(const std::string &text, DWORD type, int addCheck) {
     return text;
 }
 
-Result NotEncodable(const Options &options, const std::string &text) {
+// Whether the text is digits but for the blank or '+' before an add-on:
+// a number the user may mean as another symbology.
+bool LooksNumeric(const std::string &text) {
+    const size_t split = text.find_first_of(" +");
+    const std::string main = text.substr(0, split);
+    const std::string addon = split == std::string::npos ? "0" : text.substr(split + 1);
+    const auto digits = [](const std::string &s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digits(main) && digits(addon);
+}
+
+Result NotEncodable(const Options &options, const std::string &text, const std::string &reason) {
     if (text.size() > 254)
         return {kNotEncodable, "the text is " + std::to_string(text.size()) +
                                    " characters long; a symbol takes at most 254"};
+    if (options.mask == 0) {
+        const std::string hint =
+            LooksNumeric(text)
+                ? "give -t itf (or another symbology) to draw these digits as something else"
+                : "give -t and a symbology (see --list) to draw this text as something else";
+        return {kNotEncodable, "cannot encode \"" + text + "\": " + reason + "; " + hint};
+    }
     const Symbology *single = FindByType(options.mask);
     if (single != nullptr)
         return {kNotEncodable, "cannot encode \"" + text +
@@ -78,15 +113,25 @@ Result NotEncodable(const Options &options, const std::string &text) {
 }
 
 Result Detected(const Options &options, const std::string &text, DWORD &type) {
-    type = text.size() <= 254 ? Detect(text, options.mask, options.layout.addCheck) : 0;
-    if (type == 0) return NotEncodable(options, text);
+    std::string reason;
+    type = text.size() <= 254 ? Detect(text, options.mask, options.layout.addCheck, reason) : 0;
+    if (type == 0) return NotEncodable(options, text, reason);
     return {};
+}
+
+// The check flag for the type: given on the command line, or else on for
+// the symbologies whose standards make their check characters part of the
+// symbol.
+int AddCheckFor(const Options &options, DWORD type) {
+    if (options.checkGiven) return options.layout.addCheck;
+    return CheckRequired(type) ? 1 : options.layout.addCheck;
 }
 
 Layout LayoutFor(const Options &options, const std::string &text, DWORD type) {
     Layout layout = options.layout;
     layout.text = text;
     layout.type = type;
+    layout.addCheck = AddCheckFor(options, type);
     if (!options.heightGiven && layout.sizeWidthPx == 0) {
         // The postal codes are a few millimetres high by their standards.
         const bool postal = type == BAR_POSTNET || type == BAR_RM4SCC;
@@ -196,6 +241,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         DWORD type = 0;
         Result result = Detected(options, text, type);
         if (result.exitCode != 0) return result;
+        NoteUnchecked(context, type);
         const Layout layout = LayoutFor(options, text, type);
         const std::string format = FormatFor(options, path);
         if (format == "bmp" || format == "wmf") return ToFile(layout, format, path);
@@ -209,17 +255,14 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
     }
 }
 
-std::string FromWindows1252(const char *text) {
-    std::string out;
-    for (const unsigned char c : std::string(text)) {
-        if (c < 128) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// The library's conversions answer failures in German; the program says
+// why in its own words.
+std::string WhyNotConverted(bool toEan, const std::string &text) {
+    if (toEan) return "it is not an ISBN of 10 characters with its right check character";
+    if (BarCodeType(text.c_str(), BAR_EAN13, 0) != BAR_EAN13)
+        return "it is not an EAN-13 of 13 digits with its right check digit";
+    if (text.compare(0, 3, "979") == 0) return "a 979 ISBN has no ten-character form";
+    return "only EAN-13 numbers beginning with 978 are ISBNs with a ten-character form";
 }
 
 int Convert(const Options &options) {
@@ -229,7 +272,8 @@ int Convert(const Options &options) {
                          : BarIsbnFromEan(buffer, options.argument.c_str());
     if (ok == 0) {
         std::fprintf(stderr, "quillmark: cannot convert \"%s\" %s: %s\n", options.argument.c_str(),
-                     toEan ? "to an EAN-13" : "to an ISBN", FromWindows1252(buffer).c_str());
+                     toEan ? "to an EAN-13" : "to an ISBN",
+                     WhyNotConverted(toEan, options.argument).c_str());
         return kNotEncodable;
     }
     std::printf("%s\n", buffer);
@@ -237,10 +281,10 @@ int Convert(const Options &options) {
 }
 
 int List() {
-    std::printf("%-16s %-10s %-24s %s\n", "ALIAS", "TYPE", "NAME", "EXAMPLE");
+    std::printf("%-16s %-10s %-30s %s\n", "ALIAS", "TYPE", "NAME", "EXAMPLE");
     for (const Symbology &s : Symbologies()) {
-        std::printf("%-16s 0x%-8lx %-24s %s\n", s.alias, static_cast<unsigned long>(s.type),
-                    BarCodeName(s.type), s.example);
+        std::printf("%-16s 0x%-8lx %-30s %s\n", s.alias, static_cast<unsigned long>(s.type),
+                    EnglishName(s.type), s.example);
     }
     return kDone;
 }
@@ -253,8 +297,8 @@ int DetectCommand(const Options &options) {
         return result.exitCode;
     }
     const Symbology *s = FindByType(type);
-    std::printf("%s (%s): %s\n", BarCodeName(type), s != nullptr ? s->alias : "?",
-                Encoded(options.argument, type, options.layout.addCheck).c_str());
+    std::printf("%s (%s): %s\n", EnglishName(type), s != nullptr ? s->alias : "?",
+                Encoded(options.argument, type, AddCheckFor(options, type)).c_str());
     return kDone;
 }
 

@@ -120,7 +120,7 @@ Colour ParseColour(const std::string &option, const std::string &text, bool none
 struct Reading {
     Options o;
     std::optional<Length> xdim, height, fontHeight, sizeW, sizeH;
-    bool check = false;
+    std::optional<bool> check;
     bool commandGiven = false;
     bool finished = false;  // --help or --version: the rest is not read
     std::vector<std::string> positional;
@@ -189,8 +189,10 @@ constexpr OptionSpec kOptions[] = {
              start = comma + 1;
          }
      }},
-    {nullptr, "check", 0, nullptr, "append check characters", [](R &r, S, S) { r.check = true; }},
-    {nullptr, "no-check", 0, nullptr, "encode the text as given (default)",
+    {nullptr, "check", 0, nullptr,
+     "append check characters (default for RM4SCC, Telepen, Postnet and Code 93)",
+     [](R &r, S, S) { r.check = true; }},
+    {nullptr, "no-check", 0, nullptr, "encode the text as given (default for the others)",
      [](R &r, S, S) { r.check = false; }},
     {nullptr, "narrow", 0, "N", "narrow element in modules, 1 to 100 (default 1)",
      [](R &r, S option, S v) { r.o.layout.narrow = Integer(option, v, 1, 100); }},
@@ -302,7 +304,8 @@ const OptionSpec *FindOption(const std::string &arg) {
 // resolution given, each within a picture's bounds.
 void Finish(Reading &r) {
     Options &o = r.o;
-    o.layout.addCheck = r.check ? 1 : 0;
+    o.checkGiven = r.check.has_value();
+    o.layout.addCheck = r.check.value_or(false) ? 1 : 0;
     const int dpi = o.layout.dpi;
     if (r.xdim && r.sizeW) throw UsageError("give --xdim or --size, not both");
     if (r.sizeW && r.height)

@@ -21,10 +21,11 @@ struct Options {
     std::string argument;  // the text of a single symbol, or of a query
     Layout layout;         // everything but text and type
     bool heightGiven = false;
-    DWORD mask = 0;      // from -t; 0: the program's detection
-    std::string output;  // -o; empty: barcode.FORMAT, or %n.FORMAT in a batch
-    std::string format;  // png, svg, eps, bmp or wmf
-    std::string input;   // -i; empty: a single symbol
+    bool checkGiven = false;  // --check or --no-check: layout.addCheck holds which
+    DWORD mask = 0;           // from -t; 0: the program's detection
+    std::string output;       // -o; empty: barcode.FORMAT, or %n.FORMAT in a batch
+    std::string format;       // png, svg, eps, bmp or wmf
+    std::string input;        // -i; empty: a single symbol
     int jobs = 1;
 };
 

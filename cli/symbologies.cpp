@@ -45,24 +45,6 @@ const std::vector<Symbology> kSymbologies = {
     Row(BAR_RM4SCC, "SN34RD1A"),
 };
 
-constexpr DWORD kRetail = BAR_EAN13 | BAR_EAN8 | BAR_UPCA | BAR_UPCE | BAR_EAN5 | BAR_EAN2;
-
-// The order of the detection without -t: the retail symbols with their
-// add-ons before anything else (the library's registry would make a text
-// with an add-on Code 39), ISBN texts as ISBN, the numeric codes, Code 39,
-// and Code 128 for everything else.
-struct Family {
-    const char *name;
-    DWORD mask;
-};
-constexpr Family kFamilies[] = {
-    {"EAN/UPC with add-ons", kRetail},
-    {"ISBN", BAR_ISBN | BAR_EAN5},
-    {"interleaved 2 of 5, Codabar, PZN", BAR_2OF5_INTERLEAVED | BAR_CODABAR | BAR_PZN},
-    {"Code 39", BAR_CODE39},
-    {"Code 128", BAR_CODE128},
-};
-
 }  // namespace
 
 const std::vector<Symbology> &Symbologies() { return kSymbologies; }
@@ -78,25 +60,18 @@ const Symbology *FindByName(std::string_view name) {
     return FindByType(BarCodeTypeFromName(std::string(name).c_str()));
 }
 
-DWORD Detect(const std::string &text, DWORD mask, int addCheck) {
+DWORD Detect(const std::string &text, DWORD mask, int addCheck, std::string &reason) {
+    reason.clear();
     if (mask != 0) return BarCodeType(text.c_str(), mask, addCheck);
-    for (const Family &family : kFamilies) {
-        const DWORD type = BarCodeType(text.c_str(), family.mask, addCheck);
-        // The add-ons alone only when asked for by name.
-        if (type != 0 && type != BAR_EAN5 && type != BAR_EAN2) return type;
-    }
-    return 0;
+    char sentence[512] = {};
+    const DWORD type =
+        BarDetect(text.c_str(), addCheck, sentence, static_cast<int>(sizeof sentence));
+    reason = sentence;
+    return type;
 }
 
 std::string TriedList(DWORD mask) {
     std::string out;
-    if (mask == 0) {
-        for (const Family &family : kFamilies) {
-            if (!out.empty()) out += "; ";
-            out += family.name;
-        }
-        return out;
-    }
     for (const Symbology &s : kSymbologies) {
         if ((s.type & mask) != s.type) continue;
         if (!out.empty()) out += ", ";
@@ -105,9 +80,21 @@ std::string TriedList(DWORD mask) {
     return out;
 }
 
+// RM4SCC (Royal Mail), Telepen, POSTNET (USPS Publication 25) and Code 93
+// (AIM USS Code 93, C and K) have no symbol without their check characters.
+bool CheckRequired(DWORD type) {
+    return type == BAR_RM4SCC || type == BAR_TELEPEN || type == BAR_POSTNET || type == BAR_CODE93 ||
+           type == BAR_CODE93_EXT;
+}
+
+const char *EnglishName(DWORD type) {
+    const char *name = BarCodeEnglishName(type);
+    return name != nullptr ? name : "?";
+}
+
 std::string WhyRefused(const Symbology &s, const std::string &text, int addCheck) {
     const int length = BarWhyRefused(text.c_str(), s.type, addCheck, nullptr, 0);
-    if (length <= 0) return BarCodeName(s.type) + std::string(" refuses this text");
+    if (length <= 0) return EnglishName(s.type) + std::string(" refuses this text");
     std::string sentence(static_cast<size_t>(length) + 1, '\0');
     BarWhyRefused(text.c_str(), s.type, addCheck, sentence.data(), length + 1);
     sentence.resize(static_cast<size_t>(length));

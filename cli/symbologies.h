@@ -29,17 +29,25 @@ const Symbology *FindByType(DWORD type);
 // display name, in any case (BarCodeTypeFromName).
 const Symbology *FindByName(std::string_view name);
 
-// The symbology the program picks for a text among the allowed types
-// (all when mask is 0): the library's detection asked one family at a time.
-// 0 when none accepts the text.
-DWORD Detect(const std::string &text, DWORD mask, int addCheck);
+// The symbology the program picks for a text among the allowed types: the
+// library's BarDetect when mask is 0 (all), else the first allowed row that
+// accepts it. 0 when none does; reason is then BarDetect's sentence (empty
+// for a mask).
+DWORD Detect(const std::string &text, DWORD mask, int addCheck, std::string &reason);
 
 // The library's English sentence on why the symbology refuses the text: a
 // character it cannot encode, the lengths it takes, or a wrong check digit
 // and the right one.
 std::string WhyRefused(const Symbology &symbology, const std::string &text, int addCheck);
 
-// The symbologies the detection tries, for the message when none accepts.
+// The symbologies of the mask, for the message when none accepts.
 std::string TriedList(DWORD mask);
+
+// Whether the symbology's standard makes its check characters part of
+// every symbol, so that the program adds them unless told --no-check.
+bool CheckRequired(DWORD type);
+
+// The library's English name of the type (BarCodeEnglishName).
+const char *EnglishName(DWORD type);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 # The library's sources, one list per layer.
 set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
+  src/api/detect.cpp
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp

@@ -196,6 +196,30 @@ QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 QUILLMARK_API const char *WINAPI BarCodeAlias(DWORD type);
 QUILLMARK_API DWORD WINAPI BarCodeTypeFromName(const char *name);
 
+/* Extension: the symbology's name in English ("EAN-13", "Interleaved 2 of
+ * 5", "Code 39") for the row of an exact type, for a host to show its
+ * users, or null when no symbology has that type. BarCodeName's names stay
+ * those of the registry. */
+QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
+
+/* Extension: the symbology for a text when the user names none, as a front
+ * end offers it. The families are tried in this order, each as BarCodeType
+ * with bAddCheck: EAN-13, EAN-8, UPC-A and UPC-E with or without an add-on;
+ * ISBN (with or without its 5-digit add-on); interleaved 2 of 5, Codabar
+ * and PZN; Code 39; Code 128. The add-ons alone are never chosen. A text
+ * that looks like a retail number - all digits and 8, 12, 13 or 14 of them
+ * (12 only without bAddCheck: with it they are an EAN-13 still to be
+ * completed), optionally followed by a blank or '+' and a 2- or 5-digit
+ * add-on - is EAN/UPC or nothing: when its check digit is wrong it is
+ * refused rather than drawn as another symbology, except 14 digits with a
+ * right GS1 check digit, which go on to the numeric codes. Returns the type
+ * (two bits for a composite), or 0 with one English sentence on why in the
+ * reason buffer of cchReason bytes ("EAN-13: the check digit '2' is wrong,
+ * the right one is '1'"); the buffer is always zero-terminated when
+ * cchReason is at least 1, cut short when too small, and empty when a type
+ * is returned. A null text gives 0; a null reason is allowed. */
+QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
+
 /* The device-independent renderer: nonzero when the symbol was drawn. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
@@ -285,7 +309,14 @@ QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddChe
                                        int cchBuffer);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
- * lpszEan must hold 19 bytes, lpszIsbn 15. */
+ * lpszEan must hold 19 bytes, lpszIsbn 15.
+ *
+ * Extension: besides the ten-character ISBN, the BAR_ISBN symbology and
+ * BarEanFromIsbn take a 13-digit ISBN: 978 or 979, nine further digits
+ * and the EAN-13 check digit, with hyphens or blanks anywhere. It is drawn
+ * as its own EAN-13 with the line "ISBN " and the text as given above it,
+ * and BarEanFromIsbn gives its 13 digits. BarIsbnFromEan still converts
+ * 978 numbers only: a 979 ISBN has no ten-character form. */
 QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);
 QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
 

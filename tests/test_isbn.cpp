@@ -61,6 +61,16 @@ TEST(Isbn, CheckIgnoresHyphensAndWantsTheRightCheckCharacter) {
         {"----------", 0},
         {"", 0},
         {longDigits.c_str(), 0},
+        // ISBN-13 (ISO 2108's own example 978-3-16-148410-0, and a 979 one
+        // that zbar reads as EAN-13), hyphens or blanks anywhere.
+        {"978-3-16-148410-0", 1},
+        {"9783161484100", 1},
+        {"978 3 16 148410 0", 1},
+        {"979-10-90636-07-1", 1},
+        {"978-3-16-148410-1", 0},  // the EAN-13 check digit is 0
+        {"977-3-16-148410-0", 0},  // only 978 and 979 are ISBNs
+        {"978-3-16-148410-X", 0},
+        {"978-3-16-148410", 0},  // no check digit: never a symbol
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text).substr(0, 20));
@@ -85,7 +95,10 @@ TEST(Isbn, EanFromIsbn) {
         {"0-8044-2957-X", 1, "9780804429573"},
         {"0-306-40615-2", 1, "9780306406157"},
         {"3-16-148410-X", 1, "9783161484100"},
-        {"382660453", 1, "9783826604539"},  // nine digits are taken unvalidated
+        {"382660453", 1, "9783826604539"},          // nine digits are taken unvalidated
+        {"978-3-16-148410-0", 1, "9783161484100"},  // a 13-digit ISBN is its EAN
+        {"979 10 90636 07 1", 1, "9791090636071"},
+        {"978-3-16-148410-1", 0, kNoValidIsbn},
         {"3826604539", 1, "9783826604539"},
         {"0-8044-2957-1", 0, kNoValidIsbn},
         {"080442957x", 0, kNoValidIsbn},
@@ -217,6 +230,27 @@ TEST(Isbn, LineAboveAndRaisedBars) {
             EXPECT_EQ(bar.top, guard ? c.guardTop : c.dataTop) << module;
             EXPECT_EQ(bar.bottom, guard ? c.guardBottom : c.dataBottom) << module;
         }
+    }
+}
+
+// A 13-digit ISBN is drawn as itself, its line as the caller wrote it.
+TEST(Isbn, ThirteenDigitsDrawTheirOwnEan) {
+    for (const char *isbn : {"978-3-16-148410-0", "9783161484100"}) {
+        SCOPED_TRACE(isbn);
+        qmtest::RecordingDC rec;
+        BarParams params = qmtest::ParamsFor(isbn, BAR_ISBN);
+        const RECT rect{0, 0, 250, kHeight};
+        ASSERT_EQ(BarToBarDC(rec.dc(), &rect, &params), 1);
+        std::string line, digits;
+        for (const Call &call : rec.calls()) {
+            if (call.kind != Call::kTextOut) continue;
+            if (line.empty())
+                line = call.text;
+            else
+                digits += call.text;
+        }
+        EXPECT_EQ(line, std::string("ISBN ") + isbn);
+        EXPECT_EQ(digits, "9783161484100");
     }
 }
 

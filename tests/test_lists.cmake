@@ -18,6 +18,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_isbn.cpp
     test_leitcode_identcode.cpp
     test_msi.cpp
+    test_detect.cpp
     test_names.cpp
     test_params.cpp
     test_picture_layout.cpp

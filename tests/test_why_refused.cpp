@@ -38,6 +38,9 @@ TEST(BarWhyRefused, SaysWhyEachSymbologyRefusesTheText) {
         // 3-86680-192-0: 10*3+9*8+8*6+7*6+6*8+5*0+4*1+3*9+2*2 = 275, 275 + 0 = 25*11.
         {"3-86680-192-1", BAR_ISBN, 0,
          "ISBN: the check character '1' is wrong, the right one is '0'"},
+        {"978-3-16-148410-1", BAR_ISBN, 0,
+         "ISBN: the check digit '1' is wrong, the right one is '0'"},
+        {"977 3 16 148410 0", BAR_ISBN, 0, "ISBN of 13 digits begins with 978 or 979, not '977'"},
         // PZN 123456: 2*1+3*2+4*3+5*4+6*5+7*6 = 112, 112 mod 11 = 2.
         {"PZN-1234567", BAR_PZN, 0, "PZN: the check digit '7' is wrong, the right one is '2'"},
         // 100009: 2*1 + 7*9 = 65 = 5*11 + 10, a remainder no PZN is issued with.

@@ -82,8 +82,8 @@ constexpr std::array kDescriptions{
                    "0123456789X-",
                    nullptr,
                    "-",
-                   {Exactly(10, "10 characters besides its hyphens"),
-                    Exactly(10, "10 characters besides its hyphens")},
+                   {Exactly(10, "10 characters besides its hyphens, or 13 digits"),
+                    Exactly(10, "10 characters besides its hyphens, or 13 digits")},
                    BarCheckDigit::kIsbn},
     // ISO/IEC 16390: 10 modules on both sides.
     BarDescription{BAR_2OF5_INTERLEAVED,

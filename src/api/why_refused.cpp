@@ -95,6 +95,28 @@ size_t PlaceOfCounted(const BarDescription &d, const std::string &text, size_t n
 
 std::string Why(uint32_t type, const std::string &text, int addCheck, size_t offset);
 
+// The digits of a text that is an ISBN of 13 digits but for its hyphens
+// and blanks; empty for any other.
+std::string Isbn13Digits(const std::string &text) {
+    std::string digits;
+    for (const char c : text) {
+        if (c == '-' || c == ' ') continue;
+        if (!BarIsDigit(c)) return {};
+        digits += c;
+    }
+    return digits.size() == 13 ? digits : std::string();
+}
+
+std::string WhyIsbn13(const std::string &name, const std::string &digits) {
+    if (digits.compare(0, 3, "978") != 0 && digits.compare(0, 3, "979") != 0)
+        return name + " of 13 digits begins with 978 or 979, not '" + digits.substr(0, 3) + "'";
+    const char right = static_cast<char>('0' + Ean13CheckDigit(digits.c_str()));
+    if (digits.back() != right)
+        return name + ": the check digit " + Quoted(digits.back()) +
+               " is wrong, the right one is " + Quoted(right);
+    return name + " refuses this text";
+}
+
 // A composite's text is its main symbol, a blank or '+', and its add-on:
 // the part that is refused says why.
 std::string WhyComposite(const BarDescription &d, const std::string &text, int addCheck) {
@@ -123,6 +145,10 @@ std::string Why(uint32_t type, const std::string &text, int addCheck, size_t off
     if (IsComposite(type)) return WhyComposite(*d, text, addCheck);
     const std::string name = d->lpszEnglish;
     const BarLengths &lengths = d->lengths[addCheck != 0 ? 1 : 0];
+    if (type == BAR_ISBN) {
+        const std::string digits = Isbn13Digits(text);
+        if (!digits.empty()) return WhyIsbn13(name, digits);
+    }
 
     if (d->lpszPrefix != nullptr) {
         const size_t n = std::strlen(d->lpszPrefix);

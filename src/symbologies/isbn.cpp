@@ -1,6 +1,7 @@
 // ISBN printed as an EAN-13: "978", the first nine ISBN digits and an
 // EAN-13 check digit, with the line "ISBN ..." above the bars as the
-// caller wrote it. The conversions work on the same rules.
+// caller wrote it. A 13-digit ISBN (978 or 979) is its EAN-13 already. The
+// conversions work on the same rules.
 #include "symbologies/isbn.h"
 
 #include <cstring>
@@ -23,7 +24,9 @@ constexpr char kNoEan13[] = "Keine EAN13";
 constexpr char kNoIsbnEan[] = "Keine Isbn-EAN";
 
 constexpr int kIsbnLength = 10;
+constexpr int kIsbn13Length = 13;
 constexpr char kBooklandPrefix[] = "978";
+constexpr char kMusiclandPrefix[] = "979";
 
 // Copies the characters other than '-' into out, at most capacity of them;
 // returns how many there are, or capacity + 1 when there are more.
@@ -44,6 +47,23 @@ bool AreDigits(const char *text, size_t count) {
     return true;
 }
 
+// The 13 digits of an ISBN-13 (ISO 2108): 978 or 979 and an EAN-13 check
+// digit, hyphens and blanks anywhere; false for anything else.
+bool Isbn13Digits(const char *text, char (&digits)[kIsbn13Length + 1]) {
+    size_t count = 0;
+    for (; *text != '\0'; ++text) {
+        if (*text == '-' || *text == ' ') continue;
+        if (count == kIsbn13Length || !BarIsDigit(*text)) return false;
+        digits[count++] = *text;
+    }
+    digits[count] = '\0';
+    if (count != kIsbn13Length) return false;
+    if (std::memcmp(digits, kBooklandPrefix, 3) != 0 &&
+        std::memcmp(digits, kMusiclandPrefix, 3) != 0)
+        return false;
+    return BarDigitValue(digits[12]) == Ean13CheckDigit(digits);
+}
+
 template <size_t N>
 int Fail(char *out, const char (&message)[N]) {
     std::memcpy(out, message, N);
@@ -60,6 +80,8 @@ char IsbnCheckChar(const char *text) {
 
 int IsbnCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     if (text == nullptr) return 0;
+    char digits[kIsbn13Length + 1];
+    if (Isbn13Digits(text, digits)) return 1;
     char isbn[kIsbnLength];
     if (WithoutHyphens(text, isbn, kIsbnLength) != kIsbnLength) return 0;
     if (!AreDigits(isbn, 9)) return 0;
@@ -71,6 +93,11 @@ int IsbnCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
 // check digit means nothing.
 extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn) try {
     if (lpszEan == nullptr) return 0;
+    char digits[kIsbn13Length + 1];
+    if (lpszIsbn != nullptr && Isbn13Digits(lpszIsbn, digits)) {
+        std::memcpy(lpszEan, digits, sizeof digits);
+        return 1;
+    }
     const bool nineDigits =
         lpszIsbn != nullptr && strnlen(lpszIsbn, 10) == 9 && AreDigits(lpszIsbn, 9);
     if (!nineDigits && IsbnCheck(lpszIsbn, BAR_ISBN, 0) == 0) return Fail(lpszEan, kNoValidIsbn);

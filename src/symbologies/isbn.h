@@ -1,4 +1,5 @@
-// ISBN printed as an EAN-13 in the 978 range, with the ISBN line above.
+// ISBN printed as an EAN-13 in the 978 range (a 13-digit ISBN in the 978
+// or 979 range as itself), with the ISBN line above.
 // The conversions BarEanFromIsbn and BarIsbnFromEan are exported through
 // quillmark.h.
 #pragma once
@@ -11,8 +12,9 @@ struct BarContext;
 // characters, which must be digits.
 char IsbnCheckChar(const char *text);
 
-// A ten-character ISBN with its right check character; hyphens anywhere
-// are ignored.
+// A ten-character ISBN with its right check character, hyphens anywhere
+// ignored; or a 13-digit ISBN beginning with 978 or 979 with its right
+// EAN-13 check digit, hyphens and blanks anywhere ignored.
 int IsbnCheck(const char *text, uint32_t type, int bAddCheck);
 
 int IsbnDraw(BarContext *ctx, const char *text);

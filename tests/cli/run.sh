@@ -2,14 +2,15 @@
 # The quillmark program from the outside: command lines with their exit
 # codes, messages and files. Every drawn file is read back by a real decoder
 # (zbarimg), SVG after rsvg-convert, EPS after Ghostscript, WMF after
-# libwmf's wmf2gd; sizes are read by ImageMagick's identify.
+# libwmf's wmf2gd; sizes are read by ImageMagick's identify; the codes zbar
+# cannot read are compared bar by bar with zint's --dump.
 #   run.sh GROUP QUILLMARK
 set -uo pipefail
 group=$1
 qm=$2
 # The readers come from scripts/packages/cli.txt; without them a local
 # build skips the tests (exit 77) and says so.
-for tool in zbarimg rsvg-convert gs wmf2gd identify; do
+for tool in zbarimg rsvg-convert gs wmf2gd identify zint; do
     command -v "${tool}" >/dev/null || { echo "SKIP: ${tool} is not installed"; exit 77; }
 done
 manual=$(cd "$(dirname "$0")/../../docs" && pwd)/quillmark.1
@@ -62,6 +63,34 @@ decoded() {
     raster "$1" && zbarimg -q -Sean2.enable -Sean5.enable "$1.png" 2>/dev/null | sort | tr '\n' ' '
 }
 
+# The four states of an SVG's bars, one letter each: F(ull), A(scender),
+# D(escender), T(racker).
+svg_states() {
+    grep -o 'M[0-9]* [0-9]*h[0-9]*v[0-9]*' "$1" | tr 'Mhv' '   ' | awk '
+        { y[NR] = $2; e[NR] = $2 + $4; if (NR == 1 || $2 < top) top = $2; if (e[NR] > bottom) bottom = e[NR] }
+        END { for (i = 1; i <= NR; i++) printf "%s", (y[i] == top ? (e[i] == bottom ? "F" : "A") : (e[i] == bottom ? "D" : "T")) }'
+}
+# The same from zint --dump of a four-state code: rows of hex, the ascenders,
+# the trackers and the descenders, a bar at every other module.
+zint_states() {
+    zint --dump "$@" | tr -d ' ' | awk '
+        BEGIN { for (i = 0; i < 16; i++) { h = sprintf("%X", i); b = ""; for (k = 3; k >= 0; k--) b = b (int(i / 2 ^ k) % 2); bits[h] = b } }
+        { s = ""; for (i = 1; i <= length($0); i++) s = s bits[substr($0, i, 1)]; row[NR] = s }
+        END { n = length(row[2]); for (i = 1; i <= n; i += 2) { if (substr(row[2], i, 1) != "1") break; a = substr(row[1], i, 1); d = substr(row[3], i, 1); printf "%s", (a == "1" ? (d == "1" ? "F" : "A") : (d == "1" ? "D" : "T")) } }'
+}
+# The modules of an SVG drawn one pixel per module, 1 a bar and 0 a space,
+# from the first bar to the last.
+svg_modules() {
+    grep -o 'M[0-9]* [0-9]*h[0-9]*' "$1" | tr 'Mh' '  ' | awk '
+        NR == 1 { at = $1 } { while (at < $1) { printf "0"; at++ } for (i = 0; i < $3; i++) printf "1"; at = $1 + $3 }'
+}
+# The same from zint --dump of a one-row symbol.
+zint_modules() {
+    zint --dump "$@" | tr -d ' ' | awk '
+        BEGIN { for (i = 0; i < 16; i++) { h = sprintf("%X", i); b = ""; for (k = 3; k >= 0; k--) b = b (int(i / 2 ^ k) % 2); bits[h] = b } }
+        { for (i = 1; i <= length($0); i++) printf "%s", bits[substr($0, i, 1)] }' | sed -E 's/^0+//; s/0+$//'
+}
+
 # expect_decoded 'zbar output' FILE ARGS...
 expect_decoded() {
     local want=$1 file=$2
@@ -106,6 +135,27 @@ formats)
     expect_decoded 'Codabar:A40156B' l.png A40156B
     expect_decoded 'EAN-13:4006381333931' m.png --check 400638133393
     expect_decoded 'I2/5:123457' n.png --check -t itf 12345
+    # A 13-digit ISBN is its own EAN-13, the ISBN line above as given.
+    expect_decoded 'EAN-13:9783161484100' isbn13.png 978-3-16-148410-0
+    expect_decoded 'EAN-13:9791090636071' isbn979.png -t isbn '979 10 90636 07 1'
+    expect 0 '' -o isbn13.svg 978-3-16-148410-0
+    grep -q '>ISBN 978-3-16-148410-0<' isbn13.svg && pass || fail "no ISBN line in isbn13.svg"
+    # Digits a user asks for as another symbology on purpose.
+    expect_decoded 'I2/5:036000291453' itf12.png -t itf 036000291453
+    # RM4SCC and Telepen carry their check characters unless told not to:
+    # the bars of zint's symbols, SN34RD1A with K (38 bars) and ABC with 8.
+    expect 0 '' -t rm4scc -o rm.svg SN34RD1A
+    [ "$(svg_states rm.svg)" = "$(zint_states -b 70 -d SN34RD1A)" ] && [ "$(svg_states rm.svg | wc -c)" -eq 38 ] &&
+        pass || fail "RM4SCC SN34RD1A: $(svg_states rm.svg), zint $(zint_states -b 70 -d SN34RD1A)"
+    expect 0 '' -t telepen --xdim 1px --text none -o tp.svg ABC
+    [ "$(svg_modules tp.svg)" = "$(zint_modules -b 32 -d ABC)" ] && pass ||
+        fail "Telepen ABC: $(svg_modules tp.svg), zint $(zint_modules -b 32 -d ABC)"
+    expect 0 'RM4SCC is drawn without its check characters \(--no-check\): nothing in it is checked' \
+        -t rm4scc --no-check -o rm0.svg SN34RD1A
+    [ "$(svg_states rm0.svg | wc -c)" -eq 34 ] && pass || fail "RM4SCC --no-check: $(svg_states rm0.svg)"
+    expect 0 'Telepen is drawn without its check characters' -t telepen --no-check -o tp0.svg ABC
+    # zbar checks Code 93's C and K, which the program adds by default.
+    expect_decoded 'CODE-93:CODE 93' c93.png -t code93 'CODE 93'
     expect_decoded 'CODE-128:red on yellow' o.png --color '#c00000' --background '#ffff80' 'red on yellow'
     expect_decoded 'CODE-128:no text' p.eps --text none 'no text'
     expect_decoded 'CODE-128:wide quiet' q.svg --quiet-zone 30 --text above 'wide quiet'
@@ -277,7 +327,7 @@ batch)
     # Into a folder that is not there: every line is a file error.
     expect 2 'line 1: cannot create a file in out1' -i list.txt -o 'out1/%n-%t.png'
     mkdir -p out1 out8
-    expect 1 'line 5: no symbology accepts' -i list.txt -o 'out1/%n-%t.png' -j 1
+    expect 1 'line 5: cannot encode .*Code 128 cannot encode byte 0xFF \(character 4\)' -i list.txt -o 'out1/%n-%t.png' -j 1
     grep -q 'line 4: the text is 300 characters long' err.txt && pass || fail "bad line 4: $(cat err.txt)"
     expect 1 'line 5:' -i list.txt -o 'out8/%n-%t.png' -j 8
     ls out1 | sort >names1.txt
@@ -304,7 +354,7 @@ batch)
             esac >>mixed.txt
         done
         want=$([ "${order}" = 'good bad' ] && echo 1 || echo 2)
-        expect "${want}" 'no symbology accepts' -i mixed.txt -o 'mixed/%t.svg'
+        expect "${want}" 'accepts the text: Code 128 cannot encode' -i mixed.txt -o 'mixed/%t.svg'
         [ "${want}" = 1 ] || grep -q 'mixed/BLOCKED.svg: it is a directory' err.txt && pass ||
             fail "mixed batch (${order}): $(cat err.txt)"
     done
@@ -359,6 +409,15 @@ batch)
     grep -q 'line 2: the line holds a NUL byte (byte 3)' err.txt && grep -q 'line 3: the line is longer' err.txt &&
         grep -q 'line 5: the text is 4096 characters long' err.txt &&
         [ "$(ls long | tr '\n' ' ')" = '4.svg ' ] && pass || fail "long lines: $(cat err.txt; ls long)"
+    # The blanks around a line (spaces, tabs, the CR of a CRLF file) and a
+    # byte-order mark before line 1 are not part of its text; a NUL among
+    # them is still reported with its line's number.
+    mkdir -p trim
+    printf '\xef\xbb\xbf4006381333931\r\n \tHELLO-1 \t\r\n  \t \r\n\t12345670\n AB\0C \n' >trim.txt
+    expect 1 'line 5: the line holds a NUL byte' -i trim.txt -o 'trim/%n-%t.png'
+    [ "$(ls trim | tr '\n' ' ')" = '1-4006381333931.png 2-HELLO-1.png 4-12345670.png ' ] &&
+        [ "$(decoded trim/1-4006381333931.png)$(decoded trim/2-HELLO-1.png)$(decoded trim/4-12345670.png)" = \
+            'EAN-13:4006381333931 CODE-39:HELLO-1 EAN-8:12345670 ' ] && pass || fail "trimmed batch: $(ls trim)"
     # Interrupted, a batch finishes the files in hand, leaves no temporary
     # and exits 128 + the signal; the input never ends (yes), so nothing
     # but the signal stops it. Both the program's writers (SVG) and the
@@ -415,12 +474,28 @@ errors)
     expect 64 'unknown unit' --xdim 3furlong 123
     expect 64 'BMP and WMF are written to files only' -o - --format bmp 123
     expect 1 'EAN-13: the check digit .2. is wrong, the right one is .1.' -t ean13 4006381333932
+    # Without -t a retail number with a wrong check digit is refused, never
+    # drawn as interleaved 2 of 5 or Code 39, and no file is written.
+    while IFS='|' read -r text pattern; do
+        expect 1 "${pattern}; give -t itf \\(or another symbology\\) to draw these digits" -o wrong.png "${text}"
+        [ ! -e wrong.png ] && pass || { fail "${text} was drawn"; rm -f wrong.png; }
+    done <<'CASES'
+4006381333932|EAN-13: the check digit '2' is wrong, the right one is '1'
+036000291453|UPC-A: the check digit '3' is wrong, the right one is '2'
+400638133393|UPC-A: the check digit '3' is wrong, the right one is '0'
+96385075|EAN-8: the check digit '5' is wrong, the right one is '4'
+4006381333932+12|EAN-13: the check digit '2' is wrong, the right one is '1'
+4006381333932 54495|EAN-13: the check digit '2' is wrong, the right one is '1'
+12345678901234|EAN-14: the check digit '4' is wrong, the right one is '1'
+CASES
+    expect 1 "ISBN: the check digit '1' is wrong, the right one is '0'" 978-3-16-148410-1
+    expect 1 "ISBN: the check digit '1' is wrong, the right one is '0'" -t isbn 978-3-16-148410-1
     expect 1 'EAN-13 takes 13 digits \(12 or 13 digits when its check digit is added\); this text has 11' \
         -t ean13 40063813339
     expect 1 'Code 39 cannot encode .a. \(character 2\)' -t code39 Xabc
     expect 1 'Interleaved 2 of 5 takes an even number of digits' -t itf 12345
     expect 1 'Postnet takes 5, 9 or 11 digits; this text has 4' -t postnet 1234
-    expect 1 'no symbology accepts .* \(tried EAN/UPC' $'\xe9t\xe9'
+    expect 1 'none of EAN/UPC, ISBN, .* accepts the text: Code 128 cannot encode byte 0xE9 \(character 1\); give -t and a symbology' $'\xe9t\xe9'
     expect 1 'too small' --size 5x5mm 'Hello, world'
     expect 1 'too low for its text' --height 2px 4006381333931
     # A refused text leaves an existing file as it was.
@@ -481,11 +556,29 @@ queries)
         [ "$(cat out.txt)" = "${want}" ] && pass || fail "quillmark $*: '$(cat out.txt)', not '${want}'"
     }
     # The detection's own order: an add-on composite, not Code 39.
-    check_out 'EAN 13+Addon EAN2 (ean13+2): 4006381333931+12' --detect 4006381333931+12
-    check_out 'EAN 13 (ean13): 4006381333931' --detect 400638133393 --check
+    check_out 'EAN-13 with a 2-digit add-on (ean13+2): 4006381333931+12' --detect 4006381333931+12
+    check_out 'EAN-13 (ean13): 4006381333931' --detect 400638133393 --check
     check_out 'ISBN (isbn): 3-86680-192-0' --detect 3-86680-192-0
-    check_out '2 aus 5 interleaved (itf): 123456' --detect 123456
-    check_out '3 aus 9 (code39): HELLO 39' --detect 'HELLO 39'
+    check_out 'ISBN (isbn): 978-3-16-148410-0' --detect 978-3-16-148410-0
+    check_out 'Interleaved 2 of 5 (itf): 12345678901231' --detect 12345678901231
+    check_out 'RM4SCC (rm4scc): SN34RD1A and its check characters (in the bars only)' -t rm4scc --detect SN34RD1A
+    check_out '9783161484100' --isbn-to-ean 978-3-16-148410-0
+    # The conversions' failures in English, whatever the library says.
+    expect 1 'cannot convert "9791090636071" to an ISBN: a 979 ISBN has no ten-character form' \
+        --ean-to-isbn 9791090636071
+    expect 1 'to an ISBN: only EAN-13 numbers beginning with 978' --ean-to-isbn 4006381333931
+    expect 1 'to an ISBN: it is not an EAN-13 of 13 digits' --ean-to-isbn 978080442957
+    # No German reaches the user.
+    for args in --list --help '--ean-to-isbn 9791090636071' '--ean-to-isbn 123' '--isbn-to-ean 1' \
+        '--detect 123456' '--detect HELLO' '-t itf --detect 123'; do
+        # shellcheck disable=SC2086
+        "${qm}" ${args} >german.txt 2>&1
+        ! LC_ALL=C grep -Eaq 'aus [59]|maxtrix|Keine|Zusatz|g.ltige|Pharma Zentral' german.txt && pass ||
+            fail "quillmark ${args}: $(cat german.txt)"
+    done
+    ! LC_ALL=C grep -Eaq 'aus [59]|maxtrix|Keine|Zusatz|isbn\+2' "${manual}" && pass || fail "German or isbn+2 in the manual page"
+    check_out 'Interleaved 2 of 5 (itf): 123456' --detect 123456
+    check_out 'Code 39 (code39): HELLO 39' --detect 'HELLO 39'
     check_out 'Code 128 (code128): Hello' --detect Hello
     check_out '9783866801929' --isbn-to-ean 3-86680-192-0
     expect 1 'cannot convert "3-86680-192-1" to an EAN-13' --isbn-to-ean 3-86680-192-1
@@ -499,7 +592,7 @@ queries)
     expect 0 '' --list
     tail -n +2 out.txt >list.txt
     while read -r alias type _; do
-        example=$(grep -E "^${alias//+/\\+} " list.txt | sed -E 's/^(\S+\s+){2}.{24} //')
+        example=$(grep -E "^${alias//+/\\+} " list.txt | sed -E 's/^(\S+\s+){2}.{30} //')
         "${qm}" -t "${alias}" --detect "${example}" >det.txt 2>&1 &&
             grep -q "(${alias})" det.txt && pass || fail "--list example of ${alias}: $(cat det.txt)"
         [ "${type}" != "" ] || fail "no type for ${alias}"

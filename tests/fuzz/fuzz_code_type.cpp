@@ -1,5 +1,5 @@
-// BarCodeType, BarCodeName, BarCodeTypeFromName and BarWhyRefused with any
-// mask, check flag, type and text.
+// BarCodeType, BarCodeName, BarCodeTypeFromName, BarWhyRefused and
+// BarDetect with any mask, check flag, type and text.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -68,5 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                     std::strlen(small.c_str()) == 3 && small[4] == 'x',
                 "refusal-cut", what);
     }
+
+    // The detection without a mask: a type that accepts the text and no
+    // reason, or 0 and a reason, always within its buffer.
+    std::string reason(66, 'x');
+    const DWORD detected = BarDetect(text.get(), addCheck, reason.data(), 64);
+    const size_t reasonLength = std::strlen(reason.c_str());
+    Require(reasonLength < 64 && reason[64] == 'x', "detect-in-buffer", what);
+    Require((detected == 0) == (reasonLength > 0), "detect-reason-iff-refused", what);
+    if (detected != 0)
+        Require(BarCodeType(text.get(), detected, addCheck) == detected && detected != BAR_EAN5 &&
+                    detected != BAR_EAN2,
+                "detect-accepted", "type " + std::to_string(detected) + "; " + what);
     return 0;
 }

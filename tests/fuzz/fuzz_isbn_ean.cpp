@@ -63,6 +63,16 @@ void FromIsbn(const char *isbn, const std::string &what) {
     const std::string written = ean.get();
     Require(!written.empty(), "message", "empty result; " + what);
     if (result != 1) return;
+    // A 13-digit ISBN is its own EAN-13, 978 or 979.
+    std::string thirteen;
+    for (const char *c = isbn; *c != '\0'; ++c)
+        if (*c != '-' && *c != ' ') thirteen += *c;
+    if (thirteen.size() == 13) {
+        Require(written == thirteen && BarCodeType(written.c_str(), BAR_EAN13, 0) == BAR_EAN13 &&
+                    (written.compare(0, 3, "978") == 0 || written.compare(0, 3, "979") == 0),
+                "ean-shape", "EAN " + written + " of a 13-digit ISBN; " + what);
+        return;
+    }
     Require(written.size() == 13 && written.compare(0, 3, "978") == 0, "ean-shape",
             "EAN " + written + "; " + what);
     const std::string digits = WithoutHyphens(isbn);

@@ -301,6 +301,24 @@ const Export kExports[] = {
          return uintptr_t{As<decltype(&BarCodeTypeFromName)>(f)("Interleaved 2 of 5")};
      },
      [](uintptr_t r, Host &) { return r == BAR_2OF5_INTERLEAVED; }},
+    {"BarCodeEnglishName", 4, 20000, [](Host &) { return Words{BAR_2OF5_MATRIX}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarCodeEnglishName)>(f)(BAR_2OF5_MATRIX)); },
+     [](uintptr_t r, Host &) {
+         return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "Matrix 2 of 5") == 0;
+     }},
+    // 036000291453 has a wrong UPC-A check digit: refused with the right one,
+    // where the registry's order would draw it as interleaved 2 of 5.
+    {"BarDetect", 16, 20000,
+     [](Host &h) {
+         return Words{Word("036000291453"), 0, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return uintptr_t{
+             As<decltype(&BarDetect)>(f)("036000291453", 0, h.why, static_cast<int>(sizeof h.why))};
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 0 && std::strstr(h.why, "the right one is '2'") != nullptr;
+     }},
     // Interleaved 2 of 5 of 1234: 2 start bars, 5 bars per digit pair, 2 stop
     // bars. The surface's operations are WINAPI too: were the DLL to call
     // them with the wrong convention, the stack would drift with every bar.

@@ -1,0 +1,122 @@
+// BarDetect and BarCodeEnglishName: the symbology picked for a text nobody
+// named a symbology for, and the names a user is shown.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quillmark.h"
+
+namespace {
+
+struct Detected {
+    DWORD type;
+    std::string reason;
+};
+
+Detected Detect(const char *text, int addCheck = 0) {
+    char reason[256];
+    const DWORD type = BarDetect(text, addCheck, reason, static_cast<int>(sizeof reason));
+    return {type, reason};
+}
+
+// The right check digits are those of the numbers zbar reads in the
+// program's tests (4006381333931, 036000291452, 96385074) and, for the
+// others, worked by hand by the GS1 modulo-10 rule.
+TEST(BarDetect, PicksTheFamilyAUserMeans) {
+    const struct {
+        const char *text;
+        int addCheck;
+        DWORD type;
+    } cases[] = {
+        {"4006381333931", 0, BAR_EAN13},
+        {"036000291452", 0, BAR_UPCA},
+        {"96385074", 0, BAR_EAN8},
+        // 04252614 is no EAN-8 (its digit would be 0).
+        {"04252614", 0, BAR_UPCE},
+        // With an add-on after '+' or a blank: the composite, not Code 39.
+        {"4006381333931+12", 0, BAR_EAN13 | BAR_EAN2},
+        {"4006381333931 54495", 0, BAR_EAN13 | BAR_EAN5},
+        // 12 digits with the check digit to be added: an EAN-13 to complete.
+        {"400638133393", 1, BAR_EAN13},
+        {"3-86680-192-0", 0, BAR_ISBN},
+        {"978-3-16-148410-0", 0, BAR_ISBN},
+        {"979 10 90636 07 1", 0, BAR_ISBN},
+        {"9783161484100+54495", 0, BAR_EAN13 | BAR_EAN5},
+        // A 14-digit number with a right check digit (1) goes on to ITF.
+        {"12345678901231", 0, BAR_2OF5_INTERLEAVED},
+        {"123456", 0, BAR_2OF5_INTERLEAVED},
+        {"A40156B", 0, BAR_CODABAR},
+        {"HELLO 39", 0, BAR_CODE39},
+        {"Hello", 0, BAR_CODE128},
+        // The add-ons alone only by type: 5 digits are Code 39 here.
+        {"54495", 0, BAR_CODE39},
+    };
+    for (const auto &c : cases) {
+        const Detected d = Detect(c.text, c.addCheck);
+        EXPECT_EQ(d.type, c.type) << c.text << ": " << d.reason;
+        EXPECT_EQ(d.reason, "") << c.text;
+    }
+}
+
+// A retail number with a wrong check digit is refused with the right one,
+// never drawn as interleaved 2 of 5 or Code 39 as the registry would.
+TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
+    const struct {
+        const char *text;
+        int addCheck;
+        const char *reason;
+    } cases[] = {
+        {"4006381333932", 0, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
+        {"4006381333932", 1, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
+        {"036000291453", 0, "UPC-A: the check digit '3' is wrong, the right one is '2'"},
+        {"400638133393", 0, "UPC-A: the check digit '3' is wrong, the right one is '0'"},
+        {"96385075", 0, "EAN-8: the check digit '5' is wrong, the right one is '4'"},
+        {"4006381333932+12", 0, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
+        {"4006381333932 54495", 0, "EAN-13: the check digit '2' is wrong, the right one is '1'"},
+        {"12345678901234", 0, "EAN-14: the check digit '4' is wrong, the right one is '1'"},
+        // An ISBN of 13 digits is refused likewise, not drawn as Code 39.
+        {"978-3-16-148410-1", 0, "ISBN: the check digit '1' is wrong, the right one is '0'"},
+        // A composite takes at most 19 characters.
+        {"978-3-16-148410-0+54495", 0,
+         "ISBN with a 5-digit add-on takes at most 19 characters; this text has 23"},
+    };
+    for (const auto &c : cases) {
+        const Detected d = Detect(c.text, c.addCheck);
+        EXPECT_EQ(d.type, 0u) << c.text;
+        EXPECT_EQ(d.reason, c.reason) << c.text;
+    }
+}
+
+TEST(BarDetect, SaysWhyNothingAcceptsAText) {
+    const Detected d = Detect("\xE9t\xE9");
+    EXPECT_EQ(d.type, 0u);
+    EXPECT_NE(d.reason.find("Code 128 cannot encode byte 0xE9 (character 1)"), std::string::npos)
+        << d.reason;
+    EXPECT_EQ(Detect(std::string(255, 'A').c_str()).reason,
+              "the text has 255 characters; a symbol takes at most 254");
+    EXPECT_EQ(Detect(nullptr).type, 0u);
+}
+
+// The reason is cut to the buffer and always ends; a null buffer is allowed.
+TEST(BarDetect, KeepsItsReasonWithinTheBuffer) {
+    char small[8] = "xxxxxxx";
+    EXPECT_EQ(BarDetect("4006381333932", 0, small, 6), 0u);
+    EXPECT_STREQ(small, "EAN-1");
+    EXPECT_EQ(BarDetect("4006381333932", 0, nullptr, 0), 0u);
+    char one[1] = {'x'};
+    EXPECT_EQ(BarDetect("4006381333931", 0, one, 1), static_cast<DWORD>(BAR_EAN13));
+    EXPECT_EQ(one[0], '\0');
+}
+
+TEST(BarCodeEnglishName, NamesTheRowsInEnglish) {
+    EXPECT_STREQ(BarCodeEnglishName(BAR_2OF5_INTERLEAVED), "Interleaved 2 of 5");
+    EXPECT_STREQ(BarCodeEnglishName(BAR_2OF5_MATRIX), "Matrix 2 of 5");
+    EXPECT_STREQ(BarCodeEnglishName(BAR_CODE39), "Code 39");
+    EXPECT_STREQ(BarCodeEnglishName(BAR_EAN13 | BAR_EAN5), "EAN-13 with a 5-digit add-on");
+    EXPECT_EQ(BarCodeEnglishName(0), nullptr);
+    EXPECT_EQ(BarCodeEnglishName(BAR_EAN13 | BAR_EAN8), nullptr);
+    // The registry's names stay as hosts have always had them.
+    EXPECT_STREQ(BarCodeName(BAR_2OF5_MATRIX), "2 aus 5 maxtrix");
+}
+
+}  // namespace
