@@ -148,6 +148,10 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     options.dwBackground = layout.background.none ? 0x00FFFFFFu : Opaque(layout.background);
     options.bMonochrome = layout.mono ? 1 : 0;
     options.lpszFace = layout.font.empty() ? nullptr : layout.font.c_str();
+    options.lpszHumanReadable =
+        layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
+    options.nBearer = layout.bearer;
+    options.dwBearer = layout.bearerStyle;
     return options;
 }
 
