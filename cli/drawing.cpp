@@ -23,16 +23,9 @@ uint32_t Opaque(const Colour &c) {
                       static_cast<uint32_t>(c.b) << 16);
 }
 
-// Thousandths of a millimetre, at least one, as the library takes a module.
-int32_t ModuleThousandths(const Layout &layout) {
-    return static_cast<int32_t>(std::clamp(std::lround(layout.xdimMm * 1000), 1L, 1000000000L));
-}
-
-// The module in pixels the library makes of the module width.
+// The module width in whole pixels, at least one (the options bound it).
 int ModulePixels(const Layout &layout) {
-    const long long module =
-        (static_cast<long long>(ModuleThousandths(layout)) * layout.dpi + 12700) / 25400;
-    return static_cast<int>(std::clamp(module, 1LL, static_cast<long long>(kMaxSide) + 1));
+    return std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
 }
 
 Result Refused(const Layout &layout, const std::string &why) {
@@ -123,23 +116,35 @@ BarParams ParamsFor(const Layout &layout) {
     return params;
 }
 
-int32_t Hundredths(double pixels, int dpi) {
+int32_t Hundredths(int pixels, int dpi) {
     return static_cast<int32_t>(std::max(1L, std::lround(pixels * 2540.0 / dpi)));
+}
+
+// The bearer bars' thickness in pixels: modules of the layout, or with
+// the picture's size given of 0.635 mm.
+int BearerPixels(const Layout &layout) {
+    if (layout.bearerModules <= 0) return 0;
+    const int module = layout.sizeWidthPx > 0
+                           ? std::max(1, static_cast<int>(std::lround(0.635 * layout.dpi / 25.4)))
+                           : ModulePixels(layout);
+    return layout.bearerModules * module;
 }
 
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
     options.dwFormat = format;
+    // The program's lengths are pixels at its resolution already.
+    options.dwFlags = BAR_PICTURE_PIXELS;
     options.nResolution = layout.dpi;
     if (layout.sizeWidthPx > 0) {
-        options.cxSize = Hundredths(layout.sizeWidthPx, layout.dpi);
-        options.cySize = Hundredths(layout.sizeHeightPx, layout.dpi);
+        options.cxSize = std::max(1, Pixels(layout.sizeWidthPx));
+        options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
     } else {
-        options.nModuleWidth = ModuleThousandths(layout);
-        options.nHeight = Hundredths(layout.heightPx, layout.dpi);
+        options.nModuleWidth = ModulePixels(layout);
+        options.nHeight = std::max(1, Pixels(layout.heightPx));
     }
-    if (layout.fontHeightPx > 0) options.nTextHeight = Hundredths(layout.fontHeightPx, layout.dpi);
+    if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
     options.nQuietLeft = layout.quietLeft;
     options.nQuietRight = layout.quietRight;
     options.dwForeground = Opaque(layout.colour);
@@ -150,7 +155,7 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     options.lpszFace = layout.font.empty() ? nullptr : layout.font.c_str();
     options.lpszHumanReadable =
         layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
-    options.nBearer = layout.bearer;
+    options.nBearer = BearerPixels(layout);
     options.dwBearer = layout.bearerStyle;
     return options;
 }

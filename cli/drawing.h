@@ -40,7 +40,7 @@ struct Layout {
     Colour background{255, 255, 255};
     bool mono = false;          // PNG: one bit per pixel
     std::string humanReadable;  // drawn in place of the symbol's own text
-    int32_t bearer = 0;         // bearer bars' thickness, hundredths of a mm; 0: none
+    int bearerModules = 0;      // bearer bars' thickness in modules; 0: none
     uint32_t bearerStyle = BAR_BEARER_BARS;
 };
 
@@ -74,8 +74,8 @@ bool NeedsPlan(const Layout &layout);
 // sides as far as the module stays the same.
 Result PlanFilePicture(const Layout &layout, Planned &planned);
 
-// Hundredths of a millimetre that the library turns back into exactly
-// these pixels at the layout's resolution.
-int32_t Hundredths(double pixels, int dpi);
+// Hundredths of a millimetre that BarToBmp and BarToWmf turn back into
+// exactly these pixels at resolutions up to 2540 dpi.
+int32_t Hundredths(int pixels, int dpi);
 
 }  // namespace qm

@@ -1,7 +1,6 @@
 #include "gs1.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "exit_codes.h"
 
@@ -63,9 +62,7 @@ void ApplyItf14(const Options &options, Layout &layout) {
     if (layout.quietLeft == BAR_QUIET_STANDARD) layout.quietLeft = 10;
     if (layout.quietRight == BAR_QUIET_STANDARD) layout.quietRight = 10;
     if (options.bearer == Options::Bearer::kNone) return;
-    const double module = layout.xdimMm > 0 ? layout.xdimMm : 0.635;
-    const int narrow = std::max(layout.narrow, 1);
-    layout.bearer = static_cast<int32_t>(std::lround(2 * narrow * module * 100));
+    layout.bearerModules = 2 * std::max(layout.narrow, 1);
     layout.bearerStyle =
         options.bearer == Options::Bearer::kFrame ? BAR_BEARER_FRAME : BAR_BEARER_BARS;
 }

@@ -333,8 +333,9 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * whole is turned by nOrientation. crColor, bFillBackground and lpLogFont's
  * other fields are not used: the options give the colours and the face.
  *
- * Sizes are physical, in hundredths of a millimetre, as in BarToBmp; the
- * picture has nResolution pixels (or, in SVG and EPS, units) per inch.
+ * Sizes are physical, in hundredths of a millimetre, as in BarToBmp, unless
+ * dwFlags holds BAR_PICTURE_PIXELS; the picture has nResolution pixels (or,
+ * in SVG and EPS, units) per inch.
  * When cxSize and cySize are 0 the picture follows from the module width:
  * one module is nModuleWidth thousandths of a millimetre rounded to whole
  * pixels (at least one), and the picture is as long as the symbol and its
@@ -359,6 +360,12 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 /* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
  * options are malformed or out of the limits above. */
 #define BAR_ERR_OPTIONS 4
+
+/* BarPictureOptions.dwFlags: cxSize, cySize, nHeight and nTextHeight are
+ * whole pixels (device units) and nModuleWidth the module in pixels, each
+ * taken as it is instead of from a physical size; nResolution is then only
+ * what the picture states. Other bits are BAR_ERR_OPTIONS. */
+#define BAR_PICTURE_PIXELS 1u
 
 /* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own. */
 #define BAR_QUIET_STANDARD (-1)
@@ -388,7 +395,7 @@ typedef struct BarPictureOptions {
     uint32_t dwForeground; /* bars and text; BAR_OPAQUE(black) */
     uint32_t dwBackground; /* the ground; BAR_OPAQUE(white) */
     int32_t bMonochrome;   /* 0 */
-    uint32_t dwReserved;   /* 0 */
+    uint32_t dwFlags;      /* BAR_PICTURE_PIXELS or 0; 0 */
     const char *lpszFace;  /* null */
     /* Since the second version of the options (dwStructSize
      * BAR_PICTURE_OPTIONS_SIZE; the first, BAR_PICTURE_OPTIONS_SIZE_1 bytes
@@ -399,7 +406,8 @@ typedef struct BarPictureOptions {
                                       centred where its first text stands
                                       (as BarGs1Encode's line) */
     int32_t nBearer;               /* bearer bars' thickness, hundredths of
-                                      a millimetre; 0: none */
+                                      a millimetre (pixels with
+                                      BAR_PICTURE_PIXELS); 0: none */
     uint32_t dwBearer;             /* BAR_BEARER_BARS or _FRAME; BARS */
 } BarPictureOptions;
 

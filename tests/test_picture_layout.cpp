@@ -229,6 +229,37 @@ TEST(PictureFrame, PhysicalSizesRoundToPixelsAsMulDivDoes) {
     EXPECT_EQ(f.textHeight, 35);
 }
 
+TEST(PictureFrame, PixelSizesAreTakenAsTheyAreAtAnyResolution) {
+    BarParams params{};
+    // At 10000 dpi a hundredth of a millimetre is 3.9 pixels: these sizes
+    // have no physical size that rounds to them.
+    BarPictureOptions o = Options();
+    o.dwFlags = BAR_PICTURE_PIXELS;
+    o.nResolution = 10000;
+    o.nModuleWidth = 3;
+    o.nHeight = 101;
+    o.nTextHeight = 13;
+    Frame f;
+    ASSERT_EQ(qmoutput::PlanFrame(o, params, f), BAR_OK);
+    EXPECT_EQ(f.resolution, 10000);
+    EXPECT_EQ(f.module, 3);
+    EXPECT_EQ(f.across, 101);
+    EXPECT_EQ(f.textHeight, 13);
+    o.cxSize = 601;
+    o.cySize = 203;
+    ASSERT_EQ(qmoutput::PlanFrame(o, params, f), BAR_OK);
+    EXPECT_EQ(f.module, 0);
+    EXPECT_EQ(f.along, 601);
+    EXPECT_EQ(f.across, 203);
+    // The limits are the same pixels.
+    o.cxSize = qmoutput::kLargestSide + 1;
+    EXPECT_EQ(qmoutput::PlanFrame(o, params, f), BAR_ERR_OPTIONS);
+    o.cxSize = 0;
+    o.cySize = 0;
+    o.nModuleWidth = qmoutput::kLargestSide + 1;
+    EXPECT_EQ(qmoutput::PlanFrame(o, params, f), BAR_ERR_OPTIONS);
+}
+
 TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     const auto refused = [](void (*change)(BarPictureOptions &, BarParams &)) {
         BarPictureOptions o = Options();
@@ -364,7 +395,7 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     wrong.dwFormat = 4;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
     wrong = o;
-    wrong.dwReserved = 1;
+    wrong.dwFlags = 2;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
     params.lpszText = "59012341234";  // no EAN-13
     EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_DRAW);

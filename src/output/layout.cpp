@@ -56,33 +56,37 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     frame.quietLeft = options.nQuietLeft;
     frame.quietRight = options.nQuietRight;
     const bool turned = Turned(params.nOrientation);
+    // Physical sizes at the resolution, or pixels as they are.
+    const bool pixels = (options.dwFlags & BAR_PICTURE_PIXELS) != 0;
+    const auto units = [&](int64_t value, int64_t perInch) {
+        return pixels ? value : Scaled(value, resolution, perInch);
+    };
     int64_t across = 0;
     if (options.cxSize != 0 || options.cySize != 0) {
-        const int64_t w = Scaled(options.cxSize, resolution, kHundredthsPerInch);
-        const int64_t h = Scaled(options.cySize, resolution, kHundredthsPerInch);
+        const int64_t w = units(options.cxSize, kHundredthsPerInch);
+        const int64_t h = units(options.cySize, kHundredthsPerInch);
         const int64_t along = turned ? h : w;
         across = turned ? w : h;
         if (along < 1 || along > kLargestSide) return BAR_ERR_OPTIONS;
         frame.along = static_cast<int>(along);
     } else {
         if (options.nModuleWidth < 1 || options.nHeight < 1) return BAR_ERR_OPTIONS;
-        const int64_t module = Scaled(options.nModuleWidth, resolution, kThousandthsPerInch);
+        const int64_t module = units(options.nModuleWidth, kThousandthsPerInch);
         if (module > kLargestSide) return BAR_ERR_OPTIONS;
         frame.module = static_cast<int>(std::max<int64_t>(module, 1));
-        across = Scaled(options.nHeight, resolution, kHundredthsPerInch);
+        across = units(options.nHeight, kHundredthsPerInch);
     }
     if (across < 1 || across > kLargestSide) return BAR_ERR_OPTIONS;
     frame.across = static_cast<int>(across);
     // By default a tenth of the symbol's height across, whichever way it runs.
-    const int64_t text = options.nTextHeight > 0
-                             ? Scaled(options.nTextHeight, resolution, kHundredthsPerInch)
-                             : (across + 5) / 10;
+    const int64_t text = options.nTextHeight > 0 ? units(options.nTextHeight, kHundredthsPerInch)
+                                                 : (across + 5) / 10;
     if (text > kLargestSide) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(text, 1));
     if (options.nBearer < 0 || options.nBearer > kLargestBearer ||
         options.dwBearer > BAR_BEARER_FRAME)
         return BAR_ERR_OPTIONS;
-    frame.bearer = static_cast<int>(Scaled(options.nBearer, resolution, kHundredthsPerInch));
+    frame.bearer = static_cast<int>(units(options.nBearer, kHundredthsPerInch));
     if (options.nBearer > 0) frame.bearer = std::max(frame.bearer, 1);
     frame.bearerFrame = options.dwBearer == BAR_BEARER_FRAME;
     if (frame.SymbolAcross() < 1) return BAR_ERR_OPTIONS;

@@ -72,7 +72,7 @@ bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
     if (size != BAR_PICTURE_OPTIONS_SIZE && size != BAR_PICTURE_OPTIONS_SIZE_1) return false;
     BarPictureDefaults(&options);
     std::memcpy(&options, given, size);
-    return options.dwReserved == 0 && options.dwFormat >= BAR_PICTURE_PNG &&
+    return (options.dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options.dwFormat >= BAR_PICTURE_PNG &&
            options.dwFormat <= BAR_PICTURE_EPS;
 }
 

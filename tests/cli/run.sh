@@ -201,6 +201,10 @@ CASES
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
     expect_size 640x200 sizepx.png --size 640x200px -t itf 12345670
     expect_size 600x300 sizept.png --size 144x72pt 'Hello'
+    # Pixels stay exact at any resolution, where a hundredth of a millimetre
+    # is several of them.
+    expect_size 601x203 sizehigh.png --dpi 10000 --size 601x203px -t code128 ABC
+    expect_size 264x101 xdimhigh.png --dpi 10000 --xdim 3px --height 101px -t code128 ABC
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: 452 dots at 300 dpi
     # are 108.48 points and 38.27 mm.
@@ -544,9 +548,9 @@ TABLE
     done
     # 0.635 mm modules, 8 pixels at 300 dpi: 10 + 135 + 10 modules (start
     # 4, seven pairs of 18, stop 5 with wide elements of 3); a frame adds
-    # two sides of twice the module (1.27 mm, 15 pixels).
+    # two sides of twice the module (16 pixels).
     expect_size 1240x236 s.png -t itf14 --bearer bars 09501101530003
-    expect_size 1270x236 f.png -t itf14 --bearer frame 09501101530003
+    expect_size 1272x236 f.png -t itf14 --bearer frame 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG and EPS only' -o r.wmf -t itf14 09501101530003
