@@ -295,13 +295,13 @@ std::string Refusal(const Identifier &id, std::string_view data) {
         most += p.most;
         numeric = numeric && p.cset == Cset::kNumeric;
     }
-    const std::string unit = numeric ? " digits" : " characters";
+    const auto count = [numeric](int n) {
+        return std::to_string(n) + (numeric ? " digit" : " character") + (n == 1 ? "" : "s");
+    };
     const std::string has = ", this has " + std::to_string(data.size());
-    if (least == most && static_cast<int>(data.size()) != least)
-        return std::to_string(least) + unit + has;
-    if (static_cast<int>(data.size()) > most) return "at most " + std::to_string(most) + unit + has;
-    if (static_cast<int>(data.size()) < least)
-        return "at least " + std::to_string(least) + unit + has;
+    if (least == most && static_cast<int>(data.size()) != least) return count(least) + has;
+    if (static_cast<int>(data.size()) > most) return "at most " + count(most) + has;
+    if (static_cast<int>(data.size()) < least) return "at least " + count(least) + has;
 
     size_t at = 0;
     for (int k = 0; k < id.partCount; ++k) {
