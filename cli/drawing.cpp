@@ -121,6 +121,16 @@ int32_t Hundredths(int pixels, int dpi) {
     return static_cast<int32_t>(std::max(1L, std::lround(pixels * 2540.0 / dpi)));
 }
 
+// The bearer bars' thickness in pixels: modules of the layout, or with
+// the picture's size given of 0.635 mm.
+int BearerPixels(const Layout &layout) {
+    if (layout.bearerModules <= 0) return 0;
+    const int module = layout.sizeWidthPx > 0
+                           ? std::max(1, static_cast<int>(std::lround(0.635 * layout.dpi / 25.4)))
+                           : ModulePixels(layout);
+    return layout.bearerModules * module;
+}
+
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
@@ -144,6 +154,10 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     options.dwBackground = layout.background.none ? 0x00FFFFFFu : Opaque(layout.background);
     options.bMonochrome = layout.mono ? 1 : 0;
     options.lpszFace = layout.font.empty() ? nullptr : layout.font.c_str();
+    options.lpszHumanReadable =
+        layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
+    options.nBearer = BearerPixels(layout);
+    options.dwBearer = layout.bearerStyle;
     return options;
 }
 

@@ -38,7 +38,10 @@ struct Layout {
     std::string font;                     // face name; empty: the library's monospaced default
     Colour colour;
     Colour background{255, 255, 255};
-    bool mono = false;  // PNG: one bit per pixel
+    bool mono = false;          // PNG: one bit per pixel
+    std::string humanReadable;  // drawn in place of the symbol's own text
+    int bearerModules = 0;      // bearer bars' thickness in modules; 0: none
+    uint32_t bearerStyle = BAR_BEARER_BARS;
 };
 
 // The outcome of drawing one symbol.

@@ -21,6 +21,7 @@
 #include "batch.h"
 #include "drawing.h"
 #include "exit_codes.h"
+#include "gs1.h"
 #include "options.h"
 #include "stop.h"
 #include "symbologies.h"
@@ -238,13 +239,24 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
 Result DrawOne(const Context &context, const std::string &text, const std::string &path) {
     try {
         const Options &options = context.options;
+        Prepared prepared;
+        if (Result refused = Prepare(options, text, prepared); refused.exitCode != 0)
+            return refused;
         DWORD type = 0;
-        Result result = Detected(options, text, type);
+        Result result = Detected(options, prepared.text, type);
         if (result.exitCode != 0) return result;
         NoteUnchecked(context, type);
-        const Layout layout = LayoutFor(options, text, type);
+        Layout layout = LayoutFor(options, prepared.text, type);
+        layout.humanReadable = prepared.humanReadable;
+        if (prepared.itf14) ApplyItf14(options, layout);
         const std::string format = FormatFor(options, path);
-        if (format == "bmp" || format == "wmf") return ToFile(layout, format, path);
+        if (format == "bmp" || format == "wmf") {
+            // Their writers draw the symbol's own text and no bearer bars.
+            if (!layout.humanReadable.empty() || prepared.itf14)
+                return {kUsage, std::string(prepared.itf14 ? "ITF-14" : "GS1-128") +
+                                    " is drawn in PNG, SVG and EPS only, not in " + format};
+            return ToFile(layout, format, path);
+        }
         return ToPicture(layout, format, path);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};

@@ -181,6 +181,18 @@ constexpr OptionSpec kOptions[] = {
          while (start <= list.size()) {
              const size_t comma = std::min(list.find(',', start), list.size());
              const std::string name = list.substr(start, comma - start);
+             // The GS1 applications: EAN 128 from element strings (ean128
+             // takes them when the text starts with one), and ITF-14.
+             std::string lower = name;
+             for (char &c : lower)
+                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             if (lower == "gs1-128" || lower == "ean128" || lower == "itf14") {
+                 if (lower == "gs1-128") r.o.gs1 = true;
+                 if (lower == "itf14") r.o.itf14 = true;
+                 r.o.mask |= lower == "itf14" ? BAR_2OF5_INTERLEAVED : BAR_EAN128;
+                 start = comma + 1;
+                 continue;
+             }
              const Symbology *s = FindByName(name);
              if (s == nullptr)
                  throw UsageError("unknown symbology \"" + name +
@@ -188,6 +200,18 @@ constexpr OptionSpec kOptions[] = {
              r.o.mask |= s->type;
              start = comma + 1;
          }
+     }},
+    {nullptr, "bearer", 0, "STYLE",
+     "bearer bars of -t itf14: bars (above and below), frame or none\n(default bars)",
+     [](R &r, S, S v) {
+         if (v == "bars")
+             r.o.bearer = Options::Bearer::kBars;
+         else if (v == "frame")
+             r.o.bearer = Options::Bearer::kFrame;
+         else if (v == "none")
+             r.o.bearer = Options::Bearer::kNone;
+         else
+             throw UsageError("--bearer takes bars, frame or none");
      }},
     {nullptr, "check", 0, nullptr,
      "append check characters (default for RM4SCC, Telepen, Postnet and Code 93)",
@@ -321,6 +345,9 @@ void Finish(Reading &r) {
     } else {
         // 0.33 mm: the nominal module of EAN-13 and a common label module.
         o.layout.xdimMm = 0.33;
+        // ITF-14 on a label: 0.635 mm, GS1's smallest module for cartons
+        // scanned automatically.
+        if (o.itf14 && o.mask == BAR_2OF5_INTERLEAVED) o.layout.xdimMm = 0.635;
         if (r.xdim) {
             BoundedPixels("--xdim", *r.xdim, dpi);
             o.layout.xdimMm = r.xdim->pixels ? r.xdim->value * 25.4 / dpi : r.xdim->value;

@@ -27,6 +27,11 @@ struct Options {
     std::string format;       // png, svg, eps, bmp or wmf
     std::string input;        // -i; empty: a single symbol
     int jobs = 1;
+    // -t gs1-128: the text is a GS1 element string; -t itf14: a GTIN-14 as
+    // interleaved 2 of 5 with its bearer bars.
+    bool gs1 = false;
+    bool itf14 = false;
+    enum class Bearer { kDefault, kNone, kBars, kFrame } bearer = Bearer::kDefault;
 };
 
 // Throws UsageError.

@@ -36,7 +36,7 @@ const std::vector<Symbology> kSymbologies = {
     Row(BAR_CODE93, "CODE 93"),
     Row(BAR_CODE93_EXT, "Code 93 ext"),
     Row(BAR_CODE128, "Hello, world"),
-    Row(BAR_EAN128, "0101234567890128"),
+    Row(BAR_EAN128, "(01)01234567890128"),
     Row(BAR_CODABAR, "A40156B"),
     Row(BAR_CODE11, "123-45"),
     Row(BAR_MSI, "1234567"),

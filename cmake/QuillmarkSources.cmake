@@ -2,6 +2,7 @@
 set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
   src/api/detect.cpp
+  src/api/gs1_encode.cpp
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp
@@ -19,6 +20,7 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code39.cpp
   src/symbologies/code93.cpp
   src/symbologies/ean_upc.cpp
+  src/symbologies/gs1.cpp
   src/symbologies/isbn.cpp
   src/symbologies/leitcode_identcode.cpp
   src/symbologies/msi.cpp

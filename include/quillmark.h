@@ -308,6 +308,28 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
+/* Extension: a GS1 element string, "(01)09501101530003(17)261231(10)AB1"
+ * or with the identifiers in square brackets "[01]...[10]AB1" (there the
+ * data may hold parentheses), checked against the GS1 application
+ * identifiers: their lengths, their characters (digits, or GS1's 82), the
+ * check digit of SSCC, GTIN, GLN and the like, and valid YYMMDD dates; at
+ * most 48 characters in all, separators included. On success lpszData gets
+ * the text for the BAR_EAN128 row, the identifiers and their data with byte
+ * 134 (FNC1) after every field of variable length that is not last, and
+ * lpszHumanReadable the line to print, "(01) 09501101530003 (17) 261231
+ * (10) AB1" (give it as BarPictureOptions.lpszHumanReadable); the return is
+ * the length of the data. BAR_GS1_DATA_SIZE and BAR_GS1_TEXT_SIZE bytes
+ * always suffice. A refused string returns 0 with one English sentence in
+ * lpszReason naming the identifier and the rule ("GS1 (17): 261331 is not a
+ * date (YYMMDD)"). -1 when a buffer is too small or memory runs out. The
+ * buffers are always zero-terminated when their size is at least 1; on
+ * failure the data and line are empty. lpszReason may be null. */
+#define BAR_GS1_DATA_SIZE 64
+#define BAR_GS1_TEXT_SIZE 128
+QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int cchData,
+                                      LPSTR lpszHumanReadable, int cchHumanReadable,
+                                      LPSTR lpszReason, int cchReason);
+
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
  * lpszEan must hold 19 bytes, lpszIsbn 15.
  *
@@ -406,7 +428,30 @@ typedef struct BarPictureOptions {
     int32_t bMonochrome;   /* 0 */
     uint32_t dwFlags;      /* BAR_PICTURE_PIXELS or 0; 0 */
     const char *lpszFace;  /* null */
+    /* Since the second version of the options (dwStructSize
+     * BAR_PICTURE_OPTIONS_SIZE; the first, BAR_PICTURE_OPTIONS_SIZE_1 bytes
+     * long, stops before these fields and is still taken, with them at
+     * their defaults): */
+    const char *lpszHumanReadable; /* null; else the one line of text drawn
+                                      in place of the symbol's own texts,
+                                      centred where its first text stands
+                                      (as BarGs1Encode's line) */
+    int32_t nBearer;               /* bearer bars' thickness, hundredths of
+                                      a millimetre (pixels with
+                                      BAR_PICTURE_PIXELS); 0: none */
+    uint32_t dwBearer;             /* BAR_BEARER_BARS or _FRAME; BARS */
 } BarPictureOptions;
+
+/* BarPictureOptions.dwBearer: bars along the top and bottom of the bars,
+ * across the quiet zones, or a frame round the symbol and its quiet zones.
+ * Both are inside nHeight; the frame's sides are outside the quiet zones
+ * and lengthen the picture by twice nBearer when its size follows from the
+ * module. */
+#define BAR_BEARER_BARS 0
+#define BAR_BEARER_FRAME 1
+
+#define BAR_PICTURE_OPTIONS_SIZE sizeof(BarPictureOptions)
+#define BAR_PICTURE_OPTIONS_SIZE_1 offsetof(BarPictureOptions, lpszHumanReadable)
 
 /* Fills the options with the defaults above, dwStructSize included. */
 QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);

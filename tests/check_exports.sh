@@ -4,7 +4,7 @@
 set -euo pipefail
 library=$1
 def=$2
-expected=$(sed -n 's/^[[:space:]]*\(Bar[A-Za-z]*\)@[0-9]*.*/\1/p' "${def}" | sort)
+expected=$(sed -n 's/^[[:space:]]*\(Bar[A-Za-z0-9]*\)@[0-9]*.*/\1/p' "${def}" | sort)
 actual=$(nm -D --defined-only "${library}" | awk '$2 ~ /^[TDBRVWiu]$/ {print $3}' | sed 's/@.*//' | sort)
 if [ "${expected}" != "${actual}" ]; then
     echo "exports differ from ${def}:"

@@ -15,6 +15,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_code93.cpp
     test_ean_upc.cpp
     test_gdi_renderer.cpp
+    test_gs1.cpp
     test_isbn.cpp
     test_leitcode_identcode.cpp
     test_msi.cpp
@@ -43,6 +44,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_code93_oracles.cpp
     test_ean_upc_oracles.cpp
     test_file_export.cpp
+    test_gs1_oracles.cpp
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp

@@ -60,6 +60,58 @@ TEST(PictureLayout, QuietZonesCountTheRowsOwnBlankAndFollowTheModule) {
     EXPECT_EQ(p.texts[0].y, 40);
 }
 
+// Bearer bars of 4 units: above and below the bars, across the quiet
+// zones, the bars moved down by one and the text between by one; a frame's
+// sides stand outside the quiet zones and lengthen the picture.
+TEST(PictureLayout, BearerBarsFrameTheBarsAndTheirQuietZones) {
+    struct Case {
+        bool frame;
+        int width;
+        Rect firstBar;
+        std::vector<Rect> bearers;
+    };
+    const Case cases[] = {
+        {false, 42, {6, 4, 9, 54}, {{0, 0, 42, 4}, {0, 54, 42, 58}}},
+        {true,
+         50,
+         {10, 4, 13, 54},
+         {{0, 0, 50, 4}, {0, 54, 50, 58}, {0, 0, 4, 58}, {46, 0, 50, 58}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frame);
+        Frame f = ModuleFrame(3);
+        f.across = 58;
+        f.bearer = 4;
+        f.bearerFrame = c.frame;
+        Picture p;
+        ASSERT_EQ(LayOut(Shape(), f, p), BAR_OK);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, 58);
+        ASSERT_EQ(p.bars.size(), 2 + c.bearers.size());
+        EXPECT_TRUE(SameRect(p.bars[0], c.firstBar));
+        for (size_t k = 0; k < c.bearers.size(); ++k)
+            EXPECT_TRUE(SameRect(p.bars[2 + k], c.bearers[k])) << k;
+        ASSERT_EQ(p.texts.size(), 1u);
+        EXPECT_EQ(p.texts[0].y, 44);
+    }
+    // With the picture's size given the frame's sides come out of it.
+    Frame sized = ModuleFrame(0);
+    sized.along = 50;
+    sized.across = 58;
+    sized.bearer = 4;
+    sized.bearerFrame = true;
+    Picture p;
+    ASSERT_EQ(LayOut(Shape(), sized, p), BAR_OK);
+    EXPECT_EQ(p.width, 50);
+    EXPECT_TRUE(SameRect(p.bars[0], Rect{10, 4, 13, 54}));
+    // 41 units left for 14 modules: 2 each, the 13 left over split 6 and
+    // 7; the bar starts after 6, the side of 4 and the quiet module of 2.
+    sized.along = 49;
+    ASSERT_EQ(LayOut(Shape(), sized, p), BAR_OK);
+    EXPECT_TRUE(SameRect(p.bars[0], Rect{14, 4, 16, 54}));
+    EXPECT_TRUE(SameRect(p.bars[4], Rect{6, 0, 10, 58}));
+}
+
 TEST(PictureLayout, GivenQuietZonesReplaceTheStandardsAndZeroKeepsOnlyTheRowsBlank) {
     struct Case {
         int left, right, width, firstBar;
@@ -229,6 +281,11 @@ TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.cxSize = -1; }));
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nModuleWidth = INT32_MAX; }));
     EXPECT_TRUE(refused([](BarPictureOptions &, BarParams &p) { p.nOrientation = 450; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = -1; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 10001; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.dwBearer = 2; }));
+    // Two bearers of 10 mm leave nothing of a symbol 20 mm high.
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 1000; }));
 }
 
 // A picture of 20 by 6 with one bar at columns 3 to 11 (across a byte
@@ -332,6 +389,8 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     BarPictureOptions wrong = o;
     wrong.dwStructSize = sizeof(BarPictureOptions) - 4;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    wrong.dwStructSize = BAR_PICTURE_OPTIONS_SIZE_1 + 4;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
     wrong = o;
     wrong.dwFormat = 4;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
@@ -348,6 +407,30 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     o.nModuleWidth = 100000;  // 100 mm modules: far too long
     EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_OPTIONS);
     BarFreeMemory(nullptr);
+}
+
+// A caller built against the first version of the options gets the same
+// picture: the fields it does not know keep their defaults, whatever
+// follows its shorter block in memory.
+TEST(PictureExport, TheFirstVersionOfTheOptionsIsTakenWithTheLaterFieldsAtTheirDefaults) {
+    BarParams params{};
+    params.dwStructSize = BAR_PARAMS_SIZE;
+    params.lpszText = "5901234123457";
+    params.dwTypeMask = BAR_EAN13;
+    BarPictureOptions current = Options();
+    current.dwFormat = BAR_PICTURE_SVG;
+    BarPictureOptions first = current;
+    first.dwStructSize = BAR_PICTURE_OPTIONS_SIZE_1;
+    first.lpszHumanReadable = "not read";
+    first.nBearer = 500;
+    void *a = nullptr, *b = nullptr;
+    size_t aSize = 0, bSize = 0;
+    ASSERT_EQ(BarToPictureMemory(&a, &aSize, &current, &params), BAR_OK);
+    ASSERT_EQ(BarToPictureMemory(&b, &bSize, &first, &params), BAR_OK);
+    const std::string left(static_cast<char *>(a), aSize), right(static_cast<char *>(b), bSize);
+    BarFreeMemory(a);
+    BarFreeMemory(b);
+    EXPECT_EQ(left, right);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "oracles/decoders.h"
+#include "oracles/zxing_reader.h"
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
@@ -156,6 +157,77 @@ TEST(PictureFiles, EveryFormatDecodesInEveryOrientation) {
             }
 }
 
+// ITF-14 in its bearer bars or frame, and a GS1-128 symbol under its
+// printed line, read back from every format and orientation: the bearers
+// must not stop the readers, and the line must not hide the data.
+TEST(PictureFiles, BearerBarsAndTheGs1LineReadBackInEveryFormat) {
+    REQUIRE_READERS();
+    char data[BAR_GS1_DATA_SIZE], line[BAR_GS1_TEXT_SIZE];
+    ASSERT_GT(BarGs1Encode("(10)AB-12(01)09501101530003", data, sizeof data, line, sizeof line,
+                           nullptr, 0),
+              0);
+    const std::string transmitted =
+        "10AB-12\x1d"
+        "0109501101530003";
+    struct Case {
+        const char *text;
+        DWORD type;
+        int bearer;  // hundredths of a millimetre
+        uint32_t style;
+        int quiet;
+    } cases[] = {
+        // GS1's least quiet zone of 10 modules; inside a frame ZXing wants
+        // a little more in Ghostscript's drawing of the EPS.
+        {"09501101530003", BAR_2OF5_INTERLEAVED, 66, BAR_BEARER_BARS, 10},
+        {"09501101530003", BAR_2OF5_INTERLEAVED, 100, BAR_BEARER_FRAME, 11},
+        {data, BAR_EAN128, 0, BAR_BEARER_BARS, 10},
+    };
+    for (const DWORD format : kFormats)
+        for (const Case &c : cases)
+            for (const int orientation : {0, 900, 1800, 2700}) {
+                SCOPED_TRACE(Extension(format) + " " + std::to_string(c.bearer) + " at " +
+                             std::to_string(orientation));
+                TempDir dir;
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                p.nOrientation = orientation;
+                BarPictureOptions o = Options(format);
+                o.nBearer = c.bearer;
+                o.dwBearer = c.style;
+                o.nQuietLeft = o.nQuietRight = c.quiet;
+                if (c.type == BAR_EAN128) o.lpszHumanReadable = line;
+                const PngFile drawn = Drawn(Picture(o, p, dir), o, p, dir);
+                ASSERT_TRUE(drawn.valid) << drawn.error;
+                const qmtest::Image image = drawn.Grey();
+                if (c.type == BAR_EAN128) {
+                    const auto zx = qmtest::DecodeZXingGs1(image);
+                    ASSERT_EQ(zx.size(), 1u);
+                    EXPECT_EQ(zx[0].format, "GS1");
+                    EXPECT_EQ(zx[0].text, "]C1" + transmitted);
+                    const auto zb = qmtest::DecodeZbar(image, "CODE-128");
+                    ASSERT_EQ(zb.size(), 1u);
+                    EXPECT_EQ(zb[0].text, transmitted);
+                    continue;
+                }
+                const auto zb = qmtest::DecodeZbar(image, "I2/5");
+                ASSERT_EQ(zb.size(), 1u);
+                EXPECT_EQ(zb[0].text, c.text);
+                const auto zx = qmtest::DecodeZXing(image, "ITF");
+                ASSERT_EQ(zx.size(), 1u);
+                EXPECT_EQ(zx[0].text, c.text);
+                // The bearer's ink runs along the whole picture, quiet
+                // zones included, one row (or column) in from the edge.
+                const bool turned = orientation == 900 || orientation == 2700;
+                const int length = turned ? image.height : image.width;
+                int dark = 0;
+                for (int k = 0; k < length; ++k) {
+                    const int x = turned ? (orientation == 900 ? 1 : image.width - 2) : k;
+                    const int y = turned ? k : (orientation == 0 ? 1 : image.height - 2);
+                    dark += Dark(image, x, y) ? 1 : 0;
+                }
+                EXPECT_EQ(dark, length);
+            }
+}
+
 // EAN-13: 95 modules between quiet zones of 11 and 7 (ISO/IEC 15420).
 TEST(PictureFiles, SizesQuietZonesAndResolutionAreExactInEveryFormat) {
     REQUIRE_READERS();
@@ -212,7 +284,7 @@ TEST(PictureFiles, AGivenSizeAndGivenQuietZonesAreKept) {
         o.cxSize = 5000;  // 591 by 236 at 300 per inch
         o.cySize = 2000;
         o.nQuietLeft = 0;
-        o.nQuietRight = 0;
+        o.nQuietRight = 12;
         BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
         p.nAlign = BAR_ALIGN_LEFT;
         const PngFile drawn = Drawn(Picture(o, p, dir), o, p, dir);

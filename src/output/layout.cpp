@@ -83,6 +83,13 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
                                                  : (across + 5) / 10;
     if (text > kLargestSide) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(text, 1));
+    if (options.nBearer < 0 || options.nBearer > kLargestBearer ||
+        options.dwBearer > BAR_BEARER_FRAME)
+        return BAR_ERR_OPTIONS;
+    frame.bearer = static_cast<int>(units(options.nBearer, kHundredthsPerInch));
+    if (options.nBearer > 0) frame.bearer = std::max(frame.bearer, 1);
+    frame.bearerFrame = options.dwBearer == BAR_BEARER_FRAME;
+    if (frame.SymbolAcross() < 1) return BAR_ERR_OPTIONS;
     return BAR_OK;
 }
 
@@ -97,24 +104,26 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     const int64_t total = before + shape.width + after;
     if (shape.width < 1 || total < 1) return BAR_ERR_DRAW;
 
+    // A bearer frame's sides stand outside the quiet zones.
+    const int64_t side = frame.bearerFrame ? frame.bearer : 0;
     int64_t module = frame.module, along = frame.along;
     if (module > 0) {
-        along = module * total;
+        along = module * total + 2 * side;
         if (along > kLargestSide) return BAR_ERR_OPTIONS;
     } else {
-        module = along / total;
+        module = (along - 2 * side) / total;
         if (module < 1) return BAR_ERR_DRAW;
     }
     const int64_t across = frame.across;
     if (along * across > kMostPixels) return BAR_ERR_OPTIONS;
 
-    const int64_t slack = along - module * total;
+    const int64_t slack = along - module * total - 2 * side;
     int64_t offset = 0;
     if (frame.align == BAR_ALIGN_CENTER)
         offset = slack / 2;
     else if (frame.align == BAR_ALIGN_RIGHT)
         offset = slack;
-    const int64_t start = offset + before * module;
+    const int64_t start = offset + side + before * module;
 
     const bool turned = Turned(frame.orientation);
     picture.width = static_cast<int>(turned ? across : along);
@@ -126,22 +135,49 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     picture.bars.clear();
     picture.texts.clear();
     picture.bars.reserve(shape.bars.size());
-    for (const SymbolShape::Bar &bar : shape.bars) {
+    // Bearer bars go right above and below the bars: the bars move down by
+    // one, what is below them by two.
+    const int bearer = shape.bars.empty() ? 0 : frame.bearer;
+    int barsTop = 0, barsBottom = 0;
+    if (!shape.bars.empty()) {
+        barsTop = shape.bars.front().top;
+        barsBottom = shape.bars.front().bottom;
+        for (const SymbolShape::Bar &bar : shape.bars) {
+            barsTop = std::min(barsTop, bar.top);
+            barsBottom = std::max(barsBottom, bar.bottom);
+        }
+    }
+    const auto moved = [&](int v) {
+        return v >= barsBottom ? v + 2 * bearer : v > barsTop ? v + bearer : v;
+    };
+    const auto add = [&](int64_t u0, int v0, int64_t u1, int v1) {
         // Across, the bars stay inside the picture whatever the row says.
-        const int top = std::clamp(bar.top, 0, static_cast<int>(across));
-        const int bottom = std::clamp(bar.bottom, 0, static_cast<int>(across));
-        if (bar.right <= bar.left || bottom <= top) continue;
+        const int top = std::clamp(v0, 0, static_cast<int>(across));
+        const int bottom = std::clamp(v1, 0, static_cast<int>(across));
+        if (u1 <= u0 || bottom <= top) return;
         int x0, y0, x1, y1;
-        turn.Map(static_cast<int>(start + bar.left * module), top, x0, y0);
-        turn.Map(static_cast<int>(start + bar.right * module), bottom, x1, y1);
+        turn.Map(static_cast<int>(u0), top, x0, y0);
+        turn.Map(static_cast<int>(u1), bottom, x1, y1);
         picture.bars.push_back(
             {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    };
+    for (const SymbolShape::Bar &bar : shape.bars)
+        add(start + bar.left * module, bar.top + bearer, start + bar.right * module,
+            bar.bottom + bearer);
+    if (bearer > 0) {
+        const int64_t outerStart = offset, outerEnd = offset + 2 * side + module * total;
+        add(outerStart, barsTop, outerEnd, barsTop + bearer);
+        add(outerStart, barsBottom + bearer, outerEnd, barsBottom + 2 * bearer);
+        if (side > 0) {
+            add(outerStart, barsTop, outerStart + side, barsBottom + 2 * bearer);
+            add(outerEnd - side, barsTop, outerEnd, barsBottom + 2 * bearer);
+        }
     }
     picture.texts.reserve(shape.labels.size());
     for (const SymbolShape::Label &label : shape.labels) {
         int x, y;
-        turn.Map(static_cast<int>(start + static_cast<int64_t>(label.along) * module), label.across,
-                 x, y);
+        turn.Map(static_cast<int>(start + static_cast<int64_t>(label.along) * module),
+                 moved(label.across), x, y);
         picture.texts.push_back({x, y, label.anchorTop, label.text});
     }
     return BAR_OK;

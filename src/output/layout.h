@@ -39,6 +39,10 @@ struct Frame {
     int quietLeft = BAR_QUIET_STANDARD, quietRight = BAR_QUIET_STANDARD;
     int orientation = 0;
     int align = BAR_ALIGN_CENTER;
+    int bearer = 0;            // bearer bars' thickness in device units; 0: none
+    bool bearerFrame = false;  // a frame round the quiet zones, not two bars
+    // Across the symbol itself, inside the bearer bars.
+    int SymbolAcross() const { return across - 2 * bearer; }
 };
 
 // The largest picture side and the most pixels a picture may have.
@@ -46,6 +50,7 @@ constexpr int kLargestSide = 32767;
 constexpr long long kMostPixels = 1ll << 28;
 constexpr int kLargestResolution = 100000;
 constexpr int kLargestQuietZone = 10000;
+constexpr int kLargestBearer = 10000;  // hundredths of a millimetre
 
 // BAR_OK, or BAR_ERR_OPTIONS when an option is out of its range.
 int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &frame);

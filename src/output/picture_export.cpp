@@ -12,12 +12,15 @@
 #include "output/writers.h"
 #include "windows/atomic_file.h"
 
-// The options' layout is part of the interface: 56 bytes with 32-bit
-// pointers, 64 with 64-bit ones, the face pointer last.
+// The options' layout is part of the interface: the first version 56
+// bytes with 32-bit pointers, 64 with 64-bit ones, the face pointer last;
+// the second adds the line of text and the bearer bars.
 #if UINTPTR_MAX > 0xFFFFFFFFu
-static_assert(sizeof(BarPictureOptions) == 64 && offsetof(BarPictureOptions, lpszFace) == 56);
+static_assert(BAR_PICTURE_OPTIONS_SIZE_1 == 64 && offsetof(BarPictureOptions, lpszFace) == 56 &&
+              sizeof(BarPictureOptions) == 80);
 #else
-static_assert(sizeof(BarPictureOptions) == 60 && offsetof(BarPictureOptions, lpszFace) == 56);
+static_assert(BAR_PICTURE_OPTIONS_SIZE_1 == 60 && offsetof(BarPictureOptions, lpszFace) == 56 &&
+              sizeof(BarPictureOptions) == 72);
 #endif
 
 namespace {
@@ -26,7 +29,7 @@ using namespace qmoutput;
 
 // The record of the symbol at the frame's height across, as its shape.
 int ShapeOf(BarParams &params, const Frame &frame, SymbolShape &shape) {
-    BarSymbol *symbol = BarToSymbol(&params, frame.across, frame.textHeight);
+    BarSymbol *symbol = BarToSymbol(&params, frame.SymbolAcross(), frame.textHeight);
     if (symbol == nullptr) return BAR_ERR_DRAW;
     int result = BAR_OK;
     try {
@@ -61,10 +64,24 @@ std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
     return {};
 }
 
-bool Valid(const BarPictureOptions *options) {
-    return options != nullptr && options->dwStructSize == sizeof(BarPictureOptions) &&
-           (options->dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options->dwFormat >= BAR_PICTURE_PNG &&
-           options->dwFormat <= BAR_PICTURE_EPS;
+// The options of either version, the later fields of the first at their
+// defaults; false when they are malformed.
+bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
+    if (given == nullptr) return false;
+    const uint32_t size = given->dwStructSize;
+    if (size != BAR_PICTURE_OPTIONS_SIZE && size != BAR_PICTURE_OPTIONS_SIZE_1) return false;
+    BarPictureDefaults(&options);
+    std::memcpy(&options, given, size);
+    return (options.dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options.dwFormat >= BAR_PICTURE_PNG &&
+           options.dwFormat <= BAR_PICTURE_EPS;
+}
+
+// The caller's line in place of the symbol's texts, where the first stood.
+void ReplaceTexts(SymbolShape &shape, const char *line) {
+    if (line == nullptr || shape.labels.empty()) return;
+    SymbolShape::Label first = shape.labels.front();
+    first.text = line;
+    shape.labels.assign(1, first);
 }
 
 // The picture's bytes, or why there are none. May throw std::bad_alloc.
@@ -75,6 +92,7 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     SymbolShape shape;
     result = ShapeOf(params, frame, shape);
     if (result != BAR_OK) return result;
+    ReplaceTexts(shape, options.lpszHumanReadable);
     Picture picture;
     result = LayOut(shape, frame, picture);
     if (result != BAR_OK) return result;
@@ -94,9 +112,10 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
 }
 
 int RenderCaught(const BarPictureOptions *options, BarParams *params, std::string &out) {
-    if (!Valid(options) || params == nullptr) return BAR_ERR_OPTIONS;
+    BarPictureOptions complete;
+    if (!Complete(options, complete) || params == nullptr) return BAR_ERR_OPTIONS;
     try {
-        return Render(*options, *params, out);
+        return Render(complete, *params, out);
     } catch (const std::bad_alloc &) {
         return BAR_ERR_RESOURCE;
     } catch (...) {
@@ -125,6 +144,7 @@ extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOpt
     lpOptions->nQuietRight = BAR_QUIET_STANDARD;
     lpOptions->dwForeground = BAR_OPAQUE(0x000000u);
     lpOptions->dwBackground = BAR_OPAQUE(0xFFFFFFu);
+    lpOptions->dwBearer = BAR_BEARER_BARS;
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,

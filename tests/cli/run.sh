@@ -605,6 +605,52 @@ queries)
             fail "${option} is not in the manual page"
     done
     ;;
+gs1)
+    # Element strings drawn in every picture format and read back by zbar,
+    # FNC1 between fields as the group separator.
+    gs=$'\x1d'
+    for format in png svg eps; do
+        expect_decoded "CODE-128:01095011015300031726123110ABC123" "a.${format}" \
+            -t gs1-128 '(01)09501101530003(17)261231(10)ABC123'
+        expect_decoded "CODE-128:10AB(1)${gs}0109501101530003" "b.${format}" \
+            -t ean128 '[10]AB(1)[01]09501101530003'
+    done
+    # The printed line, not the encoded bytes.
+    expect 0 '' -o a.svg -t gs1-128 '(10)ABC123(01)09501101530003'
+    grep -q '>(10) ABC123 (01) 09501101530003<' a.svg && pass || fail "GS1 line: $(grep -o '<text[^<]*<' a.svg)"
+    # -t ean128 encodes any other text as given.
+    expect_decoded "CODE-128:0101234567890128" c.png -t ean128 0101234567890128
+    while IFS='|' read -r elements message; do
+        expect 1 "^quillmark: cannot encode \"\\${elements:0:1}?.*\": ${message}\$" \
+            -o r.png -t gs1-128 "${elements}"
+        [ -e r.png ] && fail "a refused element string left r.png"
+    done <<'TABLE'
+(01)09501101530004|GS1 \(01\): the check digit '4' is wrong, the right one is '3'
+(17)261331|GS1 \(17\): 261331 is not a date \(YYMMDD\)
+(10)ABCDEFGHIJKLMNOPQRSTU|GS1 \(10\): at most 20 characters, this has 21
+(99999)1|GS1: unknown application identifier \(99999\)
+0109501101530003|GS1: an element string starts with an application identifier in brackets, such as \(01\)
+TABLE
+    expect 64 'GS1-128 is drawn in PNG, SVG and EPS only' -o a.bmp -t gs1-128 '(01)09501101530003'
+
+    # ITF-14: the check digit added or checked, bearer bars or a frame, in
+    # every format.
+    for format in png svg eps; do
+        for bearer in bars frame none; do
+            expect_decoded "I2/5:09501101530003" "i-${bearer}.${format}" -t itf14 \
+                --bearer "${bearer}" 0950110153000
+        done
+    done
+    # 0.635 mm modules, 8 pixels at 300 dpi: 10 + 135 + 10 modules (start
+    # 4, seven pairs of 18, stop 5 with wide elements of 3); a frame adds
+    # two sides of twice the module (16 pixels).
+    expect_size 1240x236 s.png -t itf14 --bearer bars 09501101530003
+    expect_size 1272x236 f.png -t itf14 --bearer frame 09501101530003
+    expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
+    expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
+    expect 64 'ITF-14 is drawn in PNG, SVG and EPS only' -o r.wmf -t itf14 09501101530003
+    expect 64 '--bearer takes bars, frame or none' -o r.png -t itf14 --bearer box 09501101530003
+    ;;
 *)
     echo "unknown group ${group}"
     exit 2

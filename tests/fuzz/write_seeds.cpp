@@ -146,5 +146,11 @@ int main(int argc, char **argv) {
     int n = 0;
     for (const char *text : kConversions)
         Write(root / "isbn_ean", std::to_string(n++) + ".seed", text);
+    n = 0;
+    for (const char *text :
+         {"(01)09501101530003(17)261231(10)ABC123", "[21]A(1)B[00]095011010000000018",
+          "(3922)12345(7007)240101240131", "(01)09501101530004", "(17)261331", "(99999)1",
+          "(8003)09501101530003SN-1(91)x"})
+        Write(root / "gs1", std::to_string(n++) + ".seed", text);
     return refused == 0 ? 0 : 1;
 }

@@ -62,4 +62,19 @@ std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &opt
     return Read(image, hints, true);
 }
 
+std::vector<Decoded> DecodeZXingGs1(const Image &image) {
+    bool known = false;
+    const ZXing::DecodeHints hints = ThoroughHints("Code128", &known);
+    std::vector<Decoded> out;
+    if (image.pixels.empty()) return out;
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height,
+                                ZXing::ImageFormat::Lum);
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid()) continue;
+        const bool gs1 = result.contentType() == ZXing::ContentType::GS1;
+        out.push_back({gs1 ? "GS1" : "Code128", result.symbologyIdentifier() + result.text()});
+    }
+    return out;
+}
+
 }  // namespace qmtest

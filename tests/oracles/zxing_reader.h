@@ -21,4 +21,10 @@ struct ZXingOptions {
 // lines through the same symbol can come back more than once).
 std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &options);
 
+// Code 128 read as GS1: each reading's format is "GS1" when ZXing takes its
+// content for GS1 data (else "Code128"), and its text the symbology
+// identifier ("]C1" after a leading FNC1) followed by the data, each later
+// FNC1 as the group separator 0x1D.
+std::vector<Decoded> DecodeZXingGs1(const Image &image);
+
 }  // namespace qmtest

@@ -165,6 +165,8 @@ struct Host {
     char ean[19] = {};
     char isbn[15] = {};
     char why[128] = {};
+    char gs1Data[BAR_GS1_DATA_SIZE] = {};
+    char gs1Text[BAR_GS1_TEXT_SIZE] = {};
     std::string wmf;
     std::string bmp;
     std::string png;
@@ -470,6 +472,26 @@ const Export kExports[] = {
          return uintptr_t{0};
      },
      [](uintptr_t, Host &) { return true; }},
+    // A GTIN and a batch: no separator after the GTIN, the batch last.
+    {"BarGs1Encode", 28, 20000,
+     [](Host &h) {
+         return Words{Word("(01)09501101530003(10)AB1"),
+                      Word(h.gs1Data),
+                      sizeof h.gs1Data,
+                      Word(h.gs1Text),
+                      sizeof h.gs1Text,
+                      Word(h.why),
+                      sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarGs1Encode)>(f)(
+             "(01)09501101530003(10)AB1", h.gs1Data, sizeof h.gs1Data, h.gs1Text, sizeof h.gs1Text,
+             h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 21 && std::strcmp(h.gs1Data, "010950110153000310AB1") == 0 &&
+                std::strcmp(h.gs1Text, "(01) 09501101530003 (10) AB1") == 0;
+     }},
     // Without a display the clipboard may refuse the picture; the result is
     // still the drawing's.
     {"BarToClipboard", 16, 20,

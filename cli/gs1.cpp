@@ -1,0 +1,70 @@
+#include "gs1.h"
+
+#include <algorithm>
+
+#include "exit_codes.h"
+
+namespace qm {
+
+namespace {
+
+bool AllDigits(const std::string &text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The GS1 modulo-10 check digit of the digits: weights 3 and 1 from the right.
+char CheckDigit(const std::string &digits) {
+    int sum = 0, weight = 3;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        sum += weight * (*it - '0');
+        weight = 4 - weight;
+    }
+    return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+Result Gtin14(const std::string &text, Prepared &prepared) {
+    if (!AllDigits(text) || (text.size() != 13 && text.size() != 14))
+        return {kNotEncodable, "cannot encode \"" + text +
+                                   "\": ITF-14 takes a GTIN-14 of 13 digits and its check digit "
+                                   "is added, or 14 digits"};
+    const char right = CheckDigit(text.substr(0, 13));
+    if (text.size() == 14 && text[13] != right)
+        return {kNotEncodable, "cannot encode \"" + text + "\": ITF-14: the check digit '" +
+                                   text.substr(13) + "' is wrong, the right one is '" + right +
+                                   "'"};
+    prepared.text = text.substr(0, 13) + right;
+    prepared.itf14 = true;
+    return {};
+}
+
+}  // namespace
+
+Result Prepare(const Options &options, const std::string &text, Prepared &prepared) {
+    prepared = Prepared{text, {}, false};
+    // -t ean128 takes element strings too when the text starts with one.
+    const bool elements = options.mask == BAR_EAN128 &&
+                          (options.gs1 || text.rfind('(', 0) == 0 || text.rfind('[', 0) == 0);
+    if (options.itf14 && options.mask == BAR_2OF5_INTERLEAVED) return Gtin14(text, prepared);
+    if (!elements) return {};
+    char data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+    const int result =
+        BarGs1Encode(text.c_str(), data, sizeof data, human, sizeof human, reason, sizeof reason);
+    if (result <= 0) return {kNotEncodable, "cannot encode \"" + text + "\": " + reason};
+    prepared.text = data;
+    prepared.humanReadable = human;
+    return {};
+}
+
+void ApplyItf14(const Options &options, Layout &layout) {
+    // GS1: quiet zones of at least ten modules, bearer bars at least twice
+    // the narrow bar.
+    if (layout.quietLeft == BAR_QUIET_STANDARD) layout.quietLeft = 10;
+    if (layout.quietRight == BAR_QUIET_STANDARD) layout.quietRight = 10;
+    if (options.bearer == Options::Bearer::kNone) return;
+    layout.bearerModules = 2 * std::max(layout.narrow, 1);
+    layout.bearerStyle =
+        options.bearer == Options::Bearer::kFrame ? BAR_BEARER_FRAME : BAR_BEARER_BARS;
+}
+
+}  // namespace qm

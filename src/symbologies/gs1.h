@@ -1,0 +1,27 @@
+// GS1 element strings: application identifiers with their data, written
+// "(01)09501101530003(17)261231" or "[01]09501101530003[17]261231", checked
+// against the identifiers' lengths, character sets and rules, and turned
+// into the text of an EAN 128 symbol and the line printed under it.
+#pragma once
+
+#include <string>
+
+namespace qmgs1 {
+
+// The EAN 128 row's text asks for FNC1 with this byte; the row itself
+// puts the leading one after the start character.
+constexpr char kFnc1 = static_cast<char>(134);
+
+// GS1's limit on the data characters of one symbol, separators included.
+constexpr int kMostCharacters = 48;
+
+struct Encoded {
+    std::string data;   // application identifiers and data, FNC1 between fields
+    std::string human;  // "(01) 09501101530003 (17) 261231"
+    std::string why;    // empty when accepted; else one English sentence
+};
+
+// Never throws but std::bad_alloc.
+Encoded Encode(const char *elementString);
+
+}  // namespace qmgs1

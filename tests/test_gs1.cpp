@@ -1,0 +1,154 @@
+// GS1 element strings: what BarGs1Encode accepts, the EAN 128 text and the
+// printed line it makes, and the sentence for each rule a string breaks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "quillmark.h"
+
+namespace {
+
+struct Encoded {
+    int result;
+    std::string data, human, reason;
+};
+
+Encoded Encode(const char *elements) {
+    char data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+    const int result =
+        BarGs1Encode(elements, data, sizeof data, human, sizeof human, reason, sizeof reason);
+    return {result, data, human, reason};
+}
+
+const std::string kFnc1(1, static_cast<char>(134));
+
+TEST(Gs1, AcceptedElementStrings) {
+    struct Case {
+        const char *elements;
+        std::string data, human;
+    };
+    const Case cases[] = {
+        // Fixed-length fields of the predefined pairs need no FNC1; the
+        // variable batch is last.
+        {"(01)09501101530003(17)261231(10)ABC123", "01095011015300031726123110ABC123",
+         "(01) 09501101530003 (17) 261231 (10) ABC123"},
+        // A variable field before another takes FNC1.
+        {"(10)ABC123(01)09501101530003", "10ABC123" + kFnc1 + "0109501101530003",
+         "(10) ABC123 (01) 09501101530003"},
+        // Square brackets: the data may hold parentheses.
+        {"[21]A(1)B[00]095011010000000018", "21A(1)B" + kFnc1 + "00095011010000000018",
+         "(21) A(1)B (00) 095011010000000018"},
+        // A fixed length outside the predefined pairs still takes FNC1.
+        {"(422)276(3103)001250", "422276" + kFnc1 + "3103001250", "(422) 276 (3103) 001250"},
+        // Day 00 stands for the month in a best-before date; a leap day.
+        {"(15)261200(11)240229",
+         "15261200"
+         "11240229",
+         "(15) 261200 (11) 240229"},
+        // Two parts: a GLN-checked 13 digits, then an optional serial.
+        {"(253)9501101020917ABC", "2539501101020917ABC", "(253) 9501101020917ABC"},
+        {"(414)9501101020917(8020)X",
+         "4149501101020917"
+         "8020X",
+         "(414) 9501101020917 (8020) X"},
+        {"(3922)12345(7007)240101240131", "392212345" + kFnc1 + "7007240101240131",
+         "(3922) 12345 (7007) 240101240131"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.elements);
+        const Encoded e = Encode(c.elements);
+        EXPECT_EQ(e.result, static_cast<int>(c.data.size()));
+        EXPECT_EQ(e.data, c.data);
+        EXPECT_EQ(e.human, c.human);
+        EXPECT_EQ(e.reason, "");
+    }
+}
+
+TEST(Gs1, RefusedElementStringsNameTheIdentifierAndTheRule) {
+    struct Case {
+        const char *elements, *reason;
+    };
+    const Case cases[] = {
+        {"(01)09501101530004", "GS1 (01): the check digit '4' is wrong, the right one is '3'"},
+        {"(00)095011010000000017", "GS1 (00): the check digit '7' is wrong, the right one is '8'"},
+        {"(410)9501101020918", "GS1 (410): the check digit '8' is wrong, the right one is '7'"},
+        {"(17)261331", "GS1 (17): 261331 is not a date (YYMMDD)"},
+        {"(17)250229", "GS1 (17): 250229 is not a date (YYMMDD)"},
+        {"(7006)240100", "GS1 (7006): 240100 is not a date (YYMMDD)"},
+        {"(10)ABCDEFGHIJKLMNOPQRSTU", "GS1 (10): at most 20 characters, this has 21"},
+        {"(01)0950110153000", "GS1 (01): 14 digits, this has 13"},
+        {"(10)", "GS1 (10): at least 1 character, this has 0"},
+        {"(422)", "GS1 (422): 3 digits, this has 0"},
+        {"(01)0950110153000A", "GS1 (01): 'A' at 14 is not a digit"},
+        {"(10)AB#1", "GS1 (10): '#' at 3 is not one of GS1's 82 characters"},
+        {"(8010)ab", "GS1 (8010): 'a' at 1 is not one of GS1's 39 characters"},
+        {"(99999)1", "GS1: unknown application identifier (99999)"},
+        {"(14)261231", "GS1: unknown application identifier (14)"},
+        {"(3106)000001", "GS1: unknown application identifier (3106)"},
+        {"[01]09501101530003(10)X", "GS1 (01): 14 digits, this has 19"},
+        {"(0109501101530003", "GS1: the application identifier after '(' has no ')'"},
+        {"0109501101530003",
+         "GS1: an element string starts with an application identifier "
+         "in brackets, such as (01)"},
+        {"", "GS1: the element string is empty"},
+        {"(91)123456789012345678901234567890(92)12345678901234",
+         "GS1: at most 48 characters in one symbol, separators included, this has 49"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.elements);
+        const Encoded e = Encode(c.elements);
+        EXPECT_EQ(e.result, 0);
+        EXPECT_EQ(e.reason, c.reason);
+        EXPECT_EQ(e.data, "");
+        EXPECT_EQ(e.human, "");
+    }
+}
+
+TEST(Gs1, BuffersTooSmallOrMissingAreFailures) {
+    char data[BAR_GS1_DATA_SIZE], human[8], reason[16];
+    EXPECT_EQ(BarGs1Encode("(01)09501101530003", data, sizeof data, human, sizeof human, reason,
+                           sizeof reason),
+              -1);
+    EXPECT_STREQ(data, "");
+    EXPECT_STREQ(human, "");
+    // The sentence is cut to the buffer, zero-terminated.
+    EXPECT_EQ(std::strlen(reason), sizeof reason - 1);
+    EXPECT_EQ(BarGs1Encode("(01)09501101530003", nullptr, 0, human, sizeof human, nullptr, 0), -1);
+    EXPECT_EQ(BarGs1Encode(nullptr, data, sizeof data, human, sizeof human, nullptr, 0), 0);
+    // The data is written whole with its terminator, or not at all.
+    char exact[17];
+    char line[BAR_GS1_TEXT_SIZE];
+    EXPECT_EQ(
+        BarGs1Encode("(01)09501101530003", exact, sizeof exact, line, sizeof line, nullptr, 0), 16);
+    EXPECT_EQ(
+        BarGs1Encode("(01)09501101530003", exact, sizeof exact - 1, line, sizeof line, nullptr, 0),
+        -1);
+}
+
+// The line replaces the symbol's texts in the picture; the FNC1 bytes of
+// the data are never drawn.
+TEST(Gs1, PictureShowsTheLineNotTheData) {
+    char data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE];
+    ASSERT_GT(BarGs1Encode("(10)ABC123(01)09501101530003", data, sizeof data, human, sizeof human,
+                           nullptr, 0),
+              0);
+    BarParams params{};
+    params.dwStructSize = BAR_PARAMS_SIZE;
+    params.lpszText = data;
+    params.dwTypeMask = BAR_EAN128;
+    params.nTextPos = BAR_TEXT_DEFAULT;
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    options.dwFormat = BAR_PICTURE_SVG;
+    options.lpszHumanReadable = human;
+    void *bytes = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(BarToPictureMemory(&bytes, &size, &options, &params), BAR_OK);
+    const std::string svg(static_cast<const char *>(bytes), size);
+    BarFreeMemory(bytes);
+    EXPECT_NE(svg.find(">(10) ABC123 (01) 09501101530003<"), std::string::npos);
+    EXPECT_EQ(svg.find("10ABC123"), std::string::npos);
+}
+
+}  // namespace
