@@ -11,11 +11,14 @@ const PARAMS = {
     orientation: 24, align: 28, addCheck: 32, textPos: 36, fillBackground: 40,
     color: 44, addonTextPos: 48,
 };
-const OPTIONS_SIZE = 60; // BarPictureOptions
+// BarPictureOptions in its second version, which BarPictureDefaults fills
+// whole: bind() refuses a library whose options are of another size.
+const OPTIONS_SIZE = 72;
 const OPTIONS = {
     structSize: 0, format: 4, resolution: 8, moduleWidth: 12, height: 16, cxSize: 20,
     cySize: 24, quietLeft: 28, quietRight: 32, textHeight: 36, foreground: 40,
-    background: 44, monochrome: 48, reserved: 52, face: 56,
+    background: 44, monochrome: 48, flags: 52, face: 56, humanReadable: 60, bearer: 64,
+    bearerStyle: 68,
 };
 const SYMBOL = {
     type: 4, width: 8, height: 12, textHeight: 16, leadingBlank: 20, trailingBlank: 24,
@@ -96,6 +99,16 @@ export function bind(wasm) {
     // The views are made anew when memory has grown.
     const u8 = () => wasm.HEAPU8;
     const i32 = () => wasm.HEAP32;
+    {
+        // The options as this library fills them, in room to spare.
+        const probe = lib.alloc(4 * OPTIONS_SIZE);
+        if (probe === 0) throw new Error('quillmark: the library ran out of memory');
+        lib.pictureDefaults(probe);
+        const size = i32()[probe >> 2] >>> 0;
+        lib.free(probe);
+        if (size !== OPTIONS_SIZE)
+            throw new Error(`quillmark: the library's picture options are ${size} bytes, this package knows ${OPTIONS_SIZE}`);
+    }
     const cString = (ptr) => {
         if (ptr === 0) return null;
         const heap = u8();
