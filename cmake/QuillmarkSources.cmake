@@ -46,6 +46,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/text_encoding.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
+  src/output/pdf_writer.cpp
   src/output/png_writer.cpp
   src/output/raster.cpp)
 # In a core-only build, in place of the raster and the files.

@@ -1,5 +1,5 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
-// one symbol as a PNG, SVG or EPS picture, laid out from the library's own
+// one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's own
 // record of it and written to a file or to memory.
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +64,7 @@ std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
 bool Valid(const BarPictureOptions *options) {
     return options != nullptr && options->dwStructSize == sizeof(BarPictureOptions) &&
            (options->dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options->dwFormat >= BAR_PICTURE_PNG &&
-           options->dwFormat <= BAR_PICTURE_EPS;
+           options->dwFormat <= BAR_PICTURE_PDF;
 }
 
 // The picture's bytes, or why there are none. May throw std::bad_alloc.
@@ -85,6 +85,7 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     switch (options.dwFormat) {
         case BAR_PICTURE_SVG: WriteSvg(picture, out); return BAR_OK;
         case BAR_PICTURE_EPS: WriteEps(picture, out); return BAR_OK;
+        case BAR_PICTURE_PDF: return WritePdf(picture, out);
         default: {
             Bilevel raster;
             result = Rasterise(picture, raster);
