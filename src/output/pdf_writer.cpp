@@ -302,8 +302,10 @@ int WritePdf(const Picture &picture, std::string &out) {
         std::string name;
         AppendName(face.name, name);
         pdf.Object();
-        bytes += "<< /Type /Font /Subtype /TrueType /BaseFont " + name +
-                 " /FirstChar 32 /LastChar 255 /Widths [";
+        // An OpenType font program with CFF outlines is a Type 1 font's.
+        bytes += std::string("<< /Type /Font /Subtype ") +
+                 (face.program == FontProgram::TrueType ? "/TrueType" : "/Type1") + " /BaseFont " +
+                 name + " /FirstChar 32 /LastChar 255 /Widths [";
         for (unsigned c = kFirstChar; c <= kLastChar; ++c) {
             bytes += std::to_string(face.widths[c - kFirstChar]);
             bytes += c % 16 == 15 ? '\n' : ' ';
