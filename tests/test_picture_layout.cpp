@@ -332,9 +332,11 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     BarPictureOptions wrong = o;
     wrong.dwStructSize = sizeof(BarPictureOptions) - 4;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
-    wrong = o;
-    wrong.dwFormat = 4;
-    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    for (const uint32_t format : {0u, BAR_PICTURE_PDF + 1u}) {
+        wrong = o;
+        wrong.dwFormat = format;
+        EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    }
     wrong = o;
     wrong.dwFlags = 2;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
