@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -405,6 +406,45 @@ TEST(PlatformText, AFaceOrGlyphNotLoadedFailsTheTextAndIsNotKept) {
         }
         EXPECT_TRUE(failedThere);
     }
+}
+
+// Every fault point on a PDF's way to its face's file, advances and
+// metrics, the face already loaded, fails the picture as a resource failure
+// with nothing handed out, and the call after makes the same bytes.
+TEST(PlatformText, AFaceNotHadForAPdfFailsItAndIsForgotten) {
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    o.dwFormat = BAR_PICTURE_PDF;
+    o.lpszFace = "Liberation Sans";
+    auto make = [&](std::string *bytes) {
+        void *data = reinterpret_cast<void *>(1);
+        size_t size = 1;
+        const int result = BarToPictureMemory(&data, &size, &o, &p);
+        if (result == BAR_OK) *bytes = std::string(static_cast<const char *>(data), size);
+        EXPECT_TRUE(result == BAR_OK || (data == nullptr && size == 0));
+        BarFreeMemory(result == BAR_OK ? data : nullptr);
+        return result;
+    };
+    qmplatform::ForgetFaces();
+    std::string good;
+    ASSERT_EQ(make(&good), BAR_OK);
+    std::set<std::string> failed;
+    for (long k = 1; k < 200; ++k) {
+        qmplatform::FailAt(k);
+        std::string bytes;
+        const int result = make(&bytes);
+        const char *point = qmplatform::FailedPoint();
+        qmplatform::FailAt(0);
+        if (point == nullptr) break;  // past the last point
+        SCOPED_TRACE(point);
+        failed.insert(point);
+        EXPECT_EQ(result, BAR_ERR_RESOURCE);
+        ASSERT_EQ(make(&bytes), BAR_OK);
+        EXPECT_TRUE(bytes == good);
+    }
+    EXPECT_EQ(failed.count("a font's data"), 1u);
+    EXPECT_EQ(failed.count("a GDI object"), 1u);
 }
 
 // Many pictures at once on several threads share the faces safely.

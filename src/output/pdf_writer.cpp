@@ -101,6 +101,10 @@ int LoadFace(const std::string &requested, Face &face) {
     face.descent = metrics.tmDescent;
     face.widest = metrics.tmMaxCharWidth;
 
+    // A face of a collection: Windows hands out its own tables with offsets
+    // into the whole collection, which no simple font can embed.
+    constexpr DWORD kCollection = 0x66637474;  // "ttcf" in memory order
+    if (GetFontData(dc, kCollection, 0, nullptr, 0) != GDI_ERROR) return BAR_ERR_RESOURCE;
     const DWORD size = GetFontData(dc, 0, 0, nullptr, 0);
     if (size == GDI_ERROR || size < 4) return BAR_ERR_RESOURCE;
     face.file.resize(size);
