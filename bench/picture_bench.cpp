@@ -132,6 +132,8 @@ void RegisterPictureBenchmarks() {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PictureMemory/EPS/EAN-13", Memory, DWORD{BAR_PICTURE_EPS})
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PictureMemory/PDF/EAN-13", Memory, DWORD{BAR_PICTURE_PDF})
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PictureFile/PNG/EAN-13", File, DWORD{BAR_PICTURE_PNG}, ".png")
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PictureLabels/PNG/EAN-13x10000", PngLabels)

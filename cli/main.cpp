@@ -1,4 +1,4 @@
-// quillmark: draws barcodes into PNG, SVG, EPS, BMP and WMF files, one from
+// quillmark: draws barcodes into PNG, SVG, EPS, PDF, BMP and WMF files, one from
 // the command line or one per line of a list.
 #include <cerrno>
 #include <cmath>
@@ -208,14 +208,17 @@ Result ToFile(const Layout &layout, const std::string &format, const std::string
 }
 
 uint32_t PictureFormat(const std::string &format) {
-    return format == "svg" ? BAR_PICTURE_SVG : format == "eps" ? BAR_PICTURE_EPS : BAR_PICTURE_PNG;
+    return format == "svg"   ? BAR_PICTURE_SVG
+           : format == "eps" ? BAR_PICTURE_EPS
+           : format == "pdf" ? BAR_PICTURE_PDF
+                             : BAR_PICTURE_PNG;
 }
 
 struct MemoryFree {
     void operator()(void *data) const { BarFreeMemory(data); }
 };
 
-// PNG, SVG and EPS: the library's picture, into the file or, for "-",
+// PNG, SVG, EPS and PDF: the library's picture, into the file or, for "-",
 // through memory to standard output.
 Result ToPicture(const Layout &layout, const std::string &format, const std::string &path) {
     if (NeedsPlan(layout)) {

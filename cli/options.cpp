@@ -157,18 +157,18 @@ using S = const std::string &;
 constexpr OptionSpec kOptions[] = {
     {"Output", "output", 'o', "FILE",
      "the file (default barcode.png, or barcode.FORMAT with\n"
-     "--format): .png, .svg, .eps, .bmp or .wmf; - writes to\n"
+     "--format): .png, .svg, .eps, .pdf, .bmp or .wmf; - writes to\n"
      "standard output (SVG unless --format)",
      [](R &r, S option, S v) {
          if (v.empty()) throw UsageError(option + " needs a file name");
          r.o.output = v;
      }},
-    {nullptr, "format", 0, "F", "png, svg, eps, bmp or wmf, whatever the file is called",
+    {nullptr, "format", 0, "F", "png, svg, eps, pdf, bmp or wmf, whatever the file is called",
      [](R &r, S, S v) {
          r.o.format = Lower(v);
          if (r.o.format != "png" && r.o.format != "svg" && r.o.format != "eps" &&
-             r.o.format != "bmp" && r.o.format != "wmf")
-             throw UsageError("--format takes png, svg, eps, bmp or wmf");
+             r.o.format != "pdf" && r.o.format != "bmp" && r.o.format != "wmf")
+             throw UsageError("--format takes png, svg, eps, pdf, bmp or wmf");
      }},
     {nullptr, "mono", 0, nullptr, "PNG of black and white grey (default the colours)",
      [](R &r, S, S) { r.o.layout.mono = true; }},
@@ -420,11 +420,11 @@ std::string FormatFor(const Options &options, const std::string &path) {
         dot == std::string::npos || (slash != std::string::npos && dot < slash)
             ? std::string()
             : Lower(path.substr(dot + 1));
-    if (extension == "png" || extension == "svg" || extension == "eps" || extension == "bmp" ||
-        extension == "wmf")
+    if (extension == "png" || extension == "svg" || extension == "eps" || extension == "pdf" ||
+        extension == "bmp" || extension == "wmf")
         return extension;
     throw UsageError("cannot tell the format of \"" + path +
-                     "\": name it .png, .svg, .eps, .bmp or .wmf, or give --format");
+                     "\": name it .png, .svg, .eps, .pdf, .bmp or .wmf, or give --format");
 }
 
 std::string HelpText() {

@@ -37,10 +37,11 @@ set(QUILLMARK_WINDOWS_SOURCES
   src/windows/file_export.cpp
   src/windows/gdi_renderer.cpp)
 
-# The picture files, PNG, SVG and EPS: one layout of the symbol's record
-# and a writer per format. Beside the back-ends, whose GDI draws the raster
-# text and whose atomic file writes every file. The vector pictures need
-# neither; the raster needs the GDI and zlib.
+# The picture files, PNG, SVG, EPS and PDF: one layout of the symbol's
+# record and a writer per format. Beside the back-ends, whose GDI draws the
+# raster text and whose atomic file writes every file. SVG and EPS need
+# neither; the raster and the PDF (its face's font file) need the GDI and
+# zlib.
 set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/eps_writer.cpp
   src/output/layout.cpp
@@ -49,6 +50,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/text_encoding.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
+  src/output/pdf_writer.cpp
   src/output/png_writer.cpp
   src/output/raster.cpp)
 # In a core-only build, in place of the raster and the files.

@@ -355,7 +355,7 @@ QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cySize, int n
 QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
                                         BarParams *lpParams);
 
-/* Extension: a symbol as a picture file, PNG, SVG or EPS, written to a file
+/* Extension: a symbol as a picture file, PNG, SVG, EPS or PDF, written to a file
  * or to memory. BarPictureDefaults fills the options; a host changes only
  * what it needs. The picture is laid out from the symbol BarToBarDC draws
  * for the block (its text, type mask, element widths, check flag,
@@ -366,7 +366,7 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  *
  * Sizes are physical, in hundredths of a millimetre, as in BarToBmp, unless
  * dwFlags holds BAR_PICTURE_PIXELS; the picture has nResolution pixels (or,
- * in SVG and EPS, units) per inch.
+ * in SVG, EPS and PDF, units) per inch.
  * When cxSize and cySize are 0 the picture follows from the module width:
  * one module is nModuleWidth thousandths of a millimetre rounded to whole
  * pixels (at least one), and the picture is as long as the symbol and its
@@ -387,6 +387,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 #define BAR_PICTURE_PNG 1
 #define BAR_PICTURE_SVG 2
 #define BAR_PICTURE_EPS 3
+/* A PDF page the picture's size, the text's face embedded in it (a TrueType
+ * or OpenType font file, whole); BAR_ERR_RESOURCE when the picture has text
+ * and no face, or no font file of one, is there to embed. */
+#define BAR_PICTURE_PDF 4
 
 /* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
  * options are malformed or out of the limits above. */
@@ -409,12 +413,12 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * the module width in thousandths. bMonochrome makes a PNG of one bit per
  * pixel, each colour black or white by its lightness. lpszFace names the
  * text's face; null takes lpLogFont's face name, and no name (null or
- * empty) gives "Courier New" in PNG, monospace in SVG and Courier in EPS.
- * EPS draws every colour opaque, and the ground not at all when it is
- * wholly transparent. */
+ * empty) gives "Courier New" in PNG and PDF, monospace in SVG and Courier in
+ * EPS. EPS and PDF draw every colour opaque, and the ground not at all when
+ * it is wholly transparent. */
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* sizeof(BarPictureOptions) */
-    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG or _EPS; PNG */
+    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */
     int32_t nResolution;   /* pixels per inch; 300 */
     int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
     int32_t nHeight;       /* across, text included, likewise; 2000 */

@@ -1,6 +1,7 @@
-// BarToPicture and BarToPictureMemory: PNG, SVG and EPS read back by real
-// readers (the PNG as it is, the SVG drawn by librsvg, the EPS by
-// Ghostscript, the results decoded by zbar and ZXing), measured in pixels,
+// BarToPicture and BarToPictureMemory: PNG, SVG, EPS and PDF read back by
+// real readers (the PNG as it is, the SVG drawn by librsvg, the EPS and the
+// PDF by Ghostscript, the results decoded by zbar and ZXing; the PDF's
+// fonts, text and structure read by poppler and qpdf), measured in pixels,
 // and the files against the memory blocks.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -29,6 +30,18 @@
 #ifndef QUILLMARK_XMLLINT
 #define QUILLMARK_XMLLINT ""
 #endif
+#ifndef QUILLMARK_PDFFONTS
+#define QUILLMARK_PDFFONTS ""
+#endif
+#ifndef QUILLMARK_PDFTOTEXT
+#define QUILLMARK_PDFTOTEXT ""
+#endif
+#ifndef QUILLMARK_PDFINFO
+#define QUILLMARK_PDFINFO ""
+#endif
+#ifndef QUILLMARK_QPDF
+#define QUILLMARK_QPDF ""
+#endif
 
 namespace {
 
@@ -47,7 +60,10 @@ BarPictureOptions Options(DWORD format) {
 }
 
 std::string Extension(DWORD format) {
-    return format == BAR_PICTURE_PNG ? "png" : format == BAR_PICTURE_SVG ? "svg" : "eps";
+    return format == BAR_PICTURE_PNG   ? "png"
+           : format == BAR_PICTURE_SVG ? "svg"
+           : format == BAR_PICTURE_EPS ? "eps"
+                                       : "pdf";
 }
 
 // The picture from memory, held to be the same bytes as the file.
@@ -78,8 +94,11 @@ PngFile AsPng(BarPictureOptions o, BarParams p) {
     return png;
 }
 
+// Ghostscript draws the formats that are PostScript's.
+bool Ghostscript(DWORD format) { return format == BAR_PICTURE_EPS || format == BAR_PICTURE_PDF; }
+
 // The picture as a reader draws it at its resolution: the PNG as stored,
-// the SVG through librsvg at its physical size, the EPS through
+// the SVG through librsvg at its physical size, the EPS and the PDF through
 // Ghostscript on a page of the PNG's size in pixels. Invalid when a
 // reader fails.
 PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarParams &p,
@@ -107,15 +126,19 @@ PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarPar
 
 bool ReadersPresent() {
     return std::strlen(QUILLMARK_RSVG_CONVERT) > 0 && std::strlen(QUILLMARK_GS) > 0 &&
-           std::strlen(QUILLMARK_XMLLINT) > 0;
+           std::strlen(QUILLMARK_XMLLINT) > 0 && std::strlen(QUILLMARK_PDFFONTS) > 0 &&
+           std::strlen(QUILLMARK_PDFTOTEXT) > 0 && std::strlen(QUILLMARK_PDFINFO) > 0 &&
+           std::strlen(QUILLMARK_QPDF) > 0;
 }
 
-#define REQUIRE_READERS()                                                             \
-    do {                                                                              \
-        if (!ReadersPresent()) GTEST_SKIP() << "rsvg-convert, gs or xmllint missing"; \
+#define REQUIRE_READERS()                                                                      \
+    do {                                                                                       \
+        if (!ReadersPresent())                                                                 \
+            GTEST_SKIP() << "rsvg-convert, gs, xmllint, pdffonts, pdftotext, pdfinfo or qpdf " \
+                            "missing";                                                         \
     } while (0)
 
-constexpr DWORD kFormats[] = {BAR_PICTURE_PNG, BAR_PICTURE_SVG, BAR_PICTURE_EPS};
+constexpr DWORD kFormats[] = {BAR_PICTURE_PNG, BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF};
 
 bool Dark(const qmtest::Image &image, int x, int y) { return image.At(x, y) < 128; }
 
@@ -269,7 +292,7 @@ TEST(PictureFiles, SizesQuietZonesAndResolutionAreExactInEveryFormat) {
                 }
             // Ghostscript paints every pixel a fill touches: its bars may
             // grow by a pixel.
-            const int slack = format == BAR_PICTURE_EPS ? 1 : 0;
+            const int slack = Ghostscript(format) ? 1 : 0;
             EXPECT_NEAR(first, 11 * c.module, slack);
             EXPECT_NEAR(last + 1, c.width - 7 * c.module, slack);
         }
@@ -317,7 +340,7 @@ TEST(PictureFiles, ColoursAndATransparentGroundInEveryFormat) {
             if (!transparent) {
                 EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b, ground.a}),
                           (std::vector<int>{0, 0, 160, 255}));
-            } else if (format == BAR_PICTURE_EPS) {
+            } else if (Ghostscript(format)) {
                 // Nothing painted: the page's own white.
                 EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b}),
                           (std::vector<int>{255, 255, 255}));
@@ -376,7 +399,7 @@ TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
             ASSERT_TRUE(Dark(image, firstBar, 10));
             const TextInk ink = FindTextInk(image, firstBar);
             // Ghostscript's bars may grow by the pixel a fill touches.
-            ASSERT_NEAR(ink.barsBottom, image.height - 35, format == BAR_PICTURE_EPS ? 1 : 0);
+            ASSERT_NEAR(ink.barsBottom, image.height - 35, Ghostscript(format) ? 1 : 0);
             ASSERT_GE(ink.top, 0) << "no text";
             EXPECT_GT(ink.top, ink.barsBottom);
             EXPECT_LT(ink.bottom, image.height);
@@ -421,6 +444,125 @@ TEST(PictureFiles, TheEpsBoundingBoxHoldsThePictureAndItsInk) {
     EXPECT_GE(x1, 101);
 }
 
+// A reader's answer about the PDF's bytes, written to a file first.
+qmtest::ToolRun ReadPdf(const std::string &tool, const std::string &arguments,
+                        const std::string &bytes, const TempDir &dir,
+                        const std::string &after = "") {
+    const std::string file = dir.File("read.pdf");
+    qmtest::WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return qmtest::RunTool(tool + " " + arguments + " " + Quoted(file) + after + " 2>&1");
+}
+
+// The page's text as pdftotext reads it, in UTF-8.
+std::string TextOf(const std::string &bytes, const TempDir &dir) {
+    return ReadPdf(QUILLMARK_PDFTOTEXT, "-enc UTF-8", bytes, dir, " -").output;
+}
+
+// qpdf finds the file whole: its objects, streams and cross-references.
+void ExpectWellFormedPdf(const std::string &bytes, const TempDir &dir) {
+    const qmtest::ToolRun check = ReadPdf(QUILLMARK_QPDF, "--check", bytes, dir);
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
+        << check.output;
+    EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+}
+
+std::string WithoutSpaces(std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+// The face embedded whole (a TrueType face's font file, an OpenType one's
+// as OpenType), named without spaces, and the text read back as text.
+// "Courier New" is the face a picture without one names.
+TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
+    REQUIRE_READERS();
+    struct Case {
+        const char *face, *shown, *type, *name;
+    } cases[] = {
+        {kFace, "Liberation Sans", "TrueType", "/Liberation#20Sans"},
+        {"Liberation Serif", "Liberation Serif", "TrueType", "/Liberation#20Serif"},
+        {"", "Courier New", "TrueType", "/Courier#20New"},
+        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        BarPictureOptions o = Options(BAR_PICTURE_PDF);
+        o.lpszFace = c.face;
+        const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+        const std::string pdf = Picture(o, p, dir);
+        EXPECT_NE(pdf.find(std::string("/BaseFont ") + c.name + " "), std::string::npos);
+        ExpectWellFormedPdf(pdf, dir);
+        const qmtest::ToolRun fonts = ReadPdf(QUILLMARK_PDFFONTS, "", pdf, dir);
+        ASSERT_EQ(fonts.status, 0) << fonts.output;
+        // One font: its name, type, encoding, embedded, not a subset.
+        const size_t line = fonts.output.find(std::string(c.shown) + "  ");
+        ASSERT_NE(line, std::string::npos) << fonts.output;
+        const std::string row = fonts.output.substr(line, fonts.output.find('\n', line) - line);
+        EXPECT_NE(row.find(c.type), std::string::npos) << row;
+        EXPECT_NE(row.find("WinAnsi          yes no "), std::string::npos) << row;
+        EXPECT_EQ(std::count(fonts.output.begin(), fonts.output.end(), '\n'), 3) << fonts.output;
+        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), "5901234123457");
+        // Drawn by Ghostscript in that face and decoded.
+        const PngFile drawn = Drawn(pdf, o, p, dir);
+        ASSERT_TRUE(drawn.valid) << drawn.error;
+        const auto zb = qmtest::DecodeZbar(drawn.Grey(), "EAN-13");
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].text, "5901234123457");
+    }
+}
+
+// The page is the picture's size in points, as the EPS bounding box has
+// it: 452 by 236 pixels at 300 per inch, 226 by 120 at 203.
+TEST(PictureFiles, ThePdfPageIsThePicturesSizeInPoints) {
+    REQUIRE_READERS();
+    struct Case {
+        int resolution, moduleWidth, height;
+        const char *mediaBox, *pageSize;
+    } cases[] = {
+        {300, 330, 2000, "/MediaBox [0 0 108.4800 56.6400]", "108.48 x 56.64 pts"},
+        {203, 250, 1500, "/MediaBox [0 0 80.1576 42.5616]", "80.1576 x 42.5616 pts"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resolution);
+        TempDir dir;
+        BarPictureOptions o = Options(BAR_PICTURE_PDF);
+        o.nResolution = c.resolution;
+        o.nModuleWidth = c.moduleWidth;
+        o.nHeight = c.height;
+        const std::string pdf = Picture(o, qmtest::ParamsFor("5901234123457", BAR_EAN13), dir);
+        EXPECT_NE(pdf.find(c.mediaBox), std::string::npos);
+        const qmtest::ToolRun info = ReadPdf(QUILLMARK_PDFINFO, "", pdf, dir);
+        EXPECT_NE(info.output.find(std::string("Page size:       ") + c.pageSize),
+                  std::string::npos)
+            << info.output;
+        EXPECT_NE(info.output.find("Pages:           1\n"), std::string::npos) << info.output;
+    }
+}
+
+// Texts with the string delimiters and the escape, or that would end the
+// text's operators, are read back as they are, the file whole.
+TEST(PictureFiles, APdfsTextsAreReadBackWhateverTheirBytes) {
+    REQUIRE_READERS();
+    const char *texts[] = {"a(b)c", "x\\)y(", "(((", ") Tj ET Q", "%%EOF"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        const BarPictureOptions o = Options(BAR_PICTURE_PDF);
+        BarParams p = qmtest::ParamsFor(text, BAR_CODE128);
+        p.nTextPos = BAR_TEXT_BELOW;
+        const std::string pdf = Picture(o, p, dir);
+        ExpectWellFormedPdf(pdf, dir);
+        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), WithoutSpaces(text));
+        const PngFile drawn = Drawn(pdf, o, p, dir);
+        ASSERT_TRUE(drawn.valid) << drawn.error;
+        const auto zb = qmtest::DecodeZbar(drawn.Grey(), "CODE-128");
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].text, text);
+    }
+}
+
 TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
     REQUIRE_READERS();
     const char *faces[] = {
@@ -432,7 +574,7 @@ TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
         TempDir dir;
         BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
         p.nTextPos = BAR_TEXT_BELOW;
-        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF}) {
             BarPictureOptions o = Options(format);
             o.lpszFace = face;
             const std::string bytes = Picture(o, p, dir);
@@ -445,6 +587,7 @@ TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
                 EXPECT_EQ(lint.status, 0) << lint.output;
                 EXPECT_EQ(bytes.find("<script"), std::string::npos);
             }
+            if (format == BAR_PICTURE_PDF) ExpectWellFormedPdf(bytes, dir);
             // Drawn whole, the text included: a name that ended its literal
             // and quit would leave no page, or no text on it.
             const PngFile drawn = Drawn(bytes, o, p, dir);

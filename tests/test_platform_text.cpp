@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,113 @@ TEST(PlatformText, MetricsAreTheFacesScaledAsGdiScalesThem) {
         SelectObject(bm.dc(), old);
         DeleteObject(font);
     }
+}
+
+// A memory context with the font selected, released with it.
+class SelectedFont {
+public:
+    explicit SelectedFont(const LOGFONTA &lf) : font_(CreateFontIndirectA(&lf)) {
+        old_ = SelectObject(bm_.dc(), font_);
+    }
+    ~SelectedFont() {
+        SelectObject(bm_.dc(), old_);
+        DeleteObject(font_);
+    }
+    SelectedFont(const SelectedFont &) = delete;
+    SelectedFont &operator=(const SelectedFont &) = delete;
+    HDC dc() const { return bm_.dc(); }
+
+private:
+    MemoryBitmap bm_{4, 4};
+    HFONT font_;
+    HGDIOBJ old_;
+};
+
+// A table's tag as GetFontData takes it: its four bytes in memory order.
+constexpr DWORD Tag(const char (&name)[5]) {
+    return static_cast<DWORD>(static_cast<unsigned char>(name[0])) |
+           static_cast<DWORD>(static_cast<unsigned char>(name[1])) << 8 |
+           static_cast<DWORD>(static_cast<unsigned char>(name[2])) << 16 |
+           static_cast<DWORD>(static_cast<unsigned char>(name[3])) << 24;
+}
+
+uint32_t Be32(const std::vector<uint8_t> &bytes, size_t at) {
+    return uint32_t{bytes.at(at)} << 24 | uint32_t{bytes.at(at + 1)} << 16 |
+           uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
+}
+
+// GetFontData hands out the file of the face that draws the font, whole
+// (table 0), one table by its tag, or a part from an offset, as Windows
+// does; the face fontconfig gives for Arial is Liberation Sans.
+TEST(PlatformText, FontDataIsTheFacesOwnFile) {
+    const std::vector<uint8_t> file =
+        qmtest::ReadBytes(std::string(QUILLMARK_TEST_FONT_DIR) + "/LiberationSans-Regular.ttf");
+    ASSERT_GT(file.size(), 1000u);
+    const SelectedFont font(Font("Arial", -1000));
+    const DWORD size = GetFontData(font.dc(), 0, 0, nullptr, 0);
+    ASSERT_EQ(size, file.size());
+    std::vector<uint8_t> whole(size);
+    ASSERT_EQ(GetFontData(font.dc(), 0, 0, whole.data(), size), size);
+    EXPECT_TRUE(whole == file);
+    // From an offset, and no more than the buffer holds.
+    std::vector<uint8_t> part(8);
+    ASSERT_EQ(GetFontData(font.dc(), 0, 12, part.data(), 8), 8u);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), file.begin() + 12));
+    EXPECT_EQ(GetFontData(font.dc(), 0, size - 3, part.data(), 8), 3u);
+    // The head table where the file's directory says it is.
+    const uint32_t tables = uint32_t{file[4]} << 8 | file[5];
+    size_t offset = 0, length = 0;
+    for (uint32_t i = 0; i < tables; ++i) {
+        const size_t entry = 12 + 16 * size_t{i};
+        if (std::memcmp(&file[entry], "head", 4) == 0) {
+            offset = Be32(file, entry + 8);
+            length = Be32(file, entry + 12);
+        }
+    }
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(GetFontData(font.dc(), Tag("head"), 0, nullptr, 0), length);
+    std::vector<uint8_t> head(length);
+    ASSERT_EQ(GetFontData(font.dc(), Tag("head"), 0, head.data(), static_cast<DWORD>(length)),
+              length);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), file.begin() + static_cast<long>(offset)));
+    EXPECT_EQ(Be32(head, 12), 0x5F0F3CF5u);  // the table's magic number
+    // A table the face lacks, an offset beyond the file, a metafile.
+    EXPECT_EQ(GetFontData(font.dc(), Tag("zzzz"), 0, nullptr, 0), static_cast<DWORD>(GDI_ERROR));
+    EXPECT_EQ(GetFontData(font.dc(), 0, size + 1, nullptr, 0), static_cast<DWORD>(GDI_ERROR));
+    HDC meta = CreateMetaFileA(nullptr);
+    EXPECT_EQ(GetFontData(meta, 0, 0, nullptr, 0), static_cast<DWORD>(GDI_ERROR));
+    DeleteMetaFile(CloseMetaFile(meta));
+    EXPECT_EQ(GetFontData(nullptr, 0, 0, nullptr, 0), static_cast<DWORD>(GDI_ERROR));
+}
+
+// The advances at an em of 1000 pixels are the faces' published widths in
+// thousandths: Courier New's 600 for every ASCII character, Arial's 278 for the
+// space, 556 for the digits, 944 for W and 1000 for the per-mille sign.
+TEST(PlatformText, CharWidthsAreTheFacesAdvances) {
+    int widths[256 - 32] = {};
+    {
+        const SelectedFont font(Font("Courier New", -1000));
+        ASSERT_TRUE(GetCharWidth32A(font.dc(), 32, 255, widths));
+        for (int c = 32; c < 127; ++c) EXPECT_EQ(widths[c - 32], 600) << c;
+    }
+    const SelectedFont font(Font("Arial", -1000));
+    ASSERT_TRUE(GetCharWidth32A(font.dc(), 32, 255, widths));
+    EXPECT_EQ(widths[' ' - 32], 278);
+    for (char c = '0'; c <= '9'; ++c) EXPECT_EQ(widths[c - 32], 556);
+    EXPECT_EQ(widths['W' - 32], 944);
+    EXPECT_EQ(widths[0x89 - 32], 1000);
+    // At 12 pixels an em, in whole pixels; one character alone.
+    const SelectedFont small(Font("Arial", -12));
+    int w = 0;
+    ASSERT_TRUE(GetCharWidth32A(small.dc(), 'W', 'W', &w));
+    EXPECT_EQ(w, 11);
+    // A reversed or too wide range, no buffer, a metafile.
+    EXPECT_FALSE(GetCharWidth32A(font.dc(), 'b', 'a', widths));
+    EXPECT_FALSE(GetCharWidth32A(font.dc(), 32, 256, widths));
+    EXPECT_FALSE(GetCharWidth32A(font.dc(), 32, 33, nullptr));
+    HDC meta = CreateMetaFileA(nullptr);
+    EXPECT_FALSE(GetCharWidth32A(meta, 32, 33, widths));
+    DeleteMetaFile(CloseMetaFile(meta));
 }
 
 // The ink of one character drawn at (150, 150).
@@ -299,6 +408,45 @@ TEST(PlatformText, AFaceOrGlyphNotLoadedFailsTheTextAndIsNotKept) {
     }
 }
 
+// Every fault point on a PDF's way to its face's file, advances and
+// metrics, the face already loaded, fails the picture as a resource failure
+// with nothing handed out, and the call after makes the same bytes.
+TEST(PlatformText, AFaceNotHadForAPdfFailsItAndIsForgotten) {
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    o.dwFormat = BAR_PICTURE_PDF;
+    o.lpszFace = "Liberation Sans";
+    auto make = [&](std::string *bytes) {
+        void *data = reinterpret_cast<void *>(1);
+        size_t size = 1;
+        const int result = BarToPictureMemory(&data, &size, &o, &p);
+        if (result == BAR_OK) *bytes = std::string(static_cast<const char *>(data), size);
+        EXPECT_TRUE(result == BAR_OK || (data == nullptr && size == 0));
+        BarFreeMemory(result == BAR_OK ? data : nullptr);
+        return result;
+    };
+    qmplatform::ForgetFaces();
+    std::string good;
+    ASSERT_EQ(make(&good), BAR_OK);
+    std::set<std::string> failed;
+    for (long k = 1; k < 200; ++k) {
+        qmplatform::FailAt(k);
+        std::string bytes;
+        const int result = make(&bytes);
+        const char *point = qmplatform::FailedPoint();
+        qmplatform::FailAt(0);
+        if (point == nullptr) break;  // past the last point
+        SCOPED_TRACE(point);
+        failed.insert(point);
+        EXPECT_EQ(result, BAR_ERR_RESOURCE);
+        ASSERT_EQ(make(&bytes), BAR_OK);
+        EXPECT_TRUE(bytes == good);
+    }
+    EXPECT_EQ(failed.count("a font's data"), 1u);
+    EXPECT_EQ(failed.count("a GDI object"), 1u);
+}
+
 // Many pictures at once on several threads share the faces safely.
 TEST(PlatformText, ThreadsDrawTextTogether) {
     qmtest::TempDir dir;
@@ -348,23 +496,32 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
 }
 
 // A picture export is not made without its text: with no face at all a
-// PNG with text is a resource failure and hands nothing out, and the same
+// PNG or PDF with text is a resource failure and hands nothing out, and the same
 // symbol without text is drawn.
 [[noreturn]] void PictureWithoutAnyFace() {
     qmtest::TempDir dir;
     const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
     qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
     setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
-    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
-    BarPictureOptions options;
-    BarPictureDefaults(&options);
-    void *data = reinterpret_cast<void *>(1);
-    size_t size = 1;
-    bool ok = BarToPictureMemory(&data, &size, &options, &p) == BAR_ERR_RESOURCE &&
-              data == nullptr && size == 0;
-    p.nTextPos = BAR_TEXT_NONE;
-    ok = ok && BarToPictureMemory(&data, &size, &options, &p) == BAR_OK && size > 0;
-    BarFreeMemory(data);
+    bool ok = true;
+    for (const DWORD format : {BAR_PICTURE_PNG, BAR_PICTURE_PDF}) {
+        BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+        BarPictureOptions options;
+        BarPictureDefaults(&options);
+        options.dwFormat = format;
+        void *data = reinterpret_cast<void *>(1);
+        size_t size = 1;
+        ok = ok && BarToPictureMemory(&data, &size, &options, &p) == BAR_ERR_RESOURCE &&
+             data == nullptr && size == 0;
+        p.nTextPos = BAR_TEXT_NONE;
+        ok = ok && BarToPictureMemory(&data, &size, &options, &p) == BAR_OK && size > 0;
+        BarFreeMemory(data);
+    }
+    // Nor are the face's data and advances there to be had.
+    MemoryBitmap bm(4, 4);
+    ok = ok && GetFontData(bm.dc(), 0, 0, nullptr, 0) == static_cast<DWORD>(GDI_ERROR);
+    int width = 0;
+    ok = ok && !GetCharWidth32A(bm.dc(), 'A', 'A', &width);
     std::exit(ok ? 0 : 1);
 }
 

@@ -1,5 +1,5 @@
 // The raster and file parts of the picture exports in a core-only build,
-// which has no GDI to draw text, no zlib and no files: a PNG picture is
+// which has no GDI to draw text, no zlib and no files: a PNG or PDF picture is
 // refused for want of its resources and a picture file as unwritable, so
 // that SVG and EPS pictures in memory stay whole.
 #include "output/writers.h"
@@ -11,6 +11,8 @@ namespace qmoutput {
 int Rasterise(const Picture &, Bilevel &) { return BAR_ERR_RESOURCE; }
 
 int WritePng(const Picture &, const Bilevel &, std::string &) { return BAR_ERR_RESOURCE; }
+
+int WritePdf(const Picture &, std::string &) { return BAR_ERR_RESOURCE; }
 
 }  // namespace qmoutput
 

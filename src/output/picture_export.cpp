@@ -1,5 +1,5 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
-// one symbol as a PNG, SVG or EPS picture, laid out from the library's own
+// one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's own
 // record of it and written to a file or to memory.
 #include <cstddef>
 #include <cstdint>
@@ -73,7 +73,7 @@ bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
     BarPictureDefaults(&options);
     std::memcpy(&options, given, size);
     return (options.dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options.dwFormat >= BAR_PICTURE_PNG &&
-           options.dwFormat <= BAR_PICTURE_EPS;
+           options.dwFormat <= BAR_PICTURE_PDF;
 }
 
 // The caller's line in place of the symbol's texts, where the first stood.
@@ -103,6 +103,7 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     switch (options.dwFormat) {
         case BAR_PICTURE_SVG: WriteSvg(picture, out); return BAR_OK;
         case BAR_PICTURE_EPS: WriteEps(picture, out); return BAR_OK;
+        case BAR_PICTURE_PDF: return WritePdf(picture, out);
         default: {
             Bilevel raster;
             result = Rasterise(picture, raster);

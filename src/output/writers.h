@@ -27,6 +27,11 @@ int Rasterise(const Picture &picture, Bilevel &raster);
 // BAR_OK, or BAR_ERR_RESOURCE when the compressor fails.
 int WritePng(const Picture &picture, const Bilevel &raster, std::string &out);
 
+// BAR_OK, or BAR_ERR_RESOURCE when no face draws the picture's text, its
+// font file cannot be embedded or the compressor fails. Starts no font
+// machinery for a picture without text.
+int WritePdf(const Picture &picture, std::string &out);
+
 // Windows-1252 text as UTF-8, for the formats that carry Unicode.
 void AppendUtf8(unsigned char c, std::string &out);
 

@@ -232,4 +232,43 @@ int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
     return BitmapTextFace(dc, c, lpName);
 }
 
+// The font's data from the face that draws it: dwTable is a table's tag
+// as its four bytes read in memory order, 0 the whole font file. Without a
+// buffer, the size; GDI_ERROR when no face draws the font or it has no
+// such table.
+DWORD WINAPI GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, LPVOID pvBuffer, DWORD cjBuffer) {
+    LOGFONTA font;
+    {
+        std::lock_guard<std::mutex> guard(GdiLock());
+        Dc *dc = DcFrom(hdc);
+        if (dc == nullptr || dc->kind == DcKind::Metafile) return GDI_ERROR;
+        const GdiObject *o = Object(dc->font);
+        if (o == nullptr) return GDI_ERROR;
+        font = o->font;
+    }
+    // Windows gives the tag as the bytes of its name in memory; FreeType
+    // takes them as a big-endian number.
+    const uint32_t tag = ((dwTable & 0xFFu) << 24) | ((dwTable & 0xFF00u) << 8) |
+                         ((dwTable >> 8) & 0xFF00u) | (dwTable >> 24);
+    uint32_t copied = 0;
+    if (FontData(font, tag, dwOffset, pvBuffer, cjBuffer, &copied) != FaceLookup::Found)
+        return GDI_ERROR;
+    return copied;
+}
+
+BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
+    LOGFONTA font;
+    {
+        std::lock_guard<std::mutex> guard(GdiLock());
+        Dc *dc = DcFrom(hdc);
+        if (dc == nullptr || dc->kind == DcKind::Metafile || lpBuffer == nullptr ||
+            iFirst > iLast || iLast > 0xFF)
+            return FALSE;
+        const GdiObject *o = Object(dc->font);
+        if (o == nullptr) return FALSE;
+        font = o->font;
+    }
+    return FontAdvances(font, iFirst, iLast, lpBuffer) == FaceLookup::Found;
+}
+
 }  // extern "C"

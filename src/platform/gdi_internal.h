@@ -140,6 +140,15 @@ using PlotFn = void (*)(void *user, int x, int y);
 FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
                     PlotFn plot, void *user);
 
+// The face's sfnt table tag (FreeType's order; 0 the whole font file)
+// from offset: with a buffer, up to size bytes copied into it, otherwise
+// only counted, the count in *copied. None also when the face has no such
+// table or the offset is beyond it.
+FaceLookup FontData(const LOGFONTA &font, uint32_t tag, uint32_t offset, void *buffer,
+                    uint32_t size, uint32_t *copied);
+// The advances of the single-byte characters first to last, in pixels.
+FaceLookup FontAdvances(const LOGFONTA &font, unsigned first, unsigned last, int *widths);
+
 // A glyph image as FreeType hands it out: one bit a pixel (most
 // significant first) or one byte of coverage, the rows of |pitch| bytes
 // going down the glyph from buffer when pitch is positive and up it when

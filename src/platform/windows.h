@@ -33,6 +33,7 @@ typedef struct HFONT__ *HFONT;
 typedef struct HBITMAP__ *HBITMAP;
 typedef struct HMETAFILE__ *HMETAFILE;
 typedef RECT *LPRECT;
+typedef int *LPINT;
 
 #ifndef TRUE
 #define TRUE 1
@@ -283,6 +284,14 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 // The name of the face the selected font draws with, and its length with
 // the terminator; 0 when no face can draw it (a machine without any).
 int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName);
+// The selected font's data from the face that draws it: the table dwTable
+// (its tag's four bytes in memory order; 0 the whole font file) from
+// dwOffset, up to cjBuffer bytes into pvBuffer, or without a buffer its
+// size. GDI_ERROR when no face draws the font or it lacks the table.
+DWORD WINAPI GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, LPVOID pvBuffer, DWORD cjBuffer);
+// The advances of the characters iFirst to iLast (at most 255), in
+// logical units.
+BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
                      LPBITMAPINFO lpbmi, UINT usage);
 

@@ -53,6 +53,8 @@ raster() {
         *.svg) rsvg-convert --dpi-x 300 --dpi-y 300 "${file}" -o "${file}.png" 2>/dev/null ;;
         *.eps) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r300 -dEPSCrop \
                    -sOutputFile="${file}.png" "${file}" ;;
+        *.pdf) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r300 \
+                   -sOutputFile="${file}.png" "${file}" ;;
         *.wmf) wmf2gd --maxwidth=2400 --maxheight=2400 --maxpect -t png -o "${file}.png" \
                    "${file}" 2>/dev/null ;;
         *) cp "${file}" "${file}.png" ;;
@@ -116,7 +118,7 @@ formats)
     # Each format of several symbologies, in each orientation for PNG,
     # reads back as the text given (zbar shows EAN add-ons as a second
     # symbol and ITF check digits as data).
-    for f in png svg eps bmp wmf; do
+    for f in png svg eps pdf bmp wmf; do
         expect_decoded 'EAN-13:4006381333931' "a.${f}" 4006381333931
         expect_decoded 'CODE-128:Hello, world' "b.${f}" 'Hello, world'
         expect_decoded 'CODE-39:CODE-39' "c.${f}" -t code39 CODE-39
@@ -160,7 +162,7 @@ formats)
     expect_decoded 'CODE-128:no text' p.eps --text none 'no text'
     expect_decoded 'CODE-128:wide quiet' q.svg --quiet-zone 30 --text above 'wide quiet'
     # The default file name follows --format, in a batch too; PNG without it.
-    for f in '' png svg eps bmp wmf; do
+    for f in '' png svg eps pdf bmp wmf; do
         mkdir -p "def${f}"
         (cd "def${f}" && "${qm}" ${f:+--format "${f}"} 12345670 &&
             printf '1\n' | "${qm}" ${f:+--format "${f}"} -i -) 2>err.txt
@@ -193,6 +195,10 @@ formats)
     for face in 'Liberation Mono' "Mono) pop (\\ ' \"<&"; do
         expect_decoded 'EAN-13:4006381333931' face.eps --font "${face}" 4006381333931
         expect_decoded 'EAN-13:4006381333931' face.svg --font "${face}" 4006381333931
+        expect_decoded 'EAN-13:4006381333931' face.pdf --font "${face}" 4006381333931
+        # The PDF carries the face it was drawn in, whole.
+        pdffonts face.pdf | grep -qE ' TrueType +WinAnsi +yes no ' && pass ||
+            fail "PDF font with --font ${face}: $(pdffonts face.pdf 2>&1)"
     done
     grep -qF "(Mono\\) pop \\(\\\\ ' \"<&) cvn findfont" face.eps && pass ||
         fail "EPS font name: $(grep findfont face.eps)"
@@ -211,8 +217,8 @@ formats)
     # Standard output carries the SVG itself.
     "${qm}" -o - -t code128 stdout >s.svg 2>err.txt && head -c 5 s.svg | grep -q '<?xml' &&
         [ "$(decoded s.svg)" = 'CODE-128:stdout ' ] && pass || fail "-o - gave no SVG"
-    # And the library's PNG and EPS bytes, as its files hold them.
-    for f in png eps; do
+    # And the library's PNG, EPS and PDF bytes, as its files hold them.
+    for f in png eps pdf; do
         "${qm}" -o - --format "${f}" -t code128 stdout >"s.${f}" 2>err.txt &&
             "${qm}" -o "file.${f}" -t code128 stdout && cmp -s "s.${f}" "file.${f}" &&
             [ "$(decoded "s.${f}")" = 'CODE-128:stdout ' ] && pass || fail "-o - --format ${f}: $(cat err.txt)"

@@ -1,6 +1,6 @@
 // BarToPictureMemory and BarToPicture with any parameter block, picture
 // options, face name and text: either a refusal with nothing handed out, or
-// a well-formed PNG, SVG or EPS, the file byte for byte the memory block.
+// a well-formed PNG, SVG, EPS or PDF, the file byte for byte the memory block.
 #include <unistd.h>
 #include <zlib.h>
 
@@ -128,6 +128,26 @@ void CheckEps(const std::string &b, const std::string &what) {
     }
 }
 
+// The file framed, and its cross-reference table pointing at each of its
+// objects in turn.
+void CheckPdf(const std::string &b, const std::string &what) {
+    Require(b.rfind("%PDF-1.", 0) == 0 && EndsWith(b, "%%EOF\n"), "pdf", "frame; " + what);
+    const size_t start = b.rfind("startxref\n");
+    Require(start != std::string::npos, "pdf", "no startxref; " + what);
+    const size_t xref = std::strtoul(b.c_str() + start + 10, nullptr, 10);
+    Require(xref < b.size() && b.compare(xref, 7, "xref\n0 ") == 0, "pdf", "xref; " + what);
+    const size_t count = std::strtoul(b.c_str() + xref + 7, nullptr, 10);
+    const size_t entries = b.find('\n', xref + 7) + 1 + 20;  // after the free entry
+    for (size_t n = 1; n < count; ++n) {
+        const size_t entry = entries + 20 * (n - 1);
+        Require(entry + 20 <= b.size(), "pdf", "short xref; " + what);
+        const size_t offset = std::strtoul(b.c_str() + entry, nullptr, 10);
+        const std::string header = std::to_string(n) + " 0 obj\n";
+        Require(offset < b.size() && b.compare(offset, header.size(), header) == 0, "pdf",
+                "object " + std::to_string(n) + " misplaced; " + what);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -135,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmfuzz::FuzzInput in(data, size);
     BarPictureOptions o;
     BarPictureDefaults(&o);
-    o.dwFormat = in.Read<uint8_t>() % 4;  // 0: not a format
+    // 0: not a format, unless the byte's third bit makes it PDF.
+    const uint8_t format = in.Read<uint8_t>();
+    o.dwFormat = format % 4 == 0 && (format & 4) != 0 ? BAR_PICTURE_PDF : format % 4;
     const bool toFile = (in.Read<uint8_t>() & 1) != 0;
     // Bounded so that a case costs milliseconds; the limits themselves have
     // their unit tests.
@@ -182,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (o.dwFormat == BAR_PICTURE_PNG) CheckPng(bytes, what);
         if (o.dwFormat == BAR_PICTURE_SVG) CheckSvg(bytes, what);
         if (o.dwFormat == BAR_PICTURE_EPS) CheckEps(bytes, what);
+        if (o.dwFormat == BAR_PICTURE_PDF) CheckPdf(bytes, what);
     }
     if (toFile) {
         const fs::path file = work.path / "picture";

@@ -141,6 +141,10 @@ int main(int argc, char **argv) {
         drawn.params.nTextPos = row % 4;
         qmfuzz::VisitDrawFields(picture, drawn);
         Write(root / "picture", name, picture.bytes + text);
+        // The same as a PDF (the format byte's 4).
+        std::string pdf = picture.bytes + text;
+        pdf[0] = 4;
+        Write(root / "picture", "pdf-" + name, pdf);
         ++row;
     }
     int n = 0;

@@ -100,8 +100,8 @@ struct Outcome {
     std::string bmp, wmf;
     std::string record;  // the symbol record's bars and texts
     std::string why;     // the refusal of the text under the other check flag
-    int pngResult = -1, svgResult = -1;
-    std::string png, pngFile, svg;  // the pictures from memory, and the PNG's file
+    int pngResult = -1, svgResult = -1, pdfResult = -1;
+    std::string png, pngFile, svg, pdf;  // the pictures from memory, and the PNG's file
     bool operator==(const Outcome &) const = default;
 };
 
@@ -165,6 +165,11 @@ Outcome Render(const Case &c, const fs::path &dir) {
     out.svgResult = BarToPictureMemory(&data, &size, &picture, &params);
     out.svg.assign(static_cast<const char *>(data), size);
     BarFreeMemory(data);
+    // The face's file, advances and metrics, through the same faces.
+    picture.dwFormat = BAR_PICTURE_PDF;
+    out.pdfResult = BarToPictureMemory(&data, &size, &picture, &params);
+    out.pdf.assign(static_cast<const char *>(data), size);
+    BarFreeMemory(data);
     return out;
 }
 
@@ -212,6 +217,7 @@ TEST(Threads, DrawAtOnceAsAlone) {
         EXPECT_EQ(a.pngResult, BAR_OK);
         EXPECT_TRUE(a.pngFile == a.png) << "the PNG's file differs from its memory block";
         EXPECT_EQ(a.svgResult, BAR_OK);
+        EXPECT_EQ(a.pdfResult, BAR_OK);
     }
     for (int t = 0; t < kThreads; ++t) {
         for (int r = 0; r < kRounds; ++r) {
@@ -233,6 +239,8 @@ TEST(Threads, DrawAtOnceAsAlone) {
             EXPECT_TRUE(got.pngFile == want.pngFile) << "the PNGs' files differ";
             EXPECT_EQ(got.svgResult, want.svgResult);
             EXPECT_TRUE(got.svg == want.svg) << "the SVGs differ";
+            EXPECT_EQ(got.pdfResult, want.pdfResult);
+            EXPECT_TRUE(got.pdf == want.pdf) << "the PDFs differ";
             // The clipboard is one for the whole desktop: a thread that finds
             // it held open by another places nothing and gets 0.
             if (got.clipboardResult != 0) {
