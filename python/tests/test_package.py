@@ -107,7 +107,7 @@ def test_wrong_check_digits_are_refused_with_the_reason(tmp_path, text, reason) 
         assert str(refused.value) == f"cannot encode {text!r}: {reason}"
     assert list(tmp_path.iterdir()) == []
     # Named, the same digits are still drawn by the symbology that takes them.
-    assert quillmark.detect(text.split("+")[0], "itf,code128").alias in ("itf", "code128")
+    assert quillmark.detect(text, "code128").alias == "code128"
 
 
 def test_allowed_lists() -> None:
