@@ -26,7 +26,7 @@ const env = { ...process.env, NODE_PATH: process.env.NODE_PATH ?? '/usr/share/no
 const run = (command, args) => execFileSync(command, args, { stdio: 'inherit', env });
 
 const exported = [
-    'BarCodeType', 'BarCodeName', 'BarCodeAlias', 'BarCodeTypeFromName', 'BarWhyRefused',
+    'BarCodeAlias', 'BarCodeEnglishName', 'BarCodeTypeFromName', 'BarDetect', 'BarWhyRefused',
     'BarToSymbol', 'BarSymbolFree', 'BarPictureDefaults', 'BarToPictureMemory', 'BarFreeMemory',
     'malloc', 'free',
 ].map((name) => `_${name}`);

@@ -2,7 +2,7 @@
 
 /** How render draws a symbol; every field may be left out. */
 export interface RenderOptions {
-    /** A name from symbologies(), "EAN-13" or the like; left out, the text picks it (see detect). */
+    /** A name from symbologies(), "EAN-13" or the like; left out, the library picks it for the text (see detect). */
     symbology?: string;
     /**
      * "svg" (the default) for an SVG document, "bars" for the symbol as data:
@@ -86,8 +86,12 @@ export class EncodeError extends Error {
 export function render(text: string, options?: RenderOptions & { format?: 'svg' }): string;
 export function render(text: string, options: RenderOptions & { format: 'bars' }): SymbolRecord;
 
-/** The name of the symbology render would pick for the text, or null when none takes it. */
+/**
+ * The name of the symbology render would pick for the text, or null when the
+ * library refuses it (a retail number with a wrong check digit, for one):
+ * render then throws EncodeError with the library's sentence.
+ */
 export function detect(text: string, options?: { check?: boolean }): string | null;
 
-/** Every symbology: the name render takes and its title. */
+/** Every symbology: the name render takes and its English title ("Interleaved 2 of 5"). */
 export function symbologies(): { name: string; title: string }[];

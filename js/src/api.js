@@ -90,8 +90,8 @@ function bytesOf(text) {
 export function bind(wasm) {
     const lib = {
         alloc: wasm._malloc, free: wasm._free,
-        codeType: wasm._BarCodeType, codeName: wasm._BarCodeName, codeAlias: wasm._BarCodeAlias,
-        typeFromName: wasm._BarCodeTypeFromName, whyRefused: wasm._BarWhyRefused,
+        codeAlias: wasm._BarCodeAlias, englishName: wasm._BarCodeEnglishName,
+        typeFromName: wasm._BarCodeTypeFromName, detect: wasm._BarDetect, whyRefused: wasm._BarWhyRefused,
         toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
         pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
         freeMemory: wasm._BarFreeMemory,
@@ -146,13 +146,10 @@ export function bind(wasm) {
         const candidates = [type, ...ADDONS.filter((a) => a !== type).map((a) => (type | a) >>> 0)];
         for (const t of candidates) {
             const alias = cString(lib.codeAlias(t));
-            if (alias !== null) list.push({ name: alias, title: cString(lib.codeName(t)), type: t });
+            if (alias !== null) list.push({ name: alias, title: cString(lib.englishName(t)), type: t });
         }
     }
     list.sort((a, b) => a.type - b.type);
-    const everyType = list.reduce((mask, s) => (mask | s.type) >>> 0, 0);
-    const addonTypes = ADDONS.reduce((mask, a) => mask | a, 0);
-    const retailTypes = list.filter((s) => (s.type & addonTypes) !== 0).reduce((mask, s) => (mask | s.type) >>> 0, 0);
 
     const namedTypes = new Map();
     function typeOf(symbology) {
@@ -177,13 +174,14 @@ export function bind(wasm) {
         });
     }
 
-    // The type a text is drawn in when no symbology is named: a retail
-    // symbol first, with its add-on or without, then the first other
-    // symbology that takes it; the add-ons alone only by name.
+    // The type a text is drawn in when no symbology is named, the library's
+    // choice (BarDetect), and its sentence on why when it refuses the text.
+    const REASON_SIZE = 512;
     function detectType(textPtr, check) {
-        const retail = lib.codeType(textPtr, retailTypes, check) >>> 0;
-        if ((retail & ~addonTypes) !== 0) return retail;
-        return lib.codeType(textPtr, everyType & ~addonTypes, check) >>> 0;
+        return withBlock(REASON_SIZE, (reason) => {
+            const type = lib.detect(textPtr, check, reason, REASON_SIZE) >>> 0;
+            return { type, reason: type === 0 ? cString(reason) : null };
+        });
     }
 
     // Colours as the library takes them, the last few remembered: a page
@@ -336,25 +334,28 @@ export function bind(wasm) {
         const o = settings(options);
         const named = typeOf(o.symbology);
         return withText(text, (textPtr) => {
-            const type = named || detectType(textPtr, o.check);
+            let type = named;
             if (type === 0) {
-                const reason = whyRefused(textPtr, everyType & ~addonTypes, o.check);
-                throw new EncodeError(reason ?? 'no symbology takes this text', 'refused');
+                const detected = detectType(textPtr, o.check);
+                if (detected.type === 0) throw new EncodeError(detected.reason || 'no symbology takes this text', 'refused');
+                type = detected.type;
             }
             return o.format === 'svg' ? svg(textPtr, type, o) : bars(textPtr, type, o);
         });
     }
 
-    /** The name of the symbology a text would be drawn in, or null. */
+    /** The name of the symbology a text would be drawn in, or null when
+     * the library refuses it (render then throws its reason). */
     function detect(text, options = {}) {
         const check = options.check ? 1 : 0;
         return withText(text, (textPtr) => {
-            const type = detectType(textPtr, check);
+            const { type } = detectType(textPtr, check);
             return type === 0 ? null : cString(lib.codeAlias(type));
         });
     }
 
-    /** Every symbology: its name for render's symbology option and its title. */
+    /** Every symbology: its name for render's symbology option and its
+     * English title ("Interleaved 2 of 5"). */
     function symbologies() {
         return list.map(({ name, title }) => ({ name, title }));
     }

@@ -24,6 +24,12 @@ const rows = [
     ['codabar', 'A40156B', {}, ['codabar'], 'A40156B'],
     // The check digit appended: the bars carry it.
     ['ean13', '400638133393', { check: true }, ['ean13'], '4006381333931'],
+    // Left to the library: an ISBN-13 written with hyphens is ISBN, read as
+    // its 13 digits; a valid EAN-8 is EAN-8, not interleaved 2 of 5.
+    [undefined, '978-3-16-148410-0', {}, ['isbn13', 'ean13'], '9783161484100'],
+    [undefined, '979-10-90636-07-1', {}, ['isbn13', 'ean13'], '9791090636071'],
+    [undefined, '12345670', {}, ['ean8', 'i25'], '12345670'],
+    [undefined, 'Hello', {}, ['code128', 'code39'], 'Hello'],
     // Detected, turned, narrow, coloured, on a transparent ground, no text.
     [undefined, '4006381333931', { rotate: 90 }, ['ean13'], '4006381333931'],
     [undefined, 'Quillmark 0123456789', { rotate: 180, xdim: 0.25 }, ['code128'], 'Quillmark 0123456789'],

@@ -35,6 +35,15 @@ const mm = (length) => {
     return parseFloat(length);
 };
 
+test('symbologies: the short names and the library\'s English titles', () => {
+    const titles = Object.fromEntries(symbologies().map(({ name, title }) => [name, title]));
+    assert.equal(titles.ean13, 'EAN-13');
+    assert.equal(titles.itf, 'Interleaved 2 of 5');
+    assert.equal(titles['ean13+5'], 'EAN-13 with a 5-digit add-on');
+    assert.equal(titles['code39-ext'], 'Code 39 extended');
+    assert.equal(symbologies()[0].name, 'ean13');
+});
+
 test('every symbology renders as SVG and as data', () => {
     const list = symbologies();
     assert.equal(list.length, 34);
@@ -56,24 +65,59 @@ test('every symbology renders as SVG and as data', () => {
     }
 });
 
-test('detect names what render draws, retail symbols and add-ons first', () => {
+// Without a symbology, the library's choice (BarDetect). The expected
+// values are the standards' check digits: 4006381333931 and 036000291452
+// are right, so their neighbours are wrong, and 400638133393 as a UPC-A
+// sums to 80 before its check digit, which is therefore 0.
+test('detect names what render draws: the library\'s choice', () => {
     const rows = [
         ['4006381333931', {}, 'ean13'],
         ['4006381333931 52495', {}, 'ean13+5'],
         ['036000291452', {}, 'upca'],
-        // A wrong check digit is not EAN-13.
-        ['4006381333932', {}, '2of5-industrial'],
         ['400638133393', { check: true }, 'ean13'],
+        // A valid EAN-8 is EAN-8 before it is interleaved 2 of 5.
+        ['12345670', {}, 'ean8'],
+        // An ISBN-13 written as one is ISBN; its digits alone are EAN-13.
+        ['978-3-16-148410-0', {}, 'isbn'],
+        ['9783161484100', {}, 'ean13'],
+        ['3-16-148410-X', {}, 'isbn'],
+        ['123456', {}, 'itf'],
         // The add-ons alone only by name.
-        ['52495', {}, '2of5-industrial'],
+        ['52495', {}, 'code39'],
         ['CODE-39', {}, 'code39'],
+        ['Hello', {}, 'code128'],
         ['Hello!', {}, 'code128'],
-        ['\u00ff\u00fe', {}, null],
     ];
     for (const [text, options, expected] of rows) {
         assert.equal(detect(text, options), expected, JSON.stringify(text));
-        if (expected) assert.equal(render(text, { ...options, format: 'bars' }).symbology, expected);
+        assert.equal(render(text, { ...options, format: 'bars' }).symbology, expected, JSON.stringify(text));
     }
+});
+
+test('a retail number with a wrong check digit is refused with the library\'s sentence', () => {
+    const rows = [
+        ['4006381333932', "EAN-13: the check digit '2' is wrong, the right one is '1'"],
+        ['036000291453', "UPC-A: the check digit '3' is wrong, the right one is '2'"],
+        ['400638133393', "UPC-A: the check digit '3' is wrong, the right one is '0'"],
+        ['12345678', "EAN-8: the check digit '8' is wrong, the right one is '0'"],
+        ['4006381333932 12', "EAN-13: the check digit '2' is wrong, the right one is '1'"],
+        ['\u00ff\u00fe', /^none of EAN\/UPC, .* accepts the text: Code 128 cannot encode byte 0xFF \(character 1\)$/],
+    ];
+    for (const [text, reason] of rows) {
+        assert.equal(detect(text), null, JSON.stringify(text));
+        for (const format of ['svg', 'bars']) {
+            assert.throws(() => render(text, { format }), (e) => {
+                assert.ok(e instanceof EncodeError, JSON.stringify(text));
+                assert.equal(e.code, 'refused');
+                if (typeof reason === 'string') assert.equal(e.reason, reason);
+                else assert.match(e.reason, reason);
+                assert.equal(e.message, e.reason);
+                return true;
+            }, JSON.stringify(text));
+        }
+    }
+    // Named, the same digits are drawn by the symbology asked for.
+    assert.equal(render('4006381333932', { symbology: 'code128', format: 'bars' }).symbology, 'code128');
 });
 
 test('size: x-dimension, height, quiet zones and rotation in millimetres', () => {
@@ -145,7 +189,7 @@ test('refusals are EncodeErrors carrying the library\'s reason', () => {
         ['X'.repeat(255), {}, /255/],
         // Latin-1 arrives as its byte.
         ['caf\u00e9', { symbology: 'code128' }, /cannot encode byte 0xE9 \(character 4\)/],
-        ['\u00ff\u00fe', {}, /no symbology of the mask accepts the text/],
+        ['\u00ff\u00fe', {}, /^none of EAN\/UPC, .* accepts the text: Code 128 cannot encode byte 0xFF \(character 1\)$/],
         // The text's own characters the library never sees.
         ['caf\u00e9 \u20ac', { symbology: 'code128' }, /character 6 \(U\+20AC\)/],
         ['a\u0000b', {}, /character 2 \(U\+0000\)/],

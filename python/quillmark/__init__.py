@@ -16,9 +16,8 @@ to call from many threads at once; the drawing runs without the GIL.
 Reserved for later versions of the library (given now, they raise
 NotImplementedError, so that code written today keeps its meaning):
 ``gs1=`` for GS1 element strings such as "(01)09501101530003(17)250101",
-``print_options=`` for print settings (bar width reduction and the like),
-and ISBN-13 texts under the symbology "isbn13" (today: isbn_to_ean gives
-the EAN-13 of an ISBN, which is its ISBN-13).
+and ``print_options=`` for print settings (bar width reduction and the
+like).
 """
 
 from __future__ import annotations
@@ -68,10 +67,9 @@ class EncodeError(ValueError):
 
 class SymbologyInfo(NamedTuple):
     """One symbology: the short name to pass as `symbology`, the library's
-    display name (BarCodeName: "EAN 13", "2 aus 5 interleaved"), its type
-    bits and a text it accepts. Both names, and the English ones of the
-    library's messages ("EAN-13", "Interleaved 2 of 5"), are accepted as
-    `symbology`."""
+    English name (BarCodeEnglishName: "EAN-13", "Interleaved 2 of 5"), its
+    type bits and a text it accepts. Both names, and the registry's
+    ("EAN 13", "2 aus 5 interleaved"), are accepted as `symbology`."""
 
     alias: str
     name: str
@@ -86,7 +84,6 @@ _CODE93, _CODE93X, _CODE128, _EAN128, _RM4SCC = 0x400, 0x800, 0x1000, 0x2000, 0x
 _POSTNET, _MSI, _UPCE, _CODE11, _MAT25 = 0x8000, 0x10000, 0x20000, 0x40000, 0x80000
 _TELEPEN, _ISBN, _IDENTCODE, _LEITCODE, _PZN = 0x100000, 0x1000000, 0x2000000, 0x4000000, 0x8000000
 _ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN
-_RETAIL = _EAN13 | _EAN8 | _UPCA | _UPCE | _EAN5 | _EAN2
 
 # Every symbology with a text it accepts, in the order the program lists
 # them; the names come from the library.
@@ -127,22 +124,11 @@ _EXAMPLES: Tuple[Tuple[int, str], ...] = (
     (_RM4SCC, "SN34RD1A"),
 )
 
-# Without a symbology, the families asked one at a time, as the program
-# does: the retail symbols with their add-ons first (the library's own
-# order would make a text with an add-on Code 39), ISBN texts as ISBN, the
-# numeric codes, Code 39, and Code 128 for everything else.
-_FAMILIES: Tuple[Tuple[str, int], ...] = (
-    ("EAN/UPC with add-ons", _RETAIL),
-    ("ISBN", _ISBN | _EAN5),
-    ("interleaved 2 of 5, Codabar, PZN", _ITF | _CODABAR | _PZN),
-    ("Code 39", _CODE39),
-    ("Code 128", _CODE128),
-)
-
 _TEXT_POSITIONS = {"none": 1, "below": 2, "above": 3}
 _ALIGNMENTS = {"left": 0, "center": 1, "centre": 1, "right": 2}
 _ROTATIONS = {0: 0, 90: 900, 180: 1800, 270: 2700}
-_RESERVED_NAMES = ("isbn13", "isbn-13")
+# ISBN-13 texts (978 and 979) are the ISBN row's too.
+_ISBN13_NAMES = ("isbn13", "isbn-13")
 _LONGEST_TEXT = 254
 
 
@@ -177,11 +163,9 @@ def _mask(symbology: Symbology) -> int:
             mask |= _mask(name)
             continue
         key = name.strip()
-        if key.lower() in _RESERVED_NAMES:
-            raise NotImplementedError(
-                "ISBN-13 texts come with a later version of the library; today "
-                "isbn_to_ean(isbn) gives the EAN-13 to draw as 'ean13'"
-            )
+        if key.lower() in _ISBN13_NAMES:
+            mask |= _ISBN
+            continue
         found = _q.type_from_name(key) if "\0" not in key else 0
         if found == 0:
             raise ValueError(
@@ -192,30 +176,28 @@ def _mask(symbology: Symbology) -> int:
 
 
 def _choose(raw: bytes, mask: int, check: int) -> int:
+    """The type bits to draw `raw` in: the first allowed row that takes it,
+    or without a mask the library's choice (BarDetect). Raises EncodeError
+    with the library's sentence when there is none."""
+    if mask == 0:
+        kind, sentence = _q.detect(raw, check)
+        if kind:
+            return kind
+        raise _refusal(raw, _decode(sentence) or "no symbology accepts it")
     if len(raw) > _LONGEST_TEXT:
-        return 0
-    if mask:
-        return _q.code_type(raw, mask, check)
-    for _, family in _FAMILIES:
-        found = _q.code_type(raw, family, check)
-        # The add-ons alone only when asked for by name.
-        if found and found not in (_EAN5, _EAN2):
-            return found
-    return 0
+        raise _refusal(
+            raw, f"the text has {len(raw)} characters; a symbol takes at most {_LONGEST_TEXT}"
+        )
+    kind = _q.code_type(raw, mask, check)
+    if kind:
+        return kind
+    raise _refusal(raw, _decode(_q.why_refused(raw, mask, check)) or "no symbology allowed accepts it")
 
 
-def _refusal(raw: bytes, mask: int, check: int) -> EncodeError:
+def _refusal(raw: bytes, reason: str) -> EncodeError:
     shown = _decode(raw)
     if len(shown) > 60:
         shown = shown[:57] + "..."
-    if len(raw) > _LONGEST_TEXT:
-        reason = f"the text is {len(raw)} characters long; a symbol takes at most {_LONGEST_TEXT}"
-    elif mask:
-        reason = _decode(_q.why_refused(raw, mask, check)) or "no symbology allowed accepts it"
-    else:
-        tried = "; ".join(name for name, _ in _FAMILIES)
-        reason = _decode(_q.why_refused(raw, _CODE128, check))
-        reason = f"no symbology accepts it (tried {tried}); {reason}"
     return EncodeError(f"cannot encode {shown!r}: {reason}", reason)
 
 
@@ -244,8 +226,6 @@ def _block(
     block.add_check = int(check)
     allowed = _mask(symbology)
     block.mask = _choose(raw, allowed, block.add_check)
-    if block.mask == 0:
-        raise _refusal(raw, allowed, block.add_check)
     block.text = raw
     if narrow is not None:
         block.narrow = _units.whole("narrow", narrow, 1, 100)
@@ -370,8 +350,9 @@ def render(
     """The barcode of `data` as a picture file's bytes.
 
     data        the text to encode: str (characters U+0000 to U+00FF) or bytes
-    symbology   None: chosen for the text (EAN/UPC and add-ons, ISBN, ITF,
-                Codabar, PZN, Code 39, else Code 128); a name ("ean13",
+    symbology   None: the library's choice for the text (EAN/UPC and
+                add-ons, ISBN, ITF, Codabar, PZN, Code 39, else Code 128; a
+                retail number with a wrong check digit is refused); a name ("ean13",
                 "code128", "EAN-13", see symbologies()), several ("ean13,upca"
                 or a list) or type bits
     format      "png", "svg" or "eps"
@@ -526,24 +507,21 @@ def encode(
 
 def detect(data: Union[str, bytes], symbology: Symbology = None, *, check: bool = False) -> SymbologyInfo:
     """The symbology render would choose for `data` among those allowed
-    (all when None). Raises EncodeError when none accepts it."""
+    (the library's choice when None). Raises EncodeError with the
+    library's sentence when none accepts it."""
     raw = _units.latin1("data", data)
     if not isinstance(check, bool):
         raise TypeError(f"check must be True or False, not {type(check).__name__}")
-    mask = _mask(symbology)
-    kind = _choose(raw, mask, int(check))
-    if kind == 0:
-        raise _refusal(raw, mask, int(check))
-    return _info(kind)
+    return _info(_choose(raw, _mask(symbology), int(check)))
 
 
 def _info(kind: int) -> SymbologyInfo:
     example = next((e for t, e in _EXAMPLES if t == kind), "")
-    return SymbologyInfo(_q.code_alias(kind) or "", _q.code_name(kind) or "", kind, example)
+    return SymbologyInfo(_q.code_alias(kind) or "", _q.english_name(kind) or "", kind, example)
 
 
 def symbologies() -> List[SymbologyInfo]:
-    """Every symbology: (alias, display name, type bits, example), in the
+    """Every symbology: (alias, English name, type bits, example), in the
     program's order."""
     return [_info(kind) for kind, _ in _EXAMPLES]
 

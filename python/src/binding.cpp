@@ -158,6 +158,13 @@ py::object Symbol(const Block &block, int height, int textHeight) {
     return out;
 }
 
+// BarDetect: (type, sentence), the sentence empty when a type is chosen.
+py::tuple Detect(const std::string &text, int addCheck) {
+    char reason[512] = {};
+    const DWORD type = BarDetect(text.c_str(), addCheck, reason, static_cast<int>(sizeof reason));
+    return py::make_tuple(type, py::bytes(reason, std::strlen(reason)));
+}
+
 py::object Converted(bool toEan, const std::string &text) {
     char buffer[64] = {};
     const int ok =
@@ -230,8 +237,13 @@ PYBIND11_MODULE(_quillmark, m) {
             return py::bytes(WhyRefused(text, mask, addCheck));
         },
         py::arg("text"), py::arg("mask"), py::arg("add_check"));
+    m.def("detect", &Detect, py::arg("text"), py::arg("add_check"),
+          "BarDetect: (type or 0, the sentence on why when 0).");
     m.def(
         "code_name", [](DWORD type) { return OrNone(BarCodeName(type)); }, py::arg("type"));
+    m.def(
+        "english_name", [](DWORD type) { return OrNone(BarCodeEnglishName(type)); },
+        py::arg("type"));
     m.def(
         "code_alias", [](DWORD type) { return OrNone(BarCodeAlias(type)); }, py::arg("type"));
     m.def(

@@ -112,6 +112,23 @@ def test_options_keep_the_symbol_readable(tmp_path, format, text, symbology, opt
     assert zbar(png, enabled) == expected
 
 
+# Without a symbology, the library's choice, read back: an ISBN-13 written
+# with hyphens as the ISBN it is, digits as EAN-13 or EAN-8, a word as
+# Code 128.
+CHOSEN = [
+    ("978-3-16-148410-0", ["ean13", "isbn13"], ["ISBN-13:9783161484100"]),
+    ("979-10-90636-07-1", ["ean13", "isbn13"], ["ISBN-13:9791090636071"]),
+    ("4006381333931", ["ean13"], ["EAN-13:4006381333931"]),
+    ("12345670", ["ean8", "i25"], ["EAN-8:12345670"]),
+    ("Hello", ["code128", "code39"], ["CODE-128:Hello"]),
+]
+
+
+@pytest.mark.parametrize("text,enabled,expected", CHOSEN, ids=[r[0] for r in CHOSEN])
+def test_the_chosen_symbology_reads_back(tmp_path, text, enabled, expected) -> None:
+    assert zbar(raster(quillmark.render(text), "png", tmp_path), enabled) == expected
+
+
 def test_save_writes_what_render_returns(tmp_path) -> None:
     for format in quillmark.FORMATS:
         path = tmp_path / f"label.{format.upper()}"

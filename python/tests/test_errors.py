@@ -21,7 +21,8 @@ from quillmark import EncodeError
         # With the check digit to add, the lengths before it.
         (("40063813339", "ean13"), {"check": True}, "EAN-13 takes 12 or 13 digits (13 digits when its check digit is not added); this text has 11"),
         (("ABC\xe9",), {}, "Code 128 cannot encode byte 0xE9 (character 4)"),
-        (("x" * 255,), {}, "the text is 255 characters long; a symbol takes at most 254"),
+        (("x" * 255,), {}, "the text has 255 characters; a symbol takes at most 254"),
+        (("x" * 255, "code128"), {}, "the text has 255 characters; a symbol takes at most 254"),
         # Drawn but not at this size.
         (("1234", "code128"), {"height": "1px"}, "the picture leaves no room for it"),
         (("4006381333931",), {"size": "20x10px"}, "less than one pixel a module"),
@@ -131,13 +132,19 @@ def test_bad_texts(data, exception, message) -> None:
             call(data)
 
 
+def test_isbn13_names_the_isbn_row() -> None:
+    for name in ("isbn13", "ISBN-13", ["isbn-13", "code128"]):
+        for text in ("978-3-86680-192-9", "9783161484100"):
+            assert quillmark.detect(text, name).alias == "isbn"
+    with pytest.raises(quillmark.EncodeError, match="ISBN"):
+        quillmark.render("978-3-86680-192-8", "isbn13")
+
+
 def test_reserved_parameters_are_refused_until_the_library_has_them() -> None:
     with pytest.raises(NotImplementedError, match="GS1 element strings"):
         quillmark.render("0101234567890128", "gs1-128", gs1="(01)01234567890128")
     with pytest.raises(NotImplementedError, match="print options"):
         quillmark.encode("ABC", print_options={"bar_width_reduction": "0.02mm"})
-    with pytest.raises(NotImplementedError, match="isbn_to_ean"):
-        quillmark.render("978-3-86680-192-9", "isbn13")
 
 
 def test_file_errors(tmp_path) -> None:
