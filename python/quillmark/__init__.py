@@ -51,8 +51,8 @@ __version__ = "0.1.0"
 
 Symbology = Union[None, str, int, Iterable[Union[str, int]]]
 
-FORMATS = ("png", "svg", "eps")
-_FORMAT_CODES = {"png": _q.PNG, "svg": _q.SVG, "eps": _q.EPS}
+FORMATS = ("png", "svg", "eps", "pdf")
+_FORMAT_CODES = {"png": _q.PNG, "svg": _q.SVG, "eps": _q.EPS, "pdf": _q.PDF}
 
 
 class EncodeError(ValueError):
@@ -355,7 +355,7 @@ def render(
                 retail number with a wrong check digit is refused); a name ("ean13",
                 "code128", "EAN-13", see symbologies()), several ("ean13,upca"
                 or a list) or type bits
-    format      "png", "svg" or "eps"
+    format      "png", "svg", "eps" or "pdf"
     xdim        the module width (default 0.33mm), rounded to whole pixels
     dpi         pixels (SVG, EPS: units) per inch, 1 to 100000 (default 300)
     height      across the symbol, text included (default 20mm, postal 5mm)
@@ -422,7 +422,7 @@ def save(
         suffix = os.path.splitext(name)[1].lower().lstrip(".")
         if suffix not in _FORMAT_CODES:
             raise ValueError(
-                f"cannot tell the format of {name!r}: name it .png, .svg or .eps, or give format="
+                f"cannot tell the format of {name!r}: name it .png, .svg, .eps or .pdf, or give format="
             )
         format = suffix
     unknown = set(options) - _RENDER_OPTIONS
@@ -490,7 +490,7 @@ def encode(
     return Symbol(
         data=_decode(block.text),
         symbology=_q.code_alias(kind) or "",
-        name=_q.code_name(kind) or "",
+        name=_q.english_name(kind) or "",
         type=kind,
         width=record["width"],
         height=record["height"],

@@ -11,6 +11,7 @@ ERR_OPTIONS: int
 PNG: int
 SVG: int
 EPS: int
+PDF: int
 
 class Block:
     """The BarParams fields a call sets."""

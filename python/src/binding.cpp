@@ -264,4 +264,5 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("PNG") = BAR_PICTURE_PNG;
     m.attr("SVG") = BAR_PICTURE_SVG;
     m.attr("EPS") = BAR_PICTURE_EPS;
+    m.attr("PDF") = BAR_PICTURE_PDF;
 }

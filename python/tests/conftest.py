@@ -40,6 +40,11 @@ def raster(picture: bytes, format: str, directory: Path, name: str = "picture") 
             "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
             "-dEPSCrop", f"-sOutputFile={out}", str(source),
         ]
+    elif format == "pdf":
+        command = [
+            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
+            f"-sOutputFile={out}", str(source),
+        ]
     else:
         raise ValueError(format)
     subprocess.run(command, check=True, capture_output=True, timeout=60, env=READER_ENVIRONMENT)

@@ -74,6 +74,9 @@ def test_every_symbology_draws_a_well_formed_picture(info, format) -> None:
         root = ElementTree.fromstring(picture)
         assert root.tag == "{http://www.w3.org/2000/svg}svg"
         assert root.find("{http://www.w3.org/2000/svg}path") is not None
+    elif format == "pdf":
+        assert picture.startswith(b"%PDF-1.") and picture.endswith(b"%%EOF\n")
+        assert b"/MediaBox [0 0 " in picture
     else:
         assert picture.startswith(b"%!PS-Adobe-3.0 EPSF-3.0\n")
         assert b"%%BoundingBox: 0 0 " in picture

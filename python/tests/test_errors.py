@@ -64,8 +64,8 @@ def test_refusals_of_detect_encode_and_the_conversions() -> None:
         ({"symbology": True}, TypeError, "not bool"),
         ({"symbology": 1 << 40}, ValueError, "type bits"),
         ({"symbology": 0x10000000}, ValueError, "type bits"),
-        ({"format": "gif"}, ValueError, "format takes png, svg, eps"),
-        ({"format": "bmp"}, ValueError, "format takes png, svg, eps"),
+        ({"format": "gif"}, ValueError, "format takes png, svg, eps, pdf"),
+        ({"format": "bmp"}, ValueError, "format takes png, svg, eps, pdf"),
         ({"format": None}, TypeError, "format must be a str"),
         ({"xdim": "3furlongs"}, ValueError, "unknown unit 'furlongs'"),
         ({"xdim": "mm"}, ValueError, "takes a number with a unit"),
@@ -190,4 +190,4 @@ def test_any_bytes_and_options_give_a_picture_or_an_exception() -> None:
             # Wide elements of 100 modules can pass the picture's limits.
             assert "library's limits" in str(e)
             continue
-        assert picture[:4] in (b"\x89PNG", b"<?xm", b"%!PS")
+        assert picture[:4] in (b"\x89PNG", b"<?xm", b"%!PS", b"%PDF")

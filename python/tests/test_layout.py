@@ -93,7 +93,7 @@ def test_symbol_record_of_ean13() -> None:
     # Specifications); the library's row leaves the 11 before the bars
     # blank, 3-module guards at both ends and in the middle.
     symbol = quillmark.encode("4006381333931", height=100, text_height=10)
-    assert (symbol.symbology, symbol.name, symbol.type) == ("ean13", "EAN 13", 1)
+    assert (symbol.symbology, symbol.name, symbol.type) == ("ean13", "EAN-13", 1)
     assert (symbol.quiet_left, symbol.quiet_right, symbol.leading_blank) == (11, 7, 11)
     assert symbol.width - symbol.leading_blank - symbol.trailing_blank == 95
     pattern = symbol.modules[symbol.leading_blank : symbol.leading_blank + 95]
