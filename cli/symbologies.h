@@ -1,7 +1,6 @@
-// What the program knows about each symbology beyond the library's
-// interface: the order --list shows them in and an example each; detection
-// in the order a user means. The short names, and the reason a text is
-// refused, are the library's.
+// The symbologies as the program offers them: the library's list, short
+// names, examples, detection and reasons, and which symbologies the program
+// draws with their check characters unless told not to.
 #pragma once
 
 #include <optional>
@@ -19,7 +18,7 @@ struct Symbology {
     const char *example;  // a text it accepts without --check
 };
 
-// Every symbology, in the order --list shows them.
+// Every symbology, in the order --list shows them (BarCodeListed).
 const std::vector<Symbology> &Symbologies();
 
 // The row of an exact type, or null.

@@ -196,6 +196,14 @@ QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 QUILLMARK_API const char *WINAPI BarCodeAlias(DWORD type);
 QUILLMARK_API DWORD WINAPI BarCodeTypeFromName(const char *name);
 
+/* Extension: the symbologies in the order a front end lists them, the
+ * add-on composites beside their main symbols: BarCodeListed(0), (1), ...
+ * give each row's exact type and 0 past the last. BarCodeExample gives a
+ * text the row of an exact type draws ("4006381333931" for EAN-13), for
+ * lists and help, or null when no symbology has that type. */
+QUILLMARK_API DWORD WINAPI BarCodeListed(int index);
+QUILLMARK_API const char *WINAPI BarCodeExample(DWORD type);
+
 /* Extension: the symbology's name in English ("EAN-13", "Interleaved 2 of
  * 5", "Code 39") for the row of an exact type, for a host to show its
  * users, or null when no symbology has that type. BarCodeName's names stay

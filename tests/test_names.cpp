@@ -79,3 +79,36 @@ TEST(BarCodeTypeFromName, TakesAliasesEnglishAndDisplayNamesInAnyCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list front ends show: every registered row once, the retail rows
+// first as the program has always listed them, each with an example the
+// row itself draws, exactly as that type and without a check digit added.
+TEST(BarCodeListed, ListsEveryRowOnceWithAnExampleItDraws) {
+    std::set<DWORD> listed;
+    int count = 0;
+    for (; BarCodeListed(count) != 0; ++count) {
+        const DWORD type = BarCodeListed(count);
+        EXPECT_TRUE(listed.insert(type).second) << BarCodeAlias(type) << " twice";
+        const char *example = BarCodeExample(type);
+        ASSERT_NE(example, nullptr) << BarCodeAlias(type);
+        EXPECT_EQ(BarCodeType(example, type, 0), type) << example;
+        BarParams p{};
+        p.dwStructSize = BAR_PARAMS_SIZE;
+        p.lpszText = example;
+        p.dwTypeMask = type;
+        EXPECT_GT(BarSymbolWidth(&p), 0) << example;
+    }
+    size_t rows = 0;
+    for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row, ++rows)
+        EXPECT_EQ(listed.count(row->dwType), 1u) << row->lpszName;
+    EXPECT_EQ(static_cast<size_t>(count), rows);
+    EXPECT_EQ(BarCodeListed(0), BAR_EAN13);
+    EXPECT_EQ(BarCodeListed(-1), 0u);
+    EXPECT_EQ(BarCodeListed(count + 1), 0u);
+    EXPECT_EQ(BarCodeExample(0), nullptr);
+    EXPECT_EQ(BarCodeExample(BAR_EAN13 | BAR_UPCA), nullptr);
+}
+
+}  // namespace

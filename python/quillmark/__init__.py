@@ -85,45 +85,6 @@ _POSTNET, _MSI, _UPCE, _CODE11, _MAT25 = 0x8000, 0x10000, 0x20000, 0x40000, 0x80
 _TELEPEN, _ISBN, _IDENTCODE, _LEITCODE, _PZN = 0x100000, 0x1000000, 0x2000000, 0x4000000, 0x8000000
 _ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN
 
-# Every symbology with a text it accepts, in the order the program lists
-# them; the names come from the library.
-_EXAMPLES: Tuple[Tuple[int, str], ...] = (
-    (_EAN13, "4006381333931"),
-    (_EAN8, "96385074"),
-    (_UPCA, "036000291452"),
-    (_UPCE, "01234565"),
-    (_ISBN, "3-86680-192-0"),
-    (_EAN13 | _EAN5, "4006381333931+54495"),
-    (_EAN13 | _EAN2, "4006381333931+12"),
-    (_UPCA | _EAN5, "036000291452+54495"),
-    (_UPCA | _EAN2, "036000291452+12"),
-    (_EAN8 | _EAN5, "96385074+54495"),
-    (_EAN8 | _EAN2, "96385074+12"),
-    (_UPCE | _EAN5, "01234565+54495"),
-    (_UPCE | _EAN2, "01234565+12"),
-    (_ISBN | _EAN5, "3-86680-192-0+54495"),
-    (_EAN5, "54495"),
-    (_EAN2, "12"),
-    (_ITF, "12345670"),
-    (_IND25, "1234567"),
-    (_MAT25, "1234567"),
-    (_LEITCODE, "21348075016401"),
-    (_IDENTCODE, "563102430313"),
-    (_CODE39, "CODE-39"),
-    (_CODE39X, "Code 39 ext"),
-    (_PZN, "PZN-1234562"),
-    (_CODE93, "CODE 93"),
-    (_CODE93X, "Code 93 ext"),
-    (_CODE128, "Hello, world"),
-    (_EAN128, "0101234567890128"),
-    (_CODABAR, "A40156B"),
-    (_CODE11, "123-45"),
-    (_MSI, "1234567"),
-    (_TELEPEN, "Telepen"),
-    (_POSTNET, "12345"),
-    (_RM4SCC, "SN34RD1A"),
-)
-
 _TEXT_POSITIONS = {"none": 1, "below": 2, "above": 3}
 _ALIGNMENTS = {"left": 0, "center": 1, "centre": 1, "right": 2}
 _ROTATIONS = {0: 0, 90: 900, 180: 1800, 270: 2700}
@@ -516,14 +477,17 @@ def detect(data: Union[str, bytes], symbology: Symbology = None, *, check: bool 
 
 
 def _info(kind: int) -> SymbologyInfo:
-    example = next((e for t, e in _EXAMPLES if t == kind), "")
+    example = _q.code_example(kind) or ""
     return SymbologyInfo(_q.code_alias(kind) or "", _q.english_name(kind) or "", kind, example)
 
 
 def symbologies() -> List[SymbologyInfo]:
     """Every symbology: (alias, English name, type bits, example), in the
-    program's order."""
-    return [_info(kind) for kind, _ in _EXAMPLES]
+    library's order (the program's --list)."""
+    kinds = []
+    while _q.code_listed(len(kinds)) != 0:
+        kinds.append(_q.code_listed(len(kinds)))
+    return [_info(kind) for kind in kinds]
 
 
 def _convert(to_ean: bool, value: Union[str, bytes]) -> str:

@@ -247,6 +247,10 @@ PYBIND11_MODULE(_quillmark, m) {
     m.def(
         "code_alias", [](DWORD type) { return OrNone(BarCodeAlias(type)); }, py::arg("type"));
     m.def(
+        "code_example", [](DWORD type) { return OrNone(BarCodeExample(type)); }, py::arg("type"));
+    m.def(
+        "code_listed", [](int index) { return BarCodeListed(index); }, py::arg("index"));
+    m.def(
         "type_from_name", [](const std::string &name) { return BarCodeTypeFromName(name.c_str()); },
         py::arg("name"));
     m.def(

@@ -189,42 +189,44 @@ constexpr std::array kDescriptions{
 struct Alias {
     uint32_t type;
     const char *alias;
+    const char *example;  // a text the row draws, for lists and help
 };
+// In the order a front end lists the symbologies.
 constexpr std::array kAliases{
-    Alias{BAR_EAN13, "ean13"},
-    Alias{BAR_EAN8, "ean8"},
-    Alias{BAR_UPCA, "upca"},
-    Alias{BAR_UPCE, "upce"},
-    Alias{BAR_ISBN, "isbn"},
-    Alias{BAR_EAN13 | BAR_EAN5, "ean13+5"},
-    Alias{BAR_EAN13 | BAR_EAN2, "ean13+2"},
-    Alias{BAR_UPCA | BAR_EAN5, "upca+5"},
-    Alias{BAR_UPCA | BAR_EAN2, "upca+2"},
-    Alias{BAR_EAN8 | BAR_EAN5, "ean8+5"},
-    Alias{BAR_EAN8 | BAR_EAN2, "ean8+2"},
-    Alias{BAR_UPCE | BAR_EAN5, "upce+5"},
-    Alias{BAR_UPCE | BAR_EAN2, "upce+2"},
-    Alias{BAR_ISBN | BAR_EAN5, "isbn+5"},
-    Alias{BAR_EAN5, "ean5"},
-    Alias{BAR_EAN2, "ean2"},
-    Alias{BAR_2OF5_INTERLEAVED, "itf"},
-    Alias{BAR_2OF5_INDUSTRIAL, "2of5-industrial"},
-    Alias{BAR_2OF5_MATRIX, "2of5-matrix"},
-    Alias{BAR_LEITCODE, "leitcode"},
-    Alias{BAR_IDENTCODE, "identcode"},
-    Alias{BAR_CODE39, "code39"},
-    Alias{BAR_CODE39_EXT, "code39-ext"},
-    Alias{BAR_PZN, "pzn"},
-    Alias{BAR_CODE93, "code93"},
-    Alias{BAR_CODE93_EXT, "code93-ext"},
-    Alias{BAR_CODE128, "code128"},
-    Alias{BAR_EAN128, "gs1-128"},
-    Alias{BAR_CODABAR, "codabar"},
-    Alias{BAR_CODE11, "code11"},
-    Alias{BAR_MSI, "msi"},
-    Alias{BAR_TELEPEN, "telepen"},
-    Alias{BAR_POSTNET, "postnet"},
-    Alias{BAR_RM4SCC, "rm4scc"},
+    Alias{BAR_EAN13, "ean13", "4006381333931"},
+    Alias{BAR_EAN8, "ean8", "96385074"},
+    Alias{BAR_UPCA, "upca", "036000291452"},
+    Alias{BAR_UPCE, "upce", "01234565"},
+    Alias{BAR_ISBN, "isbn", "3-86680-192-0"},
+    Alias{BAR_EAN13 | BAR_EAN5, "ean13+5", "4006381333931+54495"},
+    Alias{BAR_EAN13 | BAR_EAN2, "ean13+2", "4006381333931+12"},
+    Alias{BAR_UPCA | BAR_EAN5, "upca+5", "036000291452+54495"},
+    Alias{BAR_UPCA | BAR_EAN2, "upca+2", "036000291452+12"},
+    Alias{BAR_EAN8 | BAR_EAN5, "ean8+5", "96385074+54495"},
+    Alias{BAR_EAN8 | BAR_EAN2, "ean8+2", "96385074+12"},
+    Alias{BAR_UPCE | BAR_EAN5, "upce+5", "01234565+54495"},
+    Alias{BAR_UPCE | BAR_EAN2, "upce+2", "01234565+12"},
+    Alias{BAR_ISBN | BAR_EAN5, "isbn+5", "3-86680-192-0+54495"},
+    Alias{BAR_EAN5, "ean5", "54495"},
+    Alias{BAR_EAN2, "ean2", "12"},
+    Alias{BAR_2OF5_INTERLEAVED, "itf", "12345670"},
+    Alias{BAR_2OF5_INDUSTRIAL, "2of5-industrial", "1234567"},
+    Alias{BAR_2OF5_MATRIX, "2of5-matrix", "1234567"},
+    Alias{BAR_LEITCODE, "leitcode", "21348075016401"},
+    Alias{BAR_IDENTCODE, "identcode", "563102430313"},
+    Alias{BAR_CODE39, "code39", "CODE-39"},
+    Alias{BAR_CODE39_EXT, "code39-ext", "Code 39 ext"},
+    Alias{BAR_PZN, "pzn", "PZN-1234562"},
+    Alias{BAR_CODE93, "code93", "CODE 93"},
+    Alias{BAR_CODE93_EXT, "code93-ext", "Code 93 ext"},
+    Alias{BAR_CODE128, "code128", "Hello, world"},
+    Alias{BAR_EAN128, "gs1-128", "(01)01234567890128"},
+    Alias{BAR_CODABAR, "codabar", "A40156B"},
+    Alias{BAR_CODE11, "code11", "123-45"},
+    Alias{BAR_MSI, "msi", "1234567"},
+    Alias{BAR_TELEPEN, "telepen", "Telepen"},
+    Alias{BAR_POSTNET, "postnet", "12345"},
+    Alias{BAR_RM4SCC, "rm4scc", "SN34RD1A"},
 };
 static_assert(kAliases.size() == kDescriptions.size());
 
@@ -245,6 +247,17 @@ const char *BarAliasOf(uint32_t type) {
         if (a.type == type) return a.alias;
     }
     return nullptr;
+}
+
+const char *BarExampleOf(uint32_t type) {
+    for (const Alias &a : kAliases) {
+        if (a.type == type) return a.example;
+    }
+    return nullptr;
+}
+
+uint32_t BarListedType(int index) {
+    return index >= 0 && static_cast<size_t>(index) < kAliases.size() ? kAliases[index].type : 0;
 }
 
 uint32_t BarTypeOfName(const char *name) {

@@ -55,6 +55,10 @@ const BarDescription *BarDescribe(uint32_t type);
 
 // The short name a user types for the row of an exact type, or null.
 const char *BarAliasOf(uint32_t type);
+// A text the row of the exact type draws, or null.
+const char *BarExampleOf(uint32_t type);
+// The type at a place of the list front ends show, or 0 past its end.
+uint32_t BarListedType(int index);
 
 // The type whose alias, English name or display name (BarCodeName) the
 // name is, in any case; 0 for none.

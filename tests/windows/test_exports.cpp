@@ -298,6 +298,14 @@ const Export kExports[] = {
      [](uintptr_t r, Host &) {
          return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "itf") == 0;
      }},
+    {"BarCodeListed", 4, 20000, [](Host &) { return Words{0}; },
+     [](FARPROC f, Host &) { return uintptr_t{As<decltype(&BarCodeListed)>(f)(0)}; },
+     [](uintptr_t r, Host &) { return r == BAR_EAN13; }},
+    {"BarCodeExample", 4, 20000, [](Host &) { return Words{BAR_EAN13}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarCodeExample)>(f)(BAR_EAN13)); },
+     [](uintptr_t r, Host &) {
+         return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), "4006381333931") == 0;
+     }},
     {"BarCodeTypeFromName", 4, 20000, [](Host &) { return Words{Word("Interleaved 2 of 5")}; },
      [](FARPROC f, Host &) {
          return uintptr_t{As<decltype(&BarCodeTypeFromName)>(f)("Interleaved 2 of 5")};
