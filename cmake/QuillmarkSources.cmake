@@ -47,7 +47,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/layout.cpp
   src/output/picture_export.cpp
   src/output/svg_writer.cpp
-  src/output/text_encoding.cpp)
+  src/output/literals.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
   src/output/pdf_writer.cpp

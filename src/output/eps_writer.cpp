@@ -9,32 +9,6 @@ namespace qmoutput {
 
 namespace {
 
-void AppendNumber(double value, std::string &out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    out += text;
-}
-
-// A PostScript string literal that any bytes are safe in: the delimiters
-// and the backslash escaped, everything outside printable ASCII in octal.
-void AppendString(const std::string &text, std::string &out) {
-    out += '(';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", byte);
-            out += octal;
-        } else {
-            out += c;
-        }
-    }
-    out += ')';
-}
-
 // PostScript has no translucency: every colour is drawn opaque.
 void AppendColour(const Colour &c, std::string &out) {
     AppendNumber(c.r / 255.0, out);

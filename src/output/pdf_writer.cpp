@@ -119,32 +119,6 @@ int LoadFace(const std::string &requested, Face &face) {
     return BAR_OK;
 }
 
-void AppendNumber(double value, std::string &out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    out += text;
-}
-
-// A string literal that any bytes are safe in: the delimiters and the
-// backslash escaped, everything outside printable ASCII in octal.
-void AppendString(const std::string &text, std::string &out) {
-    out += '(';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", byte);
-            out += octal;
-        } else {
-            out += c;
-        }
-    }
-    out += ')';
-}
-
 // A name object: every byte outside the regular printable characters as
 // #XX, spaces included, so that no face name ends the name or the object.
 void AppendName(const std::string &name, std::string &out) {

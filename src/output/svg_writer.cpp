@@ -9,12 +9,6 @@ namespace qmoutput {
 
 namespace {
 
-void AppendNumber(double value, std::string &out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    out += text;
-}
-
 // Whole numbers as %d writes them, without the cost of a format string: a
 // picture has a path step for every bar.
 void AppendInt(long long value, std::string &out) {

@@ -32,6 +32,12 @@ int WritePng(const Picture &picture, const Bilevel &raster, std::string &out);
 // machinery for a picture without text.
 int WritePdf(const Picture &picture, std::string &out);
 
+// A number with four decimals, as %.4f writes it in the C locale.
+void AppendNumber(double value, std::string &out);
+
+// A PostScript and PDF string literal of the bytes, any bytes safe in it.
+void AppendString(const std::string &text, std::string &out);
+
 // Windows-1252 text as UTF-8, for the formats that carry Unicode.
 void AppendUtf8(unsigned char c, std::string &out);
 

@@ -1,5 +1,8 @@
-// Windows-1252, the interface's single-byte texts, as UTF-8.
+// What the vector formats write their numbers and texts as: fixed-point
+// numbers, PostScript's and PDF's string literals, and Windows-1252 (the
+// interface's single-byte texts) as UTF-8.
 #include <cstdint>
+#include <cstdio>
 
 #include "output/writers.h"
 
@@ -16,6 +19,32 @@ constexpr uint16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
+
+void AppendNumber(double value, std::string &out) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    out += text;
+}
+
+// A PostScript and PDF string literal that any bytes are safe in: the delimiters
+// and the backslash escaped, everything outside printable ASCII in octal.
+void AppendString(const std::string &text, std::string &out) {
+    out += '(';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", byte);
+            out += octal;
+        } else {
+            out += c;
+        }
+    }
+    out += ')';
+}
 
 void AppendUtf8(unsigned char c, std::string &out) {
     const uint32_t code = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
