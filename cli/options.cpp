@@ -141,7 +141,7 @@ struct Reading {
 // option without one). Throws UsageError.
 using Apply = void (*)(Reading &, const std::string &option, const std::string &value);
 
-struct OptionSpec {
+struct OptionRow {
     const char *section;  // the heading of --help this option starts, or null
     const char *name;     // the long name, without its dashes
     char letter;          // the short name, or 0
@@ -150,11 +150,21 @@ struct OptionSpec {
     Apply apply;
 };
 
+// The formats the program writes, as --format names them and file names end.
+constexpr std::string_view kFormats[] = {"png", "svg", "eps", "pdf", "bmp", "wmf"};
+
+bool IsFormat(const std::string &name) {
+    for (const std::string_view format : kFormats) {
+        if (name == format) return true;
+    }
+    return false;
+}
+
 using R = Reading;
 using S = const std::string &;
 
 // Every option, in the order --help shows them.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"Output", "output", 'o', "FILE",
      "the file (default barcode.png, or barcode.FORMAT with\n"
      "--format): .png, .svg, .eps, .pdf, .bmp or .wmf; - writes to\n"
@@ -166,8 +176,7 @@ constexpr OptionSpec kOptions[] = {
     {nullptr, "format", 0, "F", "png, svg, eps, pdf, bmp or wmf, whatever the file is called",
      [](R &r, S, S v) {
          r.o.format = Lower(v);
-         if (r.o.format != "png" && r.o.format != "svg" && r.o.format != "eps" &&
-             r.o.format != "pdf" && r.o.format != "bmp" && r.o.format != "wmf")
+         if (!IsFormat(r.o.format))
              throw UsageError("--format takes png, svg, eps, pdf, bmp or wmf");
      }},
     {nullptr, "mono", 0, nullptr, "PNG of black and white grey (default the colours)",
@@ -314,12 +323,12 @@ constexpr OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec *FindOption(const std::string &arg) {
-    for (const OptionSpec &spec : kOptions) {
+const OptionRow *FindOption(const std::string &arg) {
+    for (const OptionRow &row : kOptions) {
         const bool isLong =
-            arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg.substr(2) == spec.name;
-        const bool isShort = spec.letter != 0 && arg.size() == 2 && arg[1] == spec.letter;
-        if (isLong || isShort) return &spec;
+            arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg.substr(2) == row.name;
+        const bool isShort = row.letter != 0 && arg.size() == 2 && arg[1] == row.letter;
+        if (isLong || isShort) return &row;
     }
     return nullptr;
 }
@@ -391,10 +400,10 @@ Options ParseOptions(const std::vector<std::string> &args) {
             inlineValue = arg.substr(arg.find('=') + 1);
             arg = arg.substr(0, arg.find('='));
         }
-        const OptionSpec *spec = FindOption(arg);
-        if (spec == nullptr) throw UsageError("unknown option " + arg);
+        const OptionRow *row = FindOption(arg);
+        if (row == nullptr) throw UsageError("unknown option " + arg);
         std::string value;
-        if (spec->value != nullptr) {
+        if (row->value != nullptr) {
             if (inlineValue)
                 value = *inlineValue;
             else if (i + 1 < args.size())
@@ -404,7 +413,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
         } else if (inlineValue) {
             throw UsageError(arg + " takes no value");
         }
-        spec->apply(r, arg, value);
+        row->apply(r, arg, value);
         if (r.finished) return r.o;
     }
     Finish(r);
@@ -420,9 +429,7 @@ std::string FormatFor(const Options &options, const std::string &path) {
         dot == std::string::npos || (slash != std::string::npos && dot < slash)
             ? std::string()
             : Lower(path.substr(dot + 1));
-    if (extension == "png" || extension == "svg" || extension == "eps" || extension == "pdf" ||
-        extension == "bmp" || extension == "wmf")
-        return extension;
+    if (IsFormat(extension)) return extension;
     throw UsageError("cannot tell the format of \"" + path +
                      "\": name it .png, .svg, .eps, .pdf, .bmp or .wmf, or give --format");
 }
@@ -436,13 +443,13 @@ std::string HelpText() {
         "Draws a one-dimensional barcode into a file.\n";
     // The column the explanations start in.
     constexpr size_t kColumn = 26;
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.help == nullptr) continue;
-        if (spec.section != nullptr) out += std::string("\n") + spec.section + ":\n";
-        std::string left = spec.letter != 0 ? std::string("  -") + spec.letter + ", " : "      ";
-        left += std::string("--") + spec.name;
-        if (spec.value != nullptr) left += std::string(" ") + spec.value;
-        std::string_view help = spec.help;
+    for (const OptionRow &row : kOptions) {
+        if (row.help == nullptr) continue;
+        if (row.section != nullptr) out += std::string("\n") + row.section + ":\n";
+        std::string left = row.letter != 0 ? std::string("  -") + row.letter + ", " : "      ";
+        left += std::string("--") + row.name;
+        if (row.value != nullptr) left += std::string(" ") + row.value;
+        std::string_view help = row.help;
         while (!help.empty()) {
             const size_t end = std::min(help.find('\n'), help.size());
             if (left.size() + 1 >= kColumn) {
