@@ -13,39 +13,18 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "work_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qmfuzz::Require;
+using qmfuzz::WorkDirectory;
 
 // Bitmaps beyond this many pixels are not drawn: they cost time and prove
 // nothing a smaller one does not.
 constexpr int64_t kMostPixels = int64_t{1} << 22;
 const std::string kOldContents = "the file as it was before the call\n";
-
-// One empty directory per process, removed at its end.
-struct WorkDirectory {
-    fs::path path;
-    WorkDirectory() {
-        std::string name = (fs::temp_directory_path() / "quillmark-fuzz-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        path = name;
-    }
-    ~WorkDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    void Empty() const {
-        for (const auto &entry : fs::directory_iterator(path)) fs::remove_all(entry.path());
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(path))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-};
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);

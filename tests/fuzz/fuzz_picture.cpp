@@ -14,29 +14,18 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "work_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qmfuzz::Require;
+using qmfuzz::WorkDirectory;
 
 // Face names beside the ordinary ones: markup and PostScript that a name
 // must not smuggle into the file.
 constexpr const char *kPictureFaces[] = {
     nullptr, "Liberation Sans", "", "\"/><script>x</script>", ") show quit (", "a\\b'c\n(d",
-};
-
-struct WorkDirectory {
-    fs::path path;
-    WorkDirectory() {
-        std::string name = (fs::temp_directory_path() / "quillmark-fuzz-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        path = name;
-    }
-    ~WorkDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
 };
 
 uint32_t Be32(const std::string &b, size_t at) {
