@@ -409,6 +409,24 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * taken as it is instead of from a physical size; nResolution is then only
  * what the picture states. Other bits are BAR_ERR_OPTIONS. */
 #define BAR_PICTURE_PIXELS 1u
+/* EPS and PDF draw the bars, the text and the ground in the CMYK colours
+ * dwForegroundCmyk and dwBackgroundCmyk (their opacity still that of
+ * dwForeground and dwBackground); PNG and SVG draw the RGB ones. */
+#define BAR_PICTURE_CMYK 2u
+/* SVG, EPS and PDF place every edge at the exact physical size asked for,
+ * not on the grid of nResolution: the module is nModuleWidth itself, not
+ * rounded to whole pixels. No effect on PNG; BAR_ERR_OPTIONS with
+ * BAR_PICTURE_PIXELS. */
+#define BAR_PICTURE_EXACT 4u
+/* The quiet-zone marks of EAN and UPC: ">" in the quiet zone after the
+ * symbol (and "<" before an EAN-8), in the digits' face and height. No
+ * effect on the other symbologies. */
+#define BAR_PICTURE_QUIET_MARKS 8u
+/* The texts where the symbol's row draws them (for Code 39, Code 128 and
+ * others one character under each symbol character). By default the text
+ * of every symbology but EAN, UPC and ISBN is one line centred under (or
+ * over) the symbol. */
+#define BAR_PICTURE_SPREAD_TEXT 16u
 
 /* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own. */
 #define BAR_QUIET_STANDARD (-1)
@@ -452,7 +470,20 @@ typedef struct BarPictureOptions {
                                       a millimetre (pixels with
                                       BAR_PICTURE_PIXELS); 0: none */
     uint32_t dwBearer;             /* BAR_BEARER_BARS or _FRAME; BARS */
+    /* Since the third version (the second is BAR_PICTURE_OPTIONS_SIZE_2
+     * bytes long and is still taken, these fields at their defaults): */
+    int32_t nBarReduction;     /* every bar narrower by this, half at each
+                                  edge, its centre kept: thousandths of a
+                                  millimetre (pixels with
+                                  BAR_PICTURE_PIXELS); 0 */
+    uint32_t dwForegroundCmyk; /* with BAR_PICTURE_CMYK; BAR_CMYK(0,0,0,255) */
+    uint32_t dwBackgroundCmyk; /* with BAR_PICTURE_CMYK; BAR_CMYK(0,0,0,0) */
 } BarPictureOptions;
+
+/* A CMYK colour, each ink 0 (none) to 255 (full). */
+#define BAR_CMYK(c, m, y, k)                                                            \
+    (((uint32_t)(c)&0xFFu) | ((uint32_t)(m)&0xFFu) << 8 | ((uint32_t)(y)&0xFFu) << 16 | \
+     ((uint32_t)(k)&0xFFu) << 24)
 
 /* BarPictureOptions.dwBearer: bars along the top and bottom of the bars,
  * across the quiet zones, or a frame round the symbol and its quiet zones.
@@ -464,6 +495,7 @@ typedef struct BarPictureOptions {
 
 #define BAR_PICTURE_OPTIONS_SIZE sizeof(BarPictureOptions)
 #define BAR_PICTURE_OPTIONS_SIZE_1 offsetof(BarPictureOptions, lpszHumanReadable)
+#define BAR_PICTURE_OPTIONS_SIZE_2 offsetof(BarPictureOptions, nBarReduction)
 
 /* Fills the options with the defaults above, dwStructSize included. */
 QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);

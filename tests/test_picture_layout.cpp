@@ -396,9 +396,11 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
         wrong.dwFormat = format;
         EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
     }
-    wrong = o;
-    wrong.dwFlags = 2;
-    EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
+    for (const uint32_t flags : {32u, 0x80000000u, BAR_PICTURE_EXACT | BAR_PICTURE_PIXELS}) {
+        wrong = o;
+        wrong.dwFlags = flags;
+        EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS) << flags;
+    }
     params.lpszText = "59012341234";  // no EAN-13
     EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_DRAW);
     EXPECT_EQ(data, nullptr);
@@ -411,28 +413,36 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     BarFreeMemory(nullptr);
 }
 
-// A caller built against the first version of the options gets the same
+// A caller built against an earlier version of the options gets the same
 // picture: the fields it does not know keep their defaults, whatever
 // follows its shorter block in memory.
-TEST(PictureExport, TheFirstVersionOfTheOptionsIsTakenWithTheLaterFieldsAtTheirDefaults) {
+TEST(PictureExport, EarlierVersionsOfTheOptionsAreTakenWithTheLaterFieldsAtTheirDefaults) {
     BarParams params{};
     params.dwStructSize = BAR_PARAMS_SIZE;
     params.lpszText = "5901234123457";
     params.dwTypeMask = BAR_EAN13;
     BarPictureOptions current = Options();
     current.dwFormat = BAR_PICTURE_SVG;
-    BarPictureOptions first = current;
-    first.dwStructSize = BAR_PICTURE_OPTIONS_SIZE_1;
-    first.lpszHumanReadable = "not read";
-    first.nBearer = 500;
-    void *a = nullptr, *b = nullptr;
-    size_t aSize = 0, bSize = 0;
+    void *a = nullptr;
+    size_t aSize = 0;
     ASSERT_EQ(BarToPictureMemory(&a, &aSize, &current, &params), BAR_OK);
-    ASSERT_EQ(BarToPictureMemory(&b, &bSize, &first, &params), BAR_OK);
-    const std::string left(static_cast<char *>(a), aSize), right(static_cast<char *>(b), bSize);
+    const std::string expected(static_cast<char *>(a), aSize);
     BarFreeMemory(a);
-    BarFreeMemory(b);
-    EXPECT_EQ(left, right);
+    for (const size_t version : {BAR_PICTURE_OPTIONS_SIZE_1, BAR_PICTURE_OPTIONS_SIZE_2}) {
+        BarPictureOptions earlier = current;
+        earlier.dwStructSize = static_cast<uint32_t>(version);
+        // Beyond its size: what follows the shorter block in memory.
+        if (version < BAR_PICTURE_OPTIONS_SIZE_2) {
+            earlier.lpszHumanReadable = "not read";
+            earlier.nBearer = 500;
+        }
+        earlier.nBarReduction = 100;
+        void *b = nullptr;
+        size_t bSize = 0;
+        ASSERT_EQ(BarToPictureMemory(&b, &bSize, &earlier, &params), BAR_OK) << version;
+        EXPECT_EQ(std::string(static_cast<char *>(b), bSize), expected) << version;
+        BarFreeMemory(b);
+    }
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ const PARAMS = {
     orientation: 24, align: 28, addCheck: 32, textPos: 36, fillBackground: 40,
     color: 44, addonTextPos: 48,
 };
-// BarPictureOptions in its second version, which BarPictureDefaults fills
+// BarPictureOptions in its third version, which BarPictureDefaults fills
 // whole: bind() refuses a library whose options are of another size.
-const OPTIONS_SIZE = 72;
+const OPTIONS_SIZE = 84;
 const OPTIONS = {
     structSize: 0, format: 4, resolution: 8, moduleWidth: 12, height: 16, cxSize: 20,
     cySize: 24, quietLeft: 28, quietRight: 32, textHeight: 36, foreground: 40,
     background: 44, monochrome: 48, flags: 52, face: 56, humanReadable: 60, bearer: 64,
-    bearerStyle: 68,
+    bearerStyle: 68, barReduction: 72, foregroundCmyk: 76, backgroundCmyk: 80,
 };
 const SYMBOL = {
     type: 4, width: 8, height: 12, textHeight: 16, leadingBlank: 20, trailingBlank: 24,

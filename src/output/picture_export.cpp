@@ -14,13 +14,14 @@
 
 // The options' layout is part of the interface: the first version 56
 // bytes with 32-bit pointers, 64 with 64-bit ones, the face pointer last;
-// the second adds the line of text and the bearer bars.
+// the second adds the line of text and the bearer bars, the third the bar
+// reduction and the CMYK colours.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(BAR_PICTURE_OPTIONS_SIZE_1 == 64 && offsetof(BarPictureOptions, lpszFace) == 56 &&
-              sizeof(BarPictureOptions) == 80);
+              BAR_PICTURE_OPTIONS_SIZE_2 == 80 && sizeof(BarPictureOptions) == 96);
 #else
 static_assert(BAR_PICTURE_OPTIONS_SIZE_1 == 60 && offsetof(BarPictureOptions, lpszFace) == 56 &&
-              sizeof(BarPictureOptions) == 72);
+              BAR_PICTURE_OPTIONS_SIZE_2 == 72 && sizeof(BarPictureOptions) == 84);
 #endif
 
 namespace {
@@ -69,11 +70,17 @@ std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
 bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
     if (given == nullptr) return false;
     const uint32_t size = given->dwStructSize;
-    if (size != BAR_PICTURE_OPTIONS_SIZE && size != BAR_PICTURE_OPTIONS_SIZE_1) return false;
+    if (size != BAR_PICTURE_OPTIONS_SIZE && size != BAR_PICTURE_OPTIONS_SIZE_1 &&
+        size != BAR_PICTURE_OPTIONS_SIZE_2)
+        return false;
     BarPictureDefaults(&options);
     std::memcpy(&options, given, size);
-    return (options.dwFlags & ~BAR_PICTURE_PIXELS) == 0 && options.dwFormat >= BAR_PICTURE_PNG &&
-           options.dwFormat <= BAR_PICTURE_PDF;
+    constexpr uint32_t kFlags = BAR_PICTURE_PIXELS | BAR_PICTURE_CMYK | BAR_PICTURE_EXACT |
+                                BAR_PICTURE_QUIET_MARKS | BAR_PICTURE_SPREAD_TEXT;
+    const bool exactPixels =
+        (options.dwFlags & BAR_PICTURE_EXACT) != 0 && (options.dwFlags & BAR_PICTURE_PIXELS) != 0;
+    return (options.dwFlags & ~kFlags) == 0 && !exactPixels &&
+           options.dwFormat >= BAR_PICTURE_PNG && options.dwFormat <= BAR_PICTURE_PDF;
 }
 
 // The caller's line in place of the symbol's texts, where the first stood.
@@ -146,6 +153,8 @@ extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOpt
     lpOptions->dwForeground = BAR_OPAQUE(0x000000u);
     lpOptions->dwBackground = BAR_OPAQUE(0xFFFFFFu);
     lpOptions->dwBearer = BAR_BEARER_BARS;
+    lpOptions->dwForegroundCmyk = BAR_CMYK(0, 0, 0, 255);
+    lpOptions->dwBackgroundCmyk = BAR_CMYK(0, 0, 0, 0);
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,
