@@ -5,8 +5,10 @@
 # LINE is the line of its opening fence; MARK and REASON what the line
 # before the fence says in a comment <!-- readme-test: MARK REASON -->
 # (set-up: the fresh stage runs it; skip: no test runs it, and the reason
-# says why), or - for none. A shell block fenced as bash, shell or console
-# is refused, so that none goes untested by its fence's name alone.
+# says why; gallery: the block that draws the README's gallery, run like an
+# unmarked one and read back by tests/gallery/), or - for none. A shell
+# block fenced as bash, shell or console is refused, so that none goes
+# untested by its fence's name alone.
 #   extract.sh MARKDOWN DIRECTORY
 set -euo pipefail
 markdown=$1

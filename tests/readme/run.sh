@@ -5,7 +5,9 @@
 # every ```c block compiled with -Wall -Wextra -Werror against the library
 # and run. A block marked <!-- readme-test: set-up ... --> is the fresh
 # stage's; one marked <!-- readme-test: skip REASON --> is left out, and
-# the reason is printed. Any block that fails fails the test.
+# the reason is printed; the one marked <!-- readme-test: gallery --> runs
+# like any other (tests/gallery/ reads its pictures back). Any block that
+# fails fails the test.
 #   run.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBRARY [FLAGS]
 set -uo pipefail
 build=$1
@@ -23,7 +25,8 @@ blocks=${work}/blocks
 checkout=${work}/checkout
 mkdir -p "${checkout}"
 for entry in "${source_dir}"/*; do
-    case "$(basename "${entry}")" in build | build-*) continue ;; esac
+    # A gallery drawn in the checkout is not linked: the block writes its own.
+    case "$(basename "${entry}")" in build | build-* | gallery) continue ;; esac
     ln -s "${entry}" "${checkout}/"
 done
 ln -s "${build}" "${checkout}/build"
@@ -54,7 +57,7 @@ while read -r file line mark reason; do
             fi
             continue
             ;;
-        -) ;;
+        - | gallery) ;;
         *)
             echo "FAIL: README.md line ${line}: unknown mark '${mark}'"
             failures=$((failures + 1))

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The labels of side_by_side.txt drawn by quillmark and by zint's program at
+# the same x-dimension and resolution (four pixels a module at 300 dpi:
+# quillmark's 0.33 mm comes to four, zint's --scale 2 is four), each read
+# back by the decoder named for it to the same reading, and measured: the
+# module, the bars' height and the text's, in pixels, printed as a table.
+# bwip-js's labels are the web stage's (js/test/side_by_side.test.mjs).
+#   side_by_side.sh QUILLMARK READ_PICTURE [DIRECTORY]
+# With DIRECTORY the pictures are kept there (NAME-quillmark.png,
+# NAME-zint.png).
+set -uo pipefail
+qm=$1
+reader=$2
+keep=${3:-}
+command -v zint >/dev/null || { echo "SKIP: zint is not installed"; exit 77; }
+table=$(dirname "$0")/side_by_side.txt
+work=$(mktemp -d)
+trap 'rm -rf "${work}"' EXIT
+out=${keep:-${work}}
+mkdir -p "${out}"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# read_picture's reading of one picture: "zbar NAME" or "zxing GS1".
+reading() {
+    local decoder=$1 name=$2 file=$3
+    if [ "${decoder} ${name}" = "zxing GS1" ]; then
+        "${reader}" zxing-gs1 "${file}"
+    else
+        "${reader}" "${decoder}" "${name}" "${file}"
+    fi
+}
+
+measures=${work}/measures.txt
+printf '%-8s %-10s %8s %7s %8s %12s %13s\n' label tool picture module symbol bar-height glyph-height >"${measures}"
+labels=0
+while IFS=$'\t' read -r name text type zint_options _ _ decoder want _ _; do
+    case "${name}" in '' | '#'*) continue ;; esac
+    labels=$((labels + 1))
+    "${qm}" --dpi 300 -t "${type}" -o "${out}/${name}-quillmark.png" "${text}" ||
+        { fail "${name}: quillmark did not draw '${text}'"; continue; }
+    # shellcheck disable=SC2086
+    zint ${zint_options} --scale 2 -o "${out}/${name}-zint.png" -d "${text}" ||
+        { fail "${name}: zint did not draw '${text}'"; continue; }
+    for tool in quillmark zint; do
+        file=${out}/${name}-${tool}.png
+        got=$(reading "${decoder% *}" "${decoder#* }" "${file}")
+        [ "${got}" = "${want}" ] || fail "${name}: ${tool}'s picture reads '${got}' (${decoder}), not '${want}'"
+        read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ <<<"$("${reader}" measure "${file}")"
+        # The same x-dimension at the same resolution, or the comparison says nothing.
+        [ "${module}" = 4 ] || fail "${name}: ${tool}'s module is ${module} pixels, not 4"
+        printf '%-8s %-10s %8s %7s %8s %12s %13s\n' "${name}" "${tool}" "${size}" "${module}" \
+            "${symbol}" "${bars}" "${glyphs}" >>"${measures}"
+    done
+done <"${table}"
+[ "${labels}" -eq 5 ] || fail "side_by_side.txt has ${labels} labels, not 5"
+cat "${measures}"
+echo "side by side: ${labels} labels by quillmark and zint, ${failures} failures"
+[ "${failures}" -eq 0 ]
