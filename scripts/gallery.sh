@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Draws the README's pictures into docs/gallery/: the gallery, by running the
+# README's gallery block (marked <!-- readme-test: gallery -->) in a scratch
+# directory against a build, and the side-by-side of quillmark, zint and
+# bwip-js in docs/gallery/side-by-side/ with their measures (measures.md).
+# Needs the build's program and its tests' picture reader, zint, and
+# bwip-js from js/node_modules (cd js && npm ci). The pictures' text is drawn
+# in the faces the tests see (the build's tests/fonts.conf), whatever else
+# the machine has.
+#   scripts/gallery.sh [BUILD_DIR]      (default build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+qm=${build}/cli/quillmark
+reader=${build}/tests/gallery/quillmark_read_picture
+for file in "${qm}" "${reader}"; do
+    [ -x "${file}" ] || { echo "gallery.sh: no ${file}: build with the tests" >&2; exit 1; }
+done
+command -v zint >/dev/null || { echo "gallery.sh: zint is not installed (scripts/packages/cli.txt)" >&2; exit 1; }
+[ -d "${root}/js/node_modules/bwip-js" ] || { echo "gallery.sh: no bwip-js: cd js && npm ci" >&2; exit 1; }
+[ ! -f "${build}/tests/fonts.conf" ] || export FONTCONFIG_FILE=${build}/tests/fonts.conf
+export LC_ALL=C
+
+work=$(mktemp -d)
+trap 'rm -rf "${work}"' EXIT
+mkdir -p "${work}/checkout"
+ln -s "${build}" "${work}/checkout/build"
+index=$(bash "${root}/tests/readme/extract.sh" "${root}/README.md" "${work}/blocks")
+block=$(awk '$3 == "gallery" { print $1 }' <<<"${index}")
+[ "$(wc -w <<<"${block}")" -eq 1 ] || { echo "gallery.sh: README.md needs one gallery block" >&2; exit 1; }
+(cd "${work}/checkout" && bash -e -o pipefail "${work}/blocks/${block}")
+
+gallery=${root}/docs/gallery
+sides=${gallery}/side-by-side
+rm -rf "${gallery}"
+mkdir -p "${sides}"
+cp "${work}/checkout/gallery/"*.png "${gallery}/"
+bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/dev/null
+(cd "${root}/js" && node tools/side_by_side.mjs "${sides}")
+
+{
+    echo "# The side-by-side's measures"
+    echo
+    echo "Drawn by \`scripts/gallery.sh\` at four pixels a module (300 dpi), each tool"
+    echo "with its own defaults otherwise, and measured in pixels by"
+    echo "\`tests/gallery/read_picture.cpp\`: the module (the narrowest bar), the"
+    echo "bars' height where every bar runs (an add-on's bars are the shorter), and"
+    echo "the text's median glyph height (glyphs half the tallest's or more)."
+    echo
+    echo "| label | tool | picture | module | symbol | bars' height | text height |"
+    echo "|---|---|---|---:|---:|---:|---:|"
+    while IFS=$'\t' read -r name _; do
+        case "${name}" in '' | '#'*) continue ;; esac
+        for tool in quillmark zint bwip-js; do
+            read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ \
+                <<<"$("${reader}" measure "${sides}/${name}-${tool}.png")"
+            echo "| ${name} | ${tool} | ${size} | ${module} | ${symbol} | ${bars} | ${glyphs} |"
+        done
+    done <"${root}/tests/gallery/side_by_side.txt"
+} >"${sides}/measures.md"
+cat "${sides}/measures.md"
+echo "gallery.sh: $(find "${gallery}" -name '*.png' | wc -l) pictures, $(du -sk "${gallery}" | cut -f1) KB in docs/gallery/"
