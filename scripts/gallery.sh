@@ -49,11 +49,19 @@ bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/de
     echo
     echo "| label | tool | picture | module | symbol | bars' height | text height |"
     echo "|---|---|---|---:|---:|---:|---:|"
-    while IFS=$'\t' read -r name _; do
+    while IFS=$'\t' read -r name _ _ _ _ _ decoder want _; do
         case "${name}" in '' | '#'*) continue ;; esac
         for tool in quillmark zint bwip-js; do
-            read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ \
-                <<<"$("${reader}" measure "${sides}/${name}-${tool}.png")"
+            file=${sides}/${name}-${tool}.png
+            # Every tool's picture reads as the same data (ZXing's GS1
+            # reading too, which the web stage's test of bwip-js has not).
+            if [ "${decoder}" = "zxing GS1" ]; then
+                got=$("${reader}" zxing-gs1 "${file}")
+            else
+                got=$("${reader}" "${decoder% *}" "${decoder#* }" "${file}")
+            fi
+            [ "${got}" = "${want}" ] || { echo "gallery.sh: ${file} reads '${got}', not '${want}'" >&2; exit 1; }
+            read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ <<<"$("${reader}" measure "${file}")"
             echo "| ${name} | ${tool} | ${size} | ${module} | ${symbol} | ${bars} | ${glyphs} |"
         done
     done <"${root}/tests/gallery/side_by_side.txt"
