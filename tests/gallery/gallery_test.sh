@@ -115,6 +115,22 @@ zint_states() {
               print "" }'
 }
 
+# What read_picture makes of a picture, as a row of expected() says.
+read_back() {
+    local how=$1 argument=$2 picture=$3
+    case "${how}" in
+        zbar) "${reader}" zbar "${argument}" "${picture}" ;;
+        zxing)
+            if [ "${argument}" = GS1 ]; then
+                "${reader}" zxing-gs1 "${picture}"
+            else
+                "${reader}" zxing "${argument}" "${picture}"
+            fi
+            ;;
+        zint) "${reader}" "${argument}" "${picture}" ;;
+    esac
+}
+
 listed=$("${build}/cli/quillmark" --list | awk 'NR > 1 { print $1 }')
 [ "$(wc -l <<<"${listed}")" -ge 34 ] || fail "quillmark --list gives $(wc -l <<<"${listed}") symbologies"
 checked=0
@@ -130,22 +146,12 @@ for alias in ${listed}; do
         fail "${alias}: the gallery block drew no gallery/${alias}.png"
         continue
     fi
-    case "${reader_name}" in
-        zbar) got=$("${reader}" zbar "${argument}" "${picture}") ;;
-        zxing)
-            if [ "${argument}" = GS1 ]; then
-                got=$("${reader}" zxing-gs1 "${picture}")
-            else
-                got=$("${reader}" zxing "${argument}" "${picture}")
-            fi
-            ;;
-        zint)
-            # shellcheck disable=SC2086
-            got=$("${reader}" "${argument}" "${picture}")
-            # shellcheck disable=SC2086
-            want=$(zint_${argument} ${want})
-            ;;
-    esac
+    if ! got=$(read_back "${reader_name}" "${argument}" "${picture}"); then
+        fail "${alias}: read_picture failed on gallery/${alias}.png"
+        continue
+    fi
+    # shellcheck disable=SC2086
+    [ "${reader_name}" != zint ] || want=$(zint_${argument} ${want})
     if [ "${got}" = "${want}" ]; then
         checked=$((checked + 1))
     else

@@ -48,9 +48,13 @@ while IFS=$'\t' read -r name text type zint_options _ _ decoder want _ _; do
         { fail "${name}: zint did not draw '${text}'"; continue; }
     for tool in quillmark zint; do
         file=${out}/${name}-${tool}.png
-        got=$(reading "${decoder% *}" "${decoder#* }" "${file}")
+        if ! got=$(reading "${decoder% *}" "${decoder#* }" "${file}") ||
+            ! measured=$("${reader}" measure "${file}"); then
+            fail "${name}: read_picture failed on ${tool}'s picture"
+            continue
+        fi
         [ "${got}" = "${want}" ] || fail "${name}: ${tool}'s picture reads '${got}' (${decoder}), not '${want}'"
-        read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ <<<"$("${reader}" measure "${file}")"
+        read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ <<<"${measured}"
         # The same x-dimension at the same resolution, or the comparison says nothing.
         [ "${module}" = 4 ] || fail "${name}: ${tool}'s module is ${module} pixels, not 4"
         printf '%-8s %-10s %8s %7s %8s %12s %13s\n' "${name}" "${tool}" "${size}" "${module}" \
