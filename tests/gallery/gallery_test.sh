@@ -2,9 +2,10 @@
 # The README's gallery, drawn as a newcomer would: its block (the one marked
 # <!-- readme-test: gallery -->) run from a scratch directory that stands for
 # the checkout, against this build. It must draw one picture for every
-# symbology `quillmark --list` gives and nothing else, and each picture must
-# be read back as its text by a decoder told that one symbology (zbar, or
-# ZXing where zbar does not expand the text); the codes neither reads are
+# symbology `quillmark --list` gives and nothing else, each shown by the
+# table under the block, and each must be read back as its text by a
+# decoder told that one symbology (zbar, or ZXing for the readings zbar
+# does not give: full-ASCII Code 39, GS1); the codes neither reads are
 # compared bar by bar with zint's --dump of the same data (narrow and wide
 # for the two-width codes, the bars' heights for the postal ones).
 #   gallery_test.sh BUILD_DIR SOURCE_DIR READ_PICTURE
@@ -141,6 +142,8 @@ for alias in ${listed}; do
         continue
     fi
     read -r _ reader_name argument want <<<"${row}"
+    grep -qF -- "(docs/gallery/${alias}.png)" "${source_dir}/README.md" ||
+        fail "${alias}: the README's gallery table shows no docs/gallery/${alias}.png"
     picture=${pictures}/${alias}.png
     if [ ! -f "${picture}" ]; then
         fail "${alias}: the gallery block drew no gallery/${alias}.png"
