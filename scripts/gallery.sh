@@ -30,9 +30,10 @@ block=$(awk '$3 == "gallery" { print $1 }' <<<"${index}")
 [ "$(wc -w <<<"${block}")" -eq 1 ] || { echo "gallery.sh: README.md needs one gallery block" >&2; exit 1; }
 (cd "${work}/checkout" && bash -e -o pipefail "${work}/blocks/${block}")
 
-gallery=${root}/docs/gallery
+# Drawn beside the checkout's docs/gallery/, which is replaced only once
+# every picture is drawn and read back.
+gallery=${work}/gallery
 sides=${gallery}/side-by-side
-rm -rf "${gallery}"
 mkdir -p "${sides}"
 cp "${work}/checkout/gallery/"*.png "${gallery}/"
 bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/dev/null
@@ -67,4 +68,6 @@ bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/de
     done <"${root}/tests/gallery/side_by_side.txt"
 } >"${sides}/measures.md"
 cat "${sides}/measures.md"
-echo "gallery.sh: $(find "${gallery}" -name '*.png' | wc -l) pictures, $(du -sk "${gallery}" | cut -f1) KB in docs/gallery/"
+rm -rf "${root}/docs/gallery"
+cp -R "${gallery}" "${root}/docs/gallery"
+echo "gallery.sh: $(find "${gallery}" -name '*.png' | wc -l) pictures, $(cat "${gallery}"/*.png "${sides}"/*.png | wc -c) bytes in docs/gallery/"
