@@ -7,10 +7,10 @@
 # bwip-js from js/node_modules (cd js && npm ci). The pictures' text is drawn
 # in the faces the tests see (the build's tests/fonts.conf), whatever else
 # the machine has.
-#   scripts/gallery.sh [BUILD_DIR]      (default build)
+#   scripts/gallery.sh [BUILD_DIR]      (default the checkout's build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-${root}/build}" && pwd)
 qm=${build}/cli/quillmark
 reader=${build}/tests/gallery/quillmark_read_picture
 for file in "${qm}" "${reader}"; do
