@@ -59,6 +59,9 @@ TEST(Gs1, AcceptedElementStrings) {
         {"(423)276528040(425)276", "423276528040" + kFnc1 + "425276", "(423) 276528040 (425) 276"},
         {"(423)276528040056250(7003)2612312359", "423276528040056250" + kFnc1 + "70032612312359",
          "(423) 276528040056250 (7003) 2612312359"},
+        // A production hour, with its minutes and seconds or without.
+        {"(8008)26123123(8008)261231235959", "800826123123" + kFnc1 + "8008261231235959",
+         "(8008) 26123123 (8008) 261231235959"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.elements);
@@ -83,6 +86,12 @@ TEST(Gs1, RefusedElementStringsNameTheIdentifierAndTheRule) {
         {"(7006)240100", "GS1 (7006): 240100 is not a date (YYMMDD)"},
         {"(7003)2612312400", "GS1 (7003): 2400 is not a time of day (HHMM, 0000 to 2359)"},
         {"(7003)2612311260", "GS1 (7003): 1260 is not a time of day (HHMM, 0000 to 2359)"},
+        {"(8008)26123124", "GS1 (8008): 26123124 is not a date and hour (YYMMDDHH)"},
+        {"(8008)26023012", "GS1 (8008): 26023012 is not a date and hour (YYMMDDHH)"},
+        {"(8008)261231235", "GS1 (8008): 5 is not minutes, or minutes and seconds (MM or MMSS)"},
+        {"(8008)2612312360", "GS1 (8008): 60 is not minutes, or minutes and seconds (MM or MMSS)"},
+        {"(8008)261231235960",
+         "GS1 (8008): 5960 is not minutes, or minutes and seconds (MM or MMSS)"},
         {"(423)2765",
          "GS1 (423): country codes of three digits each, 4 digits are not whole codes"},
         {"(425)27652",

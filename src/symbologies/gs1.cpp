@@ -25,6 +25,8 @@ enum class Rule : uint8_t {
     kExactDate,   // YYMMDD with a real day
     kDateOrNone,  // empty, or YYMMDD with a real day
     kTime,        // HHMM on a 24-hour clock
+    kDateHour,    // YYMMDDHH, a real day and an hour of a 24-hour clock
+    kMinutes,     // empty, MM or MMSS
     kCountries,   // ISO 3166 numeric country codes, three digits each
 };
 
@@ -44,6 +46,8 @@ constexpr Part NUpTo(int most, int least = 1) {
 constexpr Part NCountries(int most) {
     return {Cset::kNumeric, 3, static_cast<uint8_t>(3 * most), Rule::kCountries};
 }
+// Minutes, or minutes and seconds, or neither.
+constexpr Part MmSs() { return {Cset::kNumeric, 0, 4, Rule::kMinutes}; }
 constexpr Part XUpTo(int most, int least = 1) {
     return {Cset::kCset82, static_cast<uint8_t>(least), static_cast<uint8_t>(most)};
 }
@@ -195,7 +199,7 @@ constexpr Identifier kIdentifiers[] = {
     One("8005", N(6)),                                    // price per unit
     One("8006", N(14, Rule::kCheckDigit), N(4)),          // ITIP
     One("8007", XUpTo(34)),                               // IBAN
-    One("8008", N(8), NUpTo(4, 0)),                       // production date and time
+    One("8008", N(8, Rule::kDateHour), MmSs()),           // production date and time
     One("8009", XUpTo(50)),                               // optically readable sensor
     One("8010", {Cset::kCset39, 1, 30}),                  // CPID
     One("8011", NUpTo(12)),                               // CPID serial number
@@ -348,6 +352,15 @@ std::string Refusal(const Identifier &id, std::string_view data) {
                 if (10 * (part[0] - '0') + (part[1] - '0') > 23 ||
                     10 * (part[2] - '0') + (part[3] - '0') > 59)
                     return text + " is not a time of day (HHMM, 0000 to 2359)";
+                break;
+            case Rule::kDateHour:
+                if (!IsDate(part, false) || 10 * (part[6] - '0') + (part[7] - '0') > 23)
+                    return text + " is not a date and hour (YYMMDDHH)";
+                break;
+            case Rule::kMinutes:
+                if (part.size() % 2 != 0 || (part.size() >= 2 && part[0] > '5') ||
+                    (part.size() == 4 && part[2] > '5'))
+                    return text + " is not minutes, or minutes and seconds (MM or MMSS)";
                 break;
             case Rule::kCountries:
                 if (part.size() % 3 != 0)
