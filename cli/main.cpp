@@ -322,14 +322,14 @@ int DetectCommand(const Options &options) {
         std::printf("%s (gs1-128): %s\n", EnglishName(BAR_EAN128), prepared.humanReadable.c_str());
         return kDone;
     }
-    if (result.exitCode == 0) result = Detected(options, options.argument, type);
+    if (result.exitCode == 0) result = Detected(options, prepared.text, type);
     if (result.exitCode != 0) {
         std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
         return result.exitCode;
     }
     const Symbology *s = FindByType(type);
     std::printf("%s (%s): %s\n", EnglishName(type), s != nullptr ? s->alias : "?",
-                Encoded(options.argument, type, AddCheckFor(options, type)).c_str());
+                Encoded(prepared.text, type, AddCheckFor(options, type)).c_str());
     return kDone;
 }
 

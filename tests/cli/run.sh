@@ -569,6 +569,8 @@ queries)
     check_out 'ISBN (isbn): 3-86680-192-0' --detect 3-86680-192-0
     check_out 'ISBN (isbn): 978-3-16-148410-0' --detect 978-3-16-148410-0
     check_out 'Interleaved 2 of 5 (itf): 12345678901231' --detect 12345678901231
+    # ITF-14 as drawn: the GTIN-14 with its check digit added.
+    check_out 'Interleaved 2 of 5 (itf): 09501101530003' -t itf14 --detect 0950110153000
     check_out 'RM4SCC (rm4scc): SN34RD1A and its check characters (in the bars only)' -t rm4scc --detect SN34RD1A
     check_out '9783161484100' --isbn-to-ean 978-3-16-148410-0
     # The conversions' failures in English, whatever the library says.
