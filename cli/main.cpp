@@ -114,6 +114,13 @@ Result NotEncodable(const Options &options, const std::string &text, const std::
 }
 
 Result Detected(const Options &options, const std::string &text, DWORD &type) {
+    // Some symbologies draw an empty text as a symbol of no data, which no
+    // reader can tell from a misprint.
+    if (text.empty()) {
+        type = 0;
+        return {kNotEncodable,
+                "cannot encode an empty text: a symbol needs at least one character"};
+    }
     std::string reason;
     type = text.size() <= 254 ? Detect(text, options.mask, options.layout.addCheck, reason) : 0;
     if (type == 0) return NotEncodable(options, text, reason);
@@ -245,9 +252,11 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         Prepared prepared;
         if (Result refused = Prepare(options, text, prepared); refused.exitCode != 0)
             return refused;
-        DWORD type = 0;
-        Result result = Detected(options, prepared.text, type);
-        if (result.exitCode != 0) return result;
+        DWORD type = prepared.elementString ? BAR_EAN128 : 0;
+        if (type == 0) {
+            if (Result result = Detected(options, prepared.text, type); result.exitCode != 0)
+                return result;
+        }
         NoteUnchecked(context, type);
         Layout layout = LayoutFor(options, prepared.text, type);
         layout.humanReadable = prepared.humanReadable;
@@ -305,15 +314,22 @@ int List() {
 }
 
 int DetectCommand(const Options &options) {
+    Prepared prepared;
     DWORD type = 0;
-    const Result result = Detected(options, options.argument, type);
+    Result result = Prepare(options, options.argument, prepared);
+    if (result.exitCode == 0 && prepared.elementString) {
+        // The line printed under the symbol, as the user reads it.
+        std::printf("%s (gs1-128): %s\n", EnglishName(BAR_EAN128), prepared.humanReadable.c_str());
+        return kDone;
+    }
+    if (result.exitCode == 0) result = Detected(options, prepared.text, type);
     if (result.exitCode != 0) {
         std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
         return result.exitCode;
     }
     const Symbology *s = FindByType(type);
     std::printf("%s (%s): %s\n", EnglishName(type), s != nullptr ? s->alias : "?",
-                Encoded(options.argument, type, AddCheckFor(options, type)).c_str());
+                Encoded(prepared.text, type, AddCheckFor(options, type)).c_str());
     return kDone;
 }
 

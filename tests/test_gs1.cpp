@@ -54,6 +54,14 @@ TEST(Gs1, AcceptedElementStrings) {
          "(414) 9501101020917 (8020) X"},
         {"(3922)12345(7007)240101240131", "392212345" + kFnc1 + "7007240101240131",
          "(3922) 12345 (7007) 240101240131"},
+        // Countries of processing: one to five codes of three digits; a time
+        // of day to the minute.
+        {"(423)276528040(425)276", "423276528040" + kFnc1 + "425276", "(423) 276528040 (425) 276"},
+        {"(423)276528040056250(7003)2612312359", "423276528040056250" + kFnc1 + "70032612312359",
+         "(423) 276528040056250 (7003) 2612312359"},
+        // A production hour, with its minutes and seconds or without.
+        {"(8008)26123123(8008)261231235959", "800826123123" + kFnc1 + "8008261231235959",
+         "(8008) 26123123 (8008) 261231235959"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.elements);
@@ -76,6 +84,21 @@ TEST(Gs1, RefusedElementStringsNameTheIdentifierAndTheRule) {
         {"(17)261331", "GS1 (17): 261331 is not a date (YYMMDD)"},
         {"(17)250229", "GS1 (17): 250229 is not a date (YYMMDD)"},
         {"(7006)240100", "GS1 (7006): 240100 is not a date (YYMMDD)"},
+        {"(7003)2612312400", "GS1 (7003): 2400 is not a time of day (HHMM, 0000 to 2359)"},
+        {"(7003)2612311260", "GS1 (7003): 1260 is not a time of day (HHMM, 0000 to 2359)"},
+        {"(8008)26123124", "GS1 (8008): 26123124 is not a date and hour (YYMMDDHH)"},
+        {"(8008)26023012", "GS1 (8008): 26023012 is not a date and hour (YYMMDDHH)"},
+        {"(8008)261231235", "GS1 (8008): 5 is not minutes, or minutes and seconds (MM or MMSS)"},
+        {"(8008)2612312360", "GS1 (8008): 60 is not minutes, or minutes and seconds (MM or MMSS)"},
+        {"(8008)261231235960",
+         "GS1 (8008): 5960 is not minutes, or minutes and seconds (MM or MMSS)"},
+        {"(423)2765",
+         "GS1 (423): country codes of three digits each, 4 digits are not whole codes"},
+        {"(425)27652",
+         "GS1 (425): country codes of three digits each, 5 digits are not whole codes"},
+        {"(423)27", "GS1 (423): at least 3 digits, this has 2"},
+        {"(425)276528040056250276", "GS1 (425): at most 15 digits, this has 18"},
+        {"(426)2765", "GS1 (426): 3 digits, this has 4"},
         {"(10)ABCDEFGHIJKLMNOPQRSTU", "GS1 (10): at most 20 characters, this has 21"},
         {"(01)0950110153000", "GS1 (01): 14 digits, this has 13"},
         {"(10)", "GS1 (10): at least 1 character, this has 0"},

@@ -24,6 +24,10 @@ enum class Rule : uint8_t {
     kDate,        // YYMMDD; DD 00 when only the month is known
     kExactDate,   // YYMMDD with a real day
     kDateOrNone,  // empty, or YYMMDD with a real day
+    kTime,        // HHMM on a 24-hour clock
+    kDateHour,    // YYMMDDHH, a real day and an hour of a 24-hour clock
+    kMinutes,     // empty, MM or MMSS
+    kCountries,   // ISO 3166 numeric country codes, three digits each
 };
 
 struct Part {
@@ -38,6 +42,12 @@ constexpr Part N(int length, Rule rule = Rule::kNone) {
 constexpr Part NUpTo(int most, int least = 1) {
     return {Cset::kNumeric, static_cast<uint8_t>(least), static_cast<uint8_t>(most)};
 }
+// One to most country codes of three digits.
+constexpr Part NCountries(int most) {
+    return {Cset::kNumeric, 3, static_cast<uint8_t>(3 * most), Rule::kCountries};
+}
+// Minutes, or minutes and seconds, or neither.
+constexpr Part MmSs() { return {Cset::kNumeric, 0, 4, Rule::kMinutes}; }
 constexpr Part XUpTo(int most, int least = 1) {
     return {Cset::kCset82, static_cast<uint8_t>(least), static_cast<uint8_t>(most)};
 }
@@ -145,39 +155,39 @@ constexpr Identifier kIdentifiers[] = {
     WithN("367", 5, N(6)),
     WithN("368", 5, N(6)),
     WithN("369", 5, N(6)),
-    One("37", NUpTo(8)),                        // count of trade items
-    WithN("390", 9, NUpTo(15)),                 // amount payable, local currency
-    WithN("391", 9, N(3), NUpTo(15)),           // amount payable with ISO currency
-    WithN("392", 9, NUpTo(15)),                 // amount payable, single item
-    WithN("393", 9, N(3), NUpTo(15)),           // the same with ISO currency
-    WithN("394", 3, N(4)),                      // percentage discount of a coupon
-    WithN("395", 5, N(6)),                      // amount payable per unit of measure
-    One("400", XUpTo(30)),                      // customer's purchase order number
-    One("401", XUpTo(30)),                      // GINC
-    One("402", N(17, Rule::kCheckDigit)),       // GSIN
-    One("403", XUpTo(30)),                      // routing code
-    One("410", N(13, Rule::kCheckDigit)),       // ship to
-    One("411", N(13, Rule::kCheckDigit)),       // bill to
-    One("412", N(13, Rule::kCheckDigit)),       // purchased from
-    One("413", N(13, Rule::kCheckDigit)),       // ship for
-    One("414", N(13, Rule::kCheckDigit)),       // physical location
-    One("415", N(13, Rule::kCheckDigit)),       // invoicing party
-    One("416", N(13, Rule::kCheckDigit)),       // production or service location
-    One("417", N(13, Rule::kCheckDigit)),       // party
-    One("420", XUpTo(20)),                      // ship-to postal code
-    One("421", N(3), XUpTo(9)),                 // the same with ISO country
-    One("422", N(3)),                           // country of origin
-    One("423", N(3), NUpTo(12, 0)),             // countries of initial processing
-    One("424", N(3)),                           // country of processing
-    One("425", N(3), NUpTo(12, 0)),             // countries of disassembly
-    One("426", N(3)),                           // country of the full process chain
-    One("427", XUpTo(3)),                       // country subdivision of origin
-    One("7001", N(13)),                         // NATO stock number
-    One("7002", XUpTo(30)),                     // meat cut classification
-    One("7003", N(6, Rule::kExactDate), N(4)),  // expiration date and time
-    One("7004", NUpTo(4)),                      // active potency
-    One("7005", XUpTo(12)),                     // catch area
-    One("7006", N(6, Rule::kExactDate)),        // first freeze date
+    One("37", NUpTo(8)),                                     // count of trade items
+    WithN("390", 9, NUpTo(15)),                              // amount payable, local currency
+    WithN("391", 9, N(3), NUpTo(15)),                        // amount payable with ISO currency
+    WithN("392", 9, NUpTo(15)),                              // amount payable, single item
+    WithN("393", 9, N(3), NUpTo(15)),                        // the same with ISO currency
+    WithN("394", 3, N(4)),                                   // percentage discount of a coupon
+    WithN("395", 5, N(6)),                                   // amount payable per unit of measure
+    One("400", XUpTo(30)),                                   // customer's purchase order number
+    One("401", XUpTo(30)),                                   // GINC
+    One("402", N(17, Rule::kCheckDigit)),                    // GSIN
+    One("403", XUpTo(30)),                                   // routing code
+    One("410", N(13, Rule::kCheckDigit)),                    // ship to
+    One("411", N(13, Rule::kCheckDigit)),                    // bill to
+    One("412", N(13, Rule::kCheckDigit)),                    // purchased from
+    One("413", N(13, Rule::kCheckDigit)),                    // ship for
+    One("414", N(13, Rule::kCheckDigit)),                    // physical location
+    One("415", N(13, Rule::kCheckDigit)),                    // invoicing party
+    One("416", N(13, Rule::kCheckDigit)),                    // production or service location
+    One("417", N(13, Rule::kCheckDigit)),                    // party
+    One("420", XUpTo(20)),                                   // ship-to postal code
+    One("421", N(3), XUpTo(9)),                              // the same with ISO country
+    One("422", N(3)),                                        // country of origin
+    One("423", NCountries(5)),                               // countries of initial processing
+    One("424", N(3)),                                        // country of processing
+    One("425", NCountries(5)),                               // countries of disassembly
+    One("426", N(3)),                                        // country of the full process chain
+    One("427", XUpTo(3)),                                    // country subdivision of origin
+    One("7001", N(13)),                                      // NATO stock number
+    One("7002", XUpTo(30)),                                  // meat cut classification
+    One("7003", N(6, Rule::kExactDate), N(4, Rule::kTime)),  // expiration date and time
+    One("7004", NUpTo(4)),                                   // active potency
+    One("7005", XUpTo(12)),                                  // catch area
+    One("7006", N(6, Rule::kExactDate)),                     // first freeze date
     One("7007", N(6, Rule::kExactDate), {Cset::kNumeric, 0, 6, Rule::kDateOrNone}),  // harvest
     One("7008", XUpTo(3)),                                                           // species
     One("7009", XUpTo(10)),                               // fishing gear type
@@ -189,7 +199,7 @@ constexpr Identifier kIdentifiers[] = {
     One("8005", N(6)),                                    // price per unit
     One("8006", N(14, Rule::kCheckDigit), N(4)),          // ITIP
     One("8007", XUpTo(34)),                               // IBAN
-    One("8008", N(8), NUpTo(4, 0)),                       // production date and time
+    One("8008", N(8, Rule::kDateHour), MmSs()),           // production date and time
     One("8009", XUpTo(50)),                               // optically readable sensor
     One("8010", {Cset::kCset39, 1, 30}),                  // CPID
     One("8011", NUpTo(12)),                               // CPID serial number
@@ -337,6 +347,25 @@ std::string Refusal(const Identifier &id, std::string_view data) {
             case Rule::kDateOrNone:
                 if (!part.empty() && (part.size() != 6 || !IsDate(part, false)))
                     return text + " is not a date (YYMMDD)";
+                break;
+            case Rule::kTime:
+                if (10 * (part[0] - '0') + (part[1] - '0') > 23 ||
+                    10 * (part[2] - '0') + (part[3] - '0') > 59)
+                    return text + " is not a time of day (HHMM, 0000 to 2359)";
+                break;
+            case Rule::kDateHour:
+                if (!IsDate(part, false) || 10 * (part[6] - '0') + (part[7] - '0') > 23)
+                    return text + " is not a date and hour (YYMMDDHH)";
+                break;
+            case Rule::kMinutes:
+                if (part.size() % 2 != 0 || (part.size() >= 2 && part[0] > '5') ||
+                    (part.size() == 4 && part[2] > '5'))
+                    return text + " is not minutes, or minutes and seconds (MM or MMSS)";
+                break;
+            case Rule::kCountries:
+                if (part.size() % 3 != 0)
+                    return "country codes of three digits each, " + std::to_string(part.size()) +
+                           " digits are not whole codes";
                 break;
             case Rule::kNone: break;
         }

@@ -4,10 +4,12 @@
 # (zbarimg), SVG after rsvg-convert, EPS after Ghostscript, WMF after
 # libwmf's wmf2gd; sizes are read by ImageMagick's identify; the codes zbar
 # cannot read are compared bar by bar with zint's --dump.
-#   run.sh GROUP QUILLMARK
+#   run.sh GROUP QUILLMARK [ZXING_READ]
 set -uo pipefail
 group=$1
 qm=$2
+# The complaints group's ZXing reader (quillmark_zxing_read).
+zxread=${3:-}
 # The readers come from scripts/packages/cli.txt; without them a local
 # build skips the tests (exit 77) and says so.
 for tool in zbarimg rsvg-convert gs wmf2gd identify zint; do
@@ -567,6 +569,8 @@ queries)
     check_out 'ISBN (isbn): 3-86680-192-0' --detect 3-86680-192-0
     check_out 'ISBN (isbn): 978-3-16-148410-0' --detect 978-3-16-148410-0
     check_out 'Interleaved 2 of 5 (itf): 12345678901231' --detect 12345678901231
+    # ITF-14 as drawn: the GTIN-14 with its check digit added.
+    check_out 'Interleaved 2 of 5 (itf): 09501101530003' -t itf14 --detect 0950110153000
     check_out 'RM4SCC (rm4scc): SN34RD1A and its check characters (in the bars only)' -t rm4scc --detect SN34RD1A
     check_out '9783161484100' --isbn-to-ean 978-3-16-148410-0
     # The conversions' failures in English, whatever the library says.
@@ -656,6 +660,118 @@ TABLE
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG and EPS only' -o r.wmf -t itf14 09501101530003
     expect 64 '--bearer takes bars, frame or none' -o r.png -t itf14 --bearer box 09501101530003
+    ;;
+complaints)
+    # What users reported against an earlier release, typed again as they
+    # typed it: the exit code, what standard error says, and what a reader
+    # makes of the picture (ZXing; GS1 as ZXing passes an element string
+    # on, ]C1 and the group separator 0x1D after a variable field), or what
+    # the query prints. No refused text leaves a file.
+    #   CODE|STDERR|READER|READING|ARGS ('' an empty argument)
+    # READER: zx:FORMAT (ZXing reads c.png), out (standard output), - (none).
+    gs=$'\x1d'
+    : >said.txt
+    while IFS='|' read -r code pattern reader reading line; do
+        [ -z "${code}" ] || [ "${code:0:1}" = '#' ] && continue
+        read -ra args <<<"${line}"
+        for i in "${!args[@]}"; do [ "${args[i]}" = "''" ] && args[i]=''; done
+        rm -f c.png
+        expect "${code}" "${pattern}" "${args[@]}"
+        cat err.txt >>said.txt
+        case "${reader}" in
+            zx:*)
+                got=$("${zxread}" "${reader#zx:}" c.png 2>&1 | tr '\n' ' ')
+                [ "${got}" = "${reading//\\x1d/${gs}} " ] && pass ||
+                    fail "quillmark ${line}: ZXing read '$(printf '%s' "${got}" | cat -v)', not '${reading}'" ;;
+            out)
+                [ "$(cat out.txt)" = "${reading}" ] && pass || fail "quillmark ${line}: printed '$(cat out.txt)'" ;;
+        esac
+        [ "${code}" -eq 0 ] || [ ! -e c.png ] && pass || fail "quillmark ${line}: refused, but c.png was written"
+    done <<'TABLE'
+# GS1-128 from an element string, the brackets not in the data; without -t too.
+0||zx:GS1|GS1:]C101095011015300031726123110ABC123|-t gs1-128 -o c.png (01)09501101530003(17)261231(10)ABC123
+0||zx:GS1|GS1:]C101095011015300031726123110ABC123|-t gs1-128 -o c.png [01]09501101530003[17]261231[10]ABC123
+0||zx:GS1|GS1:]C101095011015300031726123110ABC123|-o c.png (01)09501101530003(17)261231(10)ABC123
+0||zx:GS1|GS1:]C110ABC123\x1d0109501101530003|-o c.png [10]ABC123[01]09501101530003
+1|GS1 \(01\): the check digit '4' is wrong, the right one is '3'$|-||-t gs1-128 -o c.png (01)09501101530004(17)261231
+1|GS1 \(17\): 261331 is not a date \(YYMMDD\)$|-||-t gs1-128 -o c.png (01)09501101530003(17)261331
+1|GS1 \(10\): at most 20 characters, this has 21$|-||-t gs1-128 -o c.png (10)ABCDEFGHIJKLMNOPQRSTU
+1|GS1: unknown application identifier \(99999\)$|-||-t gs1-128 -o c.png (01)09501101530003(99999)1
+1|GS1 \(17\): 261331 is not a date \(YYMMDD\); give -t code128 to encode the text as it stands|-||-o c.png (17)261331
+# Countries of processing in whole codes of three digits.
+0||zx:GS1|GS1:]C10109501101530003425276528040|-t gs1-128 -o c.png (01)09501101530003(425)276528040
+1|GS1 \(423\): country codes of three digits each, 4 digits are not whole codes|-||-o c.png (01)09501101530003(423)2765
+1|GS1 \(426\): 3 digits, this has 6|-||-o c.png (01)09501101530003(426)276528
+# What --detect says of an element string, and of brackets that are not one.
+0||out|GS1-128 (gs1-128): (01) 09501101530003 (17) 261231|--detect (01)09501101530003(17)261231
+1|GS1 \(01\): the check digit '4' is wrong, the right one is '3'; give -t code128|out||--detect (01)09501101530004
+0||out|Code 128 (code128): (99999)1|--detect (99999)1
+# A retail number with a wrong check digit is refused, never another symbology.
+1|EAN-13: the check digit '2' is wrong, the right one is '1'; give -t itf \(or another symbology\) to draw these digits as something else|-||-o c.png 4006381333932
+1|UPC-A: the check digit '3' is wrong, the right one is '2'; give -t itf \(or another symbology\)|-||-o c.png 036000291453
+1|UPC-A: the check digit '3' is wrong, the right one is '0'; give -t itf \(or another symbology\)|-||-o c.png 400638133393
+0||zx:ITF|ITF:036000291453|-t itf -o c.png 036000291453
+# ISBN as its EAN-13; a 979 ISBN has no ten-character form.
+0||zx:EAN-13|EAN-13:9783161484100|-t isbn -o c.png 978-3-16-148410-0
+0||zx:EAN-13|EAN-13:9791090636071|-t isbn -o c.png 979-10-90636-07-1
+1|cannot convert "9791234567896" to an ISBN: a 979 ISBN has no ten-character form$|out||--ean-to-isbn 9791234567896
+# An empty text draws no empty symbol.
+1|cannot encode an empty text|-||-t code128 -o c.png ''
+1|cannot encode an empty text|-||-t itf -o c.png ''
+1|cannot encode an empty text|-||-o c.png ''
+1|cannot encode an empty text|out||--detect ''
+TABLE
+    # The ISBN line above the bars: first in reading order, before the digits.
+    expect 0 '' -t isbn -o i.pdf 978-3-16-148410-0
+    [ "$(pdftotext -layout i.pdf - | grep -v '^ *$' | head -1 | tr -s ' ')" = ' ISBN 978-3-16-148410-0' ] ||
+        [ "$(pdftotext -layout i.pdf - | grep -v '^ *$' | head -1 | tr -s ' ')" = 'ISBN 978-3-16-148410-0' ] &&
+        pass || fail "ISBN line: $(pdftotext -layout i.pdf - | cat -v)"
+    for source in "$(dirname "${manual}")/../README.md" "${manual}"; do
+        [ -s "${source}" ] && ! grep -q 'isbn+2' "${source}" && pass || fail "isbn+2 in ${source}"
+    done
+    "${qm}" --help >help.txt && ! grep -q 'isbn+2' help.txt && pass || fail "isbn+2 in --help"
+    # Telepen and RM4SCC with their check characters, bar for bar as zint
+    # draws them (SN34RD1A and its K: 38 bars); --no-check leaves them off
+    # and says that nothing is checked.
+    expect 0 '' -t rm4scc -o rm.svg SN34RD1A
+    [ "$(svg_states rm.svg)" = "$(zint_states -b 70 -d SN34RD1A)" ] && [ "$(svg_states rm.svg | wc -c)" -eq 38 ] &&
+        pass || fail "RM4SCC SN34RD1A: $(svg_states rm.svg), zint $(zint_states -b 70 -d SN34RD1A)"
+    expect 0 '' -t telepen --xdim 1px --text none -o tp.svg 'Telepen 1'
+    [ "$(svg_modules tp.svg)" = "$(zint_modules -b 32 -d 'Telepen 1')" ] && pass ||
+        fail "Telepen: $(svg_modules tp.svg), zint $(zint_modules -b 32 -d 'Telepen 1')"
+    expect 0 'RM4SCC is drawn without its check characters \(--no-check\): nothing in it is checked' \
+        -t rm4scc --no-check -o rm0.svg SN34RD1A
+    [ "$(svg_states rm0.svg | wc -c)" -eq 34 ] && pass || fail "RM4SCC --no-check: $(svg_states rm0.svg)"
+    expect 0 'Telepen is drawn without its check characters \(--no-check\): nothing in it is checked' \
+        -t telepen --no-check --xdim 1px --text none -o tp0.svg 'Telepen 1'
+    [ "$(svg_modules tp0.svg)" != "$(svg_modules tp.svg)" ] && pass || fail "Telepen --no-check kept its check"
+    # A batch as a user's label list: a byte-order mark, a trailing blank
+    # on an EAN-13, blank lines skipped but counted, a NUL and an
+    # over-long line named by their numbers.
+    mkdir -p labels
+    long=$(printf '9%.0s' $(seq 5000))
+    printf '\xef\xbb\xbf4006381333931 \n\n  \nHELLO\nAB\0C\n%s\n036000291452\n' "${long}" >labels.txt
+    expect 1 'line 5: the line holds a NUL byte' -i labels.txt -o 'labels/%n.png'
+    cat err.txt >>said.txt
+    grep -q 'line 6: the line is longer than 4096' err.txt && pass || fail "over-long line: $(cat err.txt)"
+    [ "$(ls labels | tr '\n' ' ')" = '1.png 4.png 7.png ' ] && pass || fail "batch files: $(ls labels | tr '\n' ' ')"
+    [ "$("${zxread}" EAN-13 labels/1.png)" = 'EAN-13:4006381333931' ] && pass ||
+        fail "batch line 1: ZXing read '$("${zxread}" EAN-13 labels/1.png)'"
+    [ "$("${zxread}" UPC-A labels/7.png)" = 'UPC-A:036000291452' ] && pass ||
+        fail "batch line 7: ZXing read '$("${zxread}" UPC-A labels/7.png)'"
+    # No German in what the program says: every --list entry, its example
+    # detected, and every refusal above.
+    "${qm}" --list >said-list.txt
+    tail -n +2 said-list.txt | while read -r alias _; do
+        example=$(grep -E "^${alias//+/\\+} " said-list.txt | sed -E 's/^(\S+\s+){2}.{30} //')
+        "${qm}" -t "${alias}" --detect "${example}" 2>&1
+        "${qm}" -t "${alias}" --detect '' 2>&1
+        "${qm}" -t "${alias}" --detect $'\x01' 2>&1
+    done >>said.txt
+    [ "$(grep -c . said.txt)" -gt 100 ] && pass || fail "too few of the program's words to look at"
+    cat said-list.txt help.txt >>said.txt
+    ! LC_ALL=C grep -Eaiq '\baus [0-9]|maxtrix|keine|zusatz|g.ltig|pr.fziffer|ziffer|stellen|falsch|nicht' said.txt &&
+        pass || fail "German in the program's words: $(LC_ALL=C grep -Eai '\baus [0-9]|maxtrix|keine|zusatz|g.ltig|pr.fziffer|ziffer|stellen|falsch|nicht' said.txt | head -3)"
     ;;
 *)
     echo "unknown group ${group}"
