@@ -1,9 +1,12 @@
-// SVG: the bars as one path, each text as text in the picture's face.
+// SVG: the bars as one path, each text as the outline of its glyphs named
+// by the text itself, or, in a build without the platform's fonts, as text
+// in the picture's face.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "output/writers.h"
+#include "quillmark.h"
 
 namespace qmoutput {
 
@@ -75,9 +78,78 @@ void AppendPaint(const char *name, const Colour &c, std::string &out) {
     }
 }
 
+void AppendPath(const Outline &outline, std::string &out) {
+    size_t at = 0;
+    const auto point = [&](char command) {
+        out += command;
+        AppendCoordinate(outline.points[at++], out);
+        out += ' ';
+        AppendCoordinate(outline.points[at++], out);
+    };
+    for (const Outline::Step step : outline.steps) {
+        switch (step) {
+            case Outline::Step::Move: point('M'); break;
+            case Outline::Step::Line: point('L'); break;
+            case Outline::Step::Curve:
+                point('C');
+                point(' ');
+                point(' ');
+                break;
+            case Outline::Step::Close: out += 'Z'; break;
+        }
+    }
+}
+
+// Each text one path of its glyphs, its characters its accessible name.
+void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines,
+                    std::string &out) {
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        out += "<path";
+        AppendPaint("fill", picture.foreground, out);
+        out += " d=\"";
+        AppendPath(outlines[i], out);
+        out += "\"><title>";
+        AppendEscaped(picture.texts[i].text, out);
+        out += "</title></path>\n";
+    }
+}
+
+void AppendTexts(const Picture &picture, std::string &out) {
+    const int h = picture.textHeight;
+    out += "<g font-family=\"";
+    AppendEscaped(CssFamily(picture.face), out);
+    out += "\" font-size=\"";
+    AppendInt(h, out);
+    out += "\" text-anchor=\"middle\"";
+    AppendPaint("fill", picture.foreground, out);
+    out += ">\n";
+    for (const Text &text : picture.texts) {
+        // The baseline 0.8 of the em below the text's top, as in EPS.
+        out += "<text transform=\"translate(";
+        AppendInt(text.x, out);
+        out += ' ';
+        AppendInt(text.y, out);
+        out += ") rotate(";
+        AppendInt(-picture.orientation / 10, out);
+        out += ")\" y=\"";
+        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
+        out += "\" xml:space=\"preserve\">";
+        AppendEscaped(text.text, out);
+        out += "</text>\n";
+    }
+    out += "</g>\n";
+}
+
 }  // namespace
 
-void WriteSvg(const Picture &picture, std::string &out) {
+int WriteSvg(const Picture &picture, std::string &out) {
+    // Starts no font machinery for a picture without text.
+    std::vector<Outline> outlines;
+    const bool outlined = !picture.texts.empty() && TextsAsOutlines();
+    if (outlined) {
+        const int result = OutlineTexts(picture, outlines);
+        if (result != BAR_OK) return result;
+    }
     const double mmPerUnit = 25.4 / picture.resolution;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
@@ -117,33 +189,12 @@ void WriteSvg(const Picture &picture, std::string &out) {
         }
         out += "\"/>\n";
     }
-    if (picture.texts.empty()) {
-        out += "</svg>\n";
-        return;
-    }
-    const int h = picture.textHeight;
-    out += "<g font-family=\"";
-    AppendEscaped(CssFamily(picture.face), out);
-    out += "\" font-size=\"";
-    AppendInt(h, out);
-    out += "\" text-anchor=\"middle\"";
-    AppendPaint("fill", picture.foreground, out);
-    out += ">\n";
-    for (const Text &text : picture.texts) {
-        // The baseline 0.8 of the em below the text's top, as in EPS.
-        out += "<text transform=\"translate(";
-        AppendInt(text.x, out);
-        out += ' ';
-        AppendInt(text.y, out);
-        out += ") rotate(";
-        AppendInt(-picture.orientation / 10, out);
-        out += ")\" y=\"";
-        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
-        out += "\" xml:space=\"preserve\">";
-        AppendEscaped(text.text, out);
-        out += "</text>\n";
-    }
-    out += "</g>\n</svg>\n";
+    if (outlined)
+        AppendOutlines(picture, outlines, out);
+    else if (!picture.texts.empty())
+        AppendTexts(picture, out);
+    out += "</svg>\n";
+    return BAR_OK;
 }
 
 }  // namespace qmoutput
