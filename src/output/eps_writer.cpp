@@ -105,6 +105,9 @@ int WriteEps(const Picture &picture, std::string &out) {
                " rectfill\n";
     }
     if (outlined) {
+        size_t numbers = 0;
+        for (const Outline &outline : outlines) numbers += outline.points.size();
+        out.reserve(out.size() + 12 * numbers + 64 * outlines.size());
         for (size_t i = 0; i < outlines.size(); ++i)
             AppendOutline(picture.texts[i], outlines[i], out);
     } else if (!picture.texts.empty()) {

@@ -32,18 +32,21 @@ void AppendCoordinate(double value, std::string &out) {
     // Outlines come from fixed-point numbers; anything else is drawn at 0.
     if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
     const long long hundredths = std::llround(value * 100);
-    if (hundredths < 0) out += '-';
     const unsigned long long magnitude = hundredths < 0
                                              ? 0ull - static_cast<unsigned long long>(hundredths)
                                              : static_cast<unsigned long long>(hundredths);
+    // Made in place and appended once: an outline has thousands.
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, magnitude / 100);
-    out.append(text, end.ptr);
+    char *end = text;
+    if (hundredths < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 3, magnitude / 100).ptr;
     const unsigned fraction = static_cast<unsigned>(magnitude % 100);
-    if (fraction == 0) return;
-    out += '.';
-    out += static_cast<char>('0' + fraction / 10);
-    if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    if (fraction != 0) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+    }
+    out.append(text, end);
 }
 
 // A PostScript and PDF string literal that any bytes are safe in: the delimiters

@@ -103,6 +103,9 @@ void AppendPath(const Outline &outline, std::string &out) {
 // Each text one path of its glyphs, its characters its accessible name.
 void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines,
                     std::string &out) {
+    size_t numbers = 0;
+    for (const Outline &outline : outlines) numbers += outline.points.size();
+    out.reserve(out.size() + 8 * numbers + 64 * outlines.size());
     for (size_t i = 0; i < outlines.size(); ++i) {
         out += "<path";
         AppendPaint("fill", picture.foreground, out);

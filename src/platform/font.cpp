@@ -65,6 +65,9 @@ struct CachedFace {
     uint64_t lastUse;
     std::unordered_map<uint64_t, Glyph> glyphs;
     size_t glyphBytes = 0;
+    // Outlines, by size, character and form, bounded as the glyphs are.
+    std::unordered_map<uint64_t, GlyphOutline> outlines;
+    size_t outlineBytes = 0;
 };
 
 struct FaceCache {
@@ -170,7 +173,7 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face,
         cache.faces.reserve(kMostFaces);
         const FaceLookup lookup = FindFace(cache.library, font, face);
         if (lookup != FaceLookup::Found) return lookup;
-        CachedFace added{std::move(key), *face, ++cache.clock, {}, 0};
+        CachedFace added{std::move(key), *face, ++cache.clock, {}, 0, {}, 0};
         CachedFace *place = nullptr;
         if (cache.faces.size() < kMostFaces) {
             cache.faces.push_back(std::move(added));
@@ -652,15 +655,27 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
     FaceCache &cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     FT_Face face = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face);
+    CachedFace *entry = nullptr;
+    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
     if (lookup != FaceLookup::Found) return lookup;
     // The em as the raster's glyphs have it, upright.
     const auto size = static_cast<FT_F26Dot6>(
         std::lround(std::clamp(PixelsPerEm(font, DesignOf(face)), 1.0, 4096.0) * 64));
+    const uint64_t key = (static_cast<uint64_t>(size) << 10) | (uint64_t{c} << 2) |
+                         (bezier ? 2u : 0u) | (hinted ? 1u : 0u);
+    // A copy out of the cache may fail as well as a load.
+    if (FaultHere("a glyph outline")) return FaceLookup::Failed;
+    try {
+        if (auto found = entry->outlines.find(key); found != entry->outlines.end()) {
+            *outline = found->second;
+            return FaceLookup::Found;
+        }
+    } catch (const std::bad_alloc &) {
+        return FaceLookup::Failed;
+    }
     FT_Set_Transform(face, nullptr, nullptr);
     const FT_Int32 flags = FT_LOAD_NO_BITMAP | (hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
-    if (FaultHere("a glyph outline") || FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
-        FT_Load_Char(face, Unicode(c), flags) != 0)
+    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 || FT_Load_Char(face, Unicode(c), flags) != 0)
         return FaceLookup::Failed;
     const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FaceLookup::None;
@@ -676,6 +691,14 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
                                     0};
         if (FT_Outline_Decompose(&slot->outline, &walk, &records) != 0) return FaceLookup::Failed;
         records.Finish();
+        const size_t bytes = outline->records.size() + sizeof(GlyphOutline);
+        if (entry->outlines.size() >= kMostGlyphs ||
+            entry->outlineBytes + bytes > kMostGlyphBytes) {
+            entry->outlines.clear();
+            entry->outlineBytes = 0;
+        }
+        entry->outlines.emplace(key, *outline);
+        entry->outlineBytes += bytes;
     } catch (const std::bad_alloc &) {
         return FaceLookup::Failed;
     }
