@@ -425,14 +425,14 @@ std::string WithoutFonts(const TempDir &dir) {
     return "FONTCONFIG_FILE=" + Quoted(dir.File("fonts.conf")) + " ";
 }
 
-// SVG and EPS carry their texts as outlines: drawn where no face is
-// installed, their text's ink has the PNG's extent and place in every
-// orientation, in a TrueType face and in OpenType's CFF, and the symbol
-// still reads.
+// SVG and EPS carry their texts as outlines, PDF its face's font file:
+// drawn where no face is installed, their text's ink has the PNG's extent
+// and place in every orientation, in a TrueType face and in OpenType's
+// CFF, and the symbol still reads.
 TEST(PictureFiles, VectorTextsLookLikeThePngsWithoutAnyFaceInstalled) {
     REQUIRE_READERS();
     for (const char *face : {kFace, "Liberation Mono", "OCR B"})
-        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS})
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF})
             for (const int orientation : {0, 900, 1800, 2700}) {
                 SCOPED_TRACE(std::string(face) + " " + Extension(format) + " at " +
                              std::to_string(orientation));
@@ -444,8 +444,10 @@ TEST(PictureFiles, VectorTextsLookLikeThePngsWithoutAnyFaceInstalled) {
                 p.nTextPos = BAR_TEXT_BELOW;
                 p.nOrientation = orientation;
                 const std::string bytes = Picture(o, p, dir);
-                EXPECT_EQ(bytes.find("findfont"), std::string::npos);
-                EXPECT_EQ(bytes.find("<text"), std::string::npos);
+                if (format != BAR_PICTURE_PDF) {
+                    EXPECT_EQ(bytes.find("findfont"), std::string::npos);
+                    EXPECT_EQ(bytes.find("<text"), std::string::npos);
+                }
                 const PngFile drawn = Drawn(bytes, o, p, dir, false, WithoutFonts(dir));
                 ASSERT_TRUE(drawn.valid) << drawn.error;
                 const PngFile png = AsPng(o, p);
@@ -461,7 +463,7 @@ TEST(PictureFiles, VectorTextsLookLikeThePngsWithoutAnyFaceInstalled) {
                 const TextInk raster = FindTextInk(qmtest::Rotate(png.Grey(), back), 40);
                 ASSERT_GE(ours.top, 0) << "no text";
                 // Ghostscript paints every pixel the outline touches.
-                const int slack = format == BAR_PICTURE_EPS ? 2 : 1;
+                const int slack = Ghostscript(format) ? 2 : 1;
                 EXPECT_NEAR(ours.bottom - ours.top, raster.bottom - raster.top, slack);
                 EXPECT_NEAR(ours.right - ours.left, raster.right - raster.left, slack);
                 EXPECT_NEAR(ours.top, raster.top, slack);
