@@ -46,24 +46,6 @@ void AppendOutline(const Text &text, const Outline &outline, std::string &out) {
     out += "fill\n";
 }
 
-void AppendTexts(const Picture &picture, std::string &out) {
-    // The face's name made from a string, so that no name can end the
-    // literal or run as code.
-    AppendString(picture.face.empty() ? std::string("Courier") : picture.face, out);
-    out += " cvn findfont " + std::to_string(picture.textHeight) + " scalefont setfont\n";
-    const int em = picture.textHeight;
-    for (const Text &text : picture.texts) {
-        // Upright again (y upwards), turned with the symbol; the baseline
-        // 0.8 of the em below the text's top.
-        out += "gsave " + std::to_string(text.x) + ' ' + std::to_string(text.y) + " translate " +
-               std::to_string(-picture.orientation / 10) + " rotate 1 -1 scale ";
-        AppendString(text.text, out);
-        out += " dup stringwidth pop -2 div ";
-        AppendNumber(text.anchorTop ? -0.8 * em : 0.2 * em, out);
-        out += " moveto show grestore\n";
-    }
-}
-
 }  // namespace
 
 int WriteEps(const Picture &picture, std::string &out) {
@@ -110,8 +92,25 @@ int WriteEps(const Picture &picture, std::string &out) {
         out.reserve(out.size() + 12 * numbers + 64 * outlines.size());
         for (size_t i = 0; i < outlines.size(); ++i)
             AppendOutline(picture.texts[i], outlines[i], out);
-    } else if (!picture.texts.empty()) {
-        AppendTexts(picture, out);
+        out += "grestore\nshowpage\n%%EOF\n";
+        return BAR_OK;
+    }
+    if (!picture.texts.empty()) {
+        // The face's name made from a string, so that no name can end the
+        // literal or run as code.
+        AppendString(picture.face.empty() ? std::string("Courier") : picture.face, out);
+        out += " cvn findfont " + std::to_string(picture.textHeight) + " scalefont setfont\n";
+    }
+    const int em = picture.textHeight;
+    for (const Text &text : picture.texts) {
+        // Upright again (y upwards), turned with the symbol; the baseline
+        // 0.8 of the em below the text's top.
+        out += "gsave " + std::to_string(text.x) + ' ' + std::to_string(text.y) + " translate " +
+               std::to_string(-picture.orientation / 10) + " rotate 1 -1 scale ";
+        AppendString(text.text, out);
+        out += " dup stringwidth pop -2 div ";
+        AppendNumber(text.anchorTop ? -0.8 * em : 0.2 * em, out);
+        out += " moveto show grestore\n";
     }
     out += "grestore\nshowpage\n%%EOF\n";
     return BAR_OK;

@@ -117,32 +117,6 @@ void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines
     }
 }
 
-void AppendTexts(const Picture &picture, std::string &out) {
-    const int h = picture.textHeight;
-    out += "<g font-family=\"";
-    AppendEscaped(CssFamily(picture.face), out);
-    out += "\" font-size=\"";
-    AppendInt(h, out);
-    out += "\" text-anchor=\"middle\"";
-    AppendPaint("fill", picture.foreground, out);
-    out += ">\n";
-    for (const Text &text : picture.texts) {
-        // The baseline 0.8 of the em below the text's top, as in EPS.
-        out += "<text transform=\"translate(";
-        AppendInt(text.x, out);
-        out += ' ';
-        AppendInt(text.y, out);
-        out += ") rotate(";
-        AppendInt(-picture.orientation / 10, out);
-        out += ")\" y=\"";
-        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
-        out += "\" xml:space=\"preserve\">";
-        AppendEscaped(text.text, out);
-        out += "</text>\n";
-    }
-    out += "</g>\n";
-}
-
 }  // namespace
 
 int WriteSvg(const Picture &picture, std::string &out) {
@@ -192,11 +166,38 @@ int WriteSvg(const Picture &picture, std::string &out) {
         }
         out += "\"/>\n";
     }
-    if (outlined)
+    if (outlined) {
         AppendOutlines(picture, outlines, out);
-    else if (!picture.texts.empty())
-        AppendTexts(picture, out);
-    out += "</svg>\n";
+        out += "</svg>\n";
+        return BAR_OK;
+    }
+    if (picture.texts.empty()) {
+        out += "</svg>\n";
+        return BAR_OK;
+    }
+    const int h = picture.textHeight;
+    out += "<g font-family=\"";
+    AppendEscaped(CssFamily(picture.face), out);
+    out += "\" font-size=\"";
+    AppendInt(h, out);
+    out += "\" text-anchor=\"middle\"";
+    AppendPaint("fill", picture.foreground, out);
+    out += ">\n";
+    for (const Text &text : picture.texts) {
+        // The baseline 0.8 of the em below the text's top, as in EPS.
+        out += "<text transform=\"translate(";
+        AppendInt(text.x, out);
+        out += ' ';
+        AppendInt(text.y, out);
+        out += ") rotate(";
+        AppendInt(-picture.orientation / 10, out);
+        out += ")\" y=\"";
+        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
+        out += "\" xml:space=\"preserve\">";
+        AppendEscaped(text.text, out);
+        out += "</text>\n";
+    }
+    out += "</g>\n</svg>\n";
     return BAR_OK;
 }
 
