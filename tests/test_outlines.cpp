@@ -62,6 +62,14 @@ Picture OneText(const char *face, int orientation, bool anchorTop) {
     return picture;
 }
 
+#ifdef _WIN32
+// Wine's GDI starts a text turned by 90 or 180 degrees and aligned to its
+// bottom up to 2.4 pixels further along its baseline, at this em.
+constexpr double kSlack = 2.5;
+#else
+constexpr double kSlack = 2;
+#endif
+
 TEST(TextOutlines, CoverTheRastersInkInEveryOrientation) {
     for (const char *face : {"Liberation Sans", "Liberation Mono", "OCR B"})
         for (const int orientation : {0, 900, 1800, 2700})
@@ -79,10 +87,10 @@ TEST(TextOutlines, CoverTheRastersInkInEveryOrientation) {
                 ASSERT_FALSE(outline.Empty());
                 // The raster's glyphs are hinted to its pixels: a pixel or
                 // two either way.
-                EXPECT_NEAR(outline.left, ink.left, 2);
-                EXPECT_NEAR(outline.right, ink.right, 2);
-                EXPECT_NEAR(outline.top, ink.top, 2);
-                EXPECT_NEAR(outline.bottom, ink.bottom, 2);
+                EXPECT_NEAR(outline.left, ink.left, kSlack);
+                EXPECT_NEAR(outline.right, ink.right, kSlack);
+                EXPECT_NEAR(outline.top, ink.top, kSlack);
+                EXPECT_NEAR(outline.bottom, ink.bottom, kSlack);
                 // "H", "g" and "8": five contours, closed.
                 const auto closes = std::count(outlines[0].steps.begin(), outlines[0].steps.end(),
                                                Outline::Step::Close);
