@@ -18,8 +18,6 @@ namespace qmoutput {
 
 namespace {
 
-// The face BarToHdc and the PNG pictures use when the caller gives none.
-constexpr const char *kDefaultFace = "Courier New";
 constexpr MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 // Unhinted: the design's shapes, which a reader scales to any resolution.
 constexpr UINT kOutlineFormat = GGO_BEZIER | GGO_UNHINTED;

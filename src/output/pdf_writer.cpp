@@ -27,8 +27,6 @@ constexpr unsigned kFirstChar = 32, kLastChar = 255;
 // advances and metrics are the font's in thousandths of the em, as PDF has
 // them.
 constexpr int kEm = 1000;
-// The face BarToHdc and the PNG pictures use when the caller gives none.
-constexpr const char *kDefaultFace = "Courier New";
 
 enum class FontProgram { TrueType, OpenType };
 

@@ -10,6 +10,10 @@
 
 namespace qmoutput {
 
+// The face BarToHdc and the pictures draw the text in when the caller gives
+// none.
+constexpr const char *kDefaultFace = "Courier New";
+
 // BAR_OK, or BAR_ERR_RESOURCE when the picture's texts cannot be drawn as
 // outlines (see OutlineTexts). Start no font machinery for a picture
 // without text.
