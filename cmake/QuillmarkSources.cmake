@@ -40,8 +40,8 @@ set(QUILLMARK_WINDOWS_SOURCES
 # The picture files, PNG, SVG, EPS and PDF: one layout of the symbol's
 # record and a writer per format. Beside the back-ends, whose GDI draws the
 # raster text and whose atomic file writes every file. SVG and EPS need
-# neither; the raster and the PDF (its face's font file) need the GDI and
-# zlib.
+# neither but for their texts' outlines; the raster and the PDF (its face's
+# font file) need the GDI and zlib.
 set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/eps_writer.cpp
   src/output/layout.cpp
@@ -50,6 +50,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/literals.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
+  src/output/outlines.cpp
   src/output/pdf_writer.cpp
   src/output/png_writer.cpp
   src/output/raster.cpp)

@@ -393,6 +393,12 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 
 /* BarPictureOptions.dwFormat. */
 #define BAR_PICTURE_PNG 1
+/* SVG and EPS carry each text as the filled outlines of its face's glyphs,
+ * the face, em and advances the PNG draws it with (so they look the same
+ * where the face is not installed), named by the text (an SVG title, an
+ * EPS comment); BAR_ERR_RESOURCE when the picture has text and no face
+ * with outlines is there. A build without platform fonts writes the text
+ * as text in the face instead. */
 #define BAR_PICTURE_SVG 2
 #define BAR_PICTURE_EPS 3
 /* A PDF page the picture's size, the text's face embedded in it (a TrueType
@@ -439,8 +445,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * the module width in thousandths. bMonochrome makes a PNG of one bit per
  * pixel, each colour black or white by its lightness. lpszFace names the
  * text's face; null takes lpLogFont's face name, and no name (null or
- * empty) gives "Courier New" in PNG and PDF, monospace in SVG and Courier in
- * EPS. EPS and PDF draw every colour opaque, and the ground not at all when
+ * empty) gives "Courier New" (in a build without platform fonts, monospace
+ * in SVG and Courier in EPS). EPS and PDF draw every colour opaque, and the ground not at all when
  * it is wholly transparent. */
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* sizeof(BarPictureOptions) */

@@ -21,6 +21,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_msi.cpp
     test_detect.cpp
     test_names.cpp
+    test_outlines.cpp
     test_params.cpp
     test_picture_layout.cpp
     test_postal.cpp

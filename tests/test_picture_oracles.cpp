@@ -99,10 +99,10 @@ bool Ghostscript(DWORD format) { return format == BAR_PICTURE_EPS || format == B
 
 // The picture as a reader draws it at its resolution: the PNG as stored,
 // the SVG through librsvg at its physical size, the EPS and the PDF through
-// Ghostscript on a page of the PNG's size in pixels. Invalid when a
-// reader fails.
+// Ghostscript on a page of the PNG's size in pixels, the reader run with
+// the environment's assignments before it. Invalid when a reader fails.
 PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarParams &p,
-              const TempDir &dir, bool colour = false) {
+              const TempDir &dir, bool colour = false, const std::string &environment = "") {
     if (o.dwFormat == BAR_PICTURE_PNG) return qmtest::ParsePng(bytes);
     const std::string in = dir.File("drawn." + Extension(o.dwFormat)), out = dir.File("drawn.png");
     std::remove(out.c_str());
@@ -110,11 +110,11 @@ PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarPar
     const std::string dpi = std::to_string(o.nResolution);
     std::string command;
     if (o.dwFormat == BAR_PICTURE_SVG) {
-        command = std::string(QUILLMARK_RSVG_CONVERT) + " --dpi-x " + dpi + " --dpi-y " + dpi +
+        command = environment + QUILLMARK_RSVG_CONVERT + " --dpi-x " + dpi + " --dpi-y " + dpi +
                   " " + Quoted(in) + " -o " + Quoted(out) + " 2>/dev/null";
     } else {
         const PngFile size = AsPng(o, p);
-        command = std::string(QUILLMARK_GS) +
+        command = environment + QUILLMARK_GS +
                   " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + (colour ? "png16m" : "pnggray") +
                   " -r" + dpi + " -g" + std::to_string(size.width) + "x" +
                   std::to_string(size.height) + " -sOutputFile=" + Quoted(out) + " " + Quoted(in) +
@@ -413,6 +413,158 @@ TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
             EXPECT_NEAR(ink.bottom, upright.bottom, 2);
             EXPECT_NEAR(ink.left, upright.left, 2);
             EXPECT_NEAR(ink.right, upright.right, 2);
+        }
+    }
+}
+
+// A reader's environment with no fonts at all: a fontconfig that lists
+// no directories, for the reader's process alone.
+std::string WithoutFonts(const TempDir &dir) {
+    const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
+    qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
+    return "FONTCONFIG_FILE=" + Quoted(dir.File("fonts.conf")) + " ";
+}
+
+// SVG and EPS carry their texts as outlines, PDF its face's font file:
+// drawn where no face is installed, their text's ink has the PNG's extent
+// and place in every orientation, in a TrueType face and in OpenType's
+// CFF, and the symbol still reads.
+TEST(PictureFiles, VectorTextsLookLikeThePngsWithoutAnyFaceInstalled) {
+    REQUIRE_READERS();
+    for (const char *face : {kFace, "Liberation Mono", "OCR B"})
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF})
+            for (const int orientation : {0, 900, 1800, 2700}) {
+                SCOPED_TRACE(std::string(face) + " " + Extension(format) + " at " +
+                             std::to_string(orientation));
+                TempDir dir;
+                BarPictureOptions o = Options(format);
+                o.lpszFace = face;
+                o.nTextHeight = 300;  // 35 pixels at 300 per inch
+                BarParams p = qmtest::ParamsFor("ABC-123", BAR_CODE39);
+                p.nTextPos = BAR_TEXT_BELOW;
+                p.nOrientation = orientation;
+                const std::string bytes = Picture(o, p, dir);
+                if (format != BAR_PICTURE_PDF) {
+                    EXPECT_EQ(bytes.find("findfont"), std::string::npos);
+                    EXPECT_EQ(bytes.find("<text"), std::string::npos);
+                }
+                const PngFile drawn = Drawn(bytes, o, p, dir, false, WithoutFonts(dir));
+                ASSERT_TRUE(drawn.valid) << drawn.error;
+                const PngFile png = AsPng(o, p);
+                ASSERT_TRUE(png.valid) << png.error;
+                const auto zb = qmtest::DecodeZbar(drawn.Grey(), "CODE-39");
+                ASSERT_EQ(zb.size(), 1u);
+                EXPECT_EQ(zb[0].text, "ABC-123");
+                const auto zx = qmtest::DecodeZXing(drawn.Grey(), "Code39");
+                ASSERT_EQ(zx.size(), 1u);
+                EXPECT_EQ(zx[0].text, "ABC-123");
+                const int back = (3600 - orientation) % 3600;
+                const TextInk ours = FindTextInk(qmtest::Rotate(drawn.Grey(), back), 40);
+                const TextInk raster = FindTextInk(qmtest::Rotate(png.Grey(), back), 40);
+                ASSERT_GE(ours.top, 0) << "no text";
+                // Ghostscript paints every pixel the outline touches.
+                const int slack = Ghostscript(format) ? 2 : 1;
+                EXPECT_NEAR(ours.bottom - ours.top, raster.bottom - raster.top, slack);
+                EXPECT_NEAR(ours.right - ours.left, raster.right - raster.left, slack);
+                EXPECT_NEAR(ours.top, raster.top, slack);
+                EXPECT_NEAR(ours.left, raster.left, slack);
+            }
+}
+
+// The numbers of a path: every one a finite number (no nan, inf or
+// exponent) within the picture's device units.
+void ExpectPathNumbersInside(const std::string &path, int width, int height) {
+    std::vector<double> numbers;
+    for (size_t at = 0; at < path.size();) {
+        const char c = path[at];
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            const size_t end = path.find_first_not_of("0123456789.-", at + 1);
+            numbers.push_back(std::stod(path.substr(at, end - at)));
+            at = end == std::string::npos ? path.size() : end;
+        } else {
+            EXPECT_NE(std::string(" MLCZ\nmovetolinecurvetoclosepath").find(c), std::string::npos)
+                << "'" << c << "' in the path";
+            ++at;
+        }
+    }
+    ASSERT_EQ(numbers.size() % 2, 0u);
+    for (size_t i = 0; i < numbers.size(); i += 2) {
+        EXPECT_TRUE(std::isfinite(numbers[i]) && numbers[i] >= 0 && numbers[i] <= width);
+        EXPECT_TRUE(std::isfinite(numbers[i + 1]) && numbers[i + 1] >= 0 &&
+                    numbers[i + 1] <= height);
+    }
+}
+
+// Texts with markup, entity and PostScript syntax and a line end, and a
+// line of bytes beyond ASCII, keep the files well formed: the SVG for
+// xmllint, each text's outline a path named by the text (read back as
+// UTF-8), the EPS drawn whole by Ghostscript, every outline's numbers
+// inside the picture.
+TEST(PictureFiles, HostileTextsKeepTheOutlinedFilesWhole) {
+    REQUIRE_READERS();
+    struct Case {
+        const char *text, *line;  // the symbol's text, and the caller's line if any
+        const char *named;        // the texts' names in UTF-8, one after the other
+    } cases[] = {
+        {"</title><script>x", nullptr, "</title><script>x"},
+        {"a&b\"c'd<e>", nullptr, "a&b\"c'd<e>"},
+        {") fill (quit", nullptr, ") fill (quit"},
+        {"%%EOF\nshowpage", nullptr, "%%EOF showpage"},  // the line end blanked
+        {"Quillmark", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        BarParams p = qmtest::ParamsFor(c.text, BAR_CODE128);
+        p.nTextPos = BAR_TEXT_BELOW;
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
+            BarPictureOptions o = Options(format);
+            // The line stands where the first character's text did: the
+            // quiet zone holds it.
+            o.lpszHumanReadable = c.line;
+            o.nQuietLeft = o.nQuietRight = 30;
+            const std::string bytes = Picture(o, p, dir);
+            const PngFile png = AsPng(o, p);
+            ASSERT_TRUE(png.valid) << png.error;
+            const int width = static_cast<int>(png.width), height = static_cast<int>(png.height);
+            const std::string file = dir.File("hostile." + Extension(format));
+            qmtest::WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            if (format == BAR_PICTURE_SVG) {
+                const qmtest::ToolRun lint = qmtest::RunTool(std::string(QUILLMARK_XMLLINT) +
+                                                             " --noout " + Quoted(file) + " 2>&1");
+                EXPECT_EQ(lint.status, 0) << lint.output;
+                EXPECT_EQ(bytes.find("<script"), std::string::npos);
+                std::string named;
+                for (int n = 1;; ++n) {
+                    const qmtest::ToolRun title = qmtest::RunTool(
+                        std::string(QUILLMARK_XMLLINT) + " --xpath \"string((//*[local-name()=" +
+                        "'title'])[" + std::to_string(n) + "])\" " + Quoted(file) + " 2>/dev/null");
+                    if (title.output.size() <= 1) break;
+                    named += title.output.substr(0, title.output.size() - 1);
+                }
+                EXPECT_EQ(named, c.named);
+                // The bars' path first, then one a text.
+                size_t d = bytes.find(" d=\"");
+                for (d = bytes.find(" d=\"", d + 1); d != std::string::npos;
+                     d = bytes.find(" d=\"", d + 1))
+                    ExpectPathNumbersInside(bytes.substr(d + 4, bytes.find('"', d + 4) - d - 4),
+                                            width, height);
+            } else {
+                for (size_t path = bytes.find("newpath\n"); path != std::string::npos;
+                     path = bytes.find("newpath\n", path + 1)) {
+                    const size_t fill = bytes.find("fill\n", path);
+                    ASSERT_NE(fill, std::string::npos);
+                    ExpectPathNumbersInside(bytes.substr(path + 8, fill - path - 8), width, height);
+                }
+            }
+            const PngFile drawn = Drawn(bytes, o, p, dir);
+            ASSERT_TRUE(drawn.valid) << Extension(format) << ": " << drawn.error;
+            const auto zb = qmtest::DecodeZbar(drawn.Grey(), "CODE-128");
+            ASSERT_EQ(zb.size(), 1u) << Extension(format);
+            EXPECT_EQ(zb[0].text, c.text);
+            // Ink well below the bars, which Ghostscript may grow by a pixel.
+            const TextInk ink = FindTextInk(drawn.Grey(), 30 * 4);
+            EXPECT_GT(ink.bottom, ink.barsBottom + 10) << Extension(format) << ": no text drawn";
         }
     }
 }

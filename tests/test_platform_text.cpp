@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,163 @@ TEST(PlatformText, CharWidthsAreTheFacesAdvances) {
     HDC meta = CreateMetaFileA(nullptr);
     EXPECT_FALSE(GetCharWidth32A(meta, 32, 33, widths));
     DeleteMetaFile(CloseMetaFile(meta));
+}
+
+// What a glyph's outline records hold, read as Windows lays them out.
+struct OutlineRead {
+    bool wellFormed = true;
+    int contours = 0;
+    std::set<WORD> kinds;
+    double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;  // of every point
+};
+
+double FixedValue(const FIXED &f) { return f.value + f.fract / 65536.0; }
+
+OutlineRead ReadOutline(const std::vector<uint8_t> &bytes) {
+    OutlineRead read;
+    const auto extend = [&](const POINTFX &p) {
+        read.left = std::min(read.left, FixedValue(p.x));
+        read.right = std::max(read.right, FixedValue(p.x));
+        read.bottom = std::min(read.bottom, FixedValue(p.y));
+        read.top = std::max(read.top, FixedValue(p.y));
+    };
+    size_t at = 0;
+    while (at < bytes.size() && read.wellFormed) {
+        TTPOLYGONHEADER header;
+        if (bytes.size() - at < sizeof header) return read.wellFormed = false, read;
+        std::memcpy(&header, bytes.data() + at, sizeof header);
+        read.wellFormed = header.dwType == TT_POLYGON_TYPE && header.cb > sizeof header &&
+                          header.cb <= bytes.size() - at;
+        ++read.contours;
+        extend(header.pfxStart);
+        for (size_t curve = at + sizeof header; read.wellFormed && curve < at + header.cb;) {
+            WORD head[2];
+            const size_t end = at + header.cb;
+            if (end - curve < sizeof head) return read.wellFormed = false, read;
+            std::memcpy(head, bytes.data() + curve, sizeof head);
+            read.kinds.insert(head[0]);
+            curve += sizeof head;
+            if ((end - curve) / sizeof(POINTFX) < head[1]) return read.wellFormed = false, read;
+            for (WORD i = 0; i < head[1]; ++i, curve += sizeof(POINTFX)) {
+                POINTFX p;
+                std::memcpy(&p, bytes.data() + curve, sizeof p);
+                extend(p);
+            }
+            read.wellFormed = curve <= at + header.cb && head[1] > 0 &&
+                              (head[0] != TT_PRIM_CSPLINE || head[1] % 3 == 0);
+        }
+        at += header.cb;
+    }
+    read.wellFormed = read.wellFormed && at == bytes.size();
+    return read;
+}
+
+constexpr MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+
+// GetGlyphOutlineA hands out Windows' records: a polygon for each contour
+// ("O" two, "B" and "8" three), TrueType's quadratic splines natively (the
+// Liberation faces) and an OpenType face's cubic ones (OCR B's CFF), cubic
+// only as Beziers, with the black box of GLYPHMETRICS round the points and
+// round the ink the raster draws of the same glyph, at 1000 pixels an em.
+TEST(PlatformText, GlyphOutlinesAreWindowsRecordsOfTheDrawnGlyph) {
+    struct Case {
+        const char *face;
+        char c;
+        UINT format;
+        int contours;
+        std::set<WORD> kinds;  // the curves' record types, lines aside
+    };
+    const Case cases[] = {
+        {"Arial", 'O', GGO_NATIVE, 2, {TT_PRIM_QSPLINE}},
+        {"Arial", 'O', GGO_BEZIER, 2, {TT_PRIM_CSPLINE}},
+        {"Arial", 'B', GGO_NATIVE, 3, {TT_PRIM_QSPLINE}},
+        {"Arial", 'I', GGO_NATIVE, 1, {}},  // four lines
+        {"Courier New", '8', GGO_BEZIER, 3, {TT_PRIM_CSPLINE}},
+        {"OCR B", 'O', GGO_NATIVE, 2, {TT_PRIM_CSPLINE}},
+        {"OCR B", '8', GGO_BEZIER, 3, {TT_PRIM_CSPLINE}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + c.c + " as " + std::to_string(c.format));
+        const LOGFONTA lf = Font(c.face, -1000);
+        const SelectedFont font(lf);
+        GLYPHMETRICS gm{};
+        const UINT format = c.format | GGO_UNHINTED;
+        const DWORD size = GetGlyphOutlineA(font.dc(), c.c, format, &gm, 0, nullptr, &kIdentity);
+        ASSERT_NE(size, static_cast<DWORD>(GDI_ERROR));
+        ASSERT_GT(size, 0u);
+        std::vector<uint8_t> bytes(size);
+        GLYPHMETRICS fetched{};
+        ASSERT_EQ(
+            GetGlyphOutlineA(font.dc(), c.c, format, &fetched, size, bytes.data(), &kIdentity),
+            size);
+        const OutlineRead read = ReadOutline(bytes);
+        ASSERT_TRUE(read.wellFormed);
+        EXPECT_EQ(read.contours, c.contours);
+        std::set<WORD> curves = read.kinds;
+        curves.erase(TT_PRIM_LINE);
+        EXPECT_EQ(curves, c.kinds);
+        // The black box on the pixel grid round the points, y upwards.
+        EXPECT_EQ(gm.gmptGlyphOrigin.x, fetched.gmptGlyphOrigin.x);
+        EXPECT_NEAR(gm.gmptGlyphOrigin.x, std::floor(read.left), 1);
+        EXPECT_NEAR(gm.gmptGlyphOrigin.y, std::ceil(read.top), 1);
+        EXPECT_NEAR(gm.gmBlackBoxX, std::ceil(read.right) - std::floor(read.left), 1);
+        EXPECT_NEAR(gm.gmBlackBoxY, std::ceil(read.top) - std::floor(read.bottom), 1);
+        int advance = 0;
+        ASSERT_TRUE(GetCharWidth32A(font.dc(), static_cast<unsigned char>(c.c),
+                                    static_cast<unsigned char>(c.c), &advance));
+        EXPECT_EQ(gm.gmCellIncX, advance);
+        EXPECT_EQ(gm.gmCellIncY, 0);
+        // And round the raster's ink of the glyph on the baseline at 100, 1100.
+        MemoryBitmap bm(1300, 1300);
+        HFONT drawing = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), drawing);
+        SetTextAlign(bm.dc(), TA_BASELINE | TA_LEFT);
+        ASSERT_TRUE(TextOutA(bm.dc(), 100, 1100, &c.c, 1));
+        SelectObject(bm.dc(), old);
+        DeleteObject(drawing);
+        const RECT ink = bm.InkBox();
+        EXPECT_NEAR(ink.left - 100, gm.gmptGlyphOrigin.x, 2);
+        EXPECT_NEAR(1100 - ink.top, gm.gmptGlyphOrigin.y, 2);
+        EXPECT_NEAR(ink.right - ink.left, static_cast<LONG>(gm.gmBlackBoxX), 3);
+        EXPECT_NEAR(ink.bottom - ink.top, static_cast<LONG>(gm.gmBlackBoxY), 3);
+    }
+}
+
+// Refused as Windows refuses it: a buffer a byte short, no metrics or no
+// matrix, a format of bitmaps, no device context or a metafile; and here
+// a matrix other than the identity. A space has no records and a box of
+// one pixel.
+TEST(PlatformText, GlyphOutlinesAreRefusedWhereWindowsRefusesThem) {
+    const SelectedFont font(Font("Courier New", -40));
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, &gm, 0, nullptr, &kIdentity);
+    ASSERT_NE(size, static_cast<DWORD>(GDI_ERROR));
+    ASSERT_GT(size, 8u);
+    std::vector<uint8_t> bytes(size);
+    const auto error = static_cast<DWORD>(GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, &gm, size - 1, bytes.data(), &kIdentity),
+              error);
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, nullptr, size, bytes.data(), &kIdentity),
+              error);
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, &gm, size, bytes.data(), nullptr),
+              error);
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), 'g', 1 /* GGO_BITMAP */, &gm, 0, nullptr, &kIdentity),
+              error);
+    const MAT2 doubled = {{0, 2}, {0, 0}, {0, 0}, {0, 2}};
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, &gm, 0, nullptr, &doubled), error);
+    EXPECT_EQ(GetGlyphOutlineA(nullptr, 'g', GGO_NATIVE, &gm, 0, nullptr, &kIdentity), error);
+    HDC meta = CreateMetaFileA(nullptr);
+    EXPECT_EQ(GetGlyphOutlineA(meta, 'g', GGO_NATIVE, &gm, 0, nullptr, &kIdentity), error);
+    DeleteMetaFile(CloseMetaFile(meta));
+    // The hinted outline fits the same buffer's kind of records.
+    ASSERT_EQ(GetGlyphOutlineA(font.dc(), 'g', GGO_NATIVE, &gm, size, bytes.data(), &kIdentity),
+              size);
+    EXPECT_TRUE(ReadOutline(bytes).wellFormed);
+    // Courier New's advance of 600 thousandths: 24 pixels at 40.
+    EXPECT_EQ(GetGlyphOutlineA(font.dc(), ' ', GGO_BEZIER, &gm, 0, nullptr, &kIdentity), 0u);
+    EXPECT_EQ(gm.gmBlackBoxX, 1u);
+    EXPECT_EQ(gm.gmBlackBoxY, 1u);
+    EXPECT_EQ(gm.gmCellIncX, 24);
 }
 
 // The ink of one character drawn at (150, 150).
@@ -409,42 +567,47 @@ TEST(PlatformText, AFaceOrGlyphNotLoadedFailsTheTextAndIsNotKept) {
 }
 
 // Every fault point on a PDF's way to its face's file, advances and
-// metrics, the face already loaded, fails the picture as a resource failure
+// metrics, or an SVG's or EPS's to its glyphs' outlines, the face already
+// loaded, fails the picture as a resource failure
 // with nothing handed out, and the call after makes the same bytes.
-TEST(PlatformText, AFaceNotHadForAPdfFailsItAndIsForgotten) {
-    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
-    BarPictureOptions o;
-    BarPictureDefaults(&o);
-    o.dwFormat = BAR_PICTURE_PDF;
-    o.lpszFace = "Liberation Sans";
-    auto make = [&](std::string *bytes) {
-        void *data = reinterpret_cast<void *>(1);
-        size_t size = 1;
-        const int result = BarToPictureMemory(&data, &size, &o, &p);
-        if (result == BAR_OK) *bytes = std::string(static_cast<const char *>(data), size);
-        EXPECT_TRUE(result == BAR_OK || (data == nullptr && size == 0));
-        BarFreeMemory(result == BAR_OK ? data : nullptr);
-        return result;
-    };
-    qmplatform::ForgetFaces();
-    std::string good;
-    ASSERT_EQ(make(&good), BAR_OK);
-    std::set<std::string> failed;
-    for (long k = 1; k < 200; ++k) {
-        qmplatform::FailAt(k);
-        std::string bytes;
-        const int result = make(&bytes);
-        const char *point = qmplatform::FailedPoint();
-        qmplatform::FailAt(0);
-        if (point == nullptr) break;  // past the last point
-        SCOPED_TRACE(point);
-        failed.insert(point);
-        EXPECT_EQ(result, BAR_ERR_RESOURCE);
-        ASSERT_EQ(make(&bytes), BAR_OK);
-        EXPECT_TRUE(bytes == good);
+TEST(PlatformText, AFaceNotHadForAVectorPictureFailsItAndIsForgotten) {
+    for (const DWORD format : {BAR_PICTURE_PDF, BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
+        SCOPED_TRACE(format);
+        BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+        BarPictureOptions o;
+        BarPictureDefaults(&o);
+        o.dwFormat = format;
+        o.lpszFace = "Liberation Sans";
+        auto make = [&](std::string *bytes) {
+            void *data = reinterpret_cast<void *>(1);
+            size_t size = 1;
+            const int result = BarToPictureMemory(&data, &size, &o, &p);
+            if (result == BAR_OK) *bytes = std::string(static_cast<const char *>(data), size);
+            EXPECT_TRUE(result == BAR_OK || (data == nullptr && size == 0));
+            BarFreeMemory(result == BAR_OK ? data : nullptr);
+            return result;
+        };
+        qmplatform::ForgetFaces();
+        std::string good;
+        ASSERT_EQ(make(&good), BAR_OK);
+        std::set<std::string> failed;
+        for (long k = 1; k < 200; ++k) {
+            qmplatform::FailAt(k);
+            std::string bytes;
+            const int result = make(&bytes);
+            const char *point = qmplatform::FailedPoint();
+            qmplatform::FailAt(0);
+            if (point == nullptr) break;  // past the last point
+            SCOPED_TRACE(point);
+            failed.insert(point);
+            EXPECT_EQ(result, BAR_ERR_RESOURCE);
+            ASSERT_EQ(make(&bytes), BAR_OK);
+            EXPECT_TRUE(bytes == good);
+        }
+        EXPECT_EQ(failed.count(format == BAR_PICTURE_PDF ? "a font's data" : "a glyph outline"),
+                  1u);
+        EXPECT_EQ(failed.count("a GDI object"), 1u);
     }
-    EXPECT_EQ(failed.count("a font's data"), 1u);
-    EXPECT_EQ(failed.count("a GDI object"), 1u);
 }
 
 // Many pictures at once on several threads share the faces safely.
@@ -496,7 +659,7 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
 }
 
 // A picture export is not made without its text: with no face at all a
-// PNG or PDF with text is a resource failure and hands nothing out, and the same
+// picture with text in any format is a resource failure and hands nothing out, and the same
 // symbol without text is drawn.
 [[noreturn]] void PictureWithoutAnyFace() {
     qmtest::TempDir dir;
@@ -504,7 +667,8 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
     qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
     setenv("FONTCONFIG_FILE", dir.File("fonts.conf").c_str(), 1);
     bool ok = true;
-    for (const DWORD format : {BAR_PICTURE_PNG, BAR_PICTURE_PDF}) {
+    for (const DWORD format :
+         {BAR_PICTURE_PNG, BAR_PICTURE_PDF, BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
         BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
         BarPictureOptions options;
         BarPictureDefaults(&options);
@@ -517,11 +681,14 @@ TEST(PlatformTextDeathTest, WithoutAnyFaceTheBarsStillDraw) {
         ok = ok && BarToPictureMemory(&data, &size, &options, &p) == BAR_OK && size > 0;
         BarFreeMemory(data);
     }
-    // Nor are the face's data and advances there to be had.
+    // Nor are the face's data, advances and outlines there to be had.
     MemoryBitmap bm(4, 4);
     ok = ok && GetFontData(bm.dc(), 0, 0, nullptr, 0) == static_cast<DWORD>(GDI_ERROR);
     int width = 0;
     ok = ok && !GetCharWidth32A(bm.dc(), 'A', 'A', &width);
+    GLYPHMETRICS gm{};
+    ok = ok && GetGlyphOutlineA(bm.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, &kIdentity) ==
+                   static_cast<DWORD>(GDI_ERROR);
     std::exit(ok ? 0 : 1);
 }
 
@@ -565,20 +732,24 @@ TEST(PlatformTextDeathTest, FacesAreFoundOncePerProcess) {
 // A picture without text starts no font machinery: no face is looked up
 // or loaded for it, only for the same picture with its text.
 TEST(PlatformText, APictureWithoutTextLoadsNoFace) {
-    qmplatform::ForgetFaces();
-    BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
-    p.nTextPos = BAR_TEXT_NONE;
-    BarPictureOptions o;
-    BarPictureDefaults(&o);
-    void *data = nullptr;
-    size_t size = 0;
-    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
-    BarFreeMemory(data);
-    EXPECT_EQ(qmplatform::HeldFaces(), 0);
-    p.nTextPos = BAR_TEXT_DEFAULT;
-    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
-    BarFreeMemory(data);
-    EXPECT_EQ(qmplatform::HeldFaces(), 1);
+    for (const DWORD format : {BAR_PICTURE_PNG, BAR_PICTURE_SVG, BAR_PICTURE_EPS}) {
+        SCOPED_TRACE(format);
+        qmplatform::ForgetFaces();
+        BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+        p.nTextPos = BAR_TEXT_NONE;
+        BarPictureOptions o;
+        BarPictureDefaults(&o);
+        o.dwFormat = format;
+        void *data = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+        BarFreeMemory(data);
+        EXPECT_EQ(qmplatform::HeldFaces(), 0);
+        p.nTextPos = BAR_TEXT_DEFAULT;
+        ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+        BarFreeMemory(data);
+        EXPECT_EQ(qmplatform::HeldFaces(), 1);
+    }
 }
 
 // FreeType's two image layouts in both row orders: a glyph three pixels

@@ -1,9 +1,12 @@
-// Encapsulated PostScript: the bars as filled rectangles, the texts in the
-// picture's face (Courier when it has none), in points.
+// Encapsulated PostScript: the bars as filled rectangles, each text as the
+// filled outline of its glyphs after a comment with its characters, or, in
+// a build without the platform's fonts, in the picture's face (Courier when
+// it has none), in points.
 #include <cmath>
 #include <cstdio>
 
 #include "output/writers.h"
+#include "quillmark.h"
 
 namespace qmoutput {
 
@@ -19,9 +22,40 @@ void AppendColour(const Colour &c, std::string &out) {
     out += " setrgbcolor\n";
 }
 
+void AppendOutline(const Text &text, const Outline &outline, std::string &out) {
+    // The characters in a string literal, so that none ends the comment.
+    out += "% ";
+    AppendString(text.text, out);
+    out += "\nnewpath\n";
+    size_t at = 0;
+    const auto points = [&](int count, const char *op) {
+        for (int i = 0; i < 2 * count; ++i) {
+            AppendCoordinate(outline.points[at++], out);
+            out += ' ';
+        }
+        out += op;
+    };
+    for (const Outline::Step step : outline.steps) {
+        switch (step) {
+            case Outline::Step::Move: points(1, "moveto\n"); break;
+            case Outline::Step::Line: points(1, "lineto\n"); break;
+            case Outline::Step::Curve: points(3, "curveto\n"); break;
+            case Outline::Step::Close: out += "closepath\n"; break;
+        }
+    }
+    out += "fill\n";
+}
+
 }  // namespace
 
-void WriteEps(const Picture &picture, std::string &out) {
+int WriteEps(const Picture &picture, std::string &out) {
+    // Starts no font machinery for a picture without text.
+    std::vector<Outline> outlines;
+    const bool outlined = !picture.texts.empty() && TextsAsOutlines();
+    if (outlined) {
+        const int result = OutlineTexts(picture, outlines);
+        if (result != BAR_OK) return result;
+    }
     const double points = 72.0 / picture.resolution;
     const double w = picture.width * points, h = picture.height * points;
     out += "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 ";
@@ -52,6 +86,15 @@ void WriteEps(const Picture &picture, std::string &out) {
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) +
                " rectfill\n";
     }
+    if (outlined) {
+        size_t numbers = 0;
+        for (const Outline &outline : outlines) numbers += outline.points.size();
+        out.reserve(out.size() + 12 * numbers + 64 * outlines.size());
+        for (size_t i = 0; i < outlines.size(); ++i)
+            AppendOutline(picture.texts[i], outlines[i], out);
+        out += "grestore\nshowpage\n%%EOF\n";
+        return BAR_OK;
+    }
     if (!picture.texts.empty()) {
         // The face's name made from a string, so that no name can end the
         // literal or run as code.
@@ -70,6 +113,7 @@ void WriteEps(const Picture &picture, std::string &out) {
         out += " moveto show grestore\n";
     }
     out += "grestore\nshowpage\n%%EOF\n";
+    return BAR_OK;
 }
 
 }  // namespace qmoutput

@@ -1,6 +1,8 @@
 // What the vector formats write their numbers and texts as: fixed-point
 // numbers, PostScript's and PDF's string literals, and Windows-1252 (the
 // interface's single-byte texts) as UTF-8.
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -24,6 +26,27 @@ void AppendNumber(double value, std::string &out) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", value);
     out += text;
+}
+
+void AppendCoordinate(double value, std::string &out) {
+    // Outlines come from fixed-point numbers; anything else is drawn at 0.
+    if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
+    const long long hundredths = std::llround(value * 100);
+    const unsigned long long magnitude = hundredths < 0
+                                             ? 0ull - static_cast<unsigned long long>(hundredths)
+                                             : static_cast<unsigned long long>(hundredths);
+    // Made in place and appended once: an outline has thousands.
+    char text[32];
+    char *end = text;
+    if (hundredths < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 3, magnitude / 100).ptr;
+    const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+    if (fraction != 0) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+    }
+    out.append(text, end);
 }
 
 // A PostScript and PDF string literal that any bytes are safe in: the delimiters

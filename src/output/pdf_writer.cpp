@@ -27,8 +27,6 @@ constexpr unsigned kFirstChar = 32, kLastChar = 255;
 // advances and metrics are the font's in thousandths of the em, as PDF has
 // them.
 constexpr int kEm = 1000;
-// The face BarToHdc and the PNG pictures use when the caller gives none.
-constexpr const char *kDefaultFace = "Courier New";
 
 enum class FontProgram { TrueType, OpenType };
 
@@ -182,7 +180,8 @@ std::string Content(const Picture &picture, const Face *face) {
     if (face != nullptr) {
         // Turned with the symbol (counter-clockwise on the page, so
         // clockwise in these downward units), then upright again (y
-        // upwards); the baseline 0.8 of the em below the text's top.
+        // upwards); the baseline the face's ascent below the text's top or
+        // its descent above the bottom, as the raster has it.
         const double angle = picture.orientation * 3.14159265358979323846 / 1800.0;
         const long c = std::lround(std::cos(angle)), s = std::lround(std::sin(angle));
         const int em = picture.textHeight;
@@ -193,7 +192,9 @@ std::string Content(const Picture &picture, const Face *face) {
                    " Tf ";
             AppendNumber(-face->Advance(text.text) * em / kEm / 2, out);
             out += ' ';
-            AppendNumber(text.anchorTop ? -0.8 * em : 0.2 * em, out);
+            AppendNumber(text.anchorTop ? -static_cast<double>(face->ascent) * em / kEm
+                                        : static_cast<double>(face->descent) * em / kEm,
+                         out);
             out += " Td ";
             AppendString(text.text, out);
             out += " Tj ET Q\n";

@@ -108,8 +108,8 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     picture.background = ColourFrom(options.dwBackground);
     picture.monochrome = options.bMonochrome != 0;
     switch (options.dwFormat) {
-        case BAR_PICTURE_SVG: WriteSvg(picture, out); return BAR_OK;
-        case BAR_PICTURE_EPS: WriteEps(picture, out); return BAR_OK;
+        case BAR_PICTURE_SVG: return WriteSvg(picture, out);
+        case BAR_PICTURE_EPS: return WriteEps(picture, out);
         case BAR_PICTURE_PDF: return WritePdf(picture, out);
         default: {
             Bilevel raster;

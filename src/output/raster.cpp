@@ -63,8 +63,6 @@ public:
     bool Ready() const { return previous_ != nullptr; }
 
 private:
-    // The face BarToHdc uses when the caller gives none.
-    static constexpr const char *kDefaultFace = "Courier New";
     HDC dc_;
     HFONT font_ = nullptr;
     HGDIOBJ previous_ = nullptr;

@@ -1,9 +1,12 @@
-// SVG: the bars as one path, each text as text in the picture's face.
+// SVG: the bars as one path, each text as the outline of its glyphs named
+// by the text itself, or, in a build without the platform's fonts, as text
+// in the picture's face.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "output/writers.h"
+#include "quillmark.h"
 
 namespace qmoutput {
 
@@ -75,9 +78,55 @@ void AppendPaint(const char *name, const Colour &c, std::string &out) {
     }
 }
 
+void AppendPath(const Outline &outline, std::string &out) {
+    size_t at = 0;
+    const auto point = [&](char command) {
+        out += command;
+        AppendCoordinate(outline.points[at++], out);
+        out += ' ';
+        AppendCoordinate(outline.points[at++], out);
+    };
+    for (const Outline::Step step : outline.steps) {
+        switch (step) {
+            case Outline::Step::Move: point('M'); break;
+            case Outline::Step::Line: point('L'); break;
+            case Outline::Step::Curve:
+                point('C');
+                point(' ');
+                point(' ');
+                break;
+            case Outline::Step::Close: out += 'Z'; break;
+        }
+    }
+}
+
+// Each text one path of its glyphs, its characters its accessible name.
+void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines,
+                    std::string &out) {
+    size_t numbers = 0;
+    for (const Outline &outline : outlines) numbers += outline.points.size();
+    out.reserve(out.size() + 8 * numbers + 64 * outlines.size());
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        out += "<path";
+        AppendPaint("fill", picture.foreground, out);
+        out += " d=\"";
+        AppendPath(outlines[i], out);
+        out += "\"><title>";
+        AppendEscaped(picture.texts[i].text, out);
+        out += "</title></path>\n";
+    }
+}
+
 }  // namespace
 
-void WriteSvg(const Picture &picture, std::string &out) {
+int WriteSvg(const Picture &picture, std::string &out) {
+    // Starts no font machinery for a picture without text.
+    std::vector<Outline> outlines;
+    const bool outlined = !picture.texts.empty() && TextsAsOutlines();
+    if (outlined) {
+        const int result = OutlineTexts(picture, outlines);
+        if (result != BAR_OK) return result;
+    }
     const double mmPerUnit = 25.4 / picture.resolution;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
@@ -117,9 +166,14 @@ void WriteSvg(const Picture &picture, std::string &out) {
         }
         out += "\"/>\n";
     }
+    if (outlined) {
+        AppendOutlines(picture, outlines, out);
+        out += "</svg>\n";
+        return BAR_OK;
+    }
     if (picture.texts.empty()) {
         out += "</svg>\n";
-        return;
+        return BAR_OK;
     }
     const int h = picture.textHeight;
     out += "<g font-family=\"";
@@ -144,6 +198,7 @@ void WriteSvg(const Picture &picture, std::string &out) {
         out += "</text>\n";
     }
     out += "</g>\n</svg>\n";
+    return BAR_OK;
 }
 
 }  // namespace qmoutput

@@ -2,14 +2,42 @@
 // string of bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/picture.h"
 
 namespace qmoutput {
 
-void WriteSvg(const Picture &picture, std::string &out);
-void WriteEps(const Picture &picture, std::string &out);
+// The face BarToHdc and the pictures draw the text in when the caller gives
+// none.
+constexpr const char *kDefaultFace = "Courier New";
+
+// BAR_OK, or BAR_ERR_RESOURCE when the picture's texts cannot be drawn as
+// outlines (see OutlineTexts). Start no font machinery for a picture
+// without text.
+int WriteSvg(const Picture &picture, std::string &out);
+int WriteEps(const Picture &picture, std::string &out);
+
+// A filled shape in the picture's device units (y downwards): closed
+// contours of lines and cubic Beziers, filled by the nonzero rule.
+struct Outline {
+    enum class Step : uint8_t { Move, Line, Curve, Close };
+    std::vector<Step> steps;
+    std::vector<double> points;  // x, y: one point a Move or Line, three a Curve
+};
+
+// Whether this build draws the vector formats' texts as outlines; one
+// without the platform's fonts (core-only) names the face instead, for the
+// reader to find.
+bool TextsAsOutlines();
+
+// BAR_OK with one outline for each of the picture's texts, where the
+// raster draws it: the glyphs of the same face, at the same em, on the
+// same baseline, with the same advances, turned with the picture.
+// BAR_ERR_RESOURCE when no face draws the texts or a glyph has no outline.
+int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines);
 
 // The picture as one-bit rows, top row first, most significant bit
 // leftmost, 0 where the foreground covers the pixel and 1 elsewhere; the
@@ -34,6 +62,10 @@ int WritePdf(const Picture &picture, std::string &out);
 
 // A number with four decimals, as %.4f writes it in the C locale.
 void AppendNumber(double value, std::string &out);
+
+// A coordinate rounded to hundredths, without trailing zeros ("12.5",
+// "-3", "0.07"), whatever the locale.
+void AppendCoordinate(double value, std::string &out);
 
 // A PostScript and PDF string literal of the bytes, any bytes safe in it.
 void AppendString(const std::string &text, std::string &out);

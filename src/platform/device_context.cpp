@@ -2,6 +2,7 @@
 // and the drawing calls, each handed to the metafile recorder or to the
 // one-bit bitmap the context draws on.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "fault.h"
@@ -269,6 +270,41 @@ BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
         font = o->font;
     }
     return FontAdvances(font, iFirst, iLast, lpBuffer) == FaceLookup::Found;
+}
+
+// The glyph's outline from the face that draws the font, upright and at
+// its em, as the raster draws the glyph; the records are Windows' own.
+DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm,
+                              DWORD cjBuffer, LPVOID pvBuffer, const MAT2 *lpmat2) {
+    const UINT form = fuFormat & ~static_cast<UINT>(GGO_UNHINTED);
+    if (lpgm == nullptr || lpmat2 == nullptr || uChar > 0xFF ||
+        (form != GGO_NATIVE && form != GGO_BEZIER))
+        return GDI_ERROR;
+    // Only the identity: 1 on the diagonal, 0 off it.
+    const auto value = [](FIXED f) { return (static_cast<int32_t>(f.value) << 16) | f.fract; };
+    if (value(lpmat2->eM11) != 0x10000 || value(lpmat2->eM22) != 0x10000 ||
+        value(lpmat2->eM12) != 0 || value(lpmat2->eM21) != 0)
+        return GDI_ERROR;
+    LOGFONTA font;
+    {
+        std::lock_guard<std::mutex> guard(GdiLock());
+        Dc *dc = DcFrom(hdc);
+        if (dc == nullptr || dc->kind == DcKind::Metafile) return GDI_ERROR;
+        const GdiObject *o = Object(dc->font);
+        if (o == nullptr) return GDI_ERROR;
+        font = o->font;
+    }
+    GlyphOutline outline;
+    if (FontOutline(font, static_cast<unsigned char>(uChar), form == GGO_BEZIER,
+                    (fuFormat & GGO_UNHINTED) == 0, &outline) != FaceLookup::Found)
+        return GDI_ERROR;
+    const size_t size = outline.records.size();
+    if (size > UINT32_MAX - 1) return GDI_ERROR;
+    *lpgm = outline.metrics;
+    if (pvBuffer == nullptr || cjBuffer == 0) return static_cast<DWORD>(size);
+    if (cjBuffer < size) return GDI_ERROR;
+    if (size > 0) std::memcpy(pvBuffer, outline.records.data(), size);
+    return static_cast<DWORD>(size);
 }
 
 }  // extern "C"

@@ -149,6 +149,18 @@ FaceLookup FontData(const LOGFONTA &font, uint32_t tag, uint32_t offset, void *b
 // The advances of the single-byte characters first to last, in pixels.
 FaceLookup FontAdvances(const LOGFONTA &font, unsigned first, unsigned last, int *widths);
 
+// A glyph's outline as GetGlyphOutlineA hands it out: its metrics and its
+// polygon records, laid out as Windows lays them out. Native keeps the
+// face's own curves (quadratic or cubic), Bezier makes every curve cubic;
+// hinted fits the outline to the font's pixel grid as the raster's glyphs
+// are. None also when the face's glyph has no outline.
+struct GlyphOutline {
+    GLYPHMETRICS metrics;
+    std::vector<uint8_t> records;
+};
+FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool hinted,
+                       GlyphOutline *outline);
+
 // A glyph image as FreeType hands it out: one bit a pixel (most
 // significant first) or one byte of coverage, the rows of |pitch| bytes
 // going down the glyph from buffer when pitch is positive and up it when

@@ -292,6 +292,69 @@ DWORD WINAPI GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, LPVOID pvBuffer
 // The advances of the characters iFirst to iLast (at most 255), in
 // logical units.
 BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
+/* A glyph's outline: 16.16 fixed-point coordinates in logical units from
+ * the glyph's origin, y upwards. */
+typedef struct _FIXED {
+    WORD fract;
+    short value;
+} FIXED;
+
+typedef struct _MAT2 {
+    FIXED eM11;
+    FIXED eM12;
+    FIXED eM21;
+    FIXED eM22;
+} MAT2, *LPMAT2;
+
+typedef struct tagPOINTFX {
+    FIXED x;
+    FIXED y;
+} POINTFX, *LPPOINTFX;
+
+typedef struct _GLYPHMETRICS {
+    UINT gmBlackBoxX;
+    UINT gmBlackBoxY;
+    POINT gmptGlyphOrigin;
+    short gmCellIncX;
+    short gmCellIncY;
+} GLYPHMETRICS, *LPGLYPHMETRICS;
+
+/* Each closed contour is a header, cb bytes long with the curves that
+ * follow it, and curves from its start point: lines to each point; a
+ * quadratic B-spline whose points are off the curve but the last (an
+ * on-curve point implied midway between two off-curve ones); or cubic
+ * Beziers, three points each. */
+typedef struct tagTTPOLYGONHEADER {
+    DWORD cb;
+    DWORD dwType;
+    POINTFX pfxStart;
+} TTPOLYGONHEADER, *LPTTPOLYGONHEADER;
+
+typedef struct tagTTPOLYCURVE {
+    WORD wType;
+    WORD cpfx;
+    POINTFX apfx[1];
+} TTPOLYCURVE, *LPTTPOLYCURVE;
+
+#define GGO_NATIVE 2
+#define GGO_BEZIER 3
+#define GGO_UNHINTED 0x0100
+#define TT_POLYGON_TYPE 24
+#define TT_PRIM_LINE 1
+#define TT_PRIM_QSPLINE 2
+#define TT_PRIM_CSPLINE 3
+
+/* The outline of the character uChar (single-byte, Windows-1252) in the
+ * selected font, as GGO_NATIVE (a TrueType face's quadratic splines, an
+ * OpenType face's cubic ones) or GGO_BEZIER (cubic only), hinted for the
+ * font's size unless GGO_UNHINTED is given, and upright whatever the
+ * font's escapement. lpmat2 must be the identity here. Fills *lpgm; with
+ * no buffer or cjBuffer 0 returns the bytes the outline needs (0 for a
+ * glyph without ink), otherwise the bytes written. GDI_ERROR when no face
+ * draws the font, its glyph has no outline, the buffer is too small or an
+ * argument is missing. */
+DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm,
+                              DWORD cjBuffer, LPVOID pvBuffer, const MAT2 *lpmat2);
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
                      LPBITMAPINFO lpbmi, UINT usage);
 

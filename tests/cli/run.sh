@@ -202,11 +202,11 @@ formats)
         pdffonts face.pdf | grep -qE ' TrueType +WinAnsi +yes no ' && pass ||
             fail "PDF font with --font ${face}: $(pdffonts face.pdf 2>&1)"
     done
-    grep -qF "(Mono\\) pop \\(\\\\ ' \"<&) cvn findfont" face.eps && pass ||
-        fail "EPS font name: $(grep findfont face.eps)"
-    # CSS escapes (\5c, \27) inside XML's: librsvg read the face back above.
-    grep -qF "font-family=\"&apos;Mono) pop (\\5c  \\27  &quot;&lt;&amp;&apos;, monospace\"" face.svg && pass ||
-        fail "SVG font name: $(grep -o 'font-family="[^"]*"' face.svg | head -1)"
+    # The texts are outlines of the face, which neither file names.
+    ! grep -qF 'Mono) pop' face.eps && ! grep -q 'findfont' face.eps && pass ||
+        fail "EPS names its face: $(grep -F 'Mono)' face.eps | head -1)"
+    ! grep -qF 'Mono) pop' face.svg && grep -qF '<title>4</title></path>' face.svg && pass ||
+        fail "SVG names its face or lacks its texts: $(grep -o '<title>[^<]*' face.svg | head -1)"
     # A face of bitmap strikes only (one bit a pixel, from
     # fonts-terminus-otb): AddressSanitizer watches that the glyph rows are
     # read by their pitch.

@@ -1,0 +1,206 @@
+// The texts of a picture as the outlines of their glyphs, from the face the
+// platform's GDI draws the raster's text in: the same em, the same baseline
+// and the same advances, so that the vector formats show the PNG's face
+// whether or not their reader has it.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "output/writers.h"
+#include "quillmark.h"
+
+namespace qmoutput {
+
+namespace {
+
+constexpr MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+// Unhinted: the design's shapes, which a reader scales to any resolution.
+constexpr UINT kOutlineFormat = GGO_BEZIER | GGO_UNHINTED;
+
+// A memory device context with the face's font selected at the text's em,
+// upright, released with it.
+class FaceContext {
+public:
+    FaceContext(const std::string &face, int em) {
+        LOGFONTA font{};
+        // A negative height is the em, as the raster's.
+        font.lfHeight = -em;
+        font.lfWeight = FW_NORMAL;
+        const std::string name = face.empty() ? std::string(kDefaultFace) : face;
+        std::memcpy(font.lfFaceName, name.data(), std::min<size_t>(name.size(), LF_FACESIZE - 1));
+        dc_ = CreateCompatibleDC(nullptr);
+        font_ = CreateFontIndirectA(&font);
+        if (dc_ != nullptr && font_ != nullptr) previous_ = SelectObject(dc_, font_);
+    }
+    ~FaceContext() {
+        if (previous_ != nullptr) SelectObject(dc_, previous_);
+        if (font_ != nullptr) DeleteObject(font_);
+        if (dc_ != nullptr) DeleteDC(dc_);
+    }
+    FaceContext(const FaceContext &) = delete;
+    FaceContext &operator=(const FaceContext &) = delete;
+
+    // A face draws the font: GDI found one for its name or a substitute.
+    bool Ready() const { return previous_ != nullptr && GetTextFaceA(dc_, 0, nullptr) > 0; }
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HFONT font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+double Value(const FIXED &f) { return f.value + f.fract / 65536.0; }
+
+// One character of the face: its advance in whole device units, as the
+// raster moves on, and its outline from its origin on the baseline, y up.
+struct Glyph {
+    bool loaded = false;
+    int advance = 0;
+    Outline shape;
+};
+
+// Windows' polygon records as contours of lines and cubics; false when a
+// record runs past its polygon or the buffer.
+bool ReadRecords(const std::vector<uint8_t> &bytes, Outline &shape) {
+    const auto point = [&](size_t at) {
+        POINTFX p;
+        std::memcpy(&p, bytes.data() + at, sizeof p);
+        return std::pair<double, double>{Value(p.x), Value(p.y)};
+    };
+    const auto add = [&](Outline::Step step, std::initializer_list<std::pair<double, double>> ps) {
+        shape.steps.push_back(step);
+        for (const auto &p : ps) {
+            shape.points.push_back(p.first);
+            shape.points.push_back(p.second);
+        }
+    };
+    size_t polygon = 0;
+    while (polygon < bytes.size()) {
+        TTPOLYGONHEADER header;
+        if (bytes.size() - polygon < sizeof header) return false;
+        std::memcpy(&header, bytes.data() + polygon, sizeof header);
+        if (header.dwType != TT_POLYGON_TYPE || header.cb < sizeof header ||
+            header.cb > bytes.size() - polygon)
+            return false;
+        const size_t end = polygon + header.cb;
+        std::pair<double, double> at{Value(header.pfxStart.x), Value(header.pfxStart.y)};
+        add(Outline::Step::Move, {at});
+        size_t curve = polygon + sizeof header;
+        while (curve < end) {
+            WORD head[2];
+            if (end - curve < sizeof head) return false;
+            std::memcpy(head, bytes.data() + curve, sizeof head);
+            const WORD type = head[0], count = head[1];
+            const size_t first = curve + sizeof head;
+            if (count == 0 || (end - first) / sizeof(POINTFX) < count) return false;
+            curve = first + size_t{count} * sizeof(POINTFX);
+            const auto nth = [&](size_t i) { return point(first + i * sizeof(POINTFX)); };
+            if (type == TT_PRIM_LINE) {
+                for (size_t i = 0; i < count; ++i) add(Outline::Step::Line, {at = nth(i)});
+            } else if (type == TT_PRIM_CSPLINE) {
+                if (count % 3 != 0) return false;
+                for (size_t i = 0; i < count; i += 3) {
+                    add(Outline::Step::Curve, {nth(i), nth(i + 1), nth(i + 2)});
+                    at = nth(i + 2);
+                }
+            } else if (type == TT_PRIM_QSPLINE) {
+                // Off-curve points but the last, an on-curve point implied
+                // midway between two; each quadratic as the cubic through
+                // the same points.
+                if (count < 2) return false;
+                for (size_t i = 0; i + 1 < count; ++i) {
+                    const auto c = nth(i), next = nth(i + 1);
+                    const std::pair<double, double> to =
+                        i + 2 == count
+                            ? next
+                            : std::pair{(c.first + next.first) / 2, (c.second + next.second) / 2};
+                    add(Outline::Step::Curve, {{at.first + (c.first - at.first) * 2 / 3,
+                                                at.second + (c.second - at.second) * 2 / 3},
+                                               {to.first + (c.first - to.first) * 2 / 3,
+                                                to.second + (c.second - to.second) * 2 / 3},
+                                               to});
+                    at = to;
+                }
+            } else {
+                return false;
+            }
+        }
+        add(Outline::Step::Close, {});
+        polygon = end;
+    }
+    return true;
+}
+
+bool LoadGlyph(HDC dc, unsigned char c, Glyph &glyph) {
+    if (!GetCharWidth32A(dc, c, c, &glyph.advance)) return false;
+    GLYPHMETRICS metrics{};
+    const DWORD size = GetGlyphOutlineA(dc, c, kOutlineFormat, &metrics, 0, nullptr, &kIdentity);
+    if (size == GDI_ERROR) return false;
+    // A glyph without ink (a space) has no records.
+    std::vector<uint8_t> records(size);
+    if (size > 0 && GetGlyphOutlineA(dc, c, kOutlineFormat, &metrics, size, records.data(),
+                                     &kIdentity) == GDI_ERROR)
+        return false;
+    glyph.loaded = ReadRecords(records, glyph.shape);
+    return glyph.loaded;
+}
+
+}  // namespace
+
+bool TextsAsOutlines() { return true; }
+
+int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
+    const FaceContext face(picture.face, picture.textHeight);
+    TEXTMETRICA metrics{};
+    if (!face.Ready() || !GetTextMetricsA(face.dc(), &metrics)) return BAR_ERR_RESOURCE;
+    // The picture's orientation, counter-clockwise; device y grows
+    // downwards. u runs along the baseline, v from it downwards.
+    const double angle = picture.orientation * std::numbers::pi / 1800.0;
+    double c = std::cos(angle), s = std::sin(angle);
+    if (picture.orientation % 900 == 0) {
+        c = std::round(c);
+        s = std::round(s);
+    }
+    const double ux = c, uy = -s, vx = s, vy = c;
+    std::vector<Glyph> glyphs(256);
+    outlines.assign(picture.texts.size(), {});
+    for (size_t t = 0; t < picture.texts.size(); ++t) {
+        const Text &text = picture.texts[t];
+        long long width = 0;
+        for (const char ch : text.text) {
+            Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
+            if (!glyph.loaded && !LoadGlyph(face.dc(), static_cast<unsigned char>(ch), glyph))
+                return BAR_ERR_RESOURCE;
+            width += glyph.advance;
+        }
+        // Centred on the anchor, the baseline the face's ascent below the
+        // top or its descent above the bottom, the pen on whole device
+        // units: as the raster's TA_CENTER with TA_TOP or TA_BOTTOM.
+        const double along = -static_cast<double>(width) / 2;
+        const double down = text.anchorTop ? metrics.tmAscent : -metrics.tmDescent;
+        double penX = static_cast<double>(std::lround(text.x + along * ux + down * vx));
+        double penY = static_cast<double>(std::lround(text.y + along * uy + down * vy));
+        Outline &outline = outlines[t];
+        for (const char ch : text.text) {
+            const Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
+            outline.steps.insert(outline.steps.end(), glyph.shape.steps.begin(),
+                                 glyph.shape.steps.end());
+            for (size_t i = 0; i + 1 < glyph.shape.points.size(); i += 2) {
+                const double gx = glyph.shape.points[i], gy = glyph.shape.points[i + 1];
+                outline.points.push_back(penX + gx * ux - gy * vx);
+                outline.points.push_back(penY + gx * uy - gy * vy);
+            }
+            penX += glyph.advance * ux;
+            penY += glyph.advance * uy;
+        }
+    }
+    return BAR_OK;
+}
+
+}  // namespace qmoutput
