@@ -221,7 +221,9 @@ struct MemoryFree {
 // PNG, SVG, EPS and PDF: the library's picture, into the file or, for "-",
 // through memory to standard output.
 Result ToPicture(const Layout &layout, const std::string &format, const std::string &path) {
-    if (NeedsPlan(layout)) {
+    // The program bounds every picture in its pixels; the library bounds
+    // only a PNG so.
+    if (NeedsPlan(layout) || format != "png") {
         Planned planned;
         if (Result bounded = Plan(layout, planned); bounded.exitCode != 0) return bounded;
     }

@@ -19,6 +19,22 @@ void AppendColour(const Colour &c, std::string &out) {
     out += " setrgbcolor\n";
 }
 
+void AppendInks(const Cmyk &c, std::string &out) {
+    for (const uint8_t ink : {c.c, c.m, c.y, c.k}) {
+        AppendNumber(ink / 255.0, out);
+        out += ' ';
+    }
+    out += "setcmykcolor\n";
+}
+
+// The picture's colour or, with its inks, their CMYK.
+void AppendPaint(const Picture &picture, bool ground, std::string &out) {
+    if (picture.cmyk)
+        AppendInks(ground ? picture.backgroundCmyk : picture.foregroundCmyk, out);
+    else
+        AppendColour(ground ? picture.background : picture.foreground, out);
+}
+
 }  // namespace
 
 void WriteEps(const Picture &picture, std::string &out) {
@@ -37,16 +53,16 @@ void WriteEps(const Picture &picture, std::string &out) {
     out += "gsave\n0 ";
     AppendNumber(h, out);
     out += " translate ";
-    AppendNumber(points, out);
-    out += ' ';
-    AppendNumber(-points, out);
+    AppendScale(picture.resolution, out);
+    out += " -";
+    AppendScale(picture.resolution, out);
     out += " scale\n";
     if (picture.background.alpha != 0) {
-        AppendColour(picture.background, out);
+        AppendPaint(picture, true, out);
         out += "0 0 " + std::to_string(picture.width) + ' ' + std::to_string(picture.height) +
                " rectfill\n";
     }
-    AppendColour(picture.foreground, out);
+    AppendPaint(picture, false, out);
     for (const Rect &b : picture.bars) {
         out += std::to_string(b.left) + ' ' + std::to_string(b.top) + ' ' +
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) +

@@ -26,6 +26,16 @@ void AppendNumber(double value, std::string &out) {
     out += text;
 }
 
+void AppendScale(int resolution, std::string &out) {
+    if (720000 % resolution == 0) {
+        AppendNumber(72.0 / resolution, out);
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", 72.0 / resolution);
+    out += text;
+}
+
 // A PostScript and PDF string literal that any bytes are safe in: the delimiters
 // and the backslash escaped, everything outside printable ASCII in octal.
 void AppendString(const std::string &text, std::string &out) {
