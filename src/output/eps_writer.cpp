@@ -53,9 +53,9 @@ void WriteEps(const Picture &picture, std::string &out) {
     out += "gsave\n0 ";
     AppendNumber(h, out);
     out += " translate ";
-    AppendScale(picture.resolution, out);
+    AppendScale(picture, out);
     out += " -";
-    AppendScale(picture.resolution, out);
+    AppendScale(picture, out);
     out += " scale\n";
     if (picture.background.alpha != 0) {
         AppendPaint(picture, true, out);

@@ -105,6 +105,7 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     const int64_t resolution = exact ? kMicrometresPerInch : options.nResolution;
     const int64_t largest = frame.vector ? kLargestVectorSide : kLargestSide;
     frame.resolution = static_cast<int>(resolution);
+    frame.exact = exact;
     frame.orientation = params.nOrientation;
     frame.align = params.nAlign;
     frame.quietLeft = options.nQuietLeft;
@@ -192,6 +193,7 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     picture.orientation = frame.orientation;
     picture.textHeight = frame.textHeight;
     picture.resolution = frame.resolution;
+    picture.exact = frame.exact;
     const Turn turn{frame.orientation, static_cast<int>(along), static_cast<int>(across)};
     picture.bars.clear();
     picture.texts.clear();

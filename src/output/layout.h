@@ -33,6 +33,7 @@ struct SymbolShape {
 struct Frame {
     int resolution = 0;   // device units per inch: micrometres' for an exact vector picture
     bool vector = false;  // SVG, EPS or PDF: the vector limits, not the pixels'
+    bool exact = false;   // laid out in micrometres (BAR_PICTURE_EXACT)
     int module = 0;       // device units per module; 0 when the picture's size is given
     int along = 0;        // the picture along the symbol, when its size is given
     int across = 0;       // the picture across the symbol

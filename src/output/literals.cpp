@@ -26,13 +26,14 @@ void AppendNumber(double value, std::string &out) {
     out += text;
 }
 
-void AppendScale(int resolution, std::string &out) {
-    if (720000 % resolution == 0) {
-        AppendNumber(72.0 / resolution, out);
+void AppendScale(const Picture &picture, std::string &out) {
+    const double points = 72.0 / picture.resolution;
+    if (!picture.exact) {
+        AppendNumber(points, out);
         return;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", 72.0 / resolution);
+    std::snprintf(text, sizeof text, "%.9g", points);
     out += text;
 }
 

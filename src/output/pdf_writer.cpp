@@ -179,9 +179,9 @@ std::string Content(const Picture &picture, const Face *face) {
     std::string out;
     // Device units with y growing downwards, as the picture has them.
     out += "q\n";
-    AppendScale(picture.resolution, out);
+    AppendScale(picture, out);
     out += " 0 0 -";
-    AppendScale(picture.resolution, out);
+    AppendScale(picture, out);
     out += " 0 ";
     AppendNumber(picture.height * points, out);
     out += " cm\n";

@@ -53,6 +53,7 @@ struct Text {
 struct Picture {
     int width = 0, height = 0;  // device units
     int resolution = 300;       // device units per inch
+    bool exact = false;         // micrometres at their exact sizes, not a device's grid
     int orientation = 0;        // tenths of a degree, counter-clockwise
     int textHeight = 0;         // the text's em, device units
     std::string face;           // empty: the format's default

@@ -35,10 +35,10 @@ int WritePdf(const Picture &picture, std::string &out);
 // A number with four decimals, as %.4f writes it in the C locale.
 void AppendNumber(double value, std::string &out);
 
-// The scale from device units to points: as AppendNumber writes it when
-// its four decimals are exact (300 dpi's 0.24), else to nine significant
-// digits, so that a picture in micrometres comes out its size.
-void AppendScale(int resolution, std::string &out);
+// The scale from the picture's units to points: to nine significant
+// digits for an exact picture, so that it comes out its size, else as
+// AppendNumber writes it.
+void AppendScale(const Picture &picture, std::string &out);
 
 // A PostScript and PDF string literal of the bytes, any bytes safe in it.
 void AppendString(const std::string &text, std::string &out);
