@@ -374,7 +374,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  *
  * Sizes are physical, in hundredths of a millimetre, as in BarToBmp, unless
  * dwFlags holds BAR_PICTURE_PIXELS; the picture has nResolution pixels (or,
- * in SVG, EPS and PDF, units) per inch.
+ * in SVG, EPS and PDF, units) per inch, or with BAR_PICTURE_EXACT an SVG,
+ * EPS or PDF picture 25400 (micrometres).
  * When cxSize and cySize are 0 the picture follows from the module width:
  * one module is nModuleWidth thousandths of a millimetre rounded to whole
  * pixels (at least one), and the picture is as long as the symbol and its
