@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "bounds.h"
@@ -22,6 +23,26 @@ bool Rotated(int orientation) { return orientation == 900 || orientation == 2700
 uint32_t Opaque(const Colour &c) {
     return BAR_OPAQUE(static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
                       static_cast<uint32_t>(c.b) << 16);
+}
+
+// The colour's inks: as given, or those of its RGB (black from the
+// lightest channel, the rest from what is left of it).
+uint32_t Inks(const Colour &colour) {
+    if (colour.cmyk) return BAR_CMYK(colour.c, colour.m, colour.y, colour.k);
+    const int lightest = std::max({colour.r, colour.g, colour.b});
+    if (lightest == 0) return BAR_CMYK(0, 0, 0, 255);
+    const auto ink = [lightest](int channel) {
+        return (255 * (lightest - channel) + lightest / 2) / lightest;
+    };
+    return BAR_CMYK(ink(colour.r), ink(colour.g), ink(colour.b), 255 - lightest);
+}
+
+// Thousandths and hundredths of a millimetre, for the exact sizes.
+int32_t Micrometres(double mm) {
+    return static_cast<int32_t>(std::max(1L, std::lround(mm * 1000)));
+}
+int32_t HundredthsOf(double pixels, int dpi) {
+    return static_cast<int32_t>(std::max(1L, std::lround(pixels * 2540 / dpi)));
 }
 
 // The module width in whole pixels, at least one (the options bound it).
@@ -131,34 +152,86 @@ int BearerPixels(const Layout &layout) {
     return layout.bearerModules * module;
 }
 
+bool Exact(const Layout &layout, uint32_t format) {
+    return !layout.dpiGiven && format != BAR_PICTURE_PNG;
+}
+
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
     options.dwFormat = format;
-    // The program's lengths are pixels at its resolution already.
-    options.dwFlags = BAR_PICTURE_PIXELS;
     options.nResolution = layout.dpi;
-    if (layout.sizeWidthPx > 0) {
-        options.cxSize = std::max(1, Pixels(layout.sizeWidthPx));
-        options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
+    if (Exact(layout, format)) {
+        // The lengths as the user gave them, in the library's physical units.
+        options.dwFlags = BAR_PICTURE_EXACT;
+        const int dpi = layout.dpi;
+        if (layout.sizeWidthPx > 0) {
+            options.cxSize = HundredthsOf(layout.sizeWidthPx, dpi);
+            options.cySize = HundredthsOf(layout.sizeHeightPx, dpi);
+        } else {
+            options.nModuleWidth = Micrometres(layout.xdimMm);
+            options.nHeight = HundredthsOf(layout.heightPx, dpi);
+        }
+        if (layout.fontHeightPx > 0) options.nTextHeight = HundredthsOf(layout.fontHeightPx, dpi);
+        if (layout.bearerModules > 0)
+            options.nBearer = static_cast<int32_t>(std::lround(
+                layout.bearerModules * (layout.sizeWidthPx > 0 ? 0.635 : layout.xdimMm) * 100));
+        if (layout.reductionMm > 0) options.nBarReduction = Micrometres(layout.reductionMm);
     } else {
-        options.nModuleWidth = ModulePixels(layout);
-        options.nHeight = std::max(1, Pixels(layout.heightPx));
+        // The program's lengths are pixels at its resolution already.
+        options.dwFlags = BAR_PICTURE_PIXELS;
+        if (layout.sizeWidthPx > 0) {
+            options.cxSize = std::max(1, Pixels(layout.sizeWidthPx));
+            options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
+        } else {
+            options.nModuleWidth = ModulePixels(layout);
+            options.nHeight = std::max(1, Pixels(layout.heightPx));
+        }
+        if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
+        options.nBearer = BearerPixels(layout);
+        options.nBarReduction = Pixels(layout.reductionMm * layout.dpi / 25.4);
     }
-    if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
     options.nQuietLeft = layout.quietLeft;
     options.nQuietRight = layout.quietRight;
     options.dwForeground = Opaque(layout.colour);
     // A transparent ground is transparent white, for readers that drop
     // the alpha channel.
     options.dwBackground = layout.background.none ? 0x00FFFFFFu : Opaque(layout.background);
+    // Inks for EPS and PDF when either colour was given as inks.
+    if (layout.colour.cmyk || layout.background.cmyk) {
+        options.dwFlags |= BAR_PICTURE_CMYK;
+        options.dwForegroundCmyk = Inks(layout.colour);
+        options.dwBackgroundCmyk = Inks(layout.background);
+    }
     options.bMonochrome = layout.mono ? 1 : 0;
     options.lpszFace = layout.font.empty() ? nullptr : layout.font.c_str();
     options.lpszHumanReadable =
         layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
-    options.nBearer = BearerPixels(layout);
     options.dwBearer = layout.bearerStyle;
     return options;
+}
+
+std::string ModuleWarning(const Layout &layout) {
+    if (layout.xdimMm <= 0 || !(layout.xdimGiven || layout.dpiGiven)) return {};
+    const double perMm = layout.dpi / 25.4;
+    const int pixels = ModulePixels(layout);
+    const double drawn = pixels / perMm;
+    const double change = (drawn - layout.xdimMm) / layout.xdimMm * 100;
+    if (std::fabs(change) <= 5) return {};
+    // The whole pixels on either side of the module asked for.
+    const int below = static_cast<int>(std::floor(layout.xdimMm * perMm));
+    char text[256];
+    const auto exact = [&](int n) {
+        char one[64];
+        std::snprintf(one, sizeof one, "%.3f mm (%d px)", n / perMm, n);
+        return std::string(one);
+    };
+    std::string choices = below >= 1 ? exact(below) + " or " + exact(below + 1) : exact(1);
+    std::snprintf(text, sizeof text,
+                  "a %g mm module is %d pixel%s at %d dpi, %.3f mm (%+.1f %%); exact here: %s",
+                  layout.xdimMm, pixels, pixels == 1 ? "" : "s", layout.dpi, drawn, change,
+                  choices.c_str());
+    return text;
 }
 
 bool NeedsPlan(const Layout &layout) {

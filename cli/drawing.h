@@ -15,6 +15,9 @@ namespace qm {
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
     bool none = false;  // transparent (a background only)
+    // Given as CMYK inks (0 to 255 each), r, g and b their likeness on screen.
+    bool cmyk = false;
+    uint8_t c = 0, m = 0, y = 0, k = 0;
 };
 
 // What the user asked for, in the units the picture is computed in.
@@ -28,7 +31,9 @@ struct Layout {
     int textPos = BAR_TEXT_DEFAULT;
     int addonTextPos = 0;
     int dpi = 300;
+    bool dpiGiven = false;   // SVG, EPS and PDF: on the grid of dpi, else exact
     double xdimMm = 0;       // module width; 0 when the size is given
+    bool xdimGiven = false;  // --xdim, not the program's default
     double sizeWidthPx = 0;  // the picture's size as it stands, when given
     double sizeHeightPx = 0;
     double heightPx = 0;                  // across the symbol, text included
@@ -42,6 +47,7 @@ struct Layout {
     std::string humanReadable;  // drawn in place of the symbol's own text
     int bearerModules = 0;      // bearer bars' thickness in modules; 0: none
     uint32_t bearerStyle = BAR_BEARER_BARS;
+    double reductionMm = 0;  // off every bar's width, for ink spread
 };
 
 // The outcome of drawing one symbol.
@@ -55,6 +61,15 @@ BarParams ParamsFor(const Layout &layout);
 
 // The picture options for the layout in one of BAR_PICTURE_PNG, _SVG, _EPS.
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format);
+
+// Whether the vector formats draw this layout at its exact physical sizes
+// rather than on the grid of its resolution.
+bool Exact(const Layout &layout, uint32_t format);
+
+// The one line the program warns with when a raster picture at the layout's
+// resolution moves the module more than 5 % from the one asked for (with
+// --xdim or --dpi; the defaults together are the program's choice), or "".
+std::string ModuleWarning(const Layout &layout);
 
 // The picture's size in pixels, its module and text height, from the
 // library's record of the symbol; exit 1 when it cannot be drawn and 64

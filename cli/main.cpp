@@ -37,7 +37,17 @@ namespace {
 struct Context {
     Options options;
     mutable std::once_flag uncheckedNote;  // said once, whichever line draws first
+    mutable std::once_flag moduleWarning;  // likewise
 };
+
+// A raster picture whose module is far from the one asked for, once a run.
+void WarnOfModule(const Context &context, const Layout &layout) {
+    const std::string warning = ModuleWarning(layout);
+    if (warning.empty()) return;
+    std::call_once(context.moduleWarning, [&warning] {
+        std::fprintf(stderr, "quillmark: warning: %s\n", warning.c_str());
+    });
+}
 
 // --no-check for a symbology whose check characters its readers expect.
 void NoteUnchecked(const Context &context, DWORD type) {
@@ -186,8 +196,13 @@ Result Answer(int code, const Layout &layout, const std::string &path) {
         case BAR_ERR_FILE:
             return {kFileError, path == "-" ? "cannot write to standard output" : NotWritten(path)};
         case BAR_ERR_OPTIONS:
-            return {kUsage, WhyNotDrawn(layout, "the picture of \"" + layout.text +
-                                                    "\" is beyond the library's limits")};
+            return {kUsage,
+                    WhyNotDrawn(layout, layout.reductionMm > 0
+                                            ? "--bwr leaves a bar of \"" + layout.text +
+                                                  "\" no width at this module; give a smaller "
+                                                  "--bwr or a larger --xdim"
+                                            : "the picture of \"" + layout.text +
+                                                  "\" is beyond the library's limits")};
         default:
             return {kNoResources, "out of resources while drawing " + path +
                                       ": memory ran out, or the text's font could not be "
@@ -228,7 +243,9 @@ struct MemoryFree {
 // PNG, SVG, EPS and PDF: the library's picture, into the file or, for "-",
 // through memory to standard output.
 Result ToPicture(const Layout &layout, const std::string &format, const std::string &path) {
-    if (NeedsPlan(layout)) {
+    // The program bounds every picture in its pixels; the library bounds
+    // only a PNG so.
+    if (NeedsPlan(layout) || format != "png") {
         Planned planned;
         if (Result bounded = Plan(layout, planned); bounded.exitCode != 0) return bounded;
     }
@@ -262,11 +279,16 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         layout.humanReadable = prepared.humanReadable;
         if (prepared.itf14) ApplyItf14(options, layout);
         const std::string format = FormatFor(options, path);
+        // The formats on the grid of --dpi with no exact form of their own.
+        if (format == "png" || format == "bmp" || format == "wmf") WarnOfModule(context, layout);
         if (format == "bmp" || format == "wmf") {
             // Their writers draw the symbol's own text and no bearer bars.
             if (!layout.humanReadable.empty() || prepared.itf14)
                 return {kUsage, std::string(prepared.itf14 ? "ITF-14" : "GS1-128") +
                                     " is drawn in PNG, SVG and EPS only, not in " + format};
+            // Nor narrower bars.
+            if (layout.reductionMm > 0)
+                return {kUsage, "--bwr is drawn in PNG, SVG, EPS and PDF only, not in " + format};
             return ToFile(layout, format, path);
         }
         return ToPicture(layout, format, path);

@@ -87,6 +87,49 @@ int TextPosition(const std::string &option, const std::string &value) {
     throw UsageError(option + " takes none, below or above");
 }
 
+// cmyk(C,M,Y,K): four inks in per cent, 0 to 100, decimals allowed, as
+// the inks themselves and their likeness on screen.
+Colour ParseInks(const std::string &option, const std::string &text) {
+    const auto refused = [&] {
+        return UsageError(option +
+                          " takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not \"" +
+                          text + "\"");
+    };
+    if (text.size() < 6 || text.back() != ')') throw refused();
+    const std::string inside = text.substr(5, text.size() - 6);
+    double percent[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        // The last ink runs to the end: anything after it makes it no number.
+        const size_t comma = i < 3 ? inside.find(',', start) : inside.size();
+        if (comma == std::string::npos) throw refused();
+        std::string part = inside.substr(start, comma - start);
+        const size_t first = part.find_first_not_of(' '), last = part.find_last_not_of(' ');
+        part = first == std::string::npos ? "" : part.substr(first, last - first + 1);
+        double value = 0;
+        const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || stop != part.data() + part.size() ||
+            !(value >= 0 && value <= 100))
+            throw refused();
+        percent[i] = value / 100;
+        start = comma + 1;
+    }
+    const auto ink = [](double share) { return static_cast<uint8_t>(std::lround(share * 255)); };
+    const auto screen = [&](double share) {
+        return static_cast<uint8_t>(std::lround(255 * (1 - share) * (1 - percent[3])));
+    };
+    Colour colour;
+    colour.r = screen(percent[0]);
+    colour.g = screen(percent[1]);
+    colour.b = screen(percent[2]);
+    colour.cmyk = true;
+    colour.c = ink(percent[0]);
+    colour.m = ink(percent[1]);
+    colour.y = ink(percent[2]);
+    colour.k = ink(percent[3]);
+    return colour;
+}
+
 Colour ParseColour(const std::string &option, const std::string &text, bool noneAllowed) {
     const std::string v = Lower(text);
     struct Named {
@@ -102,6 +145,7 @@ Colour ParseColour(const std::string &option, const std::string &text, bool none
         if (v == n.name) return n.colour;
     }
     if (v == "none" && noneAllowed) return Colour{255, 255, 255, true};
+    if (v.rfind("cmyk(", 0) == 0) return ParseInks(option, v);
     auto hex = [&](size_t at, size_t digits) {
         const int value = std::stoi(v.substr(at, digits), nullptr, 16);
         return static_cast<uint8_t>(digits == 1 ? value * 17 : value);
@@ -111,15 +155,15 @@ Colour ParseColour(const std::string &option, const std::string &text, bool none
     if (isHex && v.size() == 7) return {hex(1, 2), hex(3, 2), hex(5, 2)};
     if (isHex && v.size() == 4) return {hex(1, 1), hex(2, 1), hex(3, 1)};
     throw UsageError(option +
-                     " takes #RRGGBB, #RGB or a name (black, white, red, green, blue, "
-                     "grey" +
+                     " takes #RRGGBB, #RGB, cmyk(C,M,Y,K) or a name (black, white, red, green, "
+                     "blue, grey" +
                      std::string(noneAllowed ? ", none)" : ")") + ", not \"" + text + "\"");
 }
 
 // The command line as read so far.
 struct Reading {
     Options o;
-    std::optional<Length> xdim, height, fontHeight, sizeW, sizeH;
+    std::optional<Length> xdim, height, fontHeight, sizeW, sizeH, reduction;
     std::optional<bool> check;
     bool commandGiven = false;
     bool finished = false;  // --help or --version: the rest is not read
@@ -248,8 +292,18 @@ constexpr OptionRow kOptions[] = {
      }},
     {nullptr, "height", 0, "LEN", "across the symbol, text included (default 20mm)",
      [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
-    {nullptr, "dpi", 0, "N", "resolution in dots per inch, 10 to 10000 (default 300)",
-     [](R &r, S option, S v) { r.o.layout.dpi = Integer(option, v, 10, 10000); }},
+    {nullptr, "dpi", 0, "N",
+     "resolution in dots per inch, 10 to 10000 (default\n"
+     "300); given, it puts SVG, EPS and PDF on its grid too,\n"
+     "which are otherwise the exact sizes asked",
+     [](R &r, S option, S v) {
+         r.o.layout.dpi = Integer(option, v, 10, 10000);
+         r.o.layout.dpiGiven = true;
+     }},
+    {nullptr, "bwr", 0, "LEN",
+     "bar width reduction for ink spread: every bar\n"
+     "narrower by LEN, half at each edge (not BMP or WMF)",
+     [](R &r, S option, S v) { r.reduction = ParseLength(option, v); }},
     {nullptr, "quiet-zone", 0, "N", "modules of blank on each side (default: the standard's)",
      [](R &r, S option, S v) {
          r.o.layout.quietLeft = r.o.layout.quietRight = Integer(option, v, 0, 1000);
@@ -285,11 +339,14 @@ constexpr OptionRow kOptions[] = {
      [](R &r, S, S v) { r.o.layout.font = v; }},
     {nullptr, "font-height", 0, "LEN", "text height (default a tenth of the symbol's height)",
      [](R &r, S option, S v) { r.fontHeight = ParseLength(option, v); }},
-    {nullptr, "color", 0, "C", "bars and text: #RRGGBB, #RGB or a name (default black)",
+    {nullptr, "color", 0, "C",
+     "bars and text: #RRGGBB, #RGB, a name or\n"
+     "cmyk(C,M,Y,K) in per cent, which EPS and PDF print\n"
+     "as inks (default black)",
      [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
     {nullptr, "colour", 0, "C", nullptr,
      [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
-    {nullptr, "background", 0, "C", "#RRGGBB, a name or none (default white)",
+    {nullptr, "background", 0, "C", "#RRGGBB, a name, cmyk(C,M,Y,K) or none (default white)",
      [](R &r, S option, S v) { r.o.layout.background = ParseColour(option, v, true); }},
 
     {"Batch", "input", 'i', "FILE",
@@ -360,6 +417,7 @@ void Finish(Reading &r) {
         if (r.xdim) {
             BoundedPixels("--xdim", *r.xdim, dpi);
             o.layout.xdimMm = r.xdim->pixels ? r.xdim->value * 25.4 / dpi : r.xdim->value;
+            o.layout.xdimGiven = true;
         }
     }
     if (r.height) {
@@ -367,6 +425,14 @@ void Finish(Reading &r) {
         o.heightGiven = true;
     }
     if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
+    if (r.reduction) {
+        BoundedPixels("--bwr", *r.reduction, dpi);
+        o.layout.reductionMm =
+            r.reduction->pixels ? r.reduction->value * 25.4 / dpi : r.reduction->value;
+        if (o.layout.xdimMm > 0 && o.layout.reductionMm >= o.layout.xdimMm)
+            throw UsageError(
+                "--bwr must be less than the module width (--xdim), or no bar is left");
+    }
 
     const bool batch = !o.input.empty();
     if (o.command == Command::kDraw) {

@@ -374,7 +374,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  *
  * Sizes are physical, in hundredths of a millimetre, as in BarToBmp, unless
  * dwFlags holds BAR_PICTURE_PIXELS; the picture has nResolution pixels (or,
- * in SVG, EPS and PDF, units) per inch.
+ * in SVG, EPS and PDF, units) per inch, or with BAR_PICTURE_EXACT an SVG,
+ * EPS or PDF picture 25400 (micrometres).
  * When cxSize and cySize are 0 the picture follows from the module width:
  * one module is nModuleWidth thousandths of a millimetre rounded to whole
  * pixels (at least one), and the picture is as long as the symbol and its
@@ -385,11 +386,13 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * module is BAR_ERR_DRAW. cxSize is the picture's width and cySize its
  * height as it stands, turned or not; nHeight is across the symbol.
  *
- * Limits: nResolution 1 to 100000; a picture of 1 to 32767 pixels each way
- * and at most 2^28 pixels; quiet zones of at most 10000 modules; a text
- * height of at most 32767 pixels; nOrientation 0, 900, 1800 or 2700.
- * Outside them the call returns BAR_ERR_OPTIONS before any picture is
- * drawn or allocated. */
+ * Limits: nResolution 1 to 100000; a PNG of 1 to 32767 pixels each way
+ * and at most 2^28 pixels, an SVG, EPS or PDF picture of 1 to 2^28 units
+ * each way (268 m at BAR_PICTURE_EXACT's micrometres); quiet zones of at
+ * most 10000 modules; a text height of at most the largest side; a bar
+ * reduction of 0 or more that leaves every bar some width; nOrientation 0,
+ * 900, 1800 or 2700. Outside them the call returns BAR_ERR_OPTIONS before
+ * any picture is drawn or allocated. */
 
 /* BarPictureOptions.dwFormat. */
 #define BAR_PICTURE_PNG 1
@@ -416,13 +419,18 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * what the picture states. Other bits are BAR_ERR_OPTIONS. */
 #define BAR_PICTURE_PIXELS 1u
 /* EPS and PDF draw the bars, the text and the ground in the CMYK colours
- * dwForegroundCmyk and dwBackgroundCmyk (their opacity still that of
- * dwForeground and dwBackground); PNG and SVG draw the RGB ones. */
+ * dwForegroundCmyk and dwBackgroundCmyk, EPS with setcmykcolor and PDF in
+ * DeviceCMYK (their opacity still that of dwForeground and dwBackground: a
+ * wholly transparent ground is not drawn); PNG and SVG draw the RGB ones,
+ * which a host sets to the inks' likeness. */
 #define BAR_PICTURE_CMYK 2u
 /* SVG, EPS and PDF place every edge at the exact physical size asked for,
- * not on the grid of nResolution: the module is nModuleWidth itself, not
- * rounded to whole pixels. No effect on PNG; BAR_ERR_OPTIONS with
- * BAR_PICTURE_PIXELS. */
+ * not on the grid of nResolution: they are laid out in micrometres (25400
+ * units per inch, whatever nResolution says), so that the module is
+ * nModuleWidth itself and the heights, text height, quiet zones, bearer
+ * bars and bar reduction are as given, not rounded to whole pixels; with
+ * cxSize and cySize the module is the largest whole number of micrometres
+ * that fits. No effect on PNG; BAR_ERR_OPTIONS with BAR_PICTURE_PIXELS. */
 #define BAR_PICTURE_EXACT 4u
 /* The quiet-zone marks of EAN and UPC: ">" in the quiet zone after the
  * symbol (and "<" before an EAN-8), in the digits' face and height. No
@@ -478,13 +486,19 @@ typedef struct BarPictureOptions {
     uint32_t dwBearer;             /* BAR_BEARER_BARS or _FRAME; BARS */
     /* Since the third version (the second is BAR_PICTURE_OPTIONS_SIZE_2
      * bytes long and is still taken, these fields at their defaults): */
-    int32_t nBarReduction;     /* every bar narrower by this, half at each
-                                  edge, its centre kept: thousandths of a
-                                  millimetre (pixels with
-                                  BAR_PICTURE_PIXELS); 0 */
+    int32_t nBarReduction;     /* every bar narrower by this, for ink
+                                  spread: thousandths of a millimetre
+                                  (pixels with BAR_PICTURE_PIXELS),
+                                  rounded to the picture's units; 0 */
     uint32_t dwForegroundCmyk; /* with BAR_PICTURE_CMYK; BAR_CMYK(0,0,0,255) */
     uint32_t dwBackgroundCmyk; /* with BAR_PICTURE_CMYK; BAR_CMYK(0,0,0,0) */
 } BarPictureOptions;
+
+/* BarPictureOptions.nBarReduction: each bar loses half of it at each edge,
+ * its centre and the modules' positions kept; an odd pixel (or unit) comes
+ * off the edge towards the symbol's end. Bearer bars and texts are not
+ * narrowed, nor an edge where the row draws two bars against each other.
+ * A reduction that leaves a bar no width is BAR_ERR_OPTIONS. */
 
 /* A CMYK colour, each ink 0 (none) to 255 (full). */
 #define BAR_CMYK(c, m, y, k)                                                            \

@@ -22,7 +22,11 @@ export interface RenderOptions {
     text?: 'default' | 'none' | 'below' | 'above';
     /** The text's height in millimetres; left out, a tenth of the height. */
     textHeight?: number;
-    /** Bars and text: "#rgb", "#rrggbb" or "#rrggbbaa"; "#000000". */
+    /**
+     * Bars and text: "#rgb", "#rrggbb", "#rrggbbaa" or "cmyk(C,M,Y,K)" (inks in
+     * per cent, 0 to 100, drawn as their likeness: red 255 (1 - C) (1 - K) and
+     * so on); "#000000".
+     */
     color?: string;
     /** The ground, likewise, or "transparent"; "#ffffff". */
     background?: string;
@@ -30,6 +34,13 @@ export interface RenderOptions {
     check?: boolean;
     /** The text's face in the SVG, such as "OCR-B"; left out, monospace. */
     font?: string;
+    /**
+     * Bar width reduction for ink spread, in millimetres: every bar narrower by
+     * this, half at each edge, its centre kept; 0. The SVG is at the exact
+     * sizes asked, to the micrometre; a reduction that leaves a bar no width
+     * throws EncodeError with code "options".
+     */
+    barReduction?: number;
 }
 
 /** One bar: modules along the symbol from its start, millimetres across from its top edge. */

@@ -189,6 +189,40 @@ TEST(PictureLayout, PicturesBeyondTheLimitsAreRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(LayOut(empty, ModuleFrame(3), p), BAR_ERR_DRAW);
 }
 
+// A reduction of 3 units at 4 a module: 1 off the leading edge, the odd
+// one with the other off the trailing edge; bearer bars and texts keep
+// their places, and two bars the row draws against each other keep the
+// edge they share.
+TEST(PictureLayout, BarReductionNarrowsEachBarAboutItsCentre) {
+    Frame f = ModuleFrame(4);
+    f.across = 58;
+    f.bearer = 4;
+    f.reduction = 3;
+    Picture p;
+    ASSERT_EQ(LayOut(Shape(), f, p), BAR_OK);
+    ASSERT_EQ(p.bars.size(), 4u);
+    // Unreduced at 8..12 and 40..44 (14 modules of 4, one added before).
+    EXPECT_TRUE(SameRect(p.bars[0], Rect{9, 4, 10, 54}));
+    EXPECT_TRUE(SameRect(p.bars[1], Rect{41, 4, 42, 44}));
+    EXPECT_TRUE(SameRect(p.bars[2], Rect{0, 0, 56, 4}));  // the bearer bars whole
+    EXPECT_EQ(p.texts[0].x, 24);
+
+    SymbolShape joined = Shape();
+    joined.bars = {{1, 0, 2, 50}, {2, 0, 4, 50}, {9, 0, 10, 40}, {4, 50, 5, 55}};
+    f.bearer = 0;
+    f.reduction = 2;
+    ASSERT_EQ(LayOut(joined, f, p), BAR_OK);
+    EXPECT_TRUE(SameRect(p.bars[0], Rect{9, 0, 12, 50}));    // its right edge shared
+    EXPECT_TRUE(SameRect(p.bars[1], Rect{12, 0, 19, 50}));   // its left edge shared
+    EXPECT_TRUE(SameRect(p.bars[3], Rect{21, 50, 23, 55}));  // below another, not beside it
+
+    // What leaves the narrowest bar no width is refused.
+    f.reduction = 4;
+    EXPECT_EQ(LayOut(Shape(), f, p), BAR_ERR_OPTIONS);
+    f.reduction = 3;
+    EXPECT_EQ(LayOut(Shape(), f, p), BAR_OK);
+}
+
 BarPictureOptions Options() {
     BarPictureOptions o;
     BarPictureDefaults(&o);
@@ -260,6 +294,56 @@ TEST(PictureFrame, PixelSizesAreTakenAsTheyAreAtAnyResolution) {
     EXPECT_EQ(qmoutput::PlanFrame(o, params, f), BAR_ERR_OPTIONS);
 }
 
+// With BAR_PICTURE_EXACT a vector picture is laid out in micrometres,
+// every size as given; a PNG keeps its pixels. The vector limits are not
+// the pixels': a label 40 cm long is a picture.
+TEST(PictureFrame, ExactVectorPicturesAreLaidOutInMicrometres) {
+    BarParams params{};
+    for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF}) {
+        SCOPED_TRACE(format);
+        BarPictureOptions o = Options();
+        o.dwFormat = format;
+        o.dwFlags = BAR_PICTURE_EXACT;
+        o.nResolution = 203;
+        o.nTextHeight = 275;
+        o.nBearer = 49;
+        o.nBarReduction = 33;
+        Frame f;
+        ASSERT_EQ(qmoutput::PlanFrame(o, params, f), BAR_OK);
+        EXPECT_EQ(f.resolution, 25400);
+        EXPECT_EQ(f.module, 330);
+        EXPECT_EQ(f.across, 20000);
+        EXPECT_EQ(f.textHeight, 2750);
+        EXPECT_EQ(f.bearer, 490);
+        EXPECT_EQ(f.reduction, 33);
+        // 1200 modules of 0.33 mm, 396 mm.
+        Picture p;
+        EXPECT_EQ(LayOut(Shape(), f, p), BAR_OK);
+        SymbolShape wide = Shape();
+        wide.width = 1200;
+        EXPECT_EQ(LayOut(wide, f, p), BAR_OK);
+        EXPECT_EQ(p.width, 1200 * 330 + 4 * 330);
+        // Without the flag the same options are on the grid.
+        o.dwFlags = 0;
+        ASSERT_EQ(qmoutput::PlanFrame(o, params, f), BAR_OK);
+        EXPECT_EQ(f.resolution, 203);
+        EXPECT_EQ(f.module, 3);
+        EXPECT_EQ(f.reduction, 0);
+    }
+    BarPictureOptions png = Options();
+    png.dwFlags = BAR_PICTURE_EXACT;
+    Frame f;
+    ASSERT_EQ(qmoutput::PlanFrame(png, params, f), BAR_OK);
+    EXPECT_EQ(f.resolution, 300);
+    EXPECT_EQ(f.module, 4);
+    png.nModuleWidth = 2800;  // 33 pixels a module: 14 of them fit, 1200 do not
+    ASSERT_EQ(qmoutput::PlanFrame(png, params, f), BAR_OK);
+    SymbolShape wide = Shape();
+    wide.width = 1200;
+    Picture p;
+    EXPECT_EQ(LayOut(wide, f, p), BAR_ERR_OPTIONS);
+}
+
 TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     const auto refused = [](void (*change)(BarPictureOptions &, BarParams &)) {
         BarPictureOptions o = Options();
@@ -284,6 +368,7 @@ TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = -1; }));
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 10001; }));
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.dwBearer = 2; }));
+    EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBarReduction = -1; }));
     // Two bearers of 10 mm leave nothing of a symbol 20 mm high.
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 1000; }));
 }

@@ -826,6 +826,249 @@ TEST(PictureFiles, PngAndBitmapFilesDrawTheSameGlyphs) {
     for (size_t i = 0; i < inPng.size(); ++i) EXPECT_EQ(inBmp[i], inPng[i]) << "glyph " << i;
 }
 
+// The dark runs along a row of the picture: their first pixels and widths.
+struct DarkRun {
+    int start, width;
+};
+
+std::vector<DarkRun> DarkRuns(const qmtest::Image &image, int y) {
+    std::vector<DarkRun> runs;
+    for (int x = 0; x < image.width; ++x) {
+        if (!Dark(image, x, y)) continue;
+        if (runs.empty() || runs.back().start + runs.back().width != x) runs.push_back({x, 0});
+        ++runs.back().width;
+    }
+    return runs;
+}
+
+// A vector picture drawn by its reader at its own physical size (the SVG's,
+// the EPS's bounding box, the PDF's page) at the resolution; invalid when
+// the reader fails.
+PngFile DrawnAsItIs(const std::string &bytes, DWORD format, int resolution, const TempDir &dir) {
+    const std::string in = dir.File("as-is." + Extension(format)), out = dir.File("as-is.png");
+    std::remove(out.c_str());
+    qmtest::WriteBytes(in, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const std::string dpi = std::to_string(resolution);
+    if (format == BAR_PICTURE_SVG)
+        qmtest::RunTool(std::string(QUILLMARK_RSVG_CONVERT) + " --dpi-x " + dpi + " --dpi-y " +
+                        dpi + " " + Quoted(in) + " -o " + Quoted(out) + " 2>/dev/null");
+    else
+        qmtest::RunTool(std::string(QUILLMARK_GS) +
+                        " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r" + dpi +
+                        " -sOutputFile=" + Quoted(out) + " " + Quoted(in) + " >/dev/null 2>&1");
+    return qmtest::ParsePng(ReadBytes(out));
+}
+
+// The widths of the SVG path's bars, in its units.
+std::vector<long> SvgBarWidths(const std::string &svg) {
+    std::vector<long> widths;
+    const size_t path = svg.find(" d=\"M");
+    for (size_t at = svg.find('h', path); at != std::string::npos && at < svg.find('"', path + 4);
+         at = svg.find('h', svg.find('h', at + 1) + 1))
+        widths.push_back(std::stol(svg.substr(at + 1)));
+    return widths;
+}
+
+// Both decoders read EAN-13 "5901234123457" in the picture.
+void ExpectEan13(const qmtest::Image &image) {
+    const auto zb = qmtest::DecodeZbar(image, "EAN-13");
+    ASSERT_EQ(zb.size(), 1u);
+    EXPECT_EQ(zb[0].text, "5901234123457");
+    const auto zx = qmtest::DecodeZXing(image, "EAN-13");
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0].text, "5901234123457");
+}
+
+// 0.05 mm off every bar at 600 dpi, a module of 8 pixels: one pixel off
+// each bar, from its trailing edge, in the PNG; 50 micrometres exactly in
+// an exact SVG. Every format still decodes; a reduction as wide as the
+// module is refused.
+TEST(PictureFiles, BarReductionNarrowsEveryBarAndTheSymbolStillReads) {
+    REQUIRE_READERS();
+    const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    TempDir dir;
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.nResolution = 600;
+    const PngFile plain = AsPng(o, p);
+    o.nBarReduction = 50;
+    const PngFile reduced = AsPng(o, p);
+    ASSERT_TRUE(plain.valid && reduced.valid);
+    const std::vector<DarkRun> before = DarkRuns(plain.Grey(), 100),
+                               after = DarkRuns(reduced.Grey(), 100);
+    ASSERT_EQ(before.size(), 30u);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].width, before[i].width - 1) << "bar " << i;
+        // Its centre moves by half a pixel at most.
+        EXPECT_NEAR(2 * after[i].start + after[i].width, 2 * before[i].start + before[i].width, 1)
+            << "bar " << i;
+    }
+    ExpectEan13(reduced.Grey());
+
+    for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF}) {
+        SCOPED_TRACE(Extension(format));
+        BarPictureOptions v = Options(format);
+        v.dwFlags = BAR_PICTURE_EXACT;
+        v.nBarReduction = 50;
+        const std::string bytes = Picture(v, p, dir);
+        if (format == BAR_PICTURE_SVG) {
+            v.nBarReduction = 0;
+            const std::vector<long> whole = SvgBarWidths(Picture(v, p, dir)),
+                                    narrowed = SvgBarWidths(bytes);
+            ASSERT_EQ(whole.size(), 30u);
+            ASSERT_EQ(narrowed.size(), whole.size());
+            for (size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(whole[i] % 330, 0) << "bar " << i;
+                EXPECT_EQ(narrowed[i], whole[i] - 50) << "bar " << i;
+            }
+        }
+        const PngFile drawn = DrawnAsItIs(bytes, format, 600, dir);
+        ASSERT_TRUE(drawn.valid) << drawn.error;
+        ExpectEan13(drawn.Grey());
+    }
+
+    for (const DWORD format : kFormats) {
+        SCOPED_TRACE(Extension(format));
+        BarPictureOptions wide = Options(format);
+        wide.nBarReduction = 330;  // 4 pixels at 300 dpi: the module
+        BarParams q = p;
+        void *data = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(BarToPictureMemory(&data, &size, &wide, &q), BAR_ERR_OPTIONS);
+        wide.dwFlags = format == BAR_PICTURE_PNG ? 0 : BAR_PICTURE_EXACT;
+        wide.nBarReduction = format == BAR_PICTURE_PNG ? 290 : 329;  // 3 pixels; 1 micrometre left
+        EXPECT_EQ(BarToPictureMemory(&data, &size, &wide, &q), BAR_OK);
+        BarFreeMemory(data);
+    }
+}
+
+// The PDF's content stream, uncompressed by qpdf.
+std::string PdfContent(const std::string &pdf, const TempDir &dir) {
+    const std::string in = dir.File("packed.pdf"), out = dir.File("unpacked.pdf");
+    qmtest::WriteBytes(in, std::vector<uint8_t>(pdf.begin(), pdf.end()));
+    qmtest::RunTool(std::string(QUILLMARK_QPDF) + " --stream-data=uncompress " + Quoted(in) + " " +
+                    Quoted(out) + " 2>&1");
+    const std::vector<uint8_t> bytes = ReadBytes(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Ghostscript's ink coverage of the page, C M Y K as fractions of it.
+std::vector<double> InkCoverage(const std::string &bytes, DWORD format, const TempDir &dir) {
+    const std::string in = dir.File("inks." + Extension(format));
+    qmtest::WriteBytes(in, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const qmtest::ToolRun run =
+        qmtest::RunTool(std::string(QUILLMARK_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop " +
+                        "-sDEVICE=inkcov -o - " + Quoted(in) + " 2>/dev/null");
+    std::vector<double> inks(4, -1);
+    std::sscanf(run.output.c_str(), "%lf %lf %lf %lf", &inks[0], &inks[1], &inks[2], &inks[3]);
+    return inks;
+}
+
+// CMYK black in EPS and PDF: the operators with the inks, only black ink
+// on the page as Ghostscript separates it, and the page still reads. A
+// cyan on the ground of no ink is cyan ink alone; PNG and SVG keep RGB.
+TEST(PictureFiles, CmykInksAreWhatEpsAndPdfPrint) {
+    REQUIRE_READERS();
+    const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    struct Case {
+        uint32_t ink;
+        const char *written;
+        int only;  // the one ink on the page
+    } cases[] = {
+        {BAR_CMYK(0, 0, 0, 255), "0.0000 0.0000 0.0000 1.0000 ", 3},
+        {BAR_CMYK(255, 0, 0, 0), "1.0000 0.0000 0.0000 0.0000 ", 0},
+    };
+    for (const DWORD format : {BAR_PICTURE_EPS, BAR_PICTURE_PDF})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(Extension(format) + " " + c.written);
+            TempDir dir;
+            BarPictureOptions o = Options(format);
+            o.dwFlags = BAR_PICTURE_CMYK;
+            o.dwForegroundCmyk = c.ink;
+            o.dwForeground = BAR_OPAQUE(RGB(255, 0, 0));  // not drawn
+            const std::string bytes = Picture(o, p, dir);
+            const std::string text = format == BAR_PICTURE_EPS ? bytes : PdfContent(bytes, dir);
+            const std::string op = format == BAR_PICTURE_EPS ? "setcmykcolor" : "k\n";
+            EXPECT_NE(text.find(std::string(c.written) + op), std::string::npos);
+            EXPECT_NE(text.find("0.0000 0.0000 0.0000 0.0000 " + op), std::string::npos);
+            EXPECT_EQ(text.find(format == BAR_PICTURE_EPS ? "setrgbcolor" : " rg\n"),
+                      std::string::npos);
+            const std::vector<double> inks = InkCoverage(bytes, format, dir);
+            for (int i = 0; i < 4; ++i) {
+                if (i == c.only)
+                    EXPECT_GT(inks[i], 0.05) << "ink " << i;
+                else
+                    EXPECT_EQ(inks[i], 0.0) << "ink " << i;
+            }
+            if (c.only == 3) {
+                const PngFile drawn = DrawnAsItIs(bytes, format, 300, dir);
+                ASSERT_TRUE(drawn.valid) << drawn.error;
+                ExpectEan13(drawn.Grey());
+            }
+        }
+    // The RGB formats draw the RGB colour whatever the inks.
+    TempDir dir;
+    BarPictureOptions svg = Options(BAR_PICTURE_SVG);
+    svg.dwFlags = BAR_PICTURE_CMYK;
+    svg.dwForeground = BAR_OPAQUE(RGB(0, 0, 128));
+    EXPECT_NE(Picture(svg, p, dir).find("fill=\"#000080\" d="), std::string::npos);
+}
+
+// EAN-13 at 0.33 mm and 20 mm high, 113 modules with its quiet zones: with
+// BAR_PICTURE_EXACT 37.29 mm by 20 mm (105.7039 by 56.6929 points) and
+// every bar a whole number of 0.33 mm, whatever the resolution says; on
+// the grid of 300 dpi 4 pixels a module (452 by 236, 108.48 by 56.64
+// points). The PNG ignores the flag.
+TEST(PictureFiles, ExactVectorPicturesHaveThePhysicalSizesAsked) {
+    REQUIRE_READERS();
+    const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+    TempDir dir;
+    for (const int resolution : {300, 203}) {
+        SCOPED_TRACE(resolution);
+        BarPictureOptions o = Options(BAR_PICTURE_SVG);
+        o.nResolution = resolution;
+        o.dwFlags = BAR_PICTURE_EXACT;
+        const std::string svg = Picture(o, p, dir);
+        EXPECT_NE(svg.find("width=\"37.2900mm\" height=\"20.0000mm\" viewBox=\"0 0 37290 20000\""),
+                  std::string::npos);
+        for (const long width : SvgBarWidths(svg)) EXPECT_EQ(width % 330, 0) << width;
+
+        o.dwFormat = BAR_PICTURE_EPS;
+        const std::string eps = Picture(o, p, dir);
+        EXPECT_NE(eps.find("%%HiResBoundingBox: 0 0 105.7039 56.6929\n"), std::string::npos);
+        EXPECT_NE(eps.find("0.00283464567 -0.00283464567 scale"), std::string::npos);
+
+        o.dwFormat = BAR_PICTURE_PDF;
+        const std::string pdf = Picture(o, p, dir);
+        const qmtest::ToolRun info = ReadPdf(QUILLMARK_PDFINFO, "", pdf, dir);
+        EXPECT_NE(info.output.find("Page size:       105.704 x 56.6929 pts"), std::string::npos)
+            << info.output;
+        // Drawn by their readers at 600 dpi: 0.33 mm is 7.8 pixels, the
+        // symbol 95 modules, 741 or 742 pixels from first bar to last.
+        for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF}) {
+            const std::string &bytes = format == BAR_PICTURE_SVG   ? svg
+                                       : format == BAR_PICTURE_EPS ? eps
+                                                                   : pdf;
+            const PngFile drawn = DrawnAsItIs(bytes, format, 600, dir);
+            ASSERT_TRUE(drawn.valid) << drawn.error;
+            EXPECT_NEAR(static_cast<double>(drawn.width), 37.29 / 25.4 * 600, 1.0);
+            const std::vector<DarkRun> runs = DarkRuns(drawn.Grey(), 100);
+            ASSERT_EQ(runs.size(), 30u) << Extension(format);
+            EXPECT_NEAR(runs.back().start + runs.back().width - runs.front().start,
+                        95 * 0.33 / 25.4 * 600, 1.5)
+                << Extension(format);
+            ExpectEan13(drawn.Grey());
+        }
+    }
+    // Without the flag the grid's sizes; the PNG the same bytes either way.
+    BarPictureOptions grid = Options(BAR_PICTURE_SVG);
+    EXPECT_NE(Picture(grid, p, dir).find("viewBox=\"0 0 452 236\""), std::string::npos);
+    grid.dwFormat = BAR_PICTURE_PNG;
+    const std::string png = Picture(grid, p, dir);
+    grid.dwFlags = BAR_PICTURE_EXACT;
+    EXPECT_TRUE(Picture(grid, p, dir) == png);
+}
+
 TEST(PictureFiles, AFailureLeavesAnExistingFileAsItWasAndCreatesNone) {
     TempDir dir;
     const std::string kept = dir.File("kept.png");

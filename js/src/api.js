@@ -27,6 +27,7 @@ const SYMBOL = {
 const BAR_SIZE = 16; // BarSymbolBar
 const TEXT_SIZE = 28; // BarSymbolText: along, across, align, side, part, length, text
 const BAR_PICTURE_SVG = 2;
+const BAR_PICTURE_EXACT = 4;
 const BAR_QUIET_STANDARD = -1;
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
@@ -35,15 +36,15 @@ const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
 const ADDONS = [0x4, 0x8];
-// SVG units per inch: one unit is 10 µm, so that x-dimensions in hundredths
-// of a millimetre come out whole.
+// SVG units per inch, as the options state it; the picture itself is laid
+// out exactly (BAR_PICTURE_EXACT), one unit a micrometre.
 const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
 const DEFAULTS = {
     symbology: undefined, format: 'svg', xdim: 0.33, height: 20, quietZone: undefined,
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
-    font: '', textHeight: undefined,
+    font: '', textHeight: undefined, barReduction: 0,
 };
 
 /** A text the library refuses, or a symbol it cannot draw as asked. */
@@ -56,11 +57,24 @@ export class EncodeError extends Error {
     }
 }
 
-// "#rgb", "#rrggbb" or "#rrggbbaa", or "transparent", as 0xAABBGGRR.
+// "cmyk(C,M,Y,K)", four inks in per cent, as their likeness on screen.
+const CMYK = /^cmyk\(\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*\)$/i;
+function inksOf(name, value) {
+    const m = CMYK.exec(value);
+    const inks = m ? m.slice(1).map(Number) : [];
+    if (inks.length !== 4 || !inks.every((ink) => Number.isFinite(ink) && ink >= 0 && ink <= 100))
+        throw new RangeError(`${name} takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not ${JSON.stringify(value)}`);
+    const [c, m2, y, k] = inks.map((ink) => ink / 100);
+    const [r, g, b] = [c, m2, y].map((ink) => Math.round(255 * (1 - ink) * (1 - k)));
+    return ((0xff << 24) | (b << 16) | (g << 8) | r) >>> 0;
+}
+
+// "#rgb", "#rrggbb" or "#rrggbbaa", "cmyk(C,M,Y,K)", or "transparent", as 0xAABBGGRR.
 function colourOf(name, value) {
     if (value === 'transparent' || value === 'none') return 0;
+    if (typeof value === 'string' && /^cmyk/i.test(value)) return inksOf(name, value);
     const m = typeof value === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i.exec(value);
-    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa" or "transparent", not ${JSON.stringify(value)}`);
+    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa", "cmyk(C,M,Y,K)" or "transparent", not ${JSON.stringify(value)}`);
     let hex = m[1];
     if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
     if (hex.length === 6) hex += 'ff';
@@ -216,6 +230,7 @@ export function bind(wasm) {
             check: options.check ? 1 : 0,
             font: options.font ?? DEFAULTS.font,
             textHeight: options.textHeight,
+            barReduction: options.barReduction ?? DEFAULTS.barReduction,
             foreground: 0,
             backgroundColour: 0,
         };
@@ -227,6 +242,7 @@ export function bind(wasm) {
         numberIn('height', o.height, 0.01, 300);
         if (o.quietZone !== undefined) numberIn('quietZone', o.quietZone, 0, 10000);
         if (o.textHeight !== undefined) numberIn('textHeight', o.textHeight, 0.01, 300);
+        numberIn('barReduction', o.barReduction, 0, 10);
         o.foreground = colour('color', o.color);
         o.backgroundColour = colour('background', o.background);
         return o;
@@ -261,7 +277,9 @@ export function bind(wasm) {
             lib.pictureDefaults(options);
             const q = options >> 2, heap = i32();
             heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
+            heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT;
             heap[q + OPTIONS.resolution / 4] = RESOLUTION;
+            heap[q + OPTIONS.barReduction / 4] = Math.round(o.barReduction * 1000);
             heap[q + OPTIONS.moduleWidth / 4] = Math.round(o.xdim * 1000);
             heap[q + OPTIONS.height / 4] = Math.round(o.height * 100);
             const quiet = o.quietZone === undefined ? BAR_QUIET_STANDARD : Math.round(o.quietZone);
@@ -273,7 +291,7 @@ export function bind(wasm) {
             heap[q + OPTIONS.face / 4] = face;
             const result = lib.toPictureMemory(out, out + 4, options, params);
             if (result === 1) throw refusal(textPtr, type, o);
-            if (result !== 0) throw new EncodeError(result === 4 ? 'the picture is out of the library\'s limits: at most 327 mm each way' : `the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
+            if (result !== 0) throw new EncodeError(result === 4 ? 'the picture is out of the library\'s limits, or barReduction leaves a bar no width' : `the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
             try {
                 return utf8.decode(u8().subarray(data, data + size));

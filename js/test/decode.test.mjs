@@ -35,6 +35,8 @@ const rows = [
     [undefined, 'Quillmark 0123456789', { rotate: 180, xdim: 0.25 }, ['code128'], 'Quillmark 0123456789'],
     ['itf', '0123456789', { rotate: 270, text: 'none', height: 10 }, ['i25'], '0123456789'],
     ['code128', 'ink', { color: '#1a237e', background: 'transparent', text: 'above' }, ['code128'], 'ink'],
+    // Bars narrowed for ink spread, in CMYK black on an ink-free ground.
+    ['ean13', '4006381333931', { barReduction: 0.05, color: 'cmyk(0,0,0,100)', background: 'cmyk(0,0,0,0)' }, ['ean13'], '4006381333931'],
 ];
 
 test('the SVG read back by zbar is the text', (t) => {

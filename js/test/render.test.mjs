@@ -148,6 +148,23 @@ test('size: x-dimension, height, quiet zones and rotation in millimetres', () =>
     }
 });
 
+test('exact sizes, bar reduction and CMYK colours in the SVG', () => {
+    // The bars' widths in the path, micrometres: whole numbers of 0.33 mm,
+    // and each 50 less with barReduction 0.05.
+    const widths = (svg) => [...svg.matchAll(/h(\d+)v/g)].map((m) => Number(m[1]));
+    const svg = render('4006381333931', { xdim: 0.33, text: 'none' });
+    assert.match(svg, /width="37\.2900mm" height="20\.0000mm" viewBox="0 0 37290 20000"/);
+    assert.equal(widths(svg).length, 30);
+    assert.ok(widths(svg).every((w) => w % 330 === 0), widths(svg).join(' '));
+    assert.deepEqual(widths(render('4006381333931', { text: 'none', barReduction: 0.05 })), widths(svg).map((w) => w - 50));
+    // 0.333 mm is 333 micrometres, not rounded to a grid.
+    assert.ok(widths(render('4006381333931', { xdim: 0.333 })).every((w) => w % 333 === 0));
+    // A CMYK colour as its likeness: 100 % cyan at 50 % black is #008080.
+    const cmyk = render('4006381333931', { color: 'cmyk(100,0,0,50)', background: 'CMYK(0, 0, 20, 0)' });
+    assert.match(cmyk, /<path fill="#008080"/);
+    assert.match(cmyk, /<rect [^>]*fill="#ffffcc"/);
+});
+
 test('text, colours, face and the check characters show in the SVG and the data', () => {
     // The texts of a picture, one character each, joined.
     const texts = (svg) => [...parse(svg).getElementsByTagName('text')].map((e) => e.textContent).join('');
@@ -208,8 +225,11 @@ test('refusals are EncodeErrors carrying the library\'s reason', () => {
             }, label);
         }
     }
-    // Beyond the picture's limits: 60 characters of Code 128 at 5 mm a module.
-    assert.throws(() => render('x'.repeat(60), { xdim: 5 }), (e) => e instanceof EncodeError && e.code === 'options');
+    // Beyond the picture's limits: a bar reduction that leaves the
+    // narrowest bar nothing. (At 268 m a side no length of the options
+    // reaches the SVG's own limits.)
+    assert.throws(() => render('4006381333931', { barReduction: 0.33 }), (e) => e instanceof EncodeError && e.code === 'options');
+    assert.equal(typeof render('x'.repeat(60), { xdim: 5 }), 'string');
 });
 
 test('malformed arguments are TypeErrors and RangeErrors before the library is called', () => {
@@ -228,6 +248,9 @@ test('malformed arguments are TypeErrors and RangeErrors before the library is c
         ['1', { color: 'red' }, TypeError, /color must be/],
         ['1', { background: '#12345' }, TypeError, /background must be/],
         ['1', { font: 7 }, TypeError, /font must be/],
+        ['1', { color: 'cmyk(0,0,0)' }, RangeError, /color takes cmyk\(C,M,Y,K\)/],
+        ['1', { background: 'cmyk(0,0,0,101)' }, RangeError, /background takes cmyk/],
+        ['1', { barReduction: -0.01 }, RangeError, /barReduction must be a number from 0/],
         ['1', { xdimm: 1 }, TypeError, /no option is called "xdimm"/],
         ['1', 'ean13', TypeError, /options must be an object/],
     ];

@@ -4,6 +4,7 @@ import { detect, EncodeError, render, symbologies, type SymbolRecord } from '../
 
 const svg: string = render('4006381333931');
 const styled: string = render('Code 128', { symbology: 'code128', xdim: 0.25, rotate: 90, text: 'above', color: '#000', background: 'transparent', check: true, font: 'OCR B' });
+const printed: string = render('4006381333931', { barReduction: 0.05, color: 'cmyk(0,0,0,100)' });
 const record: SymbolRecord = render('4006381333931', { format: 'bars' });
 const along: number = record.bars[0].right - record.bars[0].left + record.quietLeft;
 const side: 'above' | 'below' = record.texts[0].side;
@@ -26,4 +27,6 @@ render('1', { rotate: 45 });
 render('1', { format: 'png' });
 // @ts-expect-error: no such option
 render('1', { xdimm: 1 });
-console.log(svg, styled, along, side, name, names, wrong);
+// @ts-expect-error: a reduction is millimetres, a number
+render('1', { barReduction: '0.05mm' });
+console.log(svg, styled, printed, along, side, name, names, wrong);

@@ -13,16 +13,21 @@ EncodeError, with the library's reason; a wrong argument TypeError or
 ValueError; a file that cannot be written OSError. Every function is safe
 to call from many threads at once; the drawing runs without the GIL.
 
+SVG, EPS and PDF are drawn at the exact sizes asked for (a 0.33 mm module
+is 0.33 mm) unless ``dpi=`` is given, which puts them on its grid as PNG
+always is. A PNG whose module comes out more than 5 % from the xdim asked
+for (or from the default one at a dpi given) warns with RoundingWarning.
+
 Reserved for later versions of the library (given now, they raise
 NotImplementedError, so that code written today keeps its meaning):
 ``gs1=`` for GS1 element strings such as "(01)09501101530003(17)250101",
-and ``print_options=`` for print settings (bar width reduction and the
-like).
+and ``print_options=`` for further print settings.
 """
 
 from __future__ import annotations
 
 import os
+import warnings
 from typing import Any, Iterable, List, NamedTuple, Optional, Tuple, Union
 
 from . import _quillmark as _q
@@ -39,6 +44,7 @@ __all__ = [
     "isbn_to_ean",
     "ean_to_isbn",
     "EncodeError",
+    "RoundingWarning",
     "Symbol",
     "Bar",
     "Text",
@@ -63,6 +69,35 @@ class EncodeError(ValueError):
     def __init__(self, message: str, reason: str = "") -> None:
         super().__init__(message)
         self.reason = reason or message
+
+
+class RoundingWarning(UserWarning):
+    """A PNG's module is more than 5 % from the xdim asked for, being whole
+    pixels at dpi; the message names the exact modules on either side (for
+    example "a 0.33 mm module is 3 pixels at 203 dpi, 0.375 mm (+13.7 %);
+    exact here: 0.250 mm (2 px) or 0.375 mm (3 px)"). The picture is drawn
+    all the same; ``warnings.simplefilter("error", RoundingWarning)`` makes
+    it an error."""
+
+
+def _warn_of_module(micrometres: int, dpi: int) -> None:
+    pixels = max(1, (micrometres * dpi + 12700) // 25400)
+    asked = micrometres / 1000
+    per_mm = dpi / 25.4
+    drawn = pixels / per_mm
+    change = (drawn - asked) / asked * 100
+    if abs(change) <= 5:
+        return
+    below = int(asked * per_mm)
+    exact = [n for n in (below, below + 1) if n >= 1]
+    choices = " or ".join(f"{n / per_mm:.3f} mm ({n} px)" for n in exact)
+    warnings.warn(
+        RoundingWarning(
+            f"a {asked:g} mm module is {pixels} pixel{'' if pixels == 1 else 's'} at {dpi} dpi, "
+            f"{drawn:.3f} mm ({change:+.1f} %); exact here: {choices}"
+        ),
+        stacklevel=4,
+    )
 
 
 class SymbologyInfo(NamedTuple):
@@ -210,7 +245,7 @@ def _picture(
     format: str,
     *,
     xdim: Length,
-    dpi: int,
+    dpi: Optional[int],
     height: Optional[Length],
     size: Union[None, str, Tuple[Length, Length]],
     quiet_zone: Union[None, int, Tuple[int, int]],
@@ -219,6 +254,7 @@ def _picture(
     color: Colour,
     background: Optional[Colour],
     mono: bool,
+    bar_reduction: Optional[Length],
 ) -> "_q.Picture":
     picture = _q.Picture()
     if not isinstance(format, str):
@@ -227,8 +263,10 @@ def _picture(
     if key not in _FORMAT_CODES:
         raise ValueError(f"format takes {', '.join(FORMATS)}, not {format!r}")
     picture.format = _FORMAT_CODES[key]
-    if dpi != 300:
+    if dpi is not None:
         picture.resolution = _units.whole("dpi", dpi, 1, 100000)
+    elif key != "png":
+        picture.flags |= _q.PICTURE_EXACT
     if size is not None:
         if height is not None:
             raise ValueError("size gives the height already; leave out height")
@@ -238,6 +276,8 @@ def _picture(
     else:
         if xdim != "0.33mm":
             picture.module_width = _units.scaled("xdim", xdim, picture.resolution, 1000, 2**31 - 1)
+        if key == "png" and (xdim != "0.33mm" or dpi is not None):
+            _warn_of_module(picture.module_width, picture.resolution)
         if height is not None:
             picture.height = _units.scaled("height", height, picture.resolution, 100, 2**31 - 1)
         elif block.mask in (_POSTNET, _RM4SCC):
@@ -258,6 +298,22 @@ def _picture(
         picture.foreground = _units.colour("color", color, False)
     if background != "white":
         picture.background = _units.colour("background", background, True)
+    # Inks for EPS and PDF when either colour is given as inks, the other's
+    # from its RGB.
+    foreground_inks = _units.inks("color", color)
+    background_inks = _units.inks("background", background)
+    if foreground_inks is not None or background_inks is not None:
+        picture.flags |= _q.PICTURE_CMYK
+        picture.foreground_cmyk = (
+            foreground_inks if foreground_inks is not None else _units.inks_of(picture.foreground)
+        )
+        picture.background_cmyk = (
+            background_inks if background_inks is not None else _units.inks_of(picture.background)
+        )
+    if bar_reduction is not None:
+        picture.bar_reduction = _units.scaled(
+            "bar_reduction", bar_reduction, picture.resolution, 1000, 2**31 - 1
+        )
     if not isinstance(mono, bool):
         raise TypeError(f"mono must be True or False, not {type(mono).__name__}")
     picture.monochrome = mono
@@ -276,9 +332,10 @@ def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Except
         return OSError(f"cannot write {path}")
     if code == _q.ERR_OPTIONS:
         return ValueError(
-            "the picture is beyond the library's limits: 1 to 32767 pixels each way and at "
-            "most 2**28 pixels, a resolution of 1 to 100000, quiet zones of at most 10000 "
-            "modules, a text at most 32767 pixels high"
+            "the picture is beyond the library's limits: a PNG of 1 to 32767 pixels each way "
+            "and at most 2**28 pixels, a resolution of 1 to 100000, quiet zones of at most "
+            "10000 modules, a text at most 32767 pixels high, a bar_reduction that leaves "
+            "every bar some width"
         )
     return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
 
@@ -289,7 +346,7 @@ def render(
     format: str = "png",
     *,
     xdim: Length = "0.33mm",
-    dpi: int = 300,
+    dpi: Optional[int] = None,
     height: Optional[Length] = None,
     size: Union[None, str, Tuple[Length, Length]] = None,
     quiet_zone: Union[None, int, Tuple[int, int]] = None,
@@ -302,6 +359,7 @@ def render(
     color: Colour = "black",
     background: Optional[Colour] = "white",
     mono: bool = False,
+    bar_reduction: Optional[Length] = None,
     check: bool = False,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
@@ -318,7 +376,10 @@ def render(
                 or a list) or type bits
     format      "png", "svg", "eps" or "pdf"
     xdim        the module width (default 0.33mm), rounded to whole pixels
-    dpi         pixels (SVG, EPS: units) per inch, 1 to 100000 (default 300)
+                in PNG (RoundingWarning when that moves it over 5 %); SVG,
+                EPS and PDF have it exactly unless dpi is given
+    dpi         pixels per inch, 1 to 100000 (default 300); given, it puts
+                SVG, EPS and PDF on its grid of whole units too
     height      across the symbol, text included (default 20mm, postal 5mm)
     size        the whole picture instead of xdim and height: "50x20mm",
                 "600x200px" or (width, height); the module is the largest
@@ -334,9 +395,15 @@ def render(
                 monospaced one
     font_height the text's height (default a tenth of the height)
     color       bars and text: "#RRGGBB", "#RGB", "#RRGGBBAA", a name
-                (black, white, red, green, blue, grey) or (r, g, b[, a])
+                (black, white, red, green, blue, grey), (r, g, b[, a]) or
+                "cmyk(C,M,Y,K)", inks in per cent (0 to 100, decimals
+                allowed): EPS and PDF print inks for both colours (the
+                other's from its RGB), PNG and SVG their likeness
     background  the ground, likewise, or None / "none" for transparent
     mono        PNG of one bit per pixel
+    bar_reduction  every bar narrower by this length, half at each edge,
+                for ink spread (a PNG's in whole pixels, an odd one off the
+                bar's trailing edge); it must leave every bar some width
     check       append the check characters
     narrow, wide  element widths in modules (default 1 and 3)
     gs1, print_options  reserved for a later version; must be None
@@ -352,6 +419,7 @@ def render(
     picture = _picture(
         block, format, xdim=xdim, dpi=dpi, height=height, size=size, quiet_zone=quiet_zone,
         font=font, font_height=font_height, color=color, background=background, mono=mono,
+        bar_reduction=bar_reduction,
     )
     code, result = _q.picture_memory(block, picture)
     if code != _q.OK:
@@ -407,8 +475,8 @@ _BLOCK_DEFAULTS = dict(
     gs1=None, print_options=None,
 )
 _PICTURE_DEFAULTS = dict(
-    xdim="0.33mm", dpi=300, height=None, size=None, quiet_zone=None, font=None,
-    font_height=None, color="black", background="white", mono=False,
+    xdim="0.33mm", dpi=None, height=None, size=None, quiet_zone=None, font=None,
+    font_height=None, color="black", background="white", mono=False, bar_reduction=None,
 )
 _RENDER_OPTIONS = frozenset(_BLOCK_DEFAULTS) | frozenset(_PICTURE_DEFAULTS)
 

@@ -12,6 +12,8 @@ PNG: int
 SVG: int
 EPS: int
 PDF: int
+PICTURE_CMYK: int
+PICTURE_EXACT: int
 
 class Block:
     """The BarParams fields a call sets."""
@@ -43,6 +45,10 @@ class Picture:
     background: int
     monochrome: bool
     face: Optional[bytes]
+    flags: int
+    bar_reduction: int
+    foreground_cmyk: int
+    background_cmyk: int
     def __init__(self) -> None: ...
 
 def picture_memory(block: Block, picture: Picture) -> Tuple[int, bytes]: ...

@@ -88,15 +88,62 @@ def size(value: object, dpi: int) -> Tuple[int, int]:
     )
 
 
+_NUMBER = r"\s*([0-9]*\.?[0-9]+)\s*"
+_CMYK = re.compile(r"cmyk\(" + ",".join([_NUMBER] * 4) + r"\)")
+
+
+def _percentages(name: str, value: str) -> Optional[Tuple[float, float, float, float]]:
+    """The four inks of 'cmyk(C,M,Y,K)' as fractions, or None for another
+    colour string."""
+    v = value.strip().lower()
+    if not v.startswith("cmyk"):
+        return None
+    match = _CMYK.fullmatch(v)
+    inks = tuple(float(g) / 100 for g in match.groups()) if match else ()
+    if len(inks) != 4 or not all(0 <= ink <= 1 for ink in inks):
+        raise ValueError(f"{name} takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not {value!r}")
+    return inks  # type: ignore[return-value]
+
+
+def inks(name: str, value: object) -> Optional[int]:
+    """BAR_CMYK's 0xKKYYMMCC of a 'cmyk(C,M,Y,K)' colour, or None for
+    another colour."""
+    if not isinstance(value, str):
+        return None
+    shares = _percentages(name, value)
+    if shares is None:
+        return None
+    c, m, y, k = (round(share * 255) for share in shares)
+    return c | (m << 8) | (y << 16) | (k << 24)
+
+
+def inks_of(abgr: int) -> int:
+    """The inks of an RGB colour (0xAABBGGRR): black from its lightest
+    channel, the others from what is left of it."""
+    r, g, b = abgr & 0xFF, (abgr >> 8) & 0xFF, (abgr >> 16) & 0xFF
+    lightest = max(r, g, b)
+    if lightest == 0:
+        return 255 << 24
+    c, m, y = ((255 * (lightest - channel) + lightest // 2) // lightest for channel in (r, g, b))
+    return c | (m << 8) | (y << 16) | ((255 - lightest) << 24)
+
+
 def colour(name: str, value: object, none_allowed: bool) -> int:
     """0xAABBGGRR from '#RRGGBB', '#RGB', '#RRGGBBAA', a name, 'none'
-    (transparent, for the background) or an (r, g, b[, a]) tuple."""
+    (transparent, for the background), 'cmyk(C,M,Y,K)' (its likeness on
+    screen, r = 255 (1 - C) (1 - K) and so on) or an (r, g, b[, a])
+    tuple."""
     if value is None and none_allowed:
         return 0x00FFFFFF
     if isinstance(value, str):
         v = value.strip().lower()
         if v == "none" and none_allowed:
             return 0x00FFFFFF
+        shares = _percentages(name, value)
+        if shares is not None:
+            c, m, y, k = shares
+            rgb = tuple(round(255 * (1 - ink) * (1 - k)) for ink in (c, m, y))
+            return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16) | (255 << 24)
         if v in _NAMED:
             rgba = _NAMED[v] + (255,)
         elif re.fullmatch(r"#[0-9a-f]{3}", v):
@@ -106,7 +153,9 @@ def colour(name: str, value: object, none_allowed: bool) -> int:
             rgba = rgba + (255,) * (4 - len(rgba))
         else:
             names = ", ".join(_NAMED) + (", none" if none_allowed else "")
-            raise ValueError(f"{name} takes #RRGGBB, #RGB, #RRGGBBAA or a name ({names}), not {value!r}")
+            raise ValueError(
+                f"{name} takes #RRGGBB, #RGB, #RRGGBBAA, cmyk(C,M,Y,K) or a name ({names}), not {value!r}"
+            )
     elif isinstance(value, tuple) and len(value) in (3, 4):
         if not all(isinstance(c, int) and not isinstance(c, bool) for c in value):
             raise TypeError(f"{name}: the parts of a colour are whole numbers")

@@ -58,6 +58,10 @@ struct Picture {
     uint32_t background = BAR_OPAQUE(0xFFFFFFu);
     bool monochrome = false;
     std::optional<std::string> face;
+    uint32_t flags = 0;
+    int barReduction = 0;
+    uint32_t foregroundCmyk = BAR_CMYK(0, 0, 0, 255);
+    uint32_t backgroundCmyk = BAR_CMYK(0, 0, 0, 0);
 
     BarPictureOptions Options() const {
         BarPictureOptions options{};
@@ -75,6 +79,10 @@ struct Picture {
         options.dwBackground = background;
         options.bMonochrome = monochrome ? 1 : 0;
         options.lpszFace = face ? face->c_str() : nullptr;
+        options.dwFlags = flags;
+        options.nBarReduction = barReduction;
+        options.dwForegroundCmyk = foregroundCmyk;
+        options.dwBackgroundCmyk = backgroundCmyk;
         return options;
     }
 };
@@ -210,7 +218,11 @@ PYBIND11_MODULE(_quillmark, m) {
         .def_readwrite("foreground", &Picture::foreground)
         .def_readwrite("background", &Picture::background)
         .def_readwrite("monochrome", &Picture::monochrome)
-        .def_readwrite("face", &Picture::face);
+        .def_readwrite("face", &Picture::face)
+        .def_readwrite("flags", &Picture::flags)
+        .def_readwrite("bar_reduction", &Picture::barReduction)
+        .def_readwrite("foreground_cmyk", &Picture::foregroundCmyk)
+        .def_readwrite("background_cmyk", &Picture::backgroundCmyk);
 
     m.def("picture_memory", &PictureMemory, py::arg("block"), py::arg("picture"),
           "BarToPictureMemory: (result code, picture bytes).");
@@ -269,4 +281,6 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("SVG") = BAR_PICTURE_SVG;
     m.attr("EPS") = BAR_PICTURE_EPS;
     m.attr("PDF") = BAR_PICTURE_PDF;
+    m.attr("PICTURE_CMYK") = BAR_PICTURE_CMYK;
+    m.attr("PICTURE_EXACT") = BAR_PICTURE_EXACT;
 }

@@ -27,7 +27,9 @@ def readers_present() -> None:
 
 
 def raster(picture: bytes, format: str, directory: Path, name: str = "picture") -> Path:
-    """The picture as a PNG file at 300 dpi."""
+    """The picture as a PNG file: the PNG as it is, an SVG at 300 dpi, an
+    EPS or PDF at a printer's 600 (at 300 an exact 0.33 mm module is 3.9
+    dots, which Ghostscript's fill rule widens to 5 in the bars)."""
     source = directory / f"{name}.{format}"
     source.write_bytes(picture)
     if format == "png":
@@ -37,12 +39,12 @@ def raster(picture: bytes, format: str, directory: Path, name: str = "picture") 
         command = ["rsvg-convert", "--dpi-x", "300", "--dpi-y", "300", str(source), "-o", str(out)]
     elif format == "eps":
         command = [
-            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
+            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r600",
             "-dEPSCrop", f"-sOutputFile={out}", str(source),
         ]
     elif format == "pdf":
         command = [
-            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
+            "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r600",
             f"-sOutputFile={out}", str(source),
         ]
     else:

@@ -4,7 +4,10 @@ the lengths given in every unit."""
 from __future__ import annotations
 
 import io
+import re
 import sys
+import warnings
+import zlib
 
 import pytest
 from PIL import Image
@@ -199,11 +202,109 @@ def test_rotation_turns_counter_clockwise(rotate) -> None:
 
 
 def test_svg_and_eps_state_the_physical_size() -> None:
-    # 452 x 236 dots at 300 dpi: 38.27 mm and 108.48 points wide.
-    svg = quillmark.render("4006381333931", format="svg")
+    # On the grid of dpi=300, 452 x 236 dots: 38.27 mm and 108.48 points wide.
+    svg = quillmark.render("4006381333931", format="svg", dpi=300)
     assert b'width="38.2693mm" height="19.9813mm"' in svg
-    eps = quillmark.render("4006381333931", format="eps")
+    eps = quillmark.render("4006381333931", format="eps", dpi=300)
     assert b"%%HiResBoundingBox: 0 0 108.4800 56.6400" in eps
+    # Without dpi the sizes asked: 113 modules of 0.33 mm, 37.29 mm (105.7039
+    # points) by 20 mm, every bar a whole number of 0.33 mm.
+    svg = quillmark.render("4006381333931", format="svg")
+    assert b'width="37.2900mm" height="20.0000mm" viewBox="0 0 37290 20000"' in svg
+    assert {w % 330 for w in svg_bar_widths(svg)} == {0}
+    eps = quillmark.render("4006381333931", format="eps")
+    assert b"%%HiResBoundingBox: 0 0 105.7039 56.6929" in eps
+    pdf = quillmark.render("4006381333931", format="pdf", text="none")
+    assert b"/MediaBox [0 0 105.7039 56.6929]" in pdf
+    # A PNG has its pixels whatever the rule.
+    assert quillmark.render("4006381333931") == quillmark.render("4006381333931", dpi=300)
+
+
+def svg_bar_widths(svg: bytes) -> list:
+    path = svg[svg.index(b' d="M') :]
+    return [int(step[1:]) for step in re.findall(rb"h[0-9]+", path[: path.index(b'"', 4)])]
+
+
+def dark_runs(png: bytes, y: int) -> list:
+    row = dark_pixels(png)
+    runs: list = []
+    for x in range(row.width):
+        if row.getpixel((x, y)):
+            if runs and runs[-1][0] + runs[-1][1] == x:
+                runs[-1][1] += 1
+            else:
+                runs.append([x, 1])
+    return runs
+
+
+def test_bar_reduction_narrows_every_bar() -> None:
+    # 0.05 mm at 600 dpi is a pixel, off each bar's trailing edge; in an
+    # exact SVG 50 micrometres.
+    whole = dark_runs(quillmark.render("4006381333931", dpi=600), 100)
+    narrowed = dark_runs(quillmark.render("4006381333931", dpi=600, bar_reduction="0.05mm"), 100)
+    assert len(whole) == 30
+    assert narrowed == [[x, w - 1] for x, w in whole]
+    plain = svg_bar_widths(quillmark.render("4006381333931", format="svg"))
+    reduced = svg_bar_widths(quillmark.render("4006381333931", format="svg", bar_reduction=0.05))
+    assert reduced == [w - 50 for w in plain]
+    with pytest.raises(ValueError, match="bar_reduction that leaves every bar some width"):
+        quillmark.render("4006381333931", format="svg", bar_reduction="0.33mm")
+    with pytest.raises(ValueError, match="bar_reduction must be greater than 0"):
+        quillmark.render("4006381333931", bar_reduction=-1)
+
+
+def pdf_content(pdf: bytes) -> bytes:
+    start = pdf.index(b"stream\n", pdf.index(b"/Contents")) + 7
+    stream = pdf[pdf.index(b"/Filter /FlateDecode", start - 200) :]
+    begin = stream.index(b"stream\n") + 7
+    return zlib.decompress(stream[begin : stream.index(b"\nendstream", begin)])
+
+
+@pytest.mark.parametrize(
+    "colours, bars, ground",
+    [
+        ({"color": "cmyk(0,0,0,100)"}, b"0.0000 0.0000 0.0000 1.0000", b"0.0000 0.0000 0.0000 0.0000"),
+        # The other colour's inks from its RGB: #ff0000 is magenta and yellow.
+        ({"color": "cmyk(0,0,0,100)", "background": "#ff0000"}, b"0.0000 0.0000 0.0000 1.0000", b"0.0000 1.0000 1.0000 0.0000"),
+        ({"background": "cmyk(0, 0, 20, 0)"}, b"0.0000 0.0000 0.0000 1.0000", b"0.0000 0.0000 0.2000 0.0000"),
+    ],
+)
+def test_cmyk_colours_are_inks_in_eps_and_pdf(colours, bars, ground) -> None:
+    eps = quillmark.render("4006381333931", format="eps", **colours)
+    assert bars + b" setcmykcolor" in eps and ground + b" setcmykcolor" in eps
+    assert b"setrgbcolor" not in eps
+    content = pdf_content(quillmark.render("4006381333931", format="pdf", text="none", **colours))
+    assert bars + b" k\n" in content and ground + b" k\n" in content
+    assert b" rg\n" not in content
+
+
+def test_cmyk_colours_are_their_likeness_in_png_and_svg() -> None:
+    svg = quillmark.render("ABC", "code128", "svg", color="cmyk(100,0,0,50)", background="cmyk(0,0,0,0)")
+    assert b'fill="#008080"' in svg and b'fill="#ffffff"' in svg
+    for bad in ("cmyk(0,0,0)", "cmyk(0,0,0,101)", "cmyk(0,0,0,-1)", "cmyk(a,b,c,d)"):
+        with pytest.raises(ValueError, match=r"color takes cmyk\(C,M,Y,K\)"):
+            quillmark.render("ABC", color=bad)
+
+
+@pytest.mark.parametrize(
+    "options, message",
+    [
+        ({"dpi": 203}, r"a 0\.33 mm module is 3 pixels at 203 dpi, 0\.375 mm \(\+13\.7 %\); exact here: 0\.250 mm \(2 px\) or 0\.375 mm \(3 px\)$"),
+        ({"dpi": 96, "xdim": "0.1mm"}, r"a 0\.1 mm module is 1 pixel at 96 dpi, 0\.265 mm \(\+164\.6 %\); exact here: 0\.265 mm \(1 px\)$"),
+    ],
+)
+def test_a_png_warns_when_its_module_moves(options, message) -> None:
+    with pytest.warns(quillmark.RoundingWarning, match=message) as caught:
+        quillmark.render("4006381333931", **options)
+    assert len(caught) == 1 and caught[0].filename == __file__
+
+
+def test_no_warning_within_five_per_cent_nor_for_exact_vectors() -> None:
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        quillmark.render("4006381333931", dpi=300)  # 3.9 pixels as 4: +2.6 %
+        quillmark.render("4006381333931", "ean13", "svg", xdim="0.1mm")
+        quillmark.render("4006381333931", "ean13", "eps", dpi=203, xdim="0.1mm")
 
 
 def test_colours_reach_the_picture() -> None:

@@ -46,6 +46,22 @@ void AppendOutline(const Text &text, const Outline &outline, std::string &out) {
     out += "fill\n";
 }
 
+void AppendInks(const Cmyk &c, std::string &out) {
+    for (const uint8_t ink : {c.c, c.m, c.y, c.k}) {
+        AppendNumber(ink / 255.0, out);
+        out += ' ';
+    }
+    out += "setcmykcolor\n";
+}
+
+// The picture's colour or, with its inks, their CMYK.
+void AppendPaint(const Picture &picture, bool ground, std::string &out) {
+    if (picture.cmyk)
+        AppendInks(ground ? picture.backgroundCmyk : picture.foregroundCmyk, out);
+    else
+        AppendColour(ground ? picture.background : picture.foreground, out);
+}
+
 }  // namespace
 
 int WriteEps(const Picture &picture, std::string &out) {
@@ -71,16 +87,16 @@ int WriteEps(const Picture &picture, std::string &out) {
     out += "gsave\n0 ";
     AppendNumber(h, out);
     out += " translate ";
-    AppendNumber(points, out);
-    out += ' ';
-    AppendNumber(-points, out);
+    AppendScale(picture, out);
+    out += " -";
+    AppendScale(picture, out);
     out += " scale\n";
     if (picture.background.alpha != 0) {
-        AppendColour(picture.background, out);
+        AppendPaint(picture, true, out);
         out += "0 0 " + std::to_string(picture.width) + ' ' + std::to_string(picture.height) +
                " rectfill\n";
     }
-    AppendColour(picture.foreground, out);
+    AppendPaint(picture, false, out);
     for (const Rect &b : picture.bars) {
         out += std::to_string(b.left) + ' ' + std::to_string(b.top) + ' ' +
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) +

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace qmoutput {
 
@@ -41,16 +43,69 @@ struct Turn {
     }
 };
 
+// What comes off one bar's ends along, in device units.
+struct Cut {
+    int64_t leading = 0, trailing = 0;
+};
+
+bool Overlap(const SymbolShape::Bar &a, const SymbolShape::Bar &b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
+
+// The reduction off each bar, half at each edge that meets a space: an odd
+// unit comes off the trailing edge (towards the symbol's end), and a bar
+// the row draws against another as one (Matrix 2 of 5's) keeps the edge
+// they share. False when a bar would be left with no width.
+bool Reduce(const SymbolShape &shape, int64_t module, int64_t reduction, std::vector<Cut> &cuts) {
+    cuts.clear();
+    if (reduction <= 0 || shape.bars.empty()) return true;
+    const int64_t leading = reduction / 2, trailing = reduction - leading;
+    // The bars' left and right edges in order, to find the bar beside an edge.
+    using Edge = std::pair<int, size_t>;
+    std::vector<Edge> lefts, rights;
+    lefts.reserve(shape.bars.size());
+    rights.reserve(shape.bars.size());
+    for (size_t i = 0; i < shape.bars.size(); ++i) {
+        lefts.push_back({shape.bars[i].left, i});
+        rights.push_back({shape.bars[i].right, i});
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end());
+    const auto touches = [&](const SymbolShape::Bar &bar, int edge,
+                             const std::vector<Edge> &edges) {
+        auto it = std::lower_bound(edges.begin(), edges.end(), Edge{edge, 0});
+        for (; it != edges.end() && it->first == edge; ++it)
+            if (Overlap(bar, shape.bars[it->second])) return true;
+        return false;
+    };
+    cuts.resize(shape.bars.size());
+    for (size_t i = 0; i < shape.bars.size(); ++i) {
+        const SymbolShape::Bar &bar = shape.bars[i];
+        Cut &cut = cuts[i];
+        cut.leading = touches(bar, bar.left, rights) ? 0 : leading;
+        cut.trailing = touches(bar, bar.right, lefts) ? 0 : trailing;
+        if ((bar.right - bar.left) * module - cut.leading - cut.trailing < 1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &frame) {
-    const int64_t resolution = options.nResolution;
-    if (resolution < 1 || resolution > kLargestResolution) return BAR_ERR_OPTIONS;
+    if (options.nResolution < 1 || options.nResolution > kLargestResolution) return BAR_ERR_OPTIONS;
     if (!ValidOrientation(params.nOrientation)) return BAR_ERR_OPTIONS;
     if (!ValidQuiet(options.nQuietLeft) || !ValidQuiet(options.nQuietRight)) return BAR_ERR_OPTIONS;
     if (options.nTextHeight < 0 || options.cxSize < 0 || options.cySize < 0) return BAR_ERR_OPTIONS;
+    if (options.nBarReduction < 0) return BAR_ERR_OPTIONS;
     frame = Frame{};
+    frame.vector = options.dwFormat != BAR_PICTURE_PNG;
+    // An exact vector picture is laid out in micrometres, which every
+    // physical size is a whole number of; the writers scale it as any other.
+    const bool exact = frame.vector && (options.dwFlags & BAR_PICTURE_EXACT) != 0;
+    const int64_t resolution = exact ? kMicrometresPerInch : options.nResolution;
+    const int64_t largest = frame.vector ? kLargestVectorSide : kLargestSide;
     frame.resolution = static_cast<int>(resolution);
+    frame.exact = exact;
     frame.orientation = params.nOrientation;
     frame.align = params.nAlign;
     frame.quietLeft = options.nQuietLeft;
@@ -67,21 +122,21 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
         const int64_t h = units(options.cySize, kHundredthsPerInch);
         const int64_t along = turned ? h : w;
         across = turned ? w : h;
-        if (along < 1 || along > kLargestSide) return BAR_ERR_OPTIONS;
+        if (along < 1 || along > largest) return BAR_ERR_OPTIONS;
         frame.along = static_cast<int>(along);
     } else {
         if (options.nModuleWidth < 1 || options.nHeight < 1) return BAR_ERR_OPTIONS;
         const int64_t module = units(options.nModuleWidth, kThousandthsPerInch);
-        if (module > kLargestSide) return BAR_ERR_OPTIONS;
+        if (module > largest) return BAR_ERR_OPTIONS;
         frame.module = static_cast<int>(std::max<int64_t>(module, 1));
         across = units(options.nHeight, kHundredthsPerInch);
     }
-    if (across < 1 || across > kLargestSide) return BAR_ERR_OPTIONS;
+    if (across < 1 || across > largest) return BAR_ERR_OPTIONS;
     frame.across = static_cast<int>(across);
     // By default a tenth of the symbol's height across, whichever way it runs.
     const int64_t text = options.nTextHeight > 0 ? units(options.nTextHeight, kHundredthsPerInch)
                                                  : (across + 5) / 10;
-    if (text > kLargestSide) return BAR_ERR_OPTIONS;
+    if (text > largest) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(text, 1));
     if (options.nBearer < 0 || options.nBearer > kLargestBearer ||
         options.dwBearer > BAR_BEARER_FRAME)
@@ -90,6 +145,11 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     if (options.nBearer > 0) frame.bearer = std::max(frame.bearer, 1);
     frame.bearerFrame = options.dwBearer == BAR_BEARER_FRAME;
     if (frame.SymbolAcross() < 1) return BAR_ERR_OPTIONS;
+    // Wider than the picture is no bar's width; LayOut refuses what leaves a
+    // bar none.
+    const int64_t reduction = units(options.nBarReduction, kThousandthsPerInch);
+    if (reduction > largest) return BAR_ERR_OPTIONS;
+    frame.reduction = static_cast<int>(reduction);
     return BAR_OK;
 }
 
@@ -109,13 +169,15 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     int64_t module = frame.module, along = frame.along;
     if (module > 0) {
         along = module * total + 2 * side;
-        if (along > kLargestSide) return BAR_ERR_OPTIONS;
+        if (along > (frame.vector ? kLargestVectorSide : kLargestSide)) return BAR_ERR_OPTIONS;
     } else {
         module = (along - 2 * side) / total;
         if (module < 1) return BAR_ERR_DRAW;
     }
     const int64_t across = frame.across;
-    if (along * across > kMostPixels) return BAR_ERR_OPTIONS;
+    if (!frame.vector && along * across > kMostPixels) return BAR_ERR_OPTIONS;
+    std::vector<Cut> cuts;
+    if (!Reduce(shape, module, frame.reduction, cuts)) return BAR_ERR_OPTIONS;
 
     const int64_t slack = along - module * total - 2 * side;
     int64_t offset = 0;
@@ -131,6 +193,7 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     picture.orientation = frame.orientation;
     picture.textHeight = frame.textHeight;
     picture.resolution = frame.resolution;
+    picture.exact = frame.exact;
     const Turn turn{frame.orientation, static_cast<int>(along), static_cast<int>(across)};
     picture.bars.clear();
     picture.texts.clear();
@@ -161,9 +224,12 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
         picture.bars.push_back(
             {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     };
-    for (const SymbolShape::Bar &bar : shape.bars)
-        add(start + bar.left * module, bar.top + bearer, start + bar.right * module,
-            bar.bottom + bearer);
+    for (size_t i = 0; i < shape.bars.size(); ++i) {
+        const SymbolShape::Bar &bar = shape.bars[i];
+        const Cut cut = cuts.empty() ? Cut{} : cuts[i];
+        add(start + bar.left * module + cut.leading, bar.top + bearer,
+            start + bar.right * module - cut.trailing, bar.bottom + bearer);
+    }
     if (bearer > 0) {
         const int64_t outerStart = offset, outerEnd = offset + 2 * side + module * total;
         add(outerStart, barsTop, outerEnd, barsTop + bearer);

@@ -31,23 +31,31 @@ struct SymbolShape {
 
 // The options turned into device units, before the symbol is known.
 struct Frame {
-    int resolution = 0;
-    int module = 0;  // device units per module; 0 when the picture's size is given
-    int along = 0;   // the picture along the symbol, when its size is given
-    int across = 0;  // the picture across the symbol
+    int resolution = 0;   // device units per inch: micrometres' for an exact vector picture
+    bool vector = false;  // SVG, EPS or PDF: the vector limits, not the pixels'
+    bool exact = false;   // laid out in micrometres (BAR_PICTURE_EXACT)
+    int module = 0;       // device units per module; 0 when the picture's size is given
+    int along = 0;        // the picture along the symbol, when its size is given
+    int across = 0;       // the picture across the symbol
     int textHeight = 0;
     int quietLeft = BAR_QUIET_STANDARD, quietRight = BAR_QUIET_STANDARD;
     int orientation = 0;
     int align = BAR_ALIGN_CENTER;
     int bearer = 0;            // bearer bars' thickness in device units; 0: none
     bool bearerFrame = false;  // a frame round the quiet zones, not two bars
+    int reduction = 0;         // device units off every bar's width
     // Across the symbol itself, inside the bearer bars.
     int SymbolAcross() const { return across - 2 * bearer; }
 };
 
-// The largest picture side and the most pixels a picture may have.
+// The largest picture side and the most pixels a raster picture may have.
 constexpr int kLargestSide = 32767;
 constexpr long long kMostPixels = 1ll << 28;
+// A vector picture's largest side (and text) in its units: 268 m in
+// micrometres, and within the symbol record's heights.
+constexpr int kLargestVectorSide = 1 << 28;
+// The units of an exact vector picture: micrometres.
+constexpr int kMicrometresPerInch = 25400;
 constexpr int kLargestResolution = 100000;
 constexpr int kLargestQuietZone = 10000;
 constexpr int kLargestBearer = 10000;  // hundredths of a millimetre

@@ -49,6 +49,17 @@ void AppendCoordinate(double value, std::string &out) {
     out.append(text, end);
 }
 
+void AppendScale(const Picture &picture, std::string &out) {
+    const double points = 72.0 / picture.resolution;
+    if (!picture.exact) {
+        AppendNumber(points, out);
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", points);
+    out += text;
+}
+
 // A PostScript and PDF string literal that any bytes are safe in: the delimiters
 // and the backslash escaped, everything outside printable ASCII in octal.
 void AppendString(const std::string &text, std::string &out) {

@@ -143,6 +143,23 @@ void AppendColour(const Colour &c, std::string &out) {
     out += " rg\n";
 }
 
+// The inks of DeviceCMYK, as the nonstroking colour.
+void AppendInks(const Cmyk &c, std::string &out) {
+    for (const uint8_t ink : {c.c, c.m, c.y, c.k}) {
+        AppendNumber(ink / 255.0, out);
+        out += ' ';
+    }
+    out += "k\n";
+}
+
+// The picture's colour or, with its inks, their CMYK.
+void AppendPaint(const Picture &picture, bool ground, std::string &out) {
+    if (picture.cmyk)
+        AppendInks(ground ? picture.backgroundCmyk : picture.foregroundCmyk, out);
+    else
+        AppendColour(ground ? picture.background : picture.foreground, out);
+}
+
 // BAR_OK, or BAR_ERR_RESOURCE when the compressor fails.
 int Deflate(const std::string &data, std::string &out) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
@@ -160,18 +177,18 @@ std::string Content(const Picture &picture, const Face *face) {
     std::string out;
     // Device units with y growing downwards, as the picture has them.
     out += "q\n";
-    AppendNumber(points, out);
-    out += " 0 0 ";
-    AppendNumber(-points, out);
+    AppendScale(picture, out);
+    out += " 0 0 -";
+    AppendScale(picture, out);
     out += " 0 ";
     AppendNumber(picture.height * points, out);
     out += " cm\n";
     if (picture.background.alpha != 0) {
-        AppendColour(picture.background, out);
+        AppendPaint(picture, true, out);
         out += "0 0 " + std::to_string(picture.width) + ' ' + std::to_string(picture.height) +
                " re f\n";
     }
-    AppendColour(picture.foreground, out);
+    AppendPaint(picture, false, out);
     for (const Rect &b : picture.bars) {
         out += std::to_string(b.left) + ' ' + std::to_string(b.top) + ' ' +
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) + " re\n";

@@ -25,6 +25,17 @@ constexpr Colour ColourFrom(uint32_t abgr) {
             static_cast<uint8_t>(abgr >> 16), static_cast<uint8_t>(abgr >> 24)};
 }
 
+// A CMYK colour, each ink 0 (none) to 255 (full), from BAR_CMYK's
+// 0xKKYYMMCC.
+struct Cmyk {
+    uint8_t c = 0, m = 0, y = 0, k = 255;
+};
+
+constexpr Cmyk CmykFrom(uint32_t kymc) {
+    return {static_cast<uint8_t>(kymc), static_cast<uint8_t>(kymc >> 8),
+            static_cast<uint8_t>(kymc >> 16), static_cast<uint8_t>(kymc >> 24)};
+}
+
 // Device units, y downwards; left < right and top < bottom.
 struct Rect {
     int left, top, right, bottom;
@@ -42,12 +53,18 @@ struct Text {
 struct Picture {
     int width = 0, height = 0;  // device units
     int resolution = 300;       // device units per inch
+    bool exact = false;         // micrometres at their exact sizes, not a device's grid
     int orientation = 0;        // tenths of a degree, counter-clockwise
     int textHeight = 0;         // the text's em, device units
     std::string face;           // empty: the format's default
     Colour foreground{0, 0, 0, 255};
     Colour background{255, 255, 255, 255};
     bool monochrome = false;  // raster formats: one bit per pixel
+    // EPS and PDF draw these inks instead, each with the opacity of its
+    // RGB colour above.
+    bool cmyk = false;
+    Cmyk foregroundCmyk{0, 0, 0, 255};
+    Cmyk backgroundCmyk{0, 0, 0, 0};
     std::vector<Rect> bars;
     std::vector<Text> texts;
 };

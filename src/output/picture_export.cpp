@@ -107,6 +107,9 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     picture.foreground = ColourFrom(options.dwForeground);
     picture.background = ColourFrom(options.dwBackground);
     picture.monochrome = options.bMonochrome != 0;
+    picture.cmyk = (options.dwFlags & BAR_PICTURE_CMYK) != 0;
+    picture.foregroundCmyk = CmykFrom(options.dwForegroundCmyk);
+    picture.backgroundCmyk = CmykFrom(options.dwBackgroundCmyk);
     switch (options.dwFormat) {
         case BAR_PICTURE_SVG: return WriteSvg(picture, out);
         case BAR_PICTURE_EPS: return WriteEps(picture, out);

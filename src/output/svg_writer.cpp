@@ -2,7 +2,6 @@
 // by the text itself, or, in a build without the platform's fonts, as text
 // in the picture's face.
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "output/writers.h"
@@ -20,10 +19,14 @@ void AppendInt(long long value, std::string &out) {
     out.append(text, end.ptr);
 }
 
-// A length cut, not rounded, to the digits written: readers that size
-// their pictures by rounding up get the picture's own pixels.
-void AppendLength(double value, std::string &out) {
-    AppendNumber(std::floor(value * 1e4) / 1e4, out);
+// The picture's units in millimetres, cut, not rounded, to the four
+// digits written: readers that size their pictures by rounding up get the
+// picture's own pixels, and a picture in micrometres its exact size.
+void AppendLength(long long units, int resolution, std::string &out) {
+    const long long tenThousandths = units * 254000 / resolution;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%04lld", tenThousandths / 10000, tenThousandths % 10000);
+    out += text;
 }
 
 // Characters and attribute values: the markup characters as references,
@@ -127,12 +130,11 @@ int WriteSvg(const Picture &picture, std::string &out) {
         const int result = OutlineTexts(picture, outlines);
         if (result != BAR_OK) return result;
     }
-    const double mmPerUnit = 25.4 / picture.resolution;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    AppendLength(picture.width * mmPerUnit, out);
+    AppendLength(picture.width, picture.resolution, out);
     out += "mm\" height=\"";
-    AppendLength(picture.height * mmPerUnit, out);
+    AppendLength(picture.height, picture.resolution, out);
     out += "mm\" viewBox=\"0 0 ";
     AppendInt(picture.width, out);
     out += ' ';

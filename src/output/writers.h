@@ -67,6 +67,11 @@ void AppendNumber(double value, std::string &out);
 // "-3", "0.07"), whatever the locale.
 void AppendCoordinate(double value, std::string &out);
 
+// The scale from the picture's units to points: to nine significant
+// digits for an exact picture, so that it comes out its size, else as
+// AppendNumber writes it.
+void AppendScale(const Picture &picture, std::string &out);
+
 // A PostScript and PDF string literal of the bytes, any bytes safe in it.
 void AppendString(const std::string &text, std::string &out);
 

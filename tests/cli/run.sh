@@ -12,7 +12,7 @@ qm=$2
 zxread=${3:-}
 # The readers come from scripts/packages/cli.txt; without them a local
 # build skips the tests (exit 77) and says so.
-for tool in zbarimg rsvg-convert gs wmf2gd identify zint; do
+for tool in zbarimg rsvg-convert gs wmf2gd identify convert pdfinfo qpdf zint; do
     command -v "${tool}" >/dev/null || { echo "SKIP: ${tool} is not installed"; exit 77; }
 done
 manual=$(cd "$(dirname "$0")/../../docs" && pwd)/quillmark.1
@@ -53,9 +53,11 @@ raster() {
     local file=$1
     case "${file}" in
         *.svg) rsvg-convert --dpi-x 300 --dpi-y 300 "${file}" -o "${file}.png" 2>/dev/null ;;
-        *.eps) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r300 -dEPSCrop \
+        # At a printer's 600 dpi: at 300 the exact 0.33 mm module is 3.9
+        # dots, which Ghostscript's fill rule widens to 5 in the bars.
+        *.eps) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -dEPSCrop \
                    -sOutputFile="${file}.png" "${file}" ;;
-        *.pdf) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r300 \
+        *.pdf) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 \
                    -sOutputFile="${file}.png" "${file}" ;;
         *.wmf) wmf2gd --maxwidth=2400 --maxheight=2400 --maxpect -t png -o "${file}.png" \
                    "${file}" 2>/dev/null ;;
@@ -151,7 +153,7 @@ formats)
     expect 0 '' -t rm4scc -o rm.svg SN34RD1A
     [ "$(svg_states rm.svg)" = "$(zint_states -b 70 -d SN34RD1A)" ] && [ "$(svg_states rm.svg | wc -c)" -eq 38 ] &&
         pass || fail "RM4SCC SN34RD1A: $(svg_states rm.svg), zint $(zint_states -b 70 -d SN34RD1A)"
-    expect 0 '' -t telepen --xdim 1px --text none -o tp.svg ABC
+    expect 0 '' -t telepen --xdim 1px --dpi 300 --text none -o tp.svg ABC
     [ "$(svg_modules tp.svg)" = "$(zint_modules -b 32 -d ABC)" ] && pass ||
         fail "Telepen ABC: $(svg_modules tp.svg), zint $(zint_modules -b 32 -d ABC)"
     expect 0 'RM4SCC is drawn without its check characters \(--no-check\): nothing in it is checked' \
@@ -180,6 +182,36 @@ formats)
     expect_decoded 'EAN-13:4006381333931' rgb.png --color '#123456' --background '#fedcba' 4006381333931
     [ "$(convert rgb.png -format '%[pixel:p{0,0}]' info:)" = 'srgb(254,220,186)' ] && pass ||
         fail "--background '#fedcba' in PNG: $(convert rgb.png -format '%[pixel:p{0,0}]' info:)"
+    # CMYK: EPS and PDF print inks, Ghostscript's separation of cmyk(0,0,0,100)
+    # black alone; the other colour's inks from its RGB (white: none, a
+    # ground of none not drawn); PNG and SVG the inks' likeness.
+    inks() { gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=inkcov -o - "$1" 2>/dev/null |
+        awk '{ printf "%s", ($1 > 0) "" ($2 > 0) "" ($3 > 0) "" ($4 > 0) }'; }
+    while IFS='|' read -r written want args; do
+        for f in eps pdf; do
+            # shellcheck disable=SC2086
+            expect_decoded 'EAN-13:4006381333931' "cmyk.${f}" ${args} 4006381333931
+            if [ "${f}" = eps ]; then text=$(cat cmyk.eps); else text=$(qpdf --stream-data=uncompress cmyk.pdf - | tr -d '\r'); fi
+            op=$([ "${f}" = eps ] && echo setcmykcolor || echo k)
+            grep -qF "${written} ${op}" <<<"${text}" && ! grep -qE 'setrgbcolor| rg$' <<<"${text}" && pass ||
+                fail "${args} in ${f}: $(grep -E 'setcmykcolor|setrgbcolor| k$| rg$' <<<"${text}" | sort -u | tr '\n' ' ')"
+            [ "$(inks "cmyk.${f}")" = "${want}" ] && pass || fail "${args} in ${f}: inks $(inks "cmyk.${f}"), not ${want}"
+        done
+    done <<'CASES'
+0.0000 0.0000 0.0000 1.0000|0001|--color cmyk(0,0,0,100)
+0.0000 0.0000 0.0000 1.0000|0001|--color cmyk(0,0,0,100) --background none
+0.0000 0.0000 0.0000 1.0000|0001|--color cmyk(0,0,0,100) --background white
+0.0000 0.0000 0.0000 0.0000|0001|--color cmyk(0,0,0,100) --background white
+1.0000 0.7490 0.0000 0.2510|1101|--color cmyk(100,75,0,25.1)
+0.0000 0.0000 0.2000 0.0000|0011|--background cmyk(0,0,20,0)
+0.0000 0.0000 0.0000 1.0000|0011|--background cmyk(0,0,20,0)
+CASES
+    expect 0 '' -o cmyk.svg --color 'cmyk(100,0,0,50)' --background 'cmyk(0,0,0,0)' 4006381333931
+    grep -q 'fill="#008080"' cmyk.svg && grep -q 'fill="#ffffff"' cmyk.svg && pass ||
+        fail "cmyk(100,0,0,50) in SVG: $(grep -o 'fill="[^"]*"' cmyk.svg | sort -u | tr '\n' ' ')"
+    for bad in 'cmyk(0,0,0)' 'cmyk(0,0,0,101)' 'cmyk(0,0,0,1,2)' 'cmyk(a,0,0,0)' 'cmyk(0,0,0,-1)' 'cmyk 0,0,0,0'; do
+        expect 64 "^quillmark: --background takes .*cmyk\\(C,M,Y,K\\)" -o bad.eps --background "${bad}" 1
+    done
     # A transparent background is transparent white: a reader that drops
     # the alpha channel still sees dark bars on white.
     for colours in 'black gray(255)' 'red srgb(255,255,255)'; do
@@ -230,7 +262,7 @@ sizes)
     # EAN-13: 95 modules and quiet zones of 11 and 7; 0.33 mm at 300 dpi
     # is 3.9 dots, so 4: 113 x 4 pixels.
     expect_size 452x236 ean.png --xdim 0.33mm 4006381333931
-    expect 0 '' -o ean.svg --xdim 0.33mm 4006381333931
+    expect 0 '' -o ean.svg --xdim 0.33mm --dpi 300 4006381333931
     grep -q 'viewBox="0 0 452 236"' ean.svg && pass || fail "SVG view box: $(head -2 ean.svg)"
     # Code 128 of ABC: start, three characters and the check character of 11
     # modules, the stop of 13, 10 modules of quiet zone on each side: 88.
@@ -243,7 +275,7 @@ sizes)
     # picture's length and where its first bar starts.
     while read -r size start args; do
         # shellcheck disable=SC2086
-        expect 0 '' -o qz.svg --xdim 1px --height 50px -t code128 ${args} ABC
+        expect 0 '' -o qz.svg --xdim 1px --height 50px --dpi 300 -t code128 ${args} ABC
         got="$(grep -o 'viewBox="0 0 [0-9]*' qz.svg | cut -d' ' -f3) $(grep -o 'd="M[0-9]*' qz.svg | head -1 | cut -c5-)"
         [ "${got}" = "${size} ${start}" ] && pass || fail "${args}: length and first bar ${got}, not ${size} ${start}"
     done <<'CASES'
@@ -264,12 +296,70 @@ CASES
     expect_size 601x203 sizehigh.png --dpi 10000 --size 601x203px -t code128 ABC
     expect_size 264x101 xdimhigh.png --dpi 10000 --xdim 3px --height 101px -t code128 ABC
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
-    # EPS and SVG state their size in physical units: 452 dots at 300 dpi
-    # are 108.48 points and 38.27 mm.
-    expect 0 '' -o ean.eps --xdim 0.33mm 4006381333931
+    # EPS and SVG state their size in physical units: on the grid of
+    # --dpi 300, 452 dots are 108.48 points and 38.27 mm.
+    expect 0 '' -o ean.eps --xdim 0.33mm --dpi 300 4006381333931
     grep -q '^%%HiResBoundingBox: 0 0 108.4800 56.6400$' ean.eps && pass ||
         fail "EPS bounding box: $(grep HiRes ean.eps)"
     grep -q 'width="38.2693mm" height="19.9813mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
+    # Without --dpi the vector formats are the sizes given: 113 modules of
+    # 0.33 mm are 37.29 mm (105.7039 points) by 20 mm (56.6929), every bar
+    # a whole number of 0.33 mm.
+    expect 0 '' -o exact.svg 4006381333931
+    grep -q 'width="37.2900mm" height="20.0000mm" viewBox="0 0 37290 20000"' exact.svg && pass ||
+        fail "exact SVG size: $(head -2 exact.svg | tail -1)"
+    widths=$(grep -o 'h[0-9]*v' exact.svg | tr -d 'hv' | sort -un | tr '\n' ' ')
+    [ "${widths}" = '330 660 990 1320 ' ] && pass || fail "exact SVG bar widths: ${widths}"
+    expect 0 '' -o exact.eps 4006381333931
+    grep -q '^%%HiResBoundingBox: 0 0 105.7039 56.6929$' exact.eps && pass ||
+        fail "exact EPS bounding box: $(grep HiRes exact.eps)"
+    expect 0 '' -o exact.pdf 4006381333931
+    pdfinfo exact.pdf | grep -q '^Page size: *105.704 x 56.6929 pts' && pass ||
+        fail "exact PDF page: $(pdfinfo exact.pdf | grep 'Page size')"
+    expect 0 '' -o grid.pdf --dpi 300 4006381333931
+    pdfinfo grid.pdf | grep -q '^Page size: *108.48 x 56.64 pts' && pass ||
+        fail "PDF page on the grid: $(pdfinfo grid.pdf | grep 'Page size')"
+    # A raster picture that moves the module more than 5 % says so once,
+    # with the exact modules on either side; the exit code stays 0.
+    while IFS='|' read -r pattern args; do
+        # shellcheck disable=SC2086
+        expect 0 "${pattern}" -o warn.png ${args} 4006381333931
+        [ "$(wc -l <err.txt)" -le 1 ] || fail "${args}: more than one line: $(cat err.txt)"
+    done <<'CASES'
+^quillmark: warning: a 0.33 mm module is 3 pixels at 203 dpi, 0.375 mm \(\+13.7 %\); exact here: 0.250 mm \(2 px\) or 0.375 mm \(3 px\)$|--dpi 203 --xdim 0.33mm
+^quillmark: warning: a 0.1 mm module is 1 pixel at 96 dpi, 0.265 mm \(\+164.6 %\); exact here: 0.265 mm \(1 px\)$|--dpi 96 --xdim 0.1mm
+a 0.3 mm module is 4 pixels at 300 dpi, 0.339 mm \(\+12.9 %\)|--xdim 0.3mm
+CASES
+    expect 0 'a 0.33 mm module is 3 pixels at 203 dpi' -o warn.bmp --dpi 203 --xdim 0.33mm 4006381333931
+    # 3.9 dots drawn as 4 at 300 dpi: 0.3387 mm, +2.6 %, no warning; nor
+    # for the vector formats, which are exact.
+    expect 0 '' -o quiet.png --dpi 300 --xdim 0.33mm 4006381333931
+    expect 0 '' -o quiet.svg --xdim 0.1mm 4006381333931
+    expect 0 'warning' -i <(printf '12345670\n4006381333931\n') -o 'warn%n.png' --dpi 203 --xdim 0.33mm
+    [ "$(grep -c warning err.txt)" -eq 1 ] && pass || fail "a batch warned $(grep -c warning err.txt) times"
+    # Bar width reduction: at 600 dpi 0.05 mm is a dot off every bar of
+    # 0.33 mm (8 dots), in an exact SVG 50 micrometres; still readable.
+    expect_decoded 'EAN-13:4006381333931' bwr.png --dpi 600 --bwr 0.05mm 4006381333931
+    expect 0 '' -o nobwr.png --dpi 600 4006381333931
+    runs() {
+        convert "$1" -crop "x1+0+100" -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | grep . | awk '
+            { dark = $1 < 128 } dark && !was { start = NR } !dark && was { printf "%d:%d ", start - 1, NR - start } { was = dark }'
+    }
+    before=$(runs nobwr.png) after=$(runs bwr.png)
+    [ -n "${before}" ] && [ "$(echo "${before}" | wc -w)" -eq 30 ] &&
+        [ "$(echo "${after}" | tr ' :' '\n ' | awk 'NF { printf "%d:%d ", $1, $2 + 1 }')" = "${before}" ] && pass ||
+        fail "--bwr 0.05mm at 600 dpi: bars ${after}, unreduced ${before}"
+    expect 0 '' -o bwr.svg --bwr 0.05mm 4006381333931
+    widths=$(grep -o 'h[0-9]*v' bwr.svg | tr -d 'hv' | sort -un | tr '\n' ' ')
+    [ "${widths}" = '280 610 940 1270 ' ] && pass || fail "--bwr 0.05mm in SVG: bar widths ${widths}"
+    for f in svg eps pdf; do
+        expect_decoded 'EAN-13:4006381333931' "bwr.${f}" --bwr 0.05mm 4006381333931
+    done
+    expect 64 '--bwr must be less than the module width' -o bwr.png --bwr 0.33mm 4006381333931
+    expect 64 'leaves a bar of "4006381333931" no width' -o bwr.png --dpi 300 --bwr 0.3mm 4006381333931
+    expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in bmp' -o bwr.bmp --bwr 0.05mm 4006381333931
+    expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in wmf' -o bwr.wmf --bwr 0.05mm 4006381333931
+    [ ! -e bwr.bmp ] && [ ! -e bwr.wmf ] && pass || fail "a refused --bwr picture was written"
     # No length wraps round and no picture outgrows the bounds (32767
     # pixels a side, 2^25 in all): each is refused before anything is
     # drawn, and no file is left.
@@ -736,14 +826,14 @@ TABLE
     expect 0 '' -t rm4scc -o rm.svg SN34RD1A
     [ "$(svg_states rm.svg)" = "$(zint_states -b 70 -d SN34RD1A)" ] && [ "$(svg_states rm.svg | wc -c)" -eq 38 ] &&
         pass || fail "RM4SCC SN34RD1A: $(svg_states rm.svg), zint $(zint_states -b 70 -d SN34RD1A)"
-    expect 0 '' -t telepen --xdim 1px --text none -o tp.svg 'Telepen 1'
+    expect 0 '' -t telepen --xdim 1px --dpi 300 --text none -o tp.svg 'Telepen 1'
     [ "$(svg_modules tp.svg)" = "$(zint_modules -b 32 -d 'Telepen 1')" ] && pass ||
         fail "Telepen: $(svg_modules tp.svg), zint $(zint_modules -b 32 -d 'Telepen 1')"
     expect 0 'RM4SCC is drawn without its check characters \(--no-check\): nothing in it is checked' \
         -t rm4scc --no-check -o rm0.svg SN34RD1A
     [ "$(svg_states rm0.svg | wc -c)" -eq 34 ] && pass || fail "RM4SCC --no-check: $(svg_states rm0.svg)"
     expect 0 'Telepen is drawn without its check characters \(--no-check\): nothing in it is checked' \
-        -t telepen --no-check --xdim 1px --text none -o tp0.svg 'Telepen 1'
+        -t telepen --no-check --xdim 1px --dpi 300 --text none -o tp0.svg 'Telepen 1'
     [ "$(svg_modules tp0.svg)" != "$(svg_modules tp.svg)" ] && pass || fail "Telepen --no-check kept its check"
     # A batch as a user's label list: a byte-order mark, a trailing blank
     # on an EAN-13, blank lines skipped but counted, a NUL and an

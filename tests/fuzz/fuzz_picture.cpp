@@ -147,6 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // 0: not a format, unless the byte's third bit makes it PDF.
     const uint8_t format = in.Read<uint8_t>();
     o.dwFormat = format % 4 == 0 && (format & 4) != 0 ? BAR_PICTURE_PDF : format % 4;
+    // Its high bits: exact vector sizes, CMYK inks, a bar reduction of 0 to
+    // 140 micrometres (or pixels).
+    o.dwFlags =
+        ((format & 8) != 0 ? BAR_PICTURE_EXACT : 0u) | ((format & 16) != 0 ? BAR_PICTURE_CMYK : 0u);
+    o.nBarReduction = (format >> 5) * 20;
     const bool toFile = (in.Read<uint8_t>() & 1) != 0;
     // Bounded so that a case costs milliseconds; the limits themselves have
     // their unit tests.
@@ -160,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     o.nTextHeight = in.Read<int16_t>();
     o.dwForeground = in.Read<uint32_t>();
     o.dwBackground = in.Read<uint32_t>();
+    o.dwForegroundCmyk = o.dwForeground ^ 0xFF000000u;
+    o.dwBackgroundCmyk = o.dwBackground ^ 0xFFFFFFFFu;
     o.bMonochrome = in.Read<uint8_t>() & 1;
     o.lpszFace =
         kPictureFaces[in.Read<uint8_t>() % (sizeof kPictureFaces / sizeof kPictureFaces[0])];
