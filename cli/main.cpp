@@ -285,7 +285,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
             // Their writers draw the symbol's own text and no bearer bars.
             if (!layout.humanReadable.empty() || prepared.itf14)
                 return {kUsage, std::string(prepared.itf14 ? "ITF-14" : "GS1-128") +
-                                    " is drawn in PNG, SVG and EPS only, not in " + format};
+                                    " is drawn in PNG, SVG, EPS and PDF only, not in " + format};
             // Nor narrower bars.
             if (layout.reductionMm > 0)
                 return {kUsage, "--bwr is drawn in PNG, SVG, EPS and PDF only, not in " + format};

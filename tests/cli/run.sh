@@ -731,7 +731,7 @@ gs1)
 (99999)1|GS1: unknown application identifier \(99999\)
 0109501101530003|GS1: an element string starts with an application identifier in brackets, such as \(01\)
 TABLE
-    expect 64 'GS1-128 is drawn in PNG, SVG and EPS only' -o a.bmp -t gs1-128 '(01)09501101530003'
+    expect 64 'GS1-128 is drawn in PNG, SVG, EPS and PDF only' -o a.bmp -t gs1-128 '(01)09501101530003'
 
     # ITF-14: the check digit added or checked, bearer bars or a frame, in
     # every format.
@@ -748,7 +748,7 @@ TABLE
     expect_size 1272x236 f.png -t itf14 --bearer frame 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
-    expect 64 'ITF-14 is drawn in PNG, SVG and EPS only' -o r.wmf -t itf14 09501101530003
+    expect 64 'ITF-14 is drawn in PNG, SVG, EPS and PDF only' -o r.wmf -t itf14 09501101530003
     expect 64 '--bearer takes bars, frame or none' -o r.png -t itf14 --bearer box 09501101530003
     ;;
 complaints)
