@@ -189,9 +189,11 @@ TEST(PictureLayout, PicturesBeyondTheLimitsAreRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(LayOut(empty, ModuleFrame(3), p), BAR_ERR_DRAW);
 }
 
+// The defaults at a stated height: 20 mm across.
 BarPictureOptions Options() {
     BarPictureOptions o;
     BarPictureDefaults(&o);
+    o.nHeight = 2000;
     return o;
 }
 

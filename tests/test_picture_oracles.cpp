@@ -56,6 +56,7 @@ BarPictureOptions Options(DWORD format) {
     BarPictureDefaults(&o);
     o.dwFormat = format;
     o.lpszFace = kFace;
+    o.nHeight = 2000;  // 20 mm across, text included
     return o;
 }
 
@@ -474,23 +475,27 @@ std::string WithoutSpaces(std::string text) {
 
 // The face embedded whole (a TrueType face's font file, an OpenType one's
 // as OpenType), named without spaces, and the text read back as text.
-// "Courier New" is the face a picture without one names.
+// "Courier New" is the face a picture without one names, "OCR B" that of
+// EAN, UPC and ISBN digits.
 TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
     REQUIRE_READERS();
     struct Case {
         const char *face, *shown, *type, *name;
+        DWORD symbology = BAR_EAN13;
     } cases[] = {
         {kFace, "Liberation Sans", "TrueType", "/Liberation#20Sans"},
         {"Liberation Serif", "Liberation Serif", "TrueType", "/Liberation#20Serif"},
-        {"", "Courier New", "TrueType", "/Courier#20New"},
-        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B"},
+        {"", "Courier New", "TrueType", "/Courier#20New", BAR_CODE39},
+        {"", "OCR B", "Type 1C (OT)", "/OCR#20B"},
+        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B", BAR_CODE39},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
         TempDir dir;
         BarPictureOptions o = Options(BAR_PICTURE_PDF);
         o.lpszFace = c.face;
-        const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+        const BarParams p = c.symbology == BAR_EAN13 ? qmtest::ParamsFor("5901234123457", BAR_EAN13)
+                                                     : qmtest::ParamsFor("CODE-39", c.symbology);
         const std::string pdf = Picture(o, p, dir);
         EXPECT_NE(pdf.find(std::string("/BaseFont ") + c.name + " "), std::string::npos);
         ExpectWellFormedPdf(pdf, dir);
@@ -503,13 +508,15 @@ TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
         EXPECT_NE(row.find(c.type), std::string::npos) << row;
         EXPECT_NE(row.find("WinAnsi          yes no "), std::string::npos) << row;
         EXPECT_EQ(std::count(fonts.output.begin(), fonts.output.end(), '\n'), 3) << fonts.output;
-        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), "5901234123457");
+        const bool ean = c.symbology == BAR_EAN13;
+        const std::string text = ean ? "5901234123457" : "CODE-39";
+        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), text);
         // Drawn by Ghostscript in that face and decoded.
         const PngFile drawn = Drawn(pdf, o, p, dir);
         ASSERT_TRUE(drawn.valid) << drawn.error;
-        const auto zb = qmtest::DecodeZbar(drawn.Grey(), "EAN-13");
+        const auto zb = qmtest::DecodeZbar(drawn.Grey(), ean ? "EAN-13" : "CODE-39");
         ASSERT_EQ(zb.size(), 1u);
-        EXPECT_EQ(zb[0].text, "5901234123457");
+        EXPECT_EQ(zb[0].text, text);
     }
 }
 

@@ -193,7 +193,7 @@ std::string Content(const Picture &picture, const Face *face) {
                    " Tf ";
             AppendNumber(-face->Advance(text.text) * em / kEm / 2, out);
             out += ' ';
-            AppendNumber(text.anchorTop ? -0.8 * em : 0.2 * em, out);
+            AppendNumber(-BaselineBelow(text, em), out);
             out += " Td ";
             AppendString(text.text, out);
             out += " Tj ET Q\n";
