@@ -159,15 +159,17 @@ int64_t StandardBars(const SymbolShape &shape, const Frame &frame) {
 
 int SizeText(const SymbolShape &probe, Frame &frame) {
     frame.retail = RetailType(probe.type);
+    int64_t along = 0, before = 0;
     if (frame.module > 0) {
         // Too long a picture is refused before its text is found too high.
         const int quietLeft =
             frame.quietLeft == BAR_QUIET_STANDARD ? probe.quietLeft : frame.quietLeft;
         const int quietRight =
             frame.quietRight == BAR_QUIET_STANDARD ? probe.quietRight : frame.quietRight;
-        const int64_t total = std::max(0, quietLeft - probe.leadingBlank) + probe.width +
-                              std::max(0, quietRight - probe.trailingBlank);
-        if (frame.module * total > kLargestSide) return BAR_ERR_OPTIONS;
+        before = std::max(0, quietLeft - probe.leadingBlank);
+        const int64_t total = before + probe.width + std::max(0, quietRight - probe.trailingBlank);
+        along = frame.module * total;
+        if (along > kLargestSide) return BAR_ERR_OPTIONS;
     }
     int64_t em = frame.textHeight;
     if (!frame.textGiven && frame.exactModule > 0 && (frame.retail || frame.standardAcross)) {
@@ -176,13 +178,24 @@ int SizeText(const SymbolShape &probe, Frame &frame) {
         const double digits = frame.exactModule * kDigitsMm / kNominalModuleMm;
         em = Rounded(digits * 1000 / (kDigitInkBelow + kDigitInkAbove));
         if (!frame.retail) em = std::min(em, (StandardBars(probe, frame) + 2) / 4);
+        // ISBN's line above the bars within the picture's length, centred
+        // where it stands, at OCR B's advance of 0.723 of the em a character.
+        for (const SymbolShape::Label &label : probe.labels) {
+            if (!frame.retail || label.text.size() < 2 || along == 0) continue;
+            const int64_t centre = (before + label.along) * frame.module;
+            const int64_t room =
+                2 * std::clamp<int64_t>(std::min(centre, along - centre), 0, along);
+            em = std::min<int64_t>(em,
+                                   room * 1000 / (static_cast<int64_t>(label.text.size()) * 723));
+        }
     }
     if (em > kLargestSide) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(em, 1));
     frame.textBand = frame.textHeight;
     if (frame.retail) {
-        // The digits' ink and a gap of half a module or more above it.
-        const int64_t ink = Scaled(frame.textHeight, kDigitInkBelow + kDigitInkAbove, 1000);
+        // The digits' ink, a unit more for the rounding of its edges to
+        // pixels, and a gap of half a module or more towards the bars.
+        const int64_t ink = Scaled(frame.textHeight, kDigitInkBelow + kDigitInkAbove, 1000) + 1;
         const int64_t gap =
             frame.exactModule > 0 ? (frame.module + 1) / 2 : (frame.textHeight + 10) / 21;
         frame.textBand =
