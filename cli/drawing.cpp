@@ -143,7 +143,8 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
         options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
     } else {
         options.nModuleWidth = ModulePixels(layout);
-        options.nHeight = std::max(1, Pixels(layout.heightPx));
+        // No height: the library's standard one for the symbology.
+        options.nHeight = layout.heightPx > 0 ? std::max(1, Pixels(layout.heightPx)) : 0;
     }
     if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
     options.nQuietLeft = layout.quietLeft;
@@ -158,6 +159,8 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
         layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
     options.nBearer = BearerPixels(layout);
     options.dwBearer = layout.bearerStyle;
+    if (layout.quietMarks) options.dwFlags |= BAR_PICTURE_QUIET_MARKS;
+    if (layout.spreadText) options.dwFlags |= BAR_PICTURE_SPREAD_TEXT;
     return options;
 }
 

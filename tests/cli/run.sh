@@ -227,13 +227,13 @@ formats)
 sizes)
     # EAN-13: 95 modules and quiet zones of 11 and 7; 0.33 mm at 300 dpi
     # is 3.9 dots, so 4: 113 x 4 pixels.
-    expect_size 452x236 ean.png --xdim 0.33mm 4006381333931
-    expect 0 '' -o ean.svg --xdim 0.33mm 4006381333931
+    expect_size 452x236 ean.png --xdim 0.33mm --height 20mm 4006381333931
+    expect 0 '' -o ean.svg --xdim 0.33mm --height 20mm 4006381333931
     grep -q 'viewBox="0 0 452 236"' ean.svg && pass || fail "SVG view box: $(head -2 ean.svg)"
     # Code 128 of ABC: start, three characters and the check character of 11
     # modules, the stop of 13, 10 modules of quiet zone on each side: 88.
     # 0.5 mm at 600 dpi is 11.8 dots, so 12.
-    expect_size 1056x472 c128.png --xdim 0.5mm --dpi 600 -t code128 ABC
+    expect_size 1056x472 c128.png --xdim 0.5mm --dpi 600 --height 20mm -t code128 ABC
     expect_size 88x100 c128px.png --xdim 1px --height 100px -t code128 ABC
     expect_size 100x88 c128rot.png --xdim 1px --height 100px --rotate 90 -t code128 ABC
     # Each side's quiet zone (Code 128 of ABC at a pixel a module: 68
@@ -252,6 +252,43 @@ sizes)
 82 7 --quiet-zone 7
 77 7 --quiet-zone 7 --quiet-right 2
 CASES
+    # Without --height the standard's bars at the module of 4 pixels: GS1's
+    # 69.24 modules for EAN-13 and UPC-A (277 pixels), 55.24 for EAN-8
+    # (221); 15% of Code 128's length of 68 modules but at least 6.35 mm
+    # (75 pixels); BMP the 20 mm it always had.
+    while read -r bars args; do
+        # shellcheck disable=SC2086
+        expect 0 '' -o std.svg ${args}
+        got=$(grep -o 'M[0-9]* [0-9]*h[0-9]*v[0-9]*' std.svg | sed 's/.*v//' | sort -n | head -1)
+        [ "${got}" = "${bars}" ] && pass || fail "${args}: bars ${got} high, not ${bars}"
+    done <<'CASES'
+277 4006381333931
+277 -t upca 036000291452
+221 96385074
+75 -t code128 ABC
+CASES
+    expect_size 452x236 std.bmp 4006381333931
+    # The digits in OCR B at GS1's height below the bars, in every format;
+    # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
+    expect 0 '' -o marks.svg --quiet-marks 4006381333931
+    grep -q "font-family=\"&apos;OCR B&apos;" marks.svg && pass || fail "EAN-13 not in OCR B"
+    grep -q '>&gt;</text>' marks.svg && pass || fail "--quiet-marks drew no >"
+    grep -q '>&lt;</text>' marks.svg && fail "EAN-13 has a < mark" || pass
+    expect 0 '' -o plain.svg 4006381333931
+    grep -q '&gt;</text>' plain.svg && fail "a > mark without --quiet-marks" || pass
+    expect 0 '' -o marks8.eps --quiet-marks 96385074
+    grep -q '^gsave.*(<) dup' marks8.eps && grep -q '^gsave.*(>) dup' marks8.eps && pass ||
+        fail "--quiet-marks: EAN-8 without its < and > marks"
+    expect_decoded 'EAN-13:4006381333931' marks.png --quiet-marks 4006381333931
+    # Code 128's text one centred line, or with --spread-text a character
+    # under each symbol character.
+    for spread in '' --spread-text; do
+        # shellcheck disable=SC2086
+        expect 0 '' -o line.svg -t code128 ${spread} CODE
+        got=$(grep -c '<text ' line.svg)
+        want=$([ -z "${spread}" ] && echo 1 || echo 4)
+        [ "${got}" = "${want}" ] && pass || fail "code128 ${spread}: ${got} texts, not ${want}"
+    done
     # The whole picture when the size is given, whatever the symbol.
     expect_size 591x236 size.png --size 50x20mm 4006381333931
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
@@ -264,7 +301,7 @@ CASES
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: 452 dots at 300 dpi
     # are 108.48 points and 38.27 mm.
-    expect 0 '' -o ean.eps --xdim 0.33mm 4006381333931
+    expect 0 '' -o ean.eps --xdim 0.33mm --height 20mm 4006381333931
     grep -q '^%%HiResBoundingBox: 0 0 108.4800 56.6400$' ean.eps && pass ||
         fail "EPS bounding box: $(grep HiRes ean.eps)"
     grep -q 'width="38.2693mm" height="19.9813mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
@@ -650,8 +687,8 @@ TABLE
     # 0.635 mm modules, 8 pixels at 300 dpi: 10 + 135 + 10 modules (start
     # 4, seven pairs of 18, stop 5 with wide elements of 3); a frame adds
     # two sides of twice the module (16 pixels).
-    expect_size 1240x236 s.png -t itf14 --bearer bars 09501101530003
-    expect_size 1272x236 f.png -t itf14 --bearer frame 09501101530003
+    expect_size 1240x236 s.png -t itf14 --bearer bars --height 20mm 09501101530003
+    expect_size 1272x236 f.png -t itf14 --bearer frame --height 20mm 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG and EPS only' -o r.wmf -t itf14 09501101530003
