@@ -12,6 +12,8 @@ PNG: int
 SVG: int
 EPS: int
 PDF: int
+QUIET_MARKS: int
+SPREAD_TEXT: int
 
 class Block:
     """The BarParams fields a call sets."""
@@ -42,6 +44,7 @@ class Picture:
     foreground: int
     background: int
     monochrome: bool
+    flags: int
     face: Optional[bytes]
     def __init__(self) -> None: ...
 

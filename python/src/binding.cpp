@@ -48,7 +48,7 @@ struct Picture {
     uint32_t format = BAR_PICTURE_PNG;
     int resolution = 300;
     int moduleWidth = 330;
-    int height = 2000;
+    int height = 0;  // the symbology's standard height
     int cx = 0;
     int cy = 0;
     int quietLeft = BAR_QUIET_STANDARD;
@@ -57,6 +57,7 @@ struct Picture {
     uint32_t foreground = BAR_OPAQUE(0);
     uint32_t background = BAR_OPAQUE(0xFFFFFFu);
     bool monochrome = false;
+    uint32_t flags = 0;  // BAR_PICTURE_QUIET_MARKS, BAR_PICTURE_SPREAD_TEXT
     std::optional<std::string> face;
 
     BarPictureOptions Options() const {
@@ -74,6 +75,7 @@ struct Picture {
         options.dwForeground = foreground;
         options.dwBackground = background;
         options.bMonochrome = monochrome ? 1 : 0;
+        options.dwFlags = flags;
         options.lpszFace = face ? face->c_str() : nullptr;
         return options;
     }
@@ -210,6 +212,7 @@ PYBIND11_MODULE(_quillmark, m) {
         .def_readwrite("foreground", &Picture::foreground)
         .def_readwrite("background", &Picture::background)
         .def_readwrite("monochrome", &Picture::monochrome)
+        .def_readwrite("flags", &Picture::flags)
         .def_readwrite("face", &Picture::face);
 
     m.def("picture_memory", &PictureMemory, py::arg("block"), py::arg("picture"),
@@ -269,4 +272,6 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("SVG") = BAR_PICTURE_SVG;
     m.attr("EPS") = BAR_PICTURE_EPS;
     m.attr("PDF") = BAR_PICTURE_PDF;
+    m.attr("QUIET_MARKS") = BAR_PICTURE_QUIET_MARKS;
+    m.attr("SPREAD_TEXT") = BAR_PICTURE_SPREAD_TEXT;
 }
