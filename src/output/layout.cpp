@@ -179,14 +179,14 @@ int SizeText(const SymbolShape &probe, Frame &frame) {
         em = Rounded(digits * 1000 / (kDigitInkBelow + kDigitInkAbove));
         if (!frame.retail) em = std::min(em, (StandardBars(probe, frame) + 2) / 4);
         // ISBN's line above the bars within the picture's length, centred
-        // where it stands, at OCR B's advance of 0.723 of the em a character.
+        // where it stands, at OCR B's advance a character.
         for (const SymbolShape::Label &label : probe.labels) {
             if (!frame.retail || label.text.size() < 2 || along == 0) continue;
             const int64_t centre = (before + label.along) * frame.module;
             const int64_t room =
                 2 * std::clamp<int64_t>(std::min(centre, along - centre), 0, along);
-            em = std::min<int64_t>(em,
-                                   room * 1000 / (static_cast<int64_t>(label.text.size()) * 723));
+            em = std::min<int64_t>(
+                em, room * 1000 / (static_cast<int64_t>(label.text.size()) * kDigitAdvance));
         }
     }
     if (em > kLargestSide) return BAR_ERR_OPTIONS;

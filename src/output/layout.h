@@ -76,6 +76,8 @@ constexpr const char *kRetailFace = "OCR B";
 // baseline to 773 above it (the face's 0 and 8, overshoot included).
 constexpr int kDigitInkBelow = 14;
 constexpr int kDigitInkAbove = 773;
+// Its advance, every character's (the face is monospaced).
+constexpr int kDigitAdvance = 723;
 
 // The text's em and the band the row keeps for it, for the symbol the
 // probe records (drawn with any text height); BAR_ERR_OPTIONS when they
