@@ -787,11 +787,11 @@ TEST(PictureText, RetailDigitsAndBarsAtGs1Sizes) {
     }
 }
 
-// The OCR B the platform's face lookup finds is the upright regular one,
-// not its outline, inverted or sharp styles: the zero of the EAN-13's
-// third digit is one plain ring, two runs of ink across its middle rows
-// (an outline has four, an inverted face three, a slashed or dotted zero
-// three).
+// The OCR B the platform's face lookup finds is the regular one, not its
+// outline or inverted styles: the zero of the EAN-13's third digit is one
+// plain ring, two runs of ink across its middle rows (FreeType's zero of
+// OCRBF.otf, the outline, has four there, OCRBX.otf's inverted one three,
+// and Liberation Mono's dotted zero three).
 TEST(PictureText, TheZeroIsAPlainRing) {
     BarPictureOptions o;
     BarPictureDefaults(&o);
