@@ -22,12 +22,13 @@ BarParams Ean13() {
     return params;
 }
 
-// The defaults (0.33 mm modules, 20 mm high, 300 dpi: 452 by 236 pixels)
+// The defaults (0.33 mm modules, 300 dpi) 20 mm high, 452 by 236 pixels,
 // in the given format, the text in Liberation Sans.
 BarPictureOptions LabelOptions(DWORD format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
     options.dwFormat = format;
+    options.nHeight = 2000;
     options.lpszFace = "Liberation Sans";
     return options;
 }

@@ -170,7 +170,7 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
             options.cySize = HundredthsOf(layout.sizeHeightPx, dpi);
         } else {
             options.nModuleWidth = Micrometres(layout.xdimMm);
-            options.nHeight = HundredthsOf(layout.heightPx, dpi);
+            options.nHeight = layout.heightPx > 0 ? HundredthsOf(layout.heightPx, dpi) : 0;
         }
         if (layout.fontHeightPx > 0) options.nTextHeight = HundredthsOf(layout.fontHeightPx, dpi);
         if (layout.bearerModules > 0)
@@ -185,7 +185,8 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
             options.cySize = std::max(1, Pixels(layout.sizeHeightPx));
         } else {
             options.nModuleWidth = ModulePixels(layout);
-            options.nHeight = std::max(1, Pixels(layout.heightPx));
+            // No height: the library's standard one for the symbology.
+            options.nHeight = layout.heightPx > 0 ? std::max(1, Pixels(layout.heightPx)) : 0;
         }
         if (layout.fontHeightPx > 0) options.nTextHeight = std::max(1, Pixels(layout.fontHeightPx));
         options.nBearer = BearerPixels(layout);
@@ -208,6 +209,8 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     options.lpszHumanReadable =
         layout.humanReadable.empty() ? nullptr : layout.humanReadable.c_str();
     options.dwBearer = layout.bearerStyle;
+    if (layout.quietMarks) options.dwFlags |= BAR_PICTURE_QUIET_MARKS;
+    if (layout.spreadText) options.dwFlags |= BAR_PICTURE_SPREAD_TEXT;
     return options;
 }
 

@@ -36,7 +36,7 @@ struct Layout {
     bool xdimGiven = false;  // --xdim, not the program's default
     double sizeWidthPx = 0;  // the picture's size as it stands, when given
     double sizeHeightPx = 0;
-    double heightPx = 0;                  // across the symbol, text included
+    double heightPx = 0;                  // across, text included; 0: the standard's
     double fontHeightPx = 0;              // 0: from the symbol's height
     int quietLeft = BAR_QUIET_STANDARD;   // modules before the symbol
     int quietRight = BAR_QUIET_STANDARD;  // and after it
@@ -47,7 +47,9 @@ struct Layout {
     std::string humanReadable;  // drawn in place of the symbol's own text
     int bearerModules = 0;      // bearer bars' thickness in modules; 0: none
     uint32_t bearerStyle = BAR_BEARER_BARS;
-    double reductionMm = 0;  // off every bar's width, for ink spread
+    double reductionMm = 0;   // off every bar's width, for ink spread
+    bool quietMarks = false;  // EAN/UPC: ">" (and "<") in the quiet zones
+    bool spreadText = false;  // the text where the symbol's row puts it
 };
 
 // The outcome of drawing one symbol.

@@ -150,12 +150,18 @@ Layout LayoutFor(const Options &options, const std::string &text, DWORD type) {
     layout.text = text;
     layout.type = type;
     layout.addCheck = AddCheckFor(options, type);
-    if (!options.heightGiven && layout.sizeWidthPx == 0) {
-        // The postal codes are a few millimetres high by their standards.
-        const bool postal = type == BAR_POSTNET || type == BAR_RM4SCC;
-        layout.heightPx = (postal ? 5.0 : 20.0) * layout.dpi / 25.4;
-    }
+    // Without --height, heightPx stays 0: the pictures take the
+    // symbology's standard height from the library, and BMP and WMF are
+    // given theirs (FileHeight).
     return layout;
+}
+
+// The height BarToBmp and BarToWmf are given without --height: the
+// postal codes a few millimetres high by their standards, the others 20 mm.
+void FileHeight(Layout &layout) {
+    if (layout.heightPx > 0 || layout.sizeWidthPx > 0) return;
+    const bool postal = layout.type == BAR_POSTNET || layout.type == BAR_RM4SCC;
+    layout.heightPx = (postal ? 5.0 : 20.0) * layout.dpi / 25.4;
 }
 
 // Why the library could not write the file, as far as the path tells
@@ -178,8 +184,12 @@ std::string NotWritten(const std::string &path) {
 // Why the library refused to draw: the program's plan of the picture
 // names the option, or else the library's limits do.
 std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
+    // The plan checks the length; for the standard height, which the
+    // library checks, it takes the height BMP is given.
+    Layout plan = layout;
+    FileHeight(plan);
     Planned planned;
-    const Result why = Plan(layout, planned);
+    const Result why = Plan(plan, planned);
     return why.exitCode != 0 ? why.message : otherwise;
 }
 
@@ -219,7 +229,10 @@ Result ToFile(const Layout &layout, const std::string &format, const std::string
     params.bFillBackground = 1;
     LOGFONTA font{};
     font.lfHeight = -picture.textHeight;
-    const std::string face = layout.font.empty() ? "Courier New" : layout.font;
+    // The retail symbologies' digits in OCR B, as in the other formats.
+    const bool retail = (layout.type & ~DWORD{BAR_EAN13 | BAR_EAN8 | BAR_EAN5 | BAR_EAN2 |
+                                              BAR_UPCA | BAR_UPCE | BAR_ISBN}) == 0;
+    const std::string face = !layout.font.empty() ? layout.font : retail ? "OCR B" : "Courier New";
     std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face.c_str());
     params.lpLogFont = &font;
     const int width = Hundredths(picture.width, layout.dpi);
@@ -246,8 +259,12 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
     // The program bounds every picture in its pixels; the library bounds
     // only a PNG so.
     if (NeedsPlan(layout) || format != "png") {
+        // Without --height the library works out the standard height; the
+        // symbol's length is bounded here at the height BMP and WMF take.
+        Layout measured = layout;
+        FileHeight(measured);
         Planned planned;
-        if (Result bounded = Plan(layout, planned); bounded.exitCode != 0) return bounded;
+        if (Result bounded = Plan(measured, planned); bounded.exitCode != 0) return bounded;
     }
     BarParams params = ParamsFor(layout);
     const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
@@ -289,6 +306,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
             // Nor narrower bars.
             if (layout.reductionMm > 0)
                 return {kUsage, "--bwr is drawn in PNG, SVG, EPS and PDF only, not in " + format};
+            FileHeight(layout);
             return ToFile(layout, format, path);
         }
         return ToPicture(layout, format, path);

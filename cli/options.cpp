@@ -290,7 +290,9 @@ constexpr OptionRow kOptions[] = {
          r.sizeW = ParseLength(option, first + second.substr(unitAt));
          r.sizeH = ParseLength(option, second);
      }},
-    {nullptr, "height", 0, "LEN", "across the symbol, text included (default 20mm)",
+    {nullptr, "height", 0, "LEN",
+     "across the symbol, text included (default the standard's:\n"
+     "EAN-13 bars 22.85mm at 0.33mm; 20mm in BMP and WMF)",
      [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
     {nullptr, "dpi", 0, "N",
      "resolution in dots per inch, 10 to 10000 (default\n"
@@ -335,10 +337,17 @@ constexpr OptionRow kOptions[] = {
      [](R &r, S option, S v) { r.o.layout.textPos = TextPosition(option, v); }},
     {nullptr, "addon-text", 0, "POS", "the same for an EAN/UPC add-on (default above)",
      [](R &r, S option, S v) { r.o.layout.addonTextPos = TextPosition(option, v); }},
-    {nullptr, "font", 0, "FACE", "face of the text (default a monospaced one)",
+    {nullptr, "font", 0, "FACE",
+     "face of the text (default OCR B for EAN/UPC, a monospaced\none for the others)",
      [](R &r, S, S v) { r.o.layout.font = v; }},
-    {nullptr, "font-height", 0, "LEN", "text height (default a tenth of the symbol's height)",
+    {nullptr, "font-height", 0, "LEN",
+     "text height (default GS1's digits for EAN/UPC; the others\nas high, or a tenth of --height)",
      [](R &r, S option, S v) { r.fontHeight = ParseLength(option, v); }},
+    {nullptr, "quiet-marks", 0, nullptr, "EAN/UPC: > (and < for EAN-8) in the quiet zones",
+     [](R &r, S, S) { r.o.layout.quietMarks = true; }},
+    {nullptr, "spread-text", 0, nullptr,
+     "the text spread under the symbol's characters, not one\ncentred line",
+     [](R &r, S, S) { r.o.layout.spreadText = true; }},
     {nullptr, "color", 0, "C",
      "bars and text: #RRGGBB, #RGB, a name or\n"
      "cmyk(C,M,Y,K) in per cent, which EPS and PDF print\n"

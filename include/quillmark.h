@@ -432,9 +432,11 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * cxSize and cySize the module is the largest whole number of micrometres
  * that fits. No effect on PNG; BAR_ERR_OPTIONS with BAR_PICTURE_PIXELS. */
 #define BAR_PICTURE_EXACT 4u
-/* The quiet-zone marks of EAN and UPC: ">" in the quiet zone after the
- * symbol (and "<" before an EAN-8), in the digits' face and height. No
- * effect on the other symbologies. */
+/* The quiet-zone marks of EAN and UPC: ">" in the quiet zone after an
+ * EAN-13, UPC-A or ISBN (after its add-on when it has one), "<" before and
+ * ">" after an EAN-8, each centred in its quiet zone level with the digit
+ * beside it, in the digits' face and height; none in a quiet zone of no
+ * width, none without the text. No effect on the other symbologies. */
 #define BAR_PICTURE_QUIET_MARKS 8u
 /* The texts where the symbol's row draws them (for Code 39, Code 128 and
  * others one character under each symbol character). By default the text
@@ -453,20 +455,42 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * the module width in thousandths. bMonochrome makes a PNG of one bit per
  * pixel, each colour black or white by its lightness. lpszFace names the
  * text's face; null takes lpLogFont's face name, and no name (null or
- * empty) gives "Courier New" (in a build without platform fonts, monospace
- * in SVG and Courier in EPS). EPS and PDF draw every colour opaque, and the ground not at all when
- * it is wholly transparent. */
+ * empty) gives "OCR B" for EAN-8, EAN-13, UPC-A, UPC-E, ISBN and the
+ * add-ons, and for the others "Courier New" (in a build without platform
+ * fonts the face is only named: monospace in SVG and Courier in EPS for the
+ * others). EPS and PDF draw every colour opaque, and the ground not at all
+ * when it is wholly transparent.
+ *
+ * Heights. nHeight 0 (with the size following from the module) is the
+ * standard's height of the bars at the module, the text's band added:
+ * EAN-13, UPC-A, UPC-E, ISBN and the add-ons 22.85 mm at a module of
+ * 0.33 mm (69.24 modules), EAN-8 18.23 mm (55.24 modules), GS1's figures;
+ * interleaved 2 of 5 of 14 digits (ITF-14) 32 mm at 1.016 mm (31.5
+ * modules); RM4SCC and POSTNET 5 mm in all; every other symbology 15% of
+ * the symbol's length, at least 6.35 mm. A host that gives nHeight keeps
+ * its height.
+ *
+ * Text. EAN, UPC and ISBN digits are set on their baselines, their ink
+ * clear of the bars above (or below) them by half a module or more, the
+ * guard bars reaching down beside them; with nTextHeight 0 (and the size
+ * following from the module) they are the height GS1 gives, 2.75 mm at a
+ * module of 0.33 mm and in proportion at others, and in a picture of a
+ * given size a tenth of its height. The other symbologies' text with
+ * nTextHeight 0 is a tenth of nHeight, or with nHeight 0 as high as the
+ * EAN digits at the module but at most a quarter of the bars; it is one
+ * line centred on the bars unless dwFlags holds BAR_PICTURE_SPREAD_TEXT. */
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* sizeof(BarPictureOptions) */
     uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */
     int32_t nResolution;   /* pixels per inch; 300 */
     int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
-    int32_t nHeight;       /* across, text included, likewise; 2000 */
+    int32_t nHeight;       /* across, text included, likewise; 0: the
+                              symbology's standard height (below); 0 */
     int32_t cxSize;        /* the whole picture; 0 */
     int32_t cySize;        /* 0 */
     int32_t nQuietLeft;    /* modules before the symbol; BAR_QUIET_STANDARD */
     int32_t nQuietRight;   /* modules after it; BAR_QUIET_STANDARD */
-    int32_t nTextHeight;   /* the text's em; 0: a tenth of the height across */
+    int32_t nTextHeight;   /* the text's em; 0: as below */
     uint32_t dwForeground; /* bars and text; BAR_OPAQUE(black) */
     uint32_t dwBackground; /* the ground; BAR_OPAQUE(white) */
     int32_t bMonochrome;   /* 0 */

@@ -20,7 +20,11 @@ export interface RenderOptions {
     rotate?: 0 | 90 | 180 | 270;
     /** Where the human-readable text goes; "default" is the symbology's own place. */
     text?: 'default' | 'none' | 'below' | 'above';
-    /** The text's height in millimetres; left out, a tenth of the height. */
+    /**
+     * The text's height in millimetres; left out, for EAN, UPC and ISBN the
+     * height GS1 gives their digits at the x-dimension (2.75 mm at 0.33 mm),
+     * for the others a tenth of the height.
+     */
     textHeight?: number;
     /**
      * Bars and text: "#rgb", "#rrggbb", "#rrggbbaa" or "cmyk(C,M,Y,K)" (inks in
@@ -32,7 +36,7 @@ export interface RenderOptions {
     background?: string;
     /** Append the symbology's check characters instead of checking the text's own; false. */
     check?: boolean;
-    /** The text's face in the SVG, such as "OCR-B"; left out, monospace. */
+    /** The text's face in the SVG, such as "OCR-B"; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
     font?: string;
     /**
      * Bar width reduction for ink spread, in millimetres: every bar narrower by
@@ -41,6 +45,10 @@ export interface RenderOptions {
      * throws EncodeError with code "options".
      */
     barReduction?: number;
+    /** EAN-13, UPC-A, ISBN: ">" in the quiet zone after the symbol; EAN-8: "<" before and ">" after it; false. */
+    quietMarks?: boolean;
+    /** The text of Code 39, Code 128 and the others a character under each symbol character, not one centred line; false. */
+    spreadText?: boolean;
 }
 
 /** One bar: modules along the symbol from its start, millimetres across from its top edge. */

@@ -223,9 +223,11 @@ TEST(PictureLayout, BarReductionNarrowsEachBarAboutItsCentre) {
     EXPECT_EQ(LayOut(Shape(), f, p), BAR_OK);
 }
 
+// The defaults at a stated height: 20 mm across.
 BarPictureOptions Options() {
     BarPictureOptions o;
     BarPictureDefaults(&o);
+    o.nHeight = 2000;
     return o;
 }
 
@@ -371,6 +373,104 @@ TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBarReduction = -1; }));
     // Two bearers of 10 mm leave nothing of a symbol 20 mm high.
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 1000; }));
+}
+
+// nHeight 0: the standard's bars at the module, and what the row keeps
+// beyond them (read from the probe, drawn 1000 across) added. Postal codes
+// are 5 mm in all.
+TEST(PictureFrame, StandardHeightsFollowTheSymbologyAndTheModule) {
+    struct Case {
+        uint32_t type;
+        int width;           // modules, the symbol's own
+        int shortestBar;     // in the probe of 1000 across
+        const char *digits;  // the labels' text
+        double module;       // device units
+        int across;          // expected
+    } cases[] = {
+        // GS1: 22.85 mm at 0.33 mm is 69.24 modules, 277 at 4 units; the
+        // row keeps 40 for the digits.
+        {BAR_EAN13, 95, 960, "4006381333931", 4.0, 277 + 40},
+        {BAR_UPCE, 51, 960, "01234565", 4.0, 277 + 40},
+        // 18.23 mm: 55.24 modules.
+        {BAR_EAN8, 67, 960, "96385074", 4.0, 221 + 40},
+        // ITF-14: 32 mm at 1.016 mm, 31.5 modules; of 12 digits it is 15%
+        // of the length (135 modules of 12: 243) but 6.35 mm (75 at 300
+        // dpi) when shorter.
+        {BAR_2OF5_INTERLEAVED, 135, 1000, "09501101530003", 12.0, 378},
+        {BAR_2OF5_INTERLEAVED, 135, 1000, "095011015300", 12.0, 243},
+        {BAR_CODE128, 68, 1000, "ABC", 1.0, 75},
+        // 5 mm at 300 dpi, whatever the bars.
+        {BAR_POSTNET, 62, 400, "", 4.0, 59},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.digits);
+        SymbolShape probe;
+        probe.type = c.type;
+        probe.width = c.width;
+        probe.bars = {{0, 0, 1, c.shortestBar}, {2, 0, 3, 1000}};
+        probe.labels = {{0, 1000, false, c.digits}};
+        Frame frame = ModuleFrame(static_cast<int>(c.module));
+        frame.exactModule = c.module;
+        frame.standardAcross = true;
+        frame.across = 0;
+        ASSERT_EQ(qmoutput::StandardAcross(probe, 1000, frame), BAR_OK);
+        EXPECT_EQ(frame.across, c.across);
+    }
+}
+
+// The other symbologies' texts joined in order into one line centred on
+// the bars, unless spread; the retail digits on their baselines and the
+// quiet-zone marks centred in the quiet zones beside the outer digits.
+TEST(PictureLayout, TextsAreArrangedForTheirSymbology) {
+    SymbolShape spread;
+    spread.width = 40;
+    spread.bars = {{0, 0, 2, 50}, {38, 0, 40, 50}};
+    spread.labels = {{5, 49, false, "A"}, {15, 49, false, "B"}, {25, 49, false, "C"}};
+    Frame frame = ModuleFrame(1);
+    SymbolShape joined = spread;
+    qmoutput::ArrangeTexts(frame, joined);
+    ASSERT_EQ(joined.labels.size(), 1u);
+    EXPECT_EQ(joined.labels[0].text, "ABC");
+    EXPECT_EQ(joined.labels[0].along, 20);
+    EXPECT_EQ(joined.labels[0].across, 49);
+    frame.spreadText = true;
+    SymbolShape kept = spread;
+    qmoutput::ArrangeTexts(frame, kept);
+    ASSERT_EQ(kept.labels.size(), 3u);
+    EXPECT_EQ(kept.labels[1].text, "B");
+    EXPECT_EQ(kept.labels[1].along, 15);
+
+    // EAN-8: 67 modules, quiet zones of 7 either side; digits of an em of
+    // 1000 below the bars (ink 14 below the baseline), the top one above
+    // (ink from 773 above it).
+    SymbolShape ean8;
+    ean8.type = BAR_EAN8;
+    ean8.width = 67;
+    ean8.quietLeft = ean8.quietRight = 7;
+    ean8.bars = {{0, 0, 1, 2000}};
+    ean8.labels = {{7, 3000, false, "9"}, {60, 3000, false, "4"}, {30, 0, true, "X"}};
+    Frame retail = ModuleFrame(1);
+    retail.retail = true;
+    retail.quietMarks = true;
+    retail.textHeight = 1000;
+    qmoutput::ArrangeTexts(retail, ean8);
+    ASSERT_EQ(ean8.labels.size(), 5u);
+    EXPECT_EQ(ean8.labels[0].across, 3000 - 14);
+    EXPECT_EQ(ean8.labels[2].across, 773);
+    EXPECT_EQ(ean8.labels[3].text, "<");
+    EXPECT_EQ(ean8.labels[3].along, -4);  // the middle of modules -7 to 0
+    EXPECT_EQ(ean8.labels[4].text, ">");
+    EXPECT_EQ(ean8.labels[4].along, 67 + 3);
+    EXPECT_EQ(ean8.labels[4].across, 3000 - 14);
+    for (const SymbolShape::Label &label : ean8.labels) EXPECT_TRUE(label.onBaseline);
+    // No mark in a quiet zone of no width.
+    retail.quietLeft = 0;
+    SymbolShape noLeft = ean8;
+    noLeft.labels.resize(3);
+    for (SymbolShape::Label &label : noLeft.labels) label.onBaseline = false;
+    qmoutput::ArrangeTexts(retail, noLeft);
+    ASSERT_EQ(noLeft.labels.size(), 4u);
+    EXPECT_EQ(noLeft.labels[3].text, ">");
 }
 
 // A picture of 20 by 6 with one bar at columns 3 to 11 (across a byte

@@ -56,6 +56,7 @@ BarPictureOptions Options(DWORD format) {
     BarPictureDefaults(&o);
     o.dwFormat = format;
     o.lpszFace = kFace;
+    o.nHeight = 2000;  // 20 mm across, text included
     return o;
 }
 
@@ -626,23 +627,27 @@ std::string WithoutSpaces(std::string text) {
 
 // The face embedded whole (a TrueType face's font file, an OpenType one's
 // as OpenType), named without spaces, and the text read back as text.
-// "Courier New" is the face a picture without one names.
+// "Courier New" is the face a picture without one names, "OCR B" that of
+// EAN, UPC and ISBN digits.
 TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
     REQUIRE_READERS();
     struct Case {
         const char *face, *shown, *type, *name;
+        DWORD symbology = BAR_EAN13;
     } cases[] = {
         {kFace, "Liberation Sans", "TrueType", "/Liberation#20Sans"},
         {"Liberation Serif", "Liberation Serif", "TrueType", "/Liberation#20Serif"},
-        {"", "Courier New", "TrueType", "/Courier#20New"},
-        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B"},
+        {"", "Courier New", "TrueType", "/Courier#20New", BAR_CODE39},
+        {"", "OCR B", "Type 1C (OT)", "/OCR#20B"},
+        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B", BAR_CODE39},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
         TempDir dir;
         BarPictureOptions o = Options(BAR_PICTURE_PDF);
         o.lpszFace = c.face;
-        const BarParams p = qmtest::ParamsFor("5901234123457", BAR_EAN13);
+        const BarParams p = c.symbology == BAR_EAN13 ? qmtest::ParamsFor("5901234123457", BAR_EAN13)
+                                                     : qmtest::ParamsFor("CODE-39", c.symbology);
         const std::string pdf = Picture(o, p, dir);
         EXPECT_NE(pdf.find(std::string("/BaseFont ") + c.name + " "), std::string::npos);
         ExpectWellFormedPdf(pdf, dir);
@@ -655,13 +660,15 @@ TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
         EXPECT_NE(row.find(c.type), std::string::npos) << row;
         EXPECT_NE(row.find("WinAnsi          yes no "), std::string::npos) << row;
         EXPECT_EQ(std::count(fonts.output.begin(), fonts.output.end(), '\n'), 3) << fonts.output;
-        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), "5901234123457");
+        const bool ean = c.symbology == BAR_EAN13;
+        const std::string text = ean ? "5901234123457" : "CODE-39";
+        EXPECT_EQ(WithoutSpaces(TextOf(pdf, dir)), text);
         // Drawn by Ghostscript in that face and decoded.
         const PngFile drawn = Drawn(pdf, o, p, dir);
         ASSERT_TRUE(drawn.valid) << drawn.error;
-        const auto zb = qmtest::DecodeZbar(drawn.Grey(), "EAN-13");
+        const auto zb = qmtest::DecodeZbar(drawn.Grey(), ean ? "EAN-13" : "CODE-39");
         ASSERT_EQ(zb.size(), 1u);
-        EXPECT_EQ(zb[0].text, "5901234123457");
+        EXPECT_EQ(zb[0].text, text);
     }
 }
 
@@ -1086,6 +1093,233 @@ TEST(PictureFiles, AFailureLeavesAnExistingFileAsItWasAndCreatesNone) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"kept.png"}));
     EXPECT_EQ(BarToPicture(kept.c_str(), &o, &p), BAR_OK);
     EXPECT_EQ(ReadBytes(kept).size() > 3, true);
+}
+
+// The retail symbols' defaults read from the PNG: the bars' columns and
+// their lengths, and the digits' ink below them.
+struct RetailInk {
+    int dataBottom = -1;        // the data bars end above this row
+    int guardBottom = -1;       // and the guard bars above this one
+    int top = -1, bottom = -1;  // the digits' ink, rows inclusive
+};
+
+// The ink of the columns left..right whose bars stop above dataBottom (the
+// guard bars reach down beside the digits and are left out).
+RetailInk MeasureRetail(const qmtest::Image &image, int left, int right) {
+    RetailInk m;
+    std::vector<int> ends(static_cast<size_t>(image.width), -1);
+    for (int x = left; x < right; ++x) {
+        if (!Dark(image, x, 0)) continue;
+        int y = 0;
+        while (y < image.height && Dark(image, x, y)) ++y;
+        ends[static_cast<size_t>(x)] = y;
+        m.dataBottom = m.dataBottom < 0 ? y : std::min(m.dataBottom, y);
+        m.guardBottom = std::max(m.guardBottom, y);
+    }
+    for (int y = std::max(m.dataBottom, 0); y < image.height; ++y)
+        for (int x = left; x < right; ++x) {
+            const int end = ends[static_cast<size_t>(x)];
+            if (Dark(image, x, y) && (end < 0 || y >= end)) {
+                if (m.top < 0) m.top = y;
+                m.bottom = y;
+            }
+        }
+    return m;
+}
+
+// EAN-13 and EAN-8 as the defaults draw them: bars GS1's 22.85 mm
+// (18.23 mm) at 0.33 mm and in proportion at 0.5 mm, digits 2.75 mm high
+// at 0.33 mm clear of the data bars by half a module, in OCR B, and still
+// read by both decoders.
+TEST(PictureText, RetailDigitsAndBarsAtGs1Sizes) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *zbar, *zxing;
+        int moduleWidth, resolution;
+        double barsMm;  // GS1's at 0.33 mm, scaled by the module
+    } cases[] = {
+        {"5901234123457", BAR_EAN13, "EAN-13", "EAN-13", 330, 300, 22.85},
+        {"5901234123457", BAR_EAN13, "EAN-13", "EAN-13", 500, 600, 22.85},
+        {"96385074", BAR_EAN8, "EAN-8", "EAN-8", 330, 300, 18.23},
+        {"036000291452", BAR_UPCA, "UPC-A", "UPC-A", 330, 300, 22.85},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.moduleWidth));
+        BarPictureOptions o;
+        BarPictureDefaults(&o);
+        o.nModuleWidth = c.moduleWidth;
+        o.nResolution = c.resolution;
+        const BarParams p = qmtest::ParamsFor(c.text, c.type);
+        const PngFile png = AsPng(o, p);
+        ASSERT_TRUE(png.valid) << png.error;
+        const qmtest::Image image = png.Grey();
+        const double scale = c.moduleWidth / 330.0;
+        const double pxPerMm = c.resolution / 25.4;
+        const int module = static_cast<int>(std::lround(c.moduleWidth / 1000.0 * pxPerMm));
+        const RetailInk ink = MeasureRetail(image, 0, image.width);
+        EXPECT_NEAR(ink.dataBottom, c.barsMm * scale * pxPerMm, 1.0);
+        EXPECT_NEAR(ink.bottom - ink.top + 1, 2.75 * scale * pxPerMm, 2.0);
+        // Clear of the data bars; the guard bars reach down beside them.
+        EXPECT_GE(ink.top - ink.dataBottom, module / 2);
+        EXPECT_GT(ink.guardBottom, ink.top);
+        EXPECT_LT(ink.bottom, image.height);
+        const auto zb = qmtest::DecodeZbar(image, c.zbar);
+        ASSERT_EQ(zb.size(), 1u);
+        EXPECT_EQ(zb[0].text, c.text);
+        // ZXing's reader stops on an assertion of its own (results of
+        // several lines merged) in the 600 dpi picture: read at 300 only.
+        if (c.resolution == 300) {
+            const auto zx = qmtest::DecodeZXing(image, c.zxing);
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, c.text);
+        }
+        // The face no name gives is the one "OCR B" names.
+        BarPictureOptions named = o;
+        named.lpszFace = "OCR B";
+        const PngFile inOcrB = AsPng(named, p);
+        EXPECT_TRUE(inOcrB.rgba == png.rgba) << "not drawn in OCR B";
+    }
+}
+
+// The OCR B the platform's face lookup finds is the regular one, not its
+// outline or inverted styles: the zero of the EAN-13's third digit is one
+// plain ring, two runs of ink across its middle rows (FreeType's zero of
+// OCRBF.otf, the outline, has four there, OCRBX.otf's inverted one three,
+// and Liberation Mono's dotted zero three).
+TEST(PictureText, TheZeroIsAPlainRing) {
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    o.nModuleWidth = 500;
+    o.nResolution = 600;  // 12 pixels a module
+    const PngFile png = AsPng(o, qmtest::ParamsFor("5901234123457", BAR_EAN13));
+    ASSERT_TRUE(png.valid) << png.error;
+    const qmtest::Image image = png.Grey();
+    const RetailInk ink = MeasureRetail(image, 0, image.width);
+    ASSERT_GT(ink.bottom - ink.top, 40);
+    // The third digit under modules 21 to 28 (EAN-13's left half: the
+    // first digit outside, then seven modules a digit after the guard).
+    const int left = 21 * 12, right = 28 * 12;
+    for (const double at : {0.35, 0.5, 0.65}) {
+        const int y = ink.top + static_cast<int>(at * (ink.bottom - ink.top));
+        int runs = 0;
+        for (int x = left; x < right; ++x)
+            if (Dark(image, x, y) && !Dark(image, x - 1, y)) ++runs;
+        EXPECT_EQ(runs, 2) << "row " << y;
+    }
+}
+
+// With BAR_PICTURE_QUIET_MARKS: ink in the quiet zone after EAN-13 (after
+// its add-on when it has one) and on both sides of EAN-8, level with the
+// digits; none without the flag; the marks as text in SVG, EPS and PDF.
+TEST(PictureText, QuietMarksStandInTheQuietZones) {
+    REQUIRE_READERS();
+    struct Case {
+        const char *text;
+        DWORD type;
+        bool before;
+        int quietLeft, quietRight;  // modules, GS1's
+    } cases[] = {
+        {"5901234123457", BAR_EAN13, false, 11, 7},
+        {"96385074", BAR_EAN8, true, 7, 7},
+        {"5901234123457 12", BAR_EAN13 | BAR_EAN2, false, 11, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        BarPictureOptions o;
+        BarPictureDefaults(&o);  // 4 pixels a module
+        const BarParams p = qmtest::ParamsFor(c.text, c.type);
+        const auto inkIn = [](const qmtest::Image &image, int x0, int x1, int y0, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (Dark(image, x, y)) return true;
+            return false;
+        };
+        const PngFile plain = AsPng(o, p);
+        ASSERT_TRUE(plain.valid) << plain.error;
+        o.dwFlags = BAR_PICTURE_QUIET_MARKS;
+        const PngFile marked = AsPng(o, p);
+        ASSERT_TRUE(marked.valid) << marked.error;
+        ASSERT_EQ(marked.width, plain.width);
+        const qmtest::Image a = plain.Grey(), b = marked.Grey();
+        const int w = b.width, h = b.height;
+        EXPECT_FALSE(inkIn(a, w - 4 * c.quietRight, w, 0, h - 1));
+        EXPECT_TRUE(inkIn(b, w - 4 * c.quietRight, w, 0, h - 1));
+        // Beside the digits of the main symbol or of its add-on.
+        EXPECT_FALSE(inkIn(b, w - 4 * c.quietRight, w, 0, h / 3) &&
+                     inkIn(b, w - 4 * c.quietRight, w, h - h / 8, h - 1));
+        if (c.before) {
+            EXPECT_FALSE(inkIn(a, 0, 4 * c.quietLeft, 0, h - 1));
+            EXPECT_TRUE(inkIn(b, 0, 4 * c.quietLeft, 0, h - 1));
+        }
+        const auto zb = qmtest::DecodeZbar(b, c.type == BAR_EAN8 ? "EAN-8" : "EAN-13");
+        ASSERT_FALSE(zb.empty());
+        TempDir dir;
+        o.dwFormat = BAR_PICTURE_SVG;
+        const std::string svg = Picture(o, p, dir);
+        EXPECT_NE(svg.find("<title>&gt;</title>"), std::string::npos) << svg;
+        EXPECT_EQ(svg.find("<title>&lt;</title>") != std::string::npos, c.before);
+        o.dwFormat = BAR_PICTURE_EPS;
+        const std::string eps = Picture(o, p, dir);
+        EXPECT_NE(eps.find("% (>)\n"), std::string::npos);
+        EXPECT_EQ(eps.find("% (<)\n") != std::string::npos, c.before);
+        o.dwFormat = BAR_PICTURE_PDF;
+        const std::string text = WithoutSpaces(TextOf(Picture(o, p, dir), dir));
+        EXPECT_NE(text.find('>'), std::string::npos) << text;
+        EXPECT_EQ(text.find('<') != std::string::npos, c.before) << text;
+    }
+}
+
+// Code 128's texts by default one line, centred on the bars within a
+// module; with BAR_PICTURE_SPREAD_TEXT each where the row puts it.
+TEST(PictureText, OtherTextsAreOneCentredLineUnlessSpread) {
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.nHeight = 1000;
+    o.nTextHeight = 300;
+    BarParams p = qmtest::ParamsFor("CODE", BAR_CODE128);
+    p.nTextPos = BAR_TEXT_BELOW;
+    const PngFile png = AsPng(o, p);
+    ASSERT_TRUE(png.valid) << png.error;
+    const qmtest::Image image = png.Grey();
+    int barsLeft = -1, barsRight = -1;
+    for (int x = 0; x < image.width; ++x)
+        if (Dark(image, x, 0)) {
+            if (barsLeft < 0) barsLeft = x;
+            barsRight = x;
+        }
+    const TextInk ink = FindTextInk(image, barsLeft);
+    ASSERT_GT(ink.top, ink.barsBottom);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, (barsLeft + barsRight) / 2.0, 4.0);
+    EXPECT_LT(ink.right - ink.left, (barsRight - barsLeft) / 2);  // not spread over the bars
+    EXPECT_EQ(qmtest::DecodeZbar(image, "CODE-128").size(), 1u);
+
+    // The SVG names each text it outlines: one line, "CODE".
+    TempDir dir;
+    o.dwFormat = BAR_PICTURE_SVG;
+    const auto titles = [](const std::string &svg) {
+        std::vector<std::string> found;
+        for (size_t at = svg.find("<title>"); at != std::string::npos;
+             at = svg.find("<title>", at + 1))
+            found.push_back(svg.substr(at + 7, svg.find("</title>", at) - at - 7));
+        return found;
+    };
+    EXPECT_EQ(titles(Picture(o, p, dir)), std::vector<std::string>{"CODE"});
+    // Spread: the row's own texts, each under its symbol character, so
+    // that the ink runs over most of the bars.
+    o.dwFlags = BAR_PICTURE_SPREAD_TEXT;
+    EXPECT_EQ(titles(Picture(o, p, dir)), (std::vector<std::string>{"C", "O", "D", "E"}));
+    o.dwFormat = BAR_PICTURE_PNG;
+    const PngFile spread = AsPng(o, p);
+    ASSERT_TRUE(spread.valid) << spread.error;
+    const TextInk spreadInk = FindTextInk(spread.Grey(), barsLeft);
+    EXPECT_GT(spreadInk.right - spreadInk.left, (barsRight - barsLeft) / 2);
+    BarSymbol *symbol = BarToSymbol(&p, 118, 35);
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_EQ(symbol->nTextCount, 4u);
+    // The first character's ink about its module (4 pixels each, 10 of
+    // quiet zone before the symbol).
+    EXPECT_NEAR(spreadInk.left, (10 + symbol->lpTexts[0].nAlong) * 4, 20);
+    BarSymbolFree(symbol);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ const BAR_SIZE = 16; // BarSymbolBar
 const TEXT_SIZE = 28; // BarSymbolText: along, across, align, side, part, length, text
 const BAR_PICTURE_SVG = 2;
 const BAR_PICTURE_EXACT = 4;
+const BAR_PICTURE_QUIET_MARKS = 8;
+const BAR_PICTURE_SPREAD_TEXT = 16;
 const BAR_QUIET_STANDARD = -1;
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
@@ -44,7 +46,7 @@ const UNITS_PER_MM = 1000;
 const DEFAULTS = {
     symbology: undefined, format: 'svg', xdim: 0.33, height: 20, quietZone: undefined,
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
-    font: '', textHeight: undefined, barReduction: 0,
+    font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
 };
 
 /** A text the library refuses, or a symbol it cannot draw as asked. */
@@ -230,7 +232,7 @@ export function bind(wasm) {
             check: options.check ? 1 : 0,
             font: options.font ?? DEFAULTS.font,
             textHeight: options.textHeight,
-            barReduction: options.barReduction ?? DEFAULTS.barReduction,
+    font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
             foreground: 0,
             backgroundColour: 0,
         };
@@ -238,6 +240,8 @@ export function bind(wasm) {
         if (o.rotate !== 0 && o.rotate !== 90 && o.rotate !== 180 && o.rotate !== 270) throw new RangeError('rotate must be 0, 90, 180 or 270');
         if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
         if (typeof o.font !== 'string') throw new TypeError('font must be a face name');
+        if (typeof o.quietMarks !== 'boolean') throw new TypeError('quietMarks must be true or false');
+        if (typeof o.spreadText !== 'boolean') throw new TypeError('spreadText must be true or false');
         numberIn('xdim', o.xdim, 0.01, 10);
         numberIn('height', o.height, 0.01, 300);
         if (o.quietZone !== undefined) numberIn('quietZone', o.quietZone, 0, 10000);
@@ -277,7 +281,6 @@ export function bind(wasm) {
             lib.pictureDefaults(options);
             const q = options >> 2, heap = i32();
             heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
-            heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT;
             heap[q + OPTIONS.resolution / 4] = RESOLUTION;
             heap[q + OPTIONS.barReduction / 4] = Math.round(o.barReduction * 1000);
             heap[q + OPTIONS.moduleWidth / 4] = Math.round(o.xdim * 1000);
@@ -289,6 +292,7 @@ export function bind(wasm) {
             heap[q + OPTIONS.foreground / 4] = o.foreground;
             heap[q + OPTIONS.background / 4] = o.backgroundColour;
             heap[q + OPTIONS.face / 4] = face;
+            heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT | (o.quietMarks ? BAR_PICTURE_QUIET_MARKS : 0) | (o.spreadText ? BAR_PICTURE_SPREAD_TEXT : 0);
             const result = lib.toPictureMemory(out, out + 4, options, params);
             if (result === 1) throw refusal(textPtr, type, o);
             if (result !== 0) throw new EncodeError(result === 4 ? 'the picture is out of the library\'s limits, or barReduction leaves a bar no width' : `the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');

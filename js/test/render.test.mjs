@@ -197,6 +197,19 @@ test('text, colours, face and the check characters show in the SVG and the data'
     assert.equal(texts(render('<a&b>', { symbology: 'code128' })), '<a&b>');
 });
 
+test('quiet-zone marks, the centred line and the spread text in the SVG', () => {
+    const texts = (svg) => [...parse(svg).getElementsByTagName('text')].map((e) => e.textContent);
+    assert.deepEqual(texts(render('4006381333931', { quietMarks: true })).slice(-1), ['>']);
+    assert.ok(!texts(render('4006381333931')).includes('>'));
+    const ean8 = texts(render('96385074', { quietMarks: true }));
+    assert.ok(ean8.includes('<') && ean8.includes('>'), ean8.join(' '));
+    assert.equal(parse(render('4006381333931')).getElementsByTagName('g')[0].getAttribute('font-family'), "'OCR B', monospace");
+    assert.deepEqual(texts(render('CODE', { symbology: 'code128' })), ['CODE']);
+    assert.deepEqual(texts(render('CODE', { symbology: 'code128', spreadText: true })), ['C', 'O', 'D', 'E']);
+    assert.throws(() => render('CODE', { quietMarks: 1 }), (e) => e instanceof TypeError && /quietMarks/.test(e.message));
+    assert.throws(() => render('CODE', { spreadText: 'yes' }), (e) => e instanceof TypeError && /spreadText/.test(e.message));
+});
+
 test('refusals are EncodeErrors carrying the library\'s reason', () => {
     const rows = [
         ['4006381333932', { symbology: 'ean13' }, /EAN-13: the check digit '2' is wrong, the right one is '1'/],

@@ -255,6 +255,8 @@ def _picture(
     background: Optional[Colour],
     mono: bool,
     bar_reduction: Optional[Length],
+    quiet_marks: bool,
+    spread_text: bool,
 ) -> "_q.Picture":
     picture = _q.Picture()
     if not isinstance(format, str):
@@ -278,11 +280,9 @@ def _picture(
             picture.module_width = _units.scaled("xdim", xdim, picture.resolution, 1000, 2**31 - 1)
         if key == "png" and (xdim != "0.33mm" or dpi is not None):
             _warn_of_module(picture.module_width, picture.resolution)
+        # Without a height the library's standard one for the symbology.
         if height is not None:
             picture.height = _units.scaled("height", height, picture.resolution, 100, 2**31 - 1)
-        elif block.mask in (_POSTNET, _RM4SCC):
-            # The postal codes are a few millimetres high by their standards.
-            picture.height = 500
     if quiet_zone is not None:
         if isinstance(quiet_zone, tuple) and len(quiet_zone) == 2:
             left, right = quiet_zone
@@ -317,6 +317,14 @@ def _picture(
     if not isinstance(mono, bool):
         raise TypeError(f"mono must be True or False, not {type(mono).__name__}")
     picture.monochrome = mono
+    for name, value, flag in (
+        ("quiet_marks", quiet_marks, _q.QUIET_MARKS),
+        ("spread_text", spread_text, _q.SPREAD_TEXT),
+    ):
+        if not isinstance(value, bool):
+            raise TypeError(f"{name} must be True or False, not {type(value).__name__}")
+        if value:
+            picture.flags |= flag
     return picture
 
 
@@ -360,6 +368,8 @@ def render(
     background: Optional[Colour] = "white",
     mono: bool = False,
     bar_reduction: Optional[Length] = None,
+    quiet_marks: bool = False,
+    spread_text: bool = False,
     check: bool = False,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
@@ -380,7 +390,10 @@ def render(
                 EPS and PDF have it exactly unless dpi is given
     dpi         pixels per inch, 1 to 100000 (default 300); given, it puts
                 SVG, EPS and PDF on its grid of whole units too
-    height      across the symbol, text included (default 20mm, postal 5mm)
+    height      across the symbol, text included; default the symbology's
+                standard at the module (EAN-13 bars 22.85mm at 0.33mm, EAN-8
+                18.23mm, ITF-14 32mm at 1.016mm, postal 5mm in all, others
+                15% of the length, at least 6.35mm) and the text's room
     size        the whole picture instead of xdim and height: "50x20mm",
                 "600x200px" or (width, height); the module is the largest
                 whole number of pixels that fits
@@ -391,9 +404,11 @@ def render(
     text        the human-readable text: "none", "below", "above"; None is
                 the symbology's own place
     addon_text  the same for an EAN/UPC add-on (default above)
-    font        the text's face, for example "Liberation Sans"; default a
-                monospaced one
-    font_height the text's height (default a tenth of the height)
+    font        the text's face, for example "Liberation Sans"; default
+                "OCR B" for EAN, UPC and ISBN, a monospaced one for the others
+    font_height the text's height; default GS1's for EAN, UPC and ISBN
+                digits (2.75mm at 0.33mm), for the others as high (at most
+                a quarter of the bars), or a tenth of a given height
     color       bars and text: "#RRGGBB", "#RGB", "#RRGGBBAA", a name
                 (black, white, red, green, blue, grey), (r, g, b[, a]) or
                 "cmyk(C,M,Y,K)", inks in per cent (0 to 100, decimals
@@ -404,6 +419,10 @@ def render(
     bar_reduction  every bar narrower by this length, half at each edge,
                 for ink spread (a PNG's in whole pixels, an odd one off the
                 bar's trailing edge); it must leave every bar some width
+    quiet_marks EAN-13, UPC-A, ISBN: ">" in the quiet zone after the symbol;
+                EAN-8: "<" before and ">" after it
+    spread_text the text of Code 39, Code 128 and the others spread under
+                the symbol's characters, not one centred line
     check       append the check characters
     narrow, wide  element widths in modules (default 1 and 3)
     gs1, print_options  reserved for a later version; must be None
@@ -419,7 +438,7 @@ def render(
     picture = _picture(
         block, format, xdim=xdim, dpi=dpi, height=height, size=size, quiet_zone=quiet_zone,
         font=font, font_height=font_height, color=color, background=background, mono=mono,
-        bar_reduction=bar_reduction,
+        bar_reduction=bar_reduction, quiet_marks=quiet_marks, spread_text=spread_text,
     )
     code, result = _q.picture_memory(block, picture)
     if code != _q.OK:
@@ -477,6 +496,7 @@ _BLOCK_DEFAULTS = dict(
 _PICTURE_DEFAULTS = dict(
     xdim="0.33mm", dpi=None, height=None, size=None, quiet_zone=None, font=None,
     font_height=None, color="black", background="white", mono=False, bar_reduction=None,
+    quiet_marks=False, spread_text=False,
 )
 _RENDER_OPTIONS = frozenset(_BLOCK_DEFAULTS) | frozenset(_PICTURE_DEFAULTS)
 

@@ -14,6 +14,8 @@ EPS: int
 PDF: int
 PICTURE_CMYK: int
 PICTURE_EXACT: int
+QUIET_MARKS: int
+SPREAD_TEXT: int
 
 class Block:
     """The BarParams fields a call sets."""

@@ -48,7 +48,7 @@ struct Picture {
     uint32_t format = BAR_PICTURE_PNG;
     int resolution = 300;
     int moduleWidth = 330;
-    int height = 2000;
+    int height = 0;  // the symbology's standard height
     int cx = 0;
     int cy = 0;
     int quietLeft = BAR_QUIET_STANDARD;
@@ -58,7 +58,7 @@ struct Picture {
     uint32_t background = BAR_OPAQUE(0xFFFFFFu);
     bool monochrome = false;
     std::optional<std::string> face;
-    uint32_t flags = 0;
+    uint32_t flags = 0;  // BAR_PICTURE_ flags
     int barReduction = 0;
     uint32_t foregroundCmyk = BAR_CMYK(0, 0, 0, 255);
     uint32_t backgroundCmyk = BAR_CMYK(0, 0, 0, 0);
@@ -283,4 +283,6 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("PDF") = BAR_PICTURE_PDF;
     m.attr("PICTURE_CMYK") = BAR_PICTURE_CMYK;
     m.attr("PICTURE_EXACT") = BAR_PICTURE_EXACT;
+    m.attr("QUIET_MARKS") = BAR_PICTURE_QUIET_MARKS;
+    m.attr("SPREAD_TEXT") = BAR_PICTURE_SPREAD_TEXT;
 }

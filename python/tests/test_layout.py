@@ -19,16 +19,30 @@ def dark_pixels(png: bytes) -> Image.Image:
     return Image.open(io.BytesIO(png)).convert("L").point(lambda v: 255 if v < 128 else 0)
 
 
-@pytest.mark.parametrize("info", quillmark.symbologies(), ids=lambda s: s.alias)
+# EAN-13, EAN-8, EAN-5, EAN-2, UPC-A, UPC-E and ISBN (include/quillmark.h).
+ISBN = 0x1000000
+RETAIL = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20000 | ISBN
+
+
+@pytest.mark.parametrize(
+    "info", [s for s in quillmark.symbologies() if not s.type & ISBN], ids=lambda s: s.alias
+)
 @pytest.mark.parametrize("module", [1, 3])
 def test_encode_agrees_with_render(info, module) -> None:
     # One pixel a unit across (100 pixels, whose texts are a tenth, as the
     # record's) and `module` pixels a module along: outside the rows of the
     # texts the picture's dark pixels are exactly the record's bars, moved
-    # by the quiet zone that the row's own blank leaves to add.
-    symbol = quillmark.encode(info.example, info.alias, height=100, text_height=10)
+    # by the quiet zone that the row's own blank leaves to add. The
+    # picture gives EAN, UPC and ISBN digits GS1's band, not the record's
+    # tenth: those are compared without their text. ISBN keeps its line
+    # above the bars, in a band of the picture's own: it is left out.
+    retail = (info.type & ~RETAIL) == 0
+    texts = {"text": "none", "addon_text": "none"} if retail else {}
+    picture = dark_pixels(
+        quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px", **texts)
+    )
+    symbol = quillmark.encode(info.example, info.alias, height=100, text_height=10, **texts)
     assert symbol.symbology == info.alias and symbol.type == info.type
-    picture = dark_pixels(quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px"))
     before = max(0, symbol.quiet_left - symbol.leading_blank)
     after = max(0, symbol.quiet_right - symbol.trailing_blank)
     assert picture.size == ((before + symbol.width + after) * module, 100)
@@ -137,7 +151,6 @@ def size_of(png: bytes) -> tuple:
     "text,options,expected",
     [
         # 0.33 mm at 300 dpi is 3.9 pixels, so 4; 20 mm is 236.2.
-        ("4006381333931", {}, (452, 236)),
         ("4006381333931", {"xdim": 0.33, "height": 20}, (452, 236)),
         ("4006381333931", {"xdim": "0.33mm", "height": "2cm"}, (452, 236)),
         # 0.013 in is 0.3302 mm; 10 pt is 3.53 mm, 41.7 pixels.
@@ -148,7 +161,7 @@ def size_of(png: bytes) -> tuple:
         ("ABC", {"xdim": "2px", "height": "100px", "dpi": 600}, (176, 100)),
         ("ABC", {"xdim": "0.02in", "height": "72pt", "dpi": 100}, (176, 100)),
         # 0.5 mm at 600 dpi is 11.8 pixels, so 12; 20 mm 472.4.
-        ("ABC", {"xdim": "0.5mm", "dpi": 600}, (1056, 472)),
+        ("ABC", {"xdim": "0.5mm", "dpi": 600, "height": 20}, (1056, 472)),
         ("ABC", {"xdim": "1px", "height": "100px", "rotate": 90}, (100, 88)),
         ("ABC", {"xdim": "1px", "height": "100px", "quiet_zone": 0}, (68, 100)),
         ("ABC", {"xdim": "1px", "height": "100px", "quiet_zone": (2, 5)}, (75, 100)),
@@ -169,6 +182,45 @@ def test_picture_size_from_lengths(text, options, expected) -> None:
         assert height == 59
     else:
         assert (width, height) == expected
+
+
+@pytest.mark.parametrize(
+    "text,bars_mm",
+    [
+        # GS1: EAN-13's bars 22.85 mm high at 0.33 mm, EAN-8's 18.23 mm.
+        ("4006381333931", 22.85),
+        ("96385074", 18.23),
+    ],
+)
+def test_the_default_height_is_the_standards(text, bars_mm) -> None:
+    picture = dark_pixels(quillmark.render(text))
+    lengths = [
+        next(y for y in range(picture.height) if not picture.getpixel((x, y)))
+        for x in range(picture.width)
+        if picture.getpixel((x, 0))
+    ]
+    assert abs(min(lengths) - bars_mm * 300 / 25.4) <= 1
+    # The digits below, GS1's 2.75 mm of them.
+    assert picture.height - min(lengths) > 2.75 * 300 / 25.4
+
+
+def test_quiet_marks_and_spread_text(tmp_path) -> None:
+    def svg(text: str, symbology=None, **options) -> str:
+        return quillmark.render(text, symbology, "svg", **options).decode()
+
+    assert ">&gt;</text>" in svg("4006381333931", quiet_marks=True)
+    assert ">&gt;</text>" not in svg("4006381333931")
+    marked = svg("96385074", quiet_marks=True)
+    assert ">&lt;</text>" in marked and ">&gt;</text>" in marked
+    # Code 128's text one centred line, or one text a character.
+    assert svg("CODE", "code128").count("<text ") == 1
+    assert svg("CODE", "code128", spread_text=True).count("<text ") == 4
+    quillmark.save(tmp_path / "marked.svg", "4006381333931", quiet_marks=True, spread_text=True)
+    assert ">&gt;</text>" in (tmp_path / "marked.svg").read_text()
+    with pytest.raises(TypeError, match="quiet_marks must be True or False"):
+        quillmark.render("4006381333931", quiet_marks=1)
+    with pytest.raises(TypeError, match="spread_text must be True or False"):
+        quillmark.render("CODE", spread_text="yes")
 
 
 def test_quiet_zones_on_their_sides() -> None:
@@ -203,18 +255,18 @@ def test_rotation_turns_counter_clockwise(rotate) -> None:
 
 def test_svg_and_eps_state_the_physical_size() -> None:
     # On the grid of dpi=300, 452 x 236 dots: 38.27 mm and 108.48 points wide.
-    svg = quillmark.render("4006381333931", format="svg", dpi=300)
+    svg = quillmark.render("4006381333931", format="svg", dpi=300, height=20)
     assert b'width="38.2693mm" height="19.9813mm"' in svg
-    eps = quillmark.render("4006381333931", format="eps", dpi=300)
+    eps = quillmark.render("4006381333931", format="eps", dpi=300, height=20)
     assert b"%%HiResBoundingBox: 0 0 108.4800 56.6400" in eps
     # Without dpi the sizes asked: 113 modules of 0.33 mm, 37.29 mm (105.7039
     # points) by 20 mm, every bar a whole number of 0.33 mm.
-    svg = quillmark.render("4006381333931", format="svg")
+    svg = quillmark.render("4006381333931", format="svg", height=20)
     assert b'width="37.2900mm" height="20.0000mm" viewBox="0 0 37290 20000"' in svg
     assert {w % 330 for w in svg_bar_widths(svg)} == {0}
-    eps = quillmark.render("4006381333931", format="eps")
+    eps = quillmark.render("4006381333931", format="eps", height=20)
     assert b"%%HiResBoundingBox: 0 0 105.7039 56.6929" in eps
-    pdf = quillmark.render("4006381333931", format="pdf", text="none")
+    pdf = quillmark.render("4006381333931", format="pdf", text="none", height=20)
     assert b"/MediaBox [0 0 105.7039 56.6929]" in pdf
     # A PNG has its pixels whatever the rule.
     assert quillmark.render("4006381333931") == quillmark.render("4006381333931", dpi=300)

@@ -125,7 +125,7 @@ int WriteEps(const Picture &picture, std::string &out) {
                std::to_string(-picture.orientation / 10) + " rotate 1 -1 scale ";
         AppendString(text.text, out);
         out += " dup stringwidth pop -2 div ";
-        AppendNumber(text.anchorTop ? -0.8 * em : 0.2 * em, out);
+        AppendNumber(-BaselineBelow(text, em), out);
         out += " moveto show grestore\n";
     }
     out += "grestore\nshowpage\n%%EOF\n";

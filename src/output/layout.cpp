@@ -116,6 +116,8 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     const auto units = [&](int64_t value, int64_t perInch) {
         return pixels ? value : Scaled(value, resolution, perInch);
     };
+    frame.quietMarks = (options.dwFlags & BAR_PICTURE_QUIET_MARKS) != 0;
+    frame.spreadText = (options.dwFlags & BAR_PICTURE_SPREAD_TEXT) != 0;
     int64_t across = 0;
     if (options.cxSize != 0 || options.cySize != 0) {
         const int64_t w = units(options.cxSize, kHundredthsPerInch);
@@ -125,32 +127,217 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
         if (along < 1 || along > largest) return BAR_ERR_OPTIONS;
         frame.along = static_cast<int>(along);
     } else {
-        if (options.nModuleWidth < 1 || options.nHeight < 1) return BAR_ERR_OPTIONS;
+        if (options.nModuleWidth < 1 || options.nHeight < 0) return BAR_ERR_OPTIONS;
         const int64_t module = units(options.nModuleWidth, kThousandthsPerInch);
         if (module > largest) return BAR_ERR_OPTIONS;
         frame.module = static_cast<int>(std::max<int64_t>(module, 1));
+        frame.exactModule = pixels ? options.nModuleWidth
+                                   : static_cast<double>(options.nModuleWidth) *
+                                         static_cast<double>(resolution) / kThousandthsPerInch;
+        // 0: the symbology's own height, once the symbol is known.
+        frame.standardAcross = options.nHeight == 0;
         across = units(options.nHeight, kHundredthsPerInch);
     }
-    if (across < 1 || across > largest) return BAR_ERR_OPTIONS;
+    if (!frame.standardAcross && (across < 1 || across > largest)) return BAR_ERR_OPTIONS;
     frame.across = static_cast<int>(across);
     // By default a tenth of the symbol's height across, whichever way it runs.
-    const int64_t text = options.nTextHeight > 0 ? units(options.nTextHeight, kHundredthsPerInch)
-                                                 : (across + 5) / 10;
+    frame.textGiven = options.nTextHeight > 0;
+    const int64_t text =
+        frame.textGiven ? units(options.nTextHeight, kHundredthsPerInch) : (across + 5) / 10;
     if (text > largest) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(text, 1));
+    frame.textBand = frame.textHeight;
     if (options.nBearer < 0 || options.nBearer > kLargestBearer ||
         options.dwBearer > BAR_BEARER_FRAME)
         return BAR_ERR_OPTIONS;
     frame.bearer = static_cast<int>(units(options.nBearer, kHundredthsPerInch));
     if (options.nBearer > 0) frame.bearer = std::max(frame.bearer, 1);
     frame.bearerFrame = options.dwBearer == BAR_BEARER_FRAME;
-    if (frame.SymbolAcross() < 1) return BAR_ERR_OPTIONS;
+    if (!frame.standardAcross && frame.SymbolAcross() < 1) return BAR_ERR_OPTIONS;
     // Wider than the picture is no bar's width; LayOut refuses what leaves a
     // bar none.
     const int64_t reduction = units(options.nBarReduction, kThousandthsPerInch);
     if (reduction > largest) return BAR_ERR_OPTIONS;
     frame.reduction = static_cast<int>(reduction);
     return BAR_OK;
+}
+
+bool RetailType(uint32_t type) {
+    constexpr uint32_t kRetail =
+        BAR_EAN13 | BAR_EAN8 | BAR_EAN5 | BAR_EAN2 | BAR_UPCA | BAR_UPCE | BAR_ISBN;
+    return type != 0 && (type & ~kRetail) == 0;
+}
+
+namespace {
+
+// GS1 General Specifications, the EAN/UPC symbols at the nominal module of
+// 0.33 mm: bars 22.85 mm high (EAN-8 18.23 mm) and human-readable digits
+// 2.75 mm high; both scale with the module.
+constexpr double kNominalModuleMm = 0.33;
+constexpr double kEan13BarsMm = 22.85;
+constexpr double kEan8BarsMm = 18.23;
+constexpr double kDigitsMm = 2.75;
+// ITF-14: bars 32 mm high at its nominal module of 1.016 mm.
+constexpr double kItf14BarsModules = 32.0 / 1.016;
+// Every other symbology: 15% of the symbol's length, at least 6.35 mm (a
+// quarter of an inch), the height that lets a scanner's line cross it at
+// an angle; the postal codes 5 mm, text included, as their standards' few
+// millimetres.
+constexpr double kLengthShare = 0.15;
+constexpr int64_t kLeastBarsHundredths = 635;
+constexpr int64_t kPostalHundredths = 500;
+
+int64_t Rounded(double value) { return static_cast<int64_t>(value + 0.5); }
+
+bool Postal(uint32_t type) { return type == BAR_POSTNET || type == BAR_RM4SCC; }
+
+bool Itf14(const SymbolShape &shape) {
+    if (shape.type != BAR_2OF5_INTERLEAVED) return false;
+    size_t digits = 0;
+    for (const SymbolShape::Label &label : shape.labels)
+        digits += static_cast<size_t>(std::count_if(label.text.begin(), label.text.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; }));
+    return digits == 14;
+}
+
+// The standard bars' length across for the symbol, in device units.
+int64_t StandardBars(const SymbolShape &shape, const Frame &frame) {
+    const double module = frame.exactModule;
+    const auto physical = [&](int64_t hundredths) {
+        return Scaled(hundredths, frame.resolution, kHundredthsPerInch);
+    };
+    if (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_UPCE | BAR_ISBN | BAR_EAN5 | BAR_EAN2) &&
+        !(shape.type & BAR_EAN8))
+        return Rounded(module * kEan13BarsMm / kNominalModuleMm);
+    if (shape.type & BAR_EAN8) return Rounded(module * kEan8BarsMm / kNominalModuleMm);
+    if (Itf14(shape)) return Rounded(module * kItf14BarsModules);
+    const int length = shape.width - shape.leadingBlank - shape.trailingBlank;
+    return std::max(Rounded(module * length * kLengthShare), physical(kLeastBarsHundredths));
+}
+
+}  // namespace
+
+int SizeText(const SymbolShape &probe, Frame &frame) {
+    frame.retail = RetailType(probe.type);
+    int64_t along = 0, before = 0;
+    if (frame.module > 0) {
+        // Too long a picture is refused before its text is found too high.
+        const int quietLeft =
+            frame.quietLeft == BAR_QUIET_STANDARD ? probe.quietLeft : frame.quietLeft;
+        const int quietRight =
+            frame.quietRight == BAR_QUIET_STANDARD ? probe.quietRight : frame.quietRight;
+        before = std::max(0, quietLeft - probe.leadingBlank);
+        const int64_t total = before + probe.width + std::max(0, quietRight - probe.trailingBlank);
+        along = frame.module * total;
+        if (along > frame.Largest()) return BAR_ERR_OPTIONS;
+    }
+    int64_t em = frame.textHeight;
+    if (!frame.textGiven && frame.exactModule > 0 && (frame.retail || frame.standardAcross)) {
+        // The em of GS1's digits at the module; with nHeight 0 the other
+        // symbologies' text as high, but at most a quarter of the bars.
+        const double digits = frame.exactModule * kDigitsMm / kNominalModuleMm;
+        em = Rounded(digits * 1000 / (kDigitInkBelow + kDigitInkAbove));
+        if (!frame.retail) em = std::min(em, (StandardBars(probe, frame) + 2) / 4);
+        // ISBN's line above the bars within the picture's length, centred
+        // where it stands, at OCR B's advance a character.
+        for (const SymbolShape::Label &label : probe.labels) {
+            if (!frame.retail || label.text.size() < 2 || along == 0) continue;
+            const int64_t centre = (before + label.along) * frame.module;
+            const int64_t room =
+                2 * std::clamp<int64_t>(std::min(centre, along - centre), 0, along);
+            em = std::min<int64_t>(
+                em, room * 1000 / (static_cast<int64_t>(label.text.size()) * kDigitAdvance));
+        }
+    }
+    if (em > frame.Largest()) return BAR_ERR_OPTIONS;
+    frame.textHeight = static_cast<int>(std::max<int64_t>(em, 1));
+    frame.textBand = frame.textHeight;
+    if (frame.retail) {
+        // The digits' ink, a unit more for the rounding of its edges to
+        // pixels, and a gap of half a module or more towards the bars.
+        const int64_t ink = Scaled(frame.textHeight, kDigitInkBelow + kDigitInkAbove, 1000) + 1;
+        const int64_t gap =
+            frame.exactModule > 0 ? (frame.module + 1) / 2 : (frame.textHeight + 10) / 21;
+        frame.textBand =
+            static_cast<int>(std::min<int64_t>(ink + std::max<int64_t>(gap, 1), frame.Largest()));
+    }
+    return BAR_OK;
+}
+
+int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame) {
+    if (!frame.standardAcross) return BAR_OK;
+    int64_t across = 0;
+    if (Postal(banded.type)) {
+        across = Scaled(kPostalHundredths, frame.resolution, kHundredthsPerInch);
+    } else {
+        // The shortest bar is a data bar: the guard bars reach further,
+        // and an add-on's bars are as long as the data bars beside it.
+        int shortest = probeAcross;
+        for (const SymbolShape::Bar &bar : banded.bars)
+            shortest = std::min(shortest, bar.bottom - bar.top);
+        across = StandardBars(banded, frame) + (probeAcross - shortest);
+    }
+    across += 2 * static_cast<int64_t>(frame.bearer);
+    if (across < 1 || across > frame.Largest()) return BAR_ERR_OPTIONS;
+    frame.across = static_cast<int>(across);
+    return frame.SymbolAcross() < 1 ? BAR_ERR_OPTIONS : BAR_OK;
+}
+
+namespace {
+
+// The quiet-zone marks of GS1: ">" in the quiet zone after EAN-13, UPC-A
+// and ISBN (after the add-on when there is one), and "<" before and ">"
+// after EAN-8, each centred in its quiet zone at the level of the digit
+// beside it. None in a quiet zone of no width.
+void AddQuietMarks(const Frame &frame, SymbolShape &shape) {
+    const bool ean8 = (shape.type & BAR_EAN8) != 0;
+    if (shape.labels.empty() || !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN)))) return;
+    const int quietLeft = frame.quietLeft == BAR_QUIET_STANDARD ? shape.quietLeft : frame.quietLeft;
+    const int quietRight =
+        frame.quietRight == BAR_QUIET_STANDARD ? shape.quietRight : frame.quietRight;
+    const auto byAlong = [](const SymbolShape::Label &a, const SymbolShape::Label &b) {
+        return a.along < b.along;
+    };
+    const SymbolShape::Label first =
+        *std::min_element(shape.labels.begin(), shape.labels.end(), byAlong);
+    const SymbolShape::Label last =
+        *std::max_element(shape.labels.begin(), shape.labels.end(), byAlong);
+    if (ean8 && quietLeft > 0)
+        shape.labels.push_back(
+            {shape.leadingBlank - (quietLeft + 1) / 2, first.across, first.anchorTop, "<"});
+    if (quietRight > 0)
+        shape.labels.push_back(
+            {shape.width - shape.trailingBlank + quietRight / 2, last.across, last.anchorTop, ">"});
+}
+
+}  // namespace
+
+void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
+    if (frame.retail) {
+        if (frame.quietMarks) AddQuietMarks(frame, shape);
+        // The row's band holds the digits' ink and, towards the bars, the
+        // gap: a text on top has its ink from the band's top edge down, one
+        // below has it up from the band's bottom edge.
+        const int above = static_cast<int>(Scaled(frame.textHeight, kDigitInkAbove, 1000));
+        const int below = static_cast<int>(Scaled(frame.textHeight, kDigitInkBelow, 1000));
+        for (SymbolShape::Label &label : shape.labels) {
+            label.across += label.anchorTop ? above : -below;
+            label.onBaseline = true;
+        }
+        return;
+    }
+    if (frame.spreadText || shape.labels.size() < 2 || shape.bars.empty()) return;
+    // One line, its texts in order, centred on the bars.
+    int left = shape.bars.front().left, right = shape.bars.front().right;
+    for (const SymbolShape::Bar &bar : shape.bars) {
+        left = std::min(left, bar.left);
+        right = std::max(right, bar.right);
+    }
+    SymbolShape::Label line = shape.labels.front();
+    line.along = (left + right) / 2;
+    line.text.clear();
+    for (const SymbolShape::Label &label : shape.labels) line.text += label.text;
+    shape.labels.assign(1, std::move(line));
 }
 
 int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
@@ -244,7 +431,7 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
         int x, y;
         turn.Map(static_cast<int>(start + static_cast<int64_t>(label.along) * module),
                  moved(label.across), x, y);
-        picture.texts.push_back({x, y, label.anchorTop, label.text});
+        picture.texts.push_back({x, y, label.anchorTop, label.text, label.onBaseline});
     }
     return BAR_OK;
 }

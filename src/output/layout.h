@@ -3,6 +3,7 @@
 // aligned and turned, as a Picture.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,31 +22,14 @@ struct SymbolShape {
         int along, across;
         bool anchorTop;
         std::string text;
+        bool onBaseline = false;  // across is the text's baseline
     };
+    uint32_t type = 0;                        // the type bits, as BarCodeType
     int width = 0;                            // modules
     int leadingBlank = 0, trailingBlank = 0;  // modules the row leaves blank
     int quietLeft = 0, quietRight = 0;        // the standard's, in modules
     std::vector<Bar> bars;
     std::vector<Label> labels;
-};
-
-// The options turned into device units, before the symbol is known.
-struct Frame {
-    int resolution = 0;   // device units per inch: micrometres' for an exact vector picture
-    bool vector = false;  // SVG, EPS or PDF: the vector limits, not the pixels'
-    bool exact = false;   // laid out in micrometres (BAR_PICTURE_EXACT)
-    int module = 0;       // device units per module; 0 when the picture's size is given
-    int along = 0;        // the picture along the symbol, when its size is given
-    int across = 0;       // the picture across the symbol
-    int textHeight = 0;
-    int quietLeft = BAR_QUIET_STANDARD, quietRight = BAR_QUIET_STANDARD;
-    int orientation = 0;
-    int align = BAR_ALIGN_CENTER;
-    int bearer = 0;            // bearer bars' thickness in device units; 0: none
-    bool bearerFrame = false;  // a frame round the quiet zones, not two bars
-    int reduction = 0;         // device units off every bar's width
-    // Across the symbol itself, inside the bearer bars.
-    int SymbolAcross() const { return across - 2 * bearer; }
 };
 
 // The largest picture side and the most pixels a raster picture may have.
@@ -60,8 +44,66 @@ constexpr int kLargestResolution = 100000;
 constexpr int kLargestQuietZone = 10000;
 constexpr int kLargestBearer = 10000;  // hundredths of a millimetre
 
+// The options turned into device units, before the symbol is known.
+struct Frame {
+    int resolution = 0;   // device units per inch: micrometres' for an exact vector picture
+    bool vector = false;  // SVG, EPS or PDF: the vector limits, not the pixels'
+    bool exact = false;   // laid out in micrometres (BAR_PICTURE_EXACT)
+    int module = 0;       // device units per module; 0 when the picture's size is given
+    int along = 0;        // the picture along the symbol, when its size is given
+    int across = 0;       // the picture across the symbol
+    int textHeight = 0;   // the text's em
+    int textBand = 0;     // across the row keeps for a line of text
+    bool textGiven = false;
+    // nHeight 0: across follows from the symbology's standard (StandardAcross).
+    bool standardAcross = false;
+    double exactModule = 0;  // the module asked for, in device units, unrounded
+    bool retail = false;     // EAN, UPC and ISBN digits, set on their baselines
+    bool quietMarks = false;
+    bool spreadText = false;
+    int quietLeft = BAR_QUIET_STANDARD, quietRight = BAR_QUIET_STANDARD;
+    int orientation = 0;
+    int align = BAR_ALIGN_CENTER;
+    int bearer = 0;            // bearer bars' thickness in device units; 0: none
+    bool bearerFrame = false;  // a frame round the quiet zones, not two bars
+    int reduction = 0;         // device units off every bar's width
+    // Across the symbol itself, inside the bearer bars.
+    int SymbolAcross() const { return across - 2 * bearer; }
+    // The largest side the picture may have, in its device units.
+    int64_t Largest() const { return vector ? kLargestVectorSide : kLargestSide; }
+};
+
 // BAR_OK, or BAR_ERR_OPTIONS when an option is out of its range.
 int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &frame);
+
+// EAN-8, EAN-13, UPC-A, UPC-E, ISBN, the add-ons alone and the symbols
+// with add-ons: the symbologies whose digits GS1 prints in OCR-B.
+bool RetailType(uint32_t type);
+
+// The face of those digits when the caller names none.
+constexpr const char *kRetailFace = "OCR B";
+
+// The OCR-B digits' ink in thousandths of the em: from 14 below the
+// baseline to 773 above it (the face's 0 and 8, overshoot included).
+constexpr int kDigitInkBelow = 14;
+constexpr int kDigitInkAbove = 773;
+// Its advance, every character's (the face is monospaced).
+constexpr int kDigitAdvance = 723;
+
+// The text's em and the band the row keeps for it, for the symbol the
+// probe records (drawn with any text height); BAR_ERR_OPTIONS when they
+// come out beyond the limits.
+int SizeText(const SymbolShape &probe, Frame &frame);
+
+// With nHeight 0, the picture's height across: the bars' standard length
+// and what the row keeps beyond them, read from the symbol drawn across
+// probeAcross with the frame's text band; BAR_ERR_OPTIONS beyond the limits.
+int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame);
+
+// Texts as the picture shows them: by default the other symbologies'
+// texts joined into one centred line, the retail digits on their
+// baselines, and with BAR_PICTURE_QUIET_MARKS the quiet-zone marks.
+void ArrangeTexts(const Frame &frame, SymbolShape &shape);
 
 // BAR_OK with the picture's geometry filled in (its colours, face and
 // resolution are the caller's); BAR_ERR_DRAW when the picture is too short

@@ -183,7 +183,9 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
         // top or its descent above the bottom, the pen on whole device
         // units: as the raster's TA_CENTER with TA_TOP or TA_BOTTOM.
         const double along = -static_cast<double>(width) / 2;
-        const double down = text.anchorTop ? metrics.tmAscent : -metrics.tmDescent;
+        const double down = text.onBaseline  ? 0.0
+                            : text.anchorTop ? metrics.tmAscent
+                                             : -metrics.tmDescent;
         double penX = static_cast<double>(std::lround(text.x + along * ux + down * vx));
         double penY = static_cast<double>(std::lround(text.y + along * uy + down * vy));
         Outline &outline = outlines[t];

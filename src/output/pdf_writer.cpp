@@ -209,8 +209,9 @@ std::string Content(const Picture &picture, const Face *face) {
                    " Tf ";
             AppendNumber(-face->Advance(text.text) * em / kEm / 2, out);
             out += ' ';
-            AppendNumber(text.anchorTop ? -static_cast<double>(face->ascent) * em / kEm
-                                        : static_cast<double>(face->descent) * em / kEm,
+            AppendNumber(text.onBaseline  ? 0.0
+                         : text.anchorTop ? -static_cast<double>(face->ascent) * em / kEm
+                                          : static_cast<double>(face->descent) * em / kEm,
                          out);
             out += " Td ";
             AppendString(text.text, out);

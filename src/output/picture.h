@@ -42,13 +42,22 @@ struct Rect {
 };
 
 // One line of text. Its anchor is the centre of its top edge (or of its
-// bottom edge) in the text's own upright frame, and the text runs along
-// the picture's orientation.
+// bottom edge) in the text's own upright frame, or with onBaseline the
+// centre of its baseline, and the text runs along the picture's
+// orientation.
 struct Text {
     int x, y;
     bool anchorTop;
     std::string text;  // single bytes, Windows-1252
+    bool onBaseline = false;
 };
+
+// How far the text's baseline lies below its anchor, in its upright frame,
+// at an em of em units: the baseline itself, or 0.8 of the em below the
+// top edge and 0.2 above the bottom edge, whatever the face.
+inline double BaselineBelow(const Text &text, int em) {
+    return text.onBaseline ? 0.0 : text.anchorTop ? 0.8 * em : -0.2 * em;
+}
 
 struct Picture {
     int width = 0, height = 0;  // device units

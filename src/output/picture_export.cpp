@@ -28,12 +28,17 @@ namespace {
 
 using namespace qmoutput;
 
-// The record of the symbol at the frame's height across, as its shape.
-int ShapeOf(BarParams &params, const Frame &frame, SymbolShape &shape) {
-    BarSymbol *symbol = BarToSymbol(&params, frame.SymbolAcross(), frame.textHeight);
+// Across the symbol drawn to learn its type, its width and what its row
+// keeps beyond its bars: room for any text band the limits allow.
+constexpr int kProbeAcross = 1 << 20;
+
+// The record of the symbol at a height across and text band, as its shape.
+int ShapeOf(BarParams &params, int across, int textBand, SymbolShape &shape) {
+    BarSymbol *symbol = BarToSymbol(&params, across, textBand);
     if (symbol == nullptr) return BAR_ERR_DRAW;
     int result = BAR_OK;
     try {
+        shape.type = symbol->dwType;
         shape.width = symbol->nWidth;
         shape.leadingBlank = symbol->nLeadingBlank;
         shape.trailingBlank = symbol->nTrailingBlank;
@@ -96,14 +101,29 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     Frame frame;
     int result = PlanFrame(options, params, frame);
     if (result != BAR_OK) return result;
+    // The symbol once to know which it is, and with nHeight 0 once more
+    // to know what its row keeps for the text beyond the standard bars.
+    SymbolShape probe;
+    result = ShapeOf(params, kProbeAcross, 1, probe);
+    if (result != BAR_OK) return result;
+    result = SizeText(probe, frame);
+    if (result != BAR_OK) return result;
+    if (frame.standardAcross) {
+        SymbolShape banded;
+        result = ShapeOf(params, kProbeAcross, frame.textBand, banded);
+        if (result == BAR_OK) result = StandardAcross(banded, kProbeAcross, frame);
+        if (result != BAR_OK) return result;
+    }
     SymbolShape shape;
-    result = ShapeOf(params, frame, shape);
+    result = ShapeOf(params, frame.SymbolAcross(), frame.textBand, shape);
     if (result != BAR_OK) return result;
     ReplaceTexts(shape, options.lpszHumanReadable);
+    ArrangeTexts(frame, shape);
     Picture picture;
     result = LayOut(shape, frame, picture);
     if (result != BAR_OK) return result;
     picture.face = FaceOf(options, params);
+    if (picture.face.empty() && frame.retail) picture.face = kRetailFace;
     picture.foreground = ColourFrom(options.dwForeground);
     picture.background = ColourFrom(options.dwBackground);
     picture.monochrome = options.bMonochrome != 0;
@@ -150,7 +170,7 @@ extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOpt
     lpOptions->dwFormat = BAR_PICTURE_PNG;
     lpOptions->nResolution = 300;
     lpOptions->nModuleWidth = 330;
-    lpOptions->nHeight = 2000;
+    lpOptions->nHeight = 0;
     lpOptions->nQuietLeft = BAR_QUIET_STANDARD;
     lpOptions->nQuietRight = BAR_QUIET_STANDARD;
     lpOptions->dwForeground = BAR_OPAQUE(0x000000u);

@@ -75,7 +75,9 @@ int DrawTexts(HDC dc, const Picture &picture) {
         SetTextColor(dc, RGB(0, 0, 0)) == CLR_INVALID)
         return BAR_ERR_RESOURCE;
     for (const Text &text : picture.texts) {
-        SetTextAlign(dc, text.anchorTop ? TA_TOP | TA_CENTER : TA_BOTTOM | TA_CENTER);
+        SetTextAlign(dc, text.onBaseline  ? TA_BASELINE | TA_CENTER
+                         : text.anchorTop ? TA_TOP | TA_CENTER
+                                          : TA_BOTTOM | TA_CENTER);
         if (!TextOutA(dc, text.x, text.y, text.text.data(), static_cast<int>(text.text.size())))
             return BAR_ERR_RESOURCE;
     }

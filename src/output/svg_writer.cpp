@@ -194,7 +194,7 @@ int WriteSvg(const Picture &picture, std::string &out) {
         out += ") rotate(";
         AppendInt(-picture.orientation / 10, out);
         out += ")\" y=\"";
-        AppendNumber(text.anchorTop ? 0.8 * h : -0.2 * h, out);
+        AppendNumber(BaselineBelow(text, h), out);
         out += "\" xml:space=\"preserve\">";
         AppendEscaped(text.text, out);
         out += "</text>\n";

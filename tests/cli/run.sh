@@ -261,13 +261,13 @@ CASES
 sizes)
     # EAN-13: 95 modules and quiet zones of 11 and 7; 0.33 mm at 300 dpi
     # is 3.9 dots, so 4: 113 x 4 pixels.
-    expect_size 452x236 ean.png --xdim 0.33mm 4006381333931
-    expect 0 '' -o ean.svg --xdim 0.33mm --dpi 300 4006381333931
+    expect_size 452x236 ean.png --xdim 0.33mm --height 20mm 4006381333931
+    expect 0 '' -o ean.svg --xdim 0.33mm --dpi 300 --height 20mm 4006381333931
     grep -q 'viewBox="0 0 452 236"' ean.svg && pass || fail "SVG view box: $(head -2 ean.svg)"
     # Code 128 of ABC: start, three characters and the check character of 11
     # modules, the stop of 13, 10 modules of quiet zone on each side: 88.
     # 0.5 mm at 600 dpi is 11.8 dots, so 12.
-    expect_size 1056x472 c128.png --xdim 0.5mm --dpi 600 -t code128 ABC
+    expect_size 1056x472 c128.png --xdim 0.5mm --dpi 600 --height 20mm -t code128 ABC
     expect_size 88x100 c128px.png --xdim 1px --height 100px -t code128 ABC
     expect_size 100x88 c128rot.png --xdim 1px --height 100px --rotate 90 -t code128 ABC
     # Each side's quiet zone (Code 128 of ABC at a pixel a module: 68
@@ -286,6 +286,44 @@ sizes)
 82 7 --quiet-zone 7
 77 7 --quiet-zone 7 --quiet-right 2
 CASES
+    # Without --height the standard's bars, in micrometres in an exact SVG:
+    # GS1's 22.85 mm at 0.33 mm for EAN-13 and UPC-A, 18.23 mm for EAN-8;
+    # 15% of Code 128's length of 68 modules but at least 6.35 mm; BMP the
+    # 20 mm it always had.
+    while read -r bars args; do
+        # shellcheck disable=SC2086
+        expect 0 '' -o std.svg ${args}
+        got=$(grep -o 'M[0-9]* [0-9]*h[0-9]*v[0-9]*' std.svg | sed 's/.*v//' | sort -n | head -1)
+        [ "${got}" = "${bars}" ] && pass || fail "${args}: bars ${got} high, not ${bars}"
+    done <<'CASES'
+22850 4006381333931
+22850 -t upca 036000291452
+18230 96385074
+6350 -t code128 ABC
+CASES
+    expect_size 452x236 std.bmp 4006381333931
+    # The digits in OCR B at GS1's height below the bars, in every format;
+    # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
+    expect 0 '' -o marks.pdf 4006381333931
+    pdffonts marks.pdf 2>/dev/null | grep -q '^OCR B ' && pass || fail "EAN-13 not in OCR B: $(pdffonts marks.pdf)"
+    expect 0 '' -o marks.svg --quiet-marks 4006381333931
+    grep -q '<title>&gt;</title>' marks.svg && pass || fail "--quiet-marks drew no >"
+    grep -q '<title>&lt;</title>' marks.svg && fail "EAN-13 has a < mark" || pass
+    expect 0 '' -o plain.svg 4006381333931
+    grep -q '<title>&gt;</title>' plain.svg && fail "a > mark without --quiet-marks" || pass
+    expect 0 '' -o marks8.eps --quiet-marks 96385074
+    grep -q '^% (<)$' marks8.eps && grep -q '^% (>)$' marks8.eps && pass ||
+        fail "--quiet-marks: EAN-8 without its < and > marks"
+    expect_decoded 'EAN-13:4006381333931' marks.png --quiet-marks 4006381333931
+    # Code 128's text one centred line, or with --spread-text a character
+    # under each symbol character.
+    for spread in '' --spread-text; do
+        # shellcheck disable=SC2086
+        expect 0 '' -o line.svg -t code128 ${spread} CODE
+        got=$(grep -c '<title>' line.svg)
+        want=$([ -z "${spread}" ] && echo 1 || echo 4)
+        [ "${got}" = "${want}" ] && pass || fail "code128 ${spread}: ${got} texts, not ${want}"
+    done
     # The whole picture when the size is given, whatever the symbol.
     expect_size 591x236 size.png --size 50x20mm 4006381333931
     expect_size 600x300 sizein.png --size 1x0.5in --dpi 600 'Hello'
@@ -298,25 +336,25 @@ CASES
     expect_size 591x236 size.bmp --size 50x20mm 4006381333931
     # EPS and SVG state their size in physical units: on the grid of
     # --dpi 300, 452 dots are 108.48 points and 38.27 mm.
-    expect 0 '' -o ean.eps --xdim 0.33mm --dpi 300 4006381333931
+    expect 0 '' -o ean.eps --xdim 0.33mm --dpi 300 --height 20mm 4006381333931
     grep -q '^%%HiResBoundingBox: 0 0 108.4800 56.6400$' ean.eps && pass ||
         fail "EPS bounding box: $(grep HiRes ean.eps)"
     grep -q 'width="38.2693mm" height="19.9813mm"' ean.svg && pass || fail "SVG size: $(head -2 ean.svg)"
     # Without --dpi the vector formats are the sizes given: 113 modules of
     # 0.33 mm are 37.29 mm (105.7039 points) by 20 mm (56.6929), every bar
     # a whole number of 0.33 mm.
-    expect 0 '' -o exact.svg 4006381333931
+    expect 0 '' -o exact.svg --height 20mm 4006381333931
     grep -q 'width="37.2900mm" height="20.0000mm" viewBox="0 0 37290 20000"' exact.svg && pass ||
         fail "exact SVG size: $(head -2 exact.svg | tail -1)"
     widths=$(grep -o 'h[0-9]*v' exact.svg | tr -d 'hv' | sort -un | tr '\n' ' ')
     [ "${widths}" = '330 660 990 1320 ' ] && pass || fail "exact SVG bar widths: ${widths}"
-    expect 0 '' -o exact.eps 4006381333931
+    expect 0 '' -o exact.eps --height 20mm 4006381333931
     grep -q '^%%HiResBoundingBox: 0 0 105.7039 56.6929$' exact.eps && pass ||
         fail "exact EPS bounding box: $(grep HiRes exact.eps)"
-    expect 0 '' -o exact.pdf 4006381333931
+    expect 0 '' -o exact.pdf --height 20mm 4006381333931
     pdfinfo exact.pdf | grep -q '^Page size: *105.704 x 56.6929 pts' && pass ||
         fail "exact PDF page: $(pdfinfo exact.pdf | grep 'Page size')"
-    expect 0 '' -o grid.pdf --dpi 300 4006381333931
+    expect 0 '' -o grid.pdf --dpi 300 --height 20mm 4006381333931
     pdfinfo grid.pdf | grep -q '^Page size: *108.48 x 56.64 pts' && pass ||
         fail "PDF page on the grid: $(pdfinfo grid.pdf | grep 'Page size')"
     # A raster picture that moves the module more than 5 % says so once,
@@ -744,8 +782,8 @@ TABLE
     # 0.635 mm modules, 8 pixels at 300 dpi: 10 + 135 + 10 modules (start
     # 4, seven pairs of 18, stop 5 with wide elements of 3); a frame adds
     # two sides of twice the module (16 pixels).
-    expect_size 1240x236 s.png -t itf14 --bearer bars 09501101530003
-    expect_size 1272x236 f.png -t itf14 --bearer frame 09501101530003
+    expect_size 1240x236 s.png -t itf14 --bearer bars --height 20mm 09501101530003
+    expect_size 1272x236 f.png -t itf14 --bearer frame --height 20mm 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG, EPS and PDF only' -o r.wmf -t itf14 09501101530003

@@ -439,7 +439,7 @@ const Export kExports[] = {
      [](uintptr_t, Host &h) {
          return h.options.dwStructSize == sizeof(BarPictureOptions) &&
                 h.options.dwFormat == BAR_PICTURE_PNG && h.options.nResolution == 300 &&
-                h.options.dwBackground == 0xFFFFFFFFu;
+                h.options.dwBackground == 0xFFFFFFFFu && h.options.nHeight == 0;
      }},
     {"BarToPicture", 12, 100,
      [](Host &h) {
