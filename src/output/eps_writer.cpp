@@ -22,7 +22,7 @@ void AppendColour(const Colour &c, std::string &out) {
     out += " setrgbcolor\n";
 }
 
-void AppendOutline(const Text &text, const Outline &outline, std::string &out) {
+void AppendOutline(const Text &text, const Outline &outline, bool whole, std::string &out) {
     // The characters in a string literal, so that none ends the comment.
     out += "% ";
     AppendString(text.text, out);
@@ -30,7 +30,7 @@ void AppendOutline(const Text &text, const Outline &outline, std::string &out) {
     size_t at = 0;
     const auto points = [&](int count, const char *op) {
         for (int i = 0; i < 2 * count; ++i) {
-            AppendCoordinate(outline.points[at++], out);
+            AppendCoordinate(outline.points[at++], whole, out);
             out += ' ';
         }
         out += op;
@@ -107,7 +107,7 @@ int WriteEps(const Picture &picture, std::string &out) {
         for (const Outline &outline : outlines) numbers += outline.points.size();
         out.reserve(out.size() + 12 * numbers + 64 * outlines.size());
         for (size_t i = 0; i < outlines.size(); ++i)
-            AppendOutline(picture.texts[i], outlines[i], out);
+            AppendOutline(picture.texts[i], outlines[i], picture.exact, out);
         out += "grestore\nshowpage\n%%EOF\n";
         return BAR_OK;
     }

@@ -28,10 +28,10 @@ void AppendNumber(double value, std::string &out) {
     out += text;
 }
 
-void AppendCoordinate(double value, std::string &out) {
+void AppendCoordinate(double value, bool whole, std::string &out) {
     // Outlines come from fixed-point numbers; anything else is drawn at 0.
     if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
-    const long long hundredths = std::llround(value * 100);
+    const long long hundredths = whole ? 100 * std::llround(value) : std::llround(value * 100);
     const unsigned long long magnitude = hundredths < 0
                                              ? 0ull - static_cast<unsigned long long>(hundredths)
                                              : static_cast<unsigned long long>(hundredths);

@@ -81,13 +81,13 @@ void AppendPaint(const char *name, const Colour &c, std::string &out) {
     }
 }
 
-void AppendPath(const Outline &outline, std::string &out) {
+void AppendPath(const Outline &outline, bool whole, std::string &out) {
     size_t at = 0;
     const auto point = [&](char command) {
         out += command;
-        AppendCoordinate(outline.points[at++], out);
+        AppendCoordinate(outline.points[at++], whole, out);
         out += ' ';
-        AppendCoordinate(outline.points[at++], out);
+        AppendCoordinate(outline.points[at++], whole, out);
     };
     for (const Outline::Step step : outline.steps) {
         switch (step) {
@@ -113,7 +113,7 @@ void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines
         out += "<path";
         AppendPaint("fill", picture.foreground, out);
         out += " d=\"";
-        AppendPath(outlines[i], out);
+        AppendPath(outlines[i], picture.exact, out);
         out += "\"><title>";
         AppendEscaped(picture.texts[i].text, out);
         out += "</title></path>\n";

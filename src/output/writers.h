@@ -65,7 +65,8 @@ void AppendNumber(double value, std::string &out);
 
 // A coordinate rounded to hundredths, without trailing zeros ("12.5",
 // "-3", "0.07"), whatever the locale.
-void AppendCoordinate(double value, std::string &out);
+// Whole: rounded to whole units, for a picture in micrometres.
+void AppendCoordinate(double value, bool whole, std::string &out);
 
 // The scale from the picture's units to points: to nine significant
 // digits for an exact picture, so that it comes out its size, else as
