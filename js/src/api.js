@@ -232,7 +232,9 @@ export function bind(wasm) {
             check: options.check ? 1 : 0,
             font: options.font ?? DEFAULTS.font,
             textHeight: options.textHeight,
-    font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
+            barReduction: options.barReduction ?? DEFAULTS.barReduction,
+            quietMarks: options.quietMarks ?? DEFAULTS.quietMarks,
+            spreadText: options.spreadText ?? DEFAULTS.spreadText,
             foreground: 0,
             backgroundColour: 0,
         };

@@ -208,15 +208,16 @@ def test_quiet_marks_and_spread_text(tmp_path) -> None:
     def svg(text: str, symbology=None, **options) -> str:
         return quillmark.render(text, symbology, "svg", **options).decode()
 
-    assert ">&gt;</text>" in svg("4006381333931", quiet_marks=True)
-    assert ">&gt;</text>" not in svg("4006381333931")
+    # The SVG outlines each text and names it in a title.
+    assert "<title>&gt;</title>" in svg("4006381333931", quiet_marks=True)
+    assert "<title>&gt;</title>" not in svg("4006381333931")
     marked = svg("96385074", quiet_marks=True)
-    assert ">&lt;</text>" in marked and ">&gt;</text>" in marked
+    assert "<title>&lt;</title>" in marked and "<title>&gt;</title>" in marked
     # Code 128's text one centred line, or one text a character.
-    assert svg("CODE", "code128").count("<text ") == 1
-    assert svg("CODE", "code128", spread_text=True).count("<text ") == 4
+    assert svg("CODE", "code128").count("<title>") == 1
+    assert svg("CODE", "code128", spread_text=True).count("<title>") == 4
     quillmark.save(tmp_path / "marked.svg", "4006381333931", quiet_marks=True, spread_text=True)
-    assert ">&gt;</text>" in (tmp_path / "marked.svg").read_text()
+    assert "<title>&gt;</title>" in (tmp_path / "marked.svg").read_text()
     with pytest.raises(TypeError, match="quiet_marks must be True or False"):
         quillmark.render("4006381333931", quiet_marks=1)
     with pytest.raises(TypeError, match="spread_text must be True or False"):
