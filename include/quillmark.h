@@ -502,8 +502,9 @@ typedef struct BarPictureOptions {
      * their defaults): */
     const char *lpszHumanReadable; /* null; else the one line of text drawn
                                       in place of the symbol's own texts,
-                                      centred where its first text stands
-                                      (as BarGs1Encode's line) */
+                                      centred on the bars, across where its
+                                      first text stands (as BarGs1Encode's
+                                      line) */
     int32_t nBearer;               /* bearer bars' thickness, hundredths of
                                       a millimetre (pixels with
                                       BAR_PICTURE_PIXELS); 0: none */

@@ -700,6 +700,42 @@ TEST(PictureFiles, ThePdfPageIsThePicturesSizeInPoints) {
     }
 }
 
+// GS1's line is far longer than the room of the symbol character it
+// stands under: centred on the bars it is whole, in the PDF's text and in
+// the PNG's ink, in every orientation.
+TEST(PictureFiles, TheGs1LineIsCentredOnTheBars) {
+    REQUIRE_READERS();
+    char data[BAR_GS1_DATA_SIZE], line[BAR_GS1_TEXT_SIZE];
+    ASSERT_GT(BarGs1Encode("(01)09501101530003(17)261231(10)ABC123", data, sizeof data, line,
+                           sizeof line, nullptr, 0),
+              0);
+    TempDir dir;
+    BarParams p = qmtest::ParamsFor(data, BAR_EAN128);
+    for (const int orientation : {0, 900, 1800, 2700}) {
+        SCOPED_TRACE(orientation);
+        p.nOrientation = orientation;
+        BarPictureOptions o = Options(BAR_PICTURE_PDF);
+        o.lpszHumanReadable = line;
+        EXPECT_EQ(WithoutSpaces(TextOf(Picture(o, p, dir), dir)), WithoutSpaces(line));
+    }
+    p.nOrientation = 0;
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.lpszHumanReadable = line;
+    const PngFile png = AsPng(o, p);
+    ASSERT_TRUE(png.valid) << png.error;
+    const qmtest::Image image = png.Grey();
+    int barsLeft = -1, barsRight = -1;
+    for (int x = 0; x < image.width; ++x)
+        if (Dark(image, x, 0)) {
+            if (barsLeft < 0) barsLeft = x;
+            barsRight = x;
+        }
+    const TextInk ink = FindTextInk(image, barsLeft);
+    EXPECT_GT(ink.left, 0);
+    EXPECT_LT(ink.right, image.width - 1);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, (barsLeft + barsRight) / 2.0, 4.0);
+}
+
 // Texts with the string delimiters and the escape, or that would end the
 // text's operators, are read back as they are, the file whole.
 TEST(PictureFiles, APdfsTextsAreReadBackWhateverTheirBytes) {

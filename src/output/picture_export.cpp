@@ -1,6 +1,7 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
 // one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's own
 // record of it and written to a file or to memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -88,11 +89,23 @@ bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
            options.dwFormat >= BAR_PICTURE_PNG && options.dwFormat <= BAR_PICTURE_PDF;
 }
 
-// The caller's line in place of the symbol's texts, where the first stood.
+// The caller's line in place of the symbol's texts, across where the first
+// stood.
 void ReplaceTexts(SymbolShape &shape, const char *line) {
     if (line == nullptr || shape.labels.empty()) return;
     SymbolShape::Label first = shape.labels.front();
     first.text = line;
+    // Centred on the bars: a line longer than the first character's room
+    // (GS1's element string under its first symbol character) would
+    // otherwise run off the picture's start.
+    if (!shape.bars.empty()) {
+        int left = shape.bars.front().left, right = shape.bars.front().right;
+        for (const SymbolShape::Bar &bar : shape.bars) {
+            left = std::min(left, bar.left);
+            right = std::max(right, bar.right);
+        }
+        first.along = (left + right) / 2;
+    }
     shape.labels.assign(1, first);
 }
 
