@@ -341,7 +341,8 @@ constexpr OptionRow kOptions[] = {
      "face of the text (default OCR B for EAN/UPC, a monospaced\none for the others)",
      [](R &r, S, S v) { r.o.layout.font = v; }},
     {nullptr, "font-height", 0, "LEN",
-     "text height (default GS1's digits for EAN/UPC; the others\nas high, or a tenth of --height)",
+     "text height (default GS1's digits for EAN/UPC; the others\nas high, at most a quarter of the "
+     "bars or --height)",
      [](R &r, S option, S v) { r.fontHeight = ParseLength(option, v); }},
     {nullptr, "quiet-marks", 0, nullptr, "EAN/UPC: > (and < for EAN-8) in the quiet zones",
      [](R &r, S, S) { r.o.layout.quietMarks = true; }},

@@ -476,9 +476,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * following from the module) they are the height GS1 gives, 2.75 mm at a
  * module of 0.33 mm and in proportion at others, and in a picture of a
  * given size a tenth of its height. The other symbologies' text with
- * nTextHeight 0 is a tenth of nHeight, or with nHeight 0 as high as the
- * EAN digits at the module but at most a quarter of the bars; it is one
- * line centred on the bars unless dwFlags holds BAR_PICTURE_SPREAD_TEXT. */
+ * nTextHeight 0 is as high as the EAN digits at the module, but at most a
+ * quarter of the bars (of nHeight when it is given), and in a picture of a
+ * given size a tenth of its height; it is one line centred on the bars
+ * unless dwFlags holds BAR_PICTURE_SPREAD_TEXT. */
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* sizeof(BarPictureOptions) */
     uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */

@@ -23,7 +23,8 @@ export interface RenderOptions {
     /**
      * The text's height in millimetres; left out, for EAN, UPC and ISBN the
      * height GS1 gives their digits at the x-dimension (2.75 mm at 0.33 mm),
-     * for the others a tenth of the height.
+     * for the others in the SVG as high, at most a quarter of the height,
+     * and in the bars' data a tenth of the height.
      */
     textHeight?: number;
     /**

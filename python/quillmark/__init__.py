@@ -408,7 +408,8 @@ def render(
                 "OCR B" for EAN, UPC and ISBN, a monospaced one for the others
     font_height the text's height; default GS1's for EAN, UPC and ISBN
                 digits (2.75mm at 0.33mm), for the others as high (at most
-                a quarter of the bars), or a tenth of a given height
+                a quarter of the bars or of the height given); with size a
+                tenth of the height
     color       bars and text: "#RRGGBB", "#RGB", "#RRGGBBAA", a name
                 (black, white, red, green, blue, grey), (r, g, b[, a]) or
                 "cmyk(C,M,Y,K)", inks in per cent (0 to 100, decimals

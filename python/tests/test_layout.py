@@ -29,7 +29,7 @@ RETAIL = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20000 | ISBN
 )
 @pytest.mark.parametrize("module", [1, 3])
 def test_encode_agrees_with_render(info, module) -> None:
-    # One pixel a unit across (100 pixels, whose texts are a tenth, as the
+    # One pixel a unit across (100 pixels, whose texts are 10 high, as the
     # record's) and `module` pixels a module along: outside the rows of the
     # texts the picture's dark pixels are exactly the record's bars, moved
     # by the quiet zone that the row's own blank leaves to add. The
@@ -37,11 +37,13 @@ def test_encode_agrees_with_render(info, module) -> None:
     # tenth: those are compared without their text. ISBN keeps its line
     # above the bars, in a band of the picture's own: it is left out.
     retail = (info.type & ~RETAIL) == 0
-    texts = {"text": "none", "addon_text": "none"} if retail else {}
+    texts = {"text": "none", "addon_text": "none"} if retail else {"font_height": "10px"}
     picture = dark_pixels(
         quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px", **texts)
     )
-    symbol = quillmark.encode(info.example, info.alias, height=100, text_height=10, **texts)
+    symbol = quillmark.encode(
+        info.example, info.alias, height=100, text_height=10, **{k: v for k, v in texts.items() if k != "font_height"}
+    )
     assert symbol.symbology == info.alias and symbol.type == info.type
     before = max(0, symbol.quiet_left - symbol.leading_blank)
     after = max(0, symbol.quiet_right - symbol.trailing_blank)

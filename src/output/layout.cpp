@@ -232,12 +232,15 @@ int SizeText(const SymbolShape &probe, Frame &frame) {
         if (along > frame.Largest()) return BAR_ERR_OPTIONS;
     }
     int64_t em = frame.textHeight;
-    if (!frame.textGiven && frame.exactModule > 0 && (frame.retail || frame.standardAcross)) {
-        // The em of GS1's digits at the module; with nHeight 0 the other
-        // symbologies' text as high, but at most a quarter of the bars.
+    if (!frame.textGiven && frame.exactModule > 0) {
+        // The em of GS1's digits at the module; the other symbologies' text
+        // as high, but at most a quarter of the bars (or of the height
+        // given).
         const double digits = frame.exactModule * kDigitsMm / kNominalModuleMm;
         em = Rounded(digits * 1000 / (kDigitInkBelow + kDigitInkAbove));
-        if (!frame.retail) em = std::min(em, (StandardBars(probe, frame) + 2) / 4);
+        const int64_t bars =
+            frame.standardAcross ? StandardBars(probe, frame) : frame.SymbolAcross();
+        if (!frame.retail) em = std::min(em, (bars + 2) / 4);
         // ISBN's line above the bars within the picture's length, centred
         // where it stands, at OCR B's advance a character.
         for (const SymbolShape::Label &label : probe.labels) {
