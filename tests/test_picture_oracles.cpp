@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oracles/decoders.h"
@@ -362,6 +363,18 @@ struct TextInk {
     int barsBottom = -1;
     int top = -1, bottom = -1, left = -1, right = -1;
 };
+
+// The first and the last dark column of the picture's top row: the
+// bars' extent when they reach the top edge; -1 for none.
+std::pair<int, int> BarsAlongTopRow(const qmtest::Image &image) {
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width; ++x)
+        if (Dark(image, x, 0)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    return {left, right};
+}
 
 TextInk FindTextInk(const qmtest::Image &image, int barColumn) {
     TextInk ink;
@@ -724,12 +737,7 @@ TEST(PictureFiles, TheGs1LineIsCentredOnTheBars) {
     const PngFile png = AsPng(o, p);
     ASSERT_TRUE(png.valid) << png.error;
     const qmtest::Image image = png.Grey();
-    int barsLeft = -1, barsRight = -1;
-    for (int x = 0; x < image.width; ++x)
-        if (Dark(image, x, 0)) {
-            if (barsLeft < 0) barsLeft = x;
-            barsRight = x;
-        }
+    const auto [barsLeft, barsRight] = BarsAlongTopRow(image);
     const TextInk ink = FindTextInk(image, barsLeft);
     EXPECT_GT(ink.left, 0);
     EXPECT_LT(ink.right, image.width - 1);
@@ -1317,12 +1325,7 @@ TEST(PictureText, OtherTextsAreOneCentredLineUnlessSpread) {
     const PngFile png = AsPng(o, p);
     ASSERT_TRUE(png.valid) << png.error;
     const qmtest::Image image = png.Grey();
-    int barsLeft = -1, barsRight = -1;
-    for (int x = 0; x < image.width; ++x)
-        if (Dark(image, x, 0)) {
-            if (barsLeft < 0) barsLeft = x;
-            barsRight = x;
-        }
+    const auto [barsLeft, barsRight] = BarsAlongTopRow(image);
     const TextInk ink = FindTextInk(image, barsLeft);
     ASSERT_GT(ink.top, ink.barsBottom);
     EXPECT_NEAR((ink.left + ink.right) / 2.0, (barsLeft + barsRight) / 2.0, 4.0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output/face_context.h"
 #include "output/writers.h"
 #include "quillmark.h"
 
@@ -21,39 +22,6 @@ namespace {
 constexpr MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 // Unhinted: the design's shapes, which a reader scales to any resolution.
 constexpr UINT kOutlineFormat = GGO_BEZIER | GGO_UNHINTED;
-
-// A memory device context with the face's font selected at the text's em,
-// upright, released with it.
-class FaceContext {
-public:
-    FaceContext(const std::string &face, int em) {
-        LOGFONTA font{};
-        // A negative height is the em, as the raster's.
-        font.lfHeight = -em;
-        font.lfWeight = FW_NORMAL;
-        const std::string name = face.empty() ? std::string(kDefaultFace) : face;
-        std::memcpy(font.lfFaceName, name.data(), std::min<size_t>(name.size(), LF_FACESIZE - 1));
-        dc_ = CreateCompatibleDC(nullptr);
-        font_ = CreateFontIndirectA(&font);
-        if (dc_ != nullptr && font_ != nullptr) previous_ = SelectObject(dc_, font_);
-    }
-    ~FaceContext() {
-        if (previous_ != nullptr) SelectObject(dc_, previous_);
-        if (font_ != nullptr) DeleteObject(font_);
-        if (dc_ != nullptr) DeleteDC(dc_);
-    }
-    FaceContext(const FaceContext &) = delete;
-    FaceContext &operator=(const FaceContext &) = delete;
-
-    // A face draws the font: GDI found one for its name or a substitute.
-    bool Ready() const { return previous_ != nullptr && GetTextFaceA(dc_, 0, nullptr) > 0; }
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_ = nullptr;
-    HFONT font_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
 
 double Value(const FIXED &f) { return f.value + f.fract / 65536.0; }
 
@@ -158,7 +126,9 @@ bool TextsAsOutlines() { return true; }
 int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
     const FaceContext face(picture.face, picture.textHeight);
     TEXTMETRICA metrics{};
-    if (!face.Ready() || !GetTextMetricsA(face.dc(), &metrics)) return BAR_ERR_RESOURCE;
+    if (!face.Ready() || GetTextFaceA(face.dc(), 0, nullptr) <= 0 ||
+        !GetTextMetricsA(face.dc(), &metrics))
+        return BAR_ERR_RESOURCE;
     // The picture's orientation, counter-clockwise; device y grows
     // downwards. u runs along the baseline, v from it downwards.
     const double angle = picture.orientation * std::numbers::pi / 1800.0;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/face_context.h"
 #include "output/writers.h"
 #include "quillmark.h"
 
@@ -48,42 +49,11 @@ struct Face {
     }
 };
 
-// A memory device context with the face's font selected at kEm, released
-// with it.
-class FaceContext {
-public:
-    explicit FaceContext(const std::string &face) {
-        LOGFONTA font{};
-        font.lfHeight = -kEm;
-        font.lfWeight = FW_NORMAL;
-        const std::string name = face.empty() ? std::string(kDefaultFace) : face;
-        std::memcpy(font.lfFaceName, name.data(), std::min<size_t>(name.size(), LF_FACESIZE - 1));
-        dc_ = CreateCompatibleDC(nullptr);
-        font_ = CreateFontIndirectA(&font);
-        if (dc_ != nullptr && font_ != nullptr) previous_ = SelectObject(dc_, font_);
-    }
-    ~FaceContext() {
-        if (previous_ != nullptr) SelectObject(dc_, previous_);
-        if (font_ != nullptr) DeleteObject(font_);
-        if (dc_ != nullptr) DeleteDC(dc_);
-    }
-    FaceContext(const FaceContext &) = delete;
-    FaceContext &operator=(const FaceContext &) = delete;
-
-    bool Ready() const { return previous_ != nullptr; }
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_ = nullptr;
-    HFONT font_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
 // BAR_OK, or BAR_ERR_RESOURCE when no face draws the picture's text, its
 // font file cannot be had, or it is neither TrueType nor OpenType (a
 // collection, say), which a simple font cannot embed.
 int LoadFace(const std::string &requested, Face &face) {
-    FaceContext context(requested);
+    const FaceContext context(requested, kEm);
     if (!context.Ready()) return BAR_ERR_RESOURCE;
     HDC dc = context.dc();
     char name[LF_FACESIZE] = {};
