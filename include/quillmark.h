@@ -312,7 +312,9 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
  * sentence (more than cchBuffer - 1 when it was cut), or 0 with an empty
  * buffer when the text is accepted and would be drawn, or -1 with an empty
  * buffer when memory runs out. A null text is refused; a null buffer only
- * gets the length. */
+ * gets the length. For the mask BAR_EAN128 alone, a text opening with "("
+ * or "[" is a GS1 element string, as the pictures take it, and its
+ * sentence is BarGs1Encode's. */
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
@@ -542,6 +544,15 @@ typedef struct BarPictureOptions {
 #define BAR_PICTURE_OPTIONS_SIZE sizeof(BarPictureOptions)
 #define BAR_PICTURE_OPTIONS_SIZE_1 offsetof(BarPictureOptions, lpszHumanReadable)
 #define BAR_PICTURE_OPTIONS_SIZE_2 offsetof(BarPictureOptions, nBarReduction)
+
+/* GS1 element strings: an EAN 128 block (dwTypeMask exactly BAR_EAN128)
+ * whose text opens with "(" or "[" is taken as an element string, which
+ * GS1 data can never be. BarToSymbol records the symbol of the data
+ * BarGs1Encode makes of it, with its line as the one text, centred on the
+ * bars; the picture shows that symbol (the line unless lpszHumanReadable
+ * gives another); a string that breaks a GS1 rule gets no record and is
+ * BAR_ERR_DRAW, with the rule in BarWhyRefused. BarToBarDC and the other
+ * drawings take the text as it stands. */
 
 /* Fills the options with the defaults above, dwStructSize included. */
 QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);

@@ -18,7 +18,7 @@ const samples = {
     '2of5-industrial': '12345670', '2of5-matrix': '12345670', leitcode: '21348075016401',
     identcode: '563102430313', code39: 'CODE-39', 'code39-ext': 'Code 39 ext',
     pzn: 'PZN-1234562', code93: 'CODE-93', 'code93-ext': 'Code 93 ext', code128: 'Code 128',
-    'gs1-128': '(01)09501101530008', codabar: 'A40156B', code11: '123-45', msi: '1234567',
+    'gs1-128': '(01)09501101530003', codabar: 'A40156B', code11: '123-45', msi: '1234567',
     telepen: 'Telepen', postnet: '12345', rm4scc: 'SN34RD1A',
 };
 
@@ -288,4 +288,16 @@ test('nothing is left behind in the library\'s memory, drawn or refused', async 
         assert.throws(() => own.render('\u00ff'), EncodeError);
     }
     assert.equal(wasm.HEAPU8.length, start);
+});
+
+test('GS1 element strings are GS1-128: the line under the bars, the data without brackets', () => {
+    const texts = (svg) => [...parse(svg).getElementsByTagName('text')].map((e) => e.textContent);
+    const elements = '(01)09501101530003(17)261231(10)ABC123';
+    assert.deepEqual(texts(render(elements, { symbology: 'gs1-128' })), ['(01) 09501101530003 (17) 261231 (10) ABC123']);
+    // The symbol of the data: as many modules as the data drawn as EAN 128.
+    const bars = render(elements, { symbology: 'gs1-128', format: 'bars' });
+    assert.deepEqual(bars.texts.map((t) => t.text), ['(01) 09501101530003 (17) 261231 (10) ABC123']);
+    assert.ok(bars.modules < render(elements, { symbology: 'code128', format: 'bars' }).modules);
+    assert.throws(() => render('(01)09501101530004', { symbology: 'gs1-128' }),
+        (e) => e instanceof EncodeError && /\(01\)/.test(e.reason));
 });

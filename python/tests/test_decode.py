@@ -143,3 +143,14 @@ def test_save_writes_what_render_returns(tmp_path) -> None:
     # An existing file is replaced.
     quillmark.save(named, "OTHER", "code39", format="svg")
     assert zbar(raster(named.read_bytes(), "svg", tmp_path), ["code39"]) == ["CODE-39:OTHER"]
+
+
+def test_gs1_element_strings_are_gs1_128(tmp_path) -> None:
+    # The bracketed form, as GS1 users write it: the data it stands for
+    # (no brackets, no FNC1 after the fixed-length (01) and (17)), and a
+    # string that breaks a GS1 rule refused with the rule.
+    for text in ("(01)09501101530003(17)261231(10)ABC123", "[01]09501101530003[17]261231[10]ABC123"):
+        png = raster(quillmark.render(text, "gs1-128"), "png", tmp_path)
+        assert zbar(png, ["code128"]) == ["CODE-128:01095011015300031726123110ABC123"]
+    with pytest.raises(quillmark.EncodeError, match=r"\(01\)"):
+        quillmark.render("(01)09501101530004", "gs1-128")

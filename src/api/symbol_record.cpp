@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/descriptions.h"
+#include "api/gs1_text.h"
 #include "engine/limits.h"
 #include "quillmark.h"
 
@@ -147,7 +148,17 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
                                                        int nTextHeight) {
     if (params == nullptr || !IsOrientation(params->nOrientation)) return nullptr;
     if (nHeight < 1 || nHeight > kBarMaxCoordinate) return nullptr;
-    const int width = BarSymbolWidth(params);
+    // A GS1 element string: the symbol of the data it stands for, its line
+    // the one text.
+    BarParams block = *params;
+    char data[BAR_GS1_DATA_SIZE], line[BAR_GS1_TEXT_SIZE];
+    const bool elements = IsGs1ElementString(params->lpszText, params->dwTypeMask);
+    if (elements) {
+        if (BarGs1Encode(params->lpszText, data, sizeof data, line, sizeof line, nullptr, 0) <= 0)
+            return nullptr;
+        block.lpszText = data;
+    }
+    const int width = BarSymbolWidth(&block);
     if (width <= 0) return nullptr;
     try {
         Recorder recorder;
@@ -156,18 +167,30 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
         // shows a character a text call at most, a few calls besides: room
         // for all of them before the drawing, not growth during it.
         recorder.bars.reserve(static_cast<size_t>(std::min(width / 2 + 2, 4 * BAR_MAX_TEXT)));
-        recorder.texts.reserve(std::strlen(params->lpszText) + 8);
+        recorder.texts.reserve(std::strlen(block.lpszText) + 8);
         // The text height as the renderer takes pfnGetTextHeight's answer.
         recorder.textHeight = static_cast<int32_t>(
             std::min<int64_t>(std::llabs(int64_t{nTextHeight}), kBarMaxTextHeight));
-        BarParams upright = *params;
+        BarParams upright = block;
         upright.nOrientation = 0;
         upright.nAlign = BAR_ALIGN_LEFT;
         upright.bFillBackground = 0;
         const RECT rect{0, 0, width, nHeight};
         if (BarToBarDC(&recorder.dc, &rect, &upright) == 0 || recorder.bars.empty()) return nullptr;
-        return Pack(recorder, BarCodeType(params->lpszText, params->dwTypeMask, params->bAddCheck),
-                    width, nHeight);
+        if (elements && !recorder.texts.empty()) {
+            // The line centred on the bars, across where the first text is.
+            int32_t left = recorder.bars.front().nLeft, right = recorder.bars.front().nRight;
+            for (const BarSymbolBar &bar : recorder.bars) {
+                left = std::min(left, bar.nLeft);
+                right = std::max(right, bar.nRight);
+            }
+            RecordedText first = recorder.texts.front();
+            first.along = (left + right) / 2;
+            first.text = line;
+            recorder.texts.assign(1, std::move(first));
+        }
+        return Pack(recorder, BarCodeType(block.lpszText, block.dwTypeMask, block.bAddCheck), width,
+                    nHeight);
     } catch (...) {
         // Out of memory while recording: no record rather than half of one.
         return nullptr;

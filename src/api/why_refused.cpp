@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/descriptions.h"
+#include "api/gs1_text.h"
 #include "api/registry.h"
 #include "engine/chars.h"
 #include "engine/context.h"
@@ -252,10 +253,17 @@ extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, 
                                                   LPSTR buffer, int cchBuffer) {
     try {
         std::string sentence;
-        if (text == nullptr)
+        if (text == nullptr) {
             sentence = "there is no text";
-        else if (!IsDrawn(text, mask, bAddCheck))
+        } else if (IsGs1ElementString(text, mask)) {
+            // A GS1 element string, as the pictures take it.
+            char data[BAR_GS1_DATA_SIZE], line[BAR_GS1_TEXT_SIZE], reason[256];
+            if (BarGs1Encode(text, data, sizeof data, line, sizeof line, reason, sizeof reason) <=
+                0)
+                sentence = reason[0] != '\0' ? reason : "GS1: the element string cannot be encoded";
+        } else if (!IsDrawn(text, mask, bAddCheck)) {
             sentence = WhyMask(text, mask, bAddCheck);
+        }
         if (buffer != nullptr && cchBuffer > 0) {
             const size_t room = static_cast<size_t>(cchBuffer) - 1;
             const size_t n = sentence.size() < room ? sentence.size() : room;
