@@ -225,7 +225,10 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * reason buffer of cchReason bytes ("EAN-13: the check digit '2' is wrong,
  * the right one is '1'"); the buffer is always zero-terminated when
  * cchReason is at least 1, cut short when too small, and empty when a type
- * is returned. A null text gives 0; a null reason is allowed. */
+ * is returned. A null text gives 0; a null reason is allowed. A text that
+ * opens with a known GS1 application identifier in brackets ("(01)..." or
+ * "[01]...") is a GS1 element string: BAR_EAN128 when it keeps GS1's rules
+ * (as BarGs1Encode checks them), else 0 with the rule it breaks. */
 QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
 
 /* The device-independent renderer: nonzero when the symbol was drawn. */

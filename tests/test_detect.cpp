@@ -50,6 +50,12 @@ TEST(BarDetect, PicksTheFamilyAUserMeans) {
         {"Hello", 0, BAR_CODE128},
         // The add-ons alone only by type: 5 digits are Code 39 here.
         {"54495", 0, BAR_CODE39},
+        // A GS1 element string is GS1-128 (EAN 128), in either form; digits
+        // in brackets that are no application identifier are a text.
+        {"(01)09501101530003(17)261231(10)ABC123", 0, BAR_EAN128},
+        {"[00]095011010000000018", 0, BAR_EAN128},
+        {"(1999) vintage", 0, BAR_CODE128},
+        {"(01 open", 0, BAR_CODE128},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);
@@ -79,6 +85,9 @@ TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
         // A composite takes at most 19 characters.
         {"978-3-16-148410-0+54495", 0,
          "ISBN with a 5-digit add-on takes at most 19 characters; this text has 23"},
+        // An element string that breaks a GS1 rule, with the rule; never
+        // Code 128 with the brackets as data.
+        {"(17)261331", 0, "GS1 (17): 261331 is not a date (YYMMDD)"},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);

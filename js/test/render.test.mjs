@@ -294,6 +294,7 @@ test('GS1 element strings are GS1-128: the line under the bars, the data without
     const texts = (svg) => [...parse(svg).getElementsByTagName('text')].map((e) => e.textContent);
     const elements = '(01)09501101530003(17)261231(10)ABC123';
     assert.deepEqual(texts(render(elements, { symbology: 'gs1-128' })), ['(01) 09501101530003 (17) 261231 (10) ABC123']);
+    assert.equal(render(elements), render(elements, { symbology: 'gs1-128' }));
     // The symbol of the data: as many modules as the data drawn as EAN 128.
     const bars = render(elements, { symbology: 'gs1-128', format: 'bars' });
     assert.deepEqual(bars.texts.map((t) => t.text), ['(01) 09501101530003 (17) 261231 (10) ABC123']);

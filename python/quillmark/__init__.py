@@ -18,10 +18,14 @@ is 0.33 mm) unless ``dpi=`` is given, which puts them on its grid as PNG
 always is. A PNG whose module comes out more than 5 % from the xdim asked
 for (or from the default one at a dpi given) warns with RoundingWarning.
 
+GS1 element strings such as "(01)09501101530003(17)250101" (or
+"[01]..."), with symbology "gs1-128" or none, are GS1-128: the data they
+stand for under their line, or EncodeError with the GS1 rule they break.
+
 Reserved for later versions of the library (given now, they raise
 NotImplementedError, so that code written today keeps its meaning):
-``gs1=`` for GS1 element strings such as "(01)09501101530003(17)250101",
-and ``print_options=`` for further print settings.
+``gs1=`` for further GS1 settings, and ``print_options=`` for further
+print settings.
 """
 
 from __future__ import annotations

@@ -150,7 +150,9 @@ def test_gs1_element_strings_are_gs1_128(tmp_path) -> None:
     # (no brackets, no FNC1 after the fixed-length (01) and (17)), and a
     # string that breaks a GS1 rule refused with the rule.
     for text in ("(01)09501101530003(17)261231(10)ABC123", "[01]09501101530003[17]261231[10]ABC123"):
-        png = raster(quillmark.render(text, "gs1-128"), "png", tmp_path)
-        assert zbar(png, ["code128"]) == ["CODE-128:01095011015300031726123110ABC123"]
-    with pytest.raises(quillmark.EncodeError, match=r"\(01\)"):
-        quillmark.render("(01)09501101530004", "gs1-128")
+        for symbology in ("gs1-128", None):
+            png = raster(quillmark.render(text, symbology), "png", tmp_path)
+            assert zbar(png, ["code128"]) == ["CODE-128:01095011015300031726123110ABC123"]
+    for symbology in ("gs1-128", None):
+        with pytest.raises(quillmark.EncodeError, match=r"\(01\)"):
+            quillmark.render("(01)09501101530004", symbology)

@@ -8,6 +8,7 @@
 #include "engine/limits.h"
 #include "quillmark.h"
 #include "symbologies/addons.h"
+#include "symbologies/gs1.h"
 
 namespace {
 
@@ -101,6 +102,15 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
     if (text.size() > static_cast<size_t>(BAR_MAX_TEXT)) {
         reason = "the text has " + std::to_string(text.size()) +
                  " characters; a symbol takes at most " + std::to_string(BAR_MAX_TEXT);
+        return 0;
+    }
+    // A text that opens with a known application identifier in brackets is
+    // a GS1 element string: GS1-128 when it keeps GS1's rules, refused with
+    // the rule it breaks otherwise, never Code 128 with the brackets as data.
+    if (qmgs1::OpensWithIdentifier(text.c_str())) {
+        const qmgs1::Encoded encoded = qmgs1::Encode(text.c_str());
+        if (encoded.why.empty()) return BAR_EAN128;
+        reason = encoded.why;
         return 0;
     }
     const std::string number = RetailNumber(text, addCheck);

@@ -439,4 +439,13 @@ Encoded Encode(const char *elementString) {
     return out;
 }
 
+bool OpensWithIdentifier(const char *text) {
+    if (text == nullptr || (text[0] != '(' && text[0] != '[')) return false;
+    const std::string_view rest(text + 1);
+    const size_t close = rest.find(text[0] == '(' ? ')' : ']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view ai = rest.substr(0, close);
+    return !ai.empty() && std::all_of(ai.begin(), ai.end(), IsDigit) && Find(ai) != nullptr;
+}
+
 }  // namespace qmgs1

@@ -24,4 +24,9 @@ struct Encoded {
 // Never throws but std::bad_alloc.
 Encoded Encode(const char *elementString);
 
+// Whether the text opens with an application identifier of the table in
+// brackets, "(01)" or "[01]": an element string, right or wrong, and not
+// a text that merely starts with digits in brackets ("(1999) vintage").
+bool OpensWithIdentifier(const char *text);
+
 }  // namespace qmgs1
