@@ -38,16 +38,6 @@ Result Gtin14(const std::string &text, Prepared &prepared) {
     return {};
 }
 
-// The identifier a text opens with, "(01)" or "[01]" as "01"; empty when
-// the text does not open with digits in brackets.
-std::string OpeningIdentifier(const std::string &text) {
-    if (text.empty() || (text[0] != '(' && text[0] != '[')) return {};
-    const size_t close = text.find(text[0] == '(' ? ')' : ']');
-    if (close == std::string::npos) return {};
-    const std::string digits = text.substr(1, close - 1);
-    return AllDigits(digits) ? digits : std::string();
-}
-
 }  // namespace
 
 Result Prepare(const Options &options, const std::string &text, Prepared &prepared) {
@@ -57,22 +47,22 @@ Result Prepare(const Options &options, const std::string &text, Prepared &prepar
                           (options.gs1 || text.rfind('(', 0) == 0 || text.rfind('[', 0) == 0);
     if (options.itf14 && options.mask == BAR_2OF5_INTERLEAVED) return Gtin14(text, prepared);
     // Without -t, a text that opens with a known application identifier in
-    // brackets is an element string: GS1-128 when it keeps GS1's rules,
-    // refused with the rule it breaks otherwise, never Code 128 with the
-    // brackets as data. An unknown opening identifier ("(1999) vintage")
-    // leaves the text to the detection.
-    const std::string opening = options.mask == 0 ? OpeningIdentifier(text) : std::string();
-    if (!elements && opening.empty()) return {};
-    char data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+    // brackets is an element string (the library's detection says so):
+    // GS1-128 when it keeps GS1's rules, refused with the rule it breaks
+    // otherwise, never Code 128 with the brackets as data. An unknown
+    // opening identifier ("(1999) vintage") leaves the text to the detection.
+    bool opening = false;
+    char reason[256] = "";
+    if (options.mask == 0 && !text.empty() && (text[0] == '(' || text[0] == '[')) {
+        opening = BarDetect(text.c_str(), 0, reason, sizeof reason) == BAR_EAN128;
+        if (!opening && std::string(reason).rfind("GS1", 0) == 0)
+            return {kNotEncodable, "cannot encode \"" + text + "\": " + reason +
+                                       "; give -t code128 to encode the text as it stands"};
+    }
+    if (!elements && !opening) return {};
+    char data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE];
     const int result =
         BarGs1Encode(text.c_str(), data, sizeof data, human, sizeof human, reason, sizeof reason);
-    if (result <= 0 && !elements) {
-        // The library's sentence for an identifier it does not know.
-        if (std::string(reason) == "GS1: unknown application identifier (" + opening + ")")
-            return {};
-        return {kNotEncodable, "cannot encode \"" + text + "\": " + reason +
-                                   "; give -t code128 to encode the text as it stands"};
-    }
     if (result <= 0) return {kNotEncodable, "cannot encode \"" + text + "\": " + reason};
     prepared.text = data;
     prepared.humanReadable = human;
