@@ -1,6 +1,7 @@
 // BarToSymbol and BarSymbolFree: a symbol as a record, made by recording
 // what BarToBarDC draws at one unit per module, so that the record and the
-// drawing cannot disagree.
+// drawing cannot disagree (a GS1 element string is recorded as the drawing
+// of the data it stands for).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // BarCodeType, BarCodeName, BarCodeTypeFromName, BarWhyRefused and
-// BarDetect with any mask, check flag, type and text.
+// BarDetect with any mask, check flag, type and text, and BarToSymbol for
+// GS1 element strings.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     params.lpszText = text.get();
     params.dwTypeMask = mask;
     params.bAddCheck = addCheck;
-    const bool drawn = BarSymbolWidth(&params) > 0;
+    // An EAN 128 text opening with a bracket is a GS1 element string, drawn
+    // as the data it stands for when it keeps GS1's rules.
+    const bool elements = mask == BAR_EAN128 && length > 0 && (text[0] == '(' || text[0] == '[');
+    bool drawn = BarSymbolWidth(&params) > 0;
+    if (elements) {
+        BarSymbol *symbol = BarToSymbol(&params, 100, 10);
+        drawn = symbol != nullptr;
+        BarSymbolFree(symbol);
+    }
     const int sentence = BarWhyRefused(text.get(), mask, addCheck, nullptr, 0);
     Require((sentence == 0) == drawn, "refusal-iff-not-drawn",
             "sentence of " + std::to_string(sentence) + " bytes; " + what);
