@@ -12,15 +12,7 @@ namespace qmoutput {
 
 namespace {
 
-// PostScript has no translucency: every colour is drawn opaque.
-void AppendColour(const Colour &c, std::string &out) {
-    AppendNumber(c.r / 255.0, out);
-    out += ' ';
-    AppendNumber(c.g / 255.0, out);
-    out += ' ';
-    AppendNumber(c.b / 255.0, out);
-    out += " setrgbcolor\n";
-}
+constexpr PaintOperators kPostScriptPaint{"setrgbcolor", "setcmykcolor"};
 
 void AppendOutline(const Text &text, const Outline &outline, bool whole, std::string &out) {
     // The characters in a string literal, so that none ends the comment.
@@ -44,22 +36,6 @@ void AppendOutline(const Text &text, const Outline &outline, bool whole, std::st
         }
     }
     out += "fill\n";
-}
-
-void AppendInks(const Cmyk &c, std::string &out) {
-    for (const uint8_t ink : {c.c, c.m, c.y, c.k}) {
-        AppendNumber(ink / 255.0, out);
-        out += ' ';
-    }
-    out += "setcmykcolor\n";
-}
-
-// The picture's colour or, with its inks, their CMYK.
-void AppendPaint(const Picture &picture, bool ground, std::string &out) {
-    if (picture.cmyk)
-        AppendInks(ground ? picture.backgroundCmyk : picture.foregroundCmyk, out);
-    else
-        AppendColour(ground ? picture.background : picture.foreground, out);
 }
 
 }  // namespace
@@ -92,11 +68,11 @@ int WriteEps(const Picture &picture, std::string &out) {
     AppendScale(picture, out);
     out += " scale\n";
     if (picture.background.alpha != 0) {
-        AppendPaint(picture, true, out);
+        AppendPaint(picture, true, kPostScriptPaint, out);
         out += "0 0 " + std::to_string(picture.width) + ' ' + std::to_string(picture.height) +
                " rectfill\n";
     }
-    AppendPaint(picture, false, out);
+    AppendPaint(picture, false, kPostScriptPaint, out);
     for (const Rect &b : picture.bars) {
         out += std::to_string(b.left) + ' ' + std::to_string(b.top) + ' ' +
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) +

@@ -60,6 +60,24 @@ void AppendScale(const Picture &picture, std::string &out) {
     out += text;
 }
 
+void AppendPaint(const Picture &picture, bool ground, const PaintOperators &operators,
+                 std::string &out) {
+    const auto component = [&](uint8_t value) {
+        AppendNumber(value / 255.0, out);
+        out += ' ';
+    };
+    if (picture.cmyk) {
+        const Cmyk &c = ground ? picture.backgroundCmyk : picture.foregroundCmyk;
+        for (const uint8_t ink : {c.c, c.m, c.y, c.k}) component(ink);
+        out += operators.cmyk;
+    } else {
+        const Colour &c = ground ? picture.background : picture.foreground;
+        for (const uint8_t value : {c.r, c.g, c.b}) component(value);
+        out += operators.rgb;
+    }
+    out += '\n';
+}
+
 // A PostScript and PDF string literal that any bytes are safe in: the delimiters
 // and the backslash escaped, everything outside printable ASCII in octal.
 void AppendString(const std::string &text, std::string &out) {

@@ -22,6 +22,8 @@ namespace qmoutput {
 
 namespace {
 
+constexpr PaintOperators kPdfPaint{"rg", "k"};
+
 // The simple font's single-byte codes, Windows-1252 as WinAnsiEncoding.
 constexpr unsigned kFirstChar = 32, kLastChar = 255;
 // The face is measured at an em of this many device units, so that its
@@ -103,33 +105,6 @@ void AppendName(const std::string &name, std::string &out) {
     }
 }
 
-// Opacity is not drawn: every colour is opaque.
-void AppendColour(const Colour &c, std::string &out) {
-    AppendNumber(c.r / 255.0, out);
-    out += ' ';
-    AppendNumber(c.g / 255.0, out);
-    out += ' ';
-    AppendNumber(c.b / 255.0, out);
-    out += " rg\n";
-}
-
-// The inks of DeviceCMYK, as the nonstroking colour.
-void AppendInks(const Cmyk &c, std::string &out) {
-    for (const uint8_t ink : {c.c, c.m, c.y, c.k}) {
-        AppendNumber(ink / 255.0, out);
-        out += ' ';
-    }
-    out += "k\n";
-}
-
-// The picture's colour or, with its inks, their CMYK.
-void AppendPaint(const Picture &picture, bool ground, std::string &out) {
-    if (picture.cmyk)
-        AppendInks(ground ? picture.backgroundCmyk : picture.foregroundCmyk, out);
-    else
-        AppendColour(ground ? picture.background : picture.foreground, out);
-}
-
 // BAR_OK, or BAR_ERR_RESOURCE when the compressor fails.
 int Deflate(const std::string &data, std::string &out) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
@@ -154,11 +129,11 @@ std::string Content(const Picture &picture, const Face *face) {
     AppendNumber(picture.height * points, out);
     out += " cm\n";
     if (picture.background.alpha != 0) {
-        AppendPaint(picture, true, out);
+        AppendPaint(picture, true, kPdfPaint, out);
         out += "0 0 " + std::to_string(picture.width) + ' ' + std::to_string(picture.height) +
                " re f\n";
     }
-    AppendPaint(picture, false, out);
+    AppendPaint(picture, false, kPdfPaint, out);
     for (const Rect &b : picture.bars) {
         out += std::to_string(b.left) + ' ' + std::to_string(b.top) + ' ' +
                std::to_string(b.right - b.left) + ' ' + std::to_string(b.bottom - b.top) + " re\n";

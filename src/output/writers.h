@@ -73,6 +73,17 @@ void AppendCoordinate(double value, bool whole, std::string &out);
 // AppendNumber writes it.
 void AppendScale(const Picture &picture, std::string &out);
 
+// The operators that set the fill colour in RGB and in CMYK.
+struct PaintOperators {
+    const char *rgb, *cmyk;
+};
+
+// The fill colour of the ground or of the bars and text, each component
+// from 0 to 1 and the operator: the inks with BAR_PICTURE_CMYK, else the
+// RGB colour, opaque (neither PostScript nor PDF draws translucency here).
+void AppendPaint(const Picture &picture, bool ground, const PaintOperators &operators,
+                 std::string &out);
+
 // A PostScript and PDF string literal of the bytes, any bytes safe in it.
 void AppendString(const std::string &text, std::string &out);
 
