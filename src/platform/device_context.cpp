@@ -233,20 +233,29 @@ int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
     return BitmapTextFace(dc, c, lpName);
 }
 
+namespace {
+
+// The font selected into a bitmap device context, copied under the lock
+// so that the face is looked up outside it; false for no such context.
+bool SelectedFont(HDC hdc, LOGFONTA &font) {
+    std::lock_guard<std::mutex> guard(GdiLock());
+    Dc *dc = DcFrom(hdc);
+    if (dc == nullptr || dc->kind == DcKind::Metafile) return false;
+    const GdiObject *o = Object(dc->font);
+    if (o == nullptr) return false;
+    font = o->font;
+    return true;
+}
+
+}  // namespace
+
 // The font's data from the face that draws it: dwTable is a table's tag
 // as its four bytes read in memory order, 0 the whole font file. Without a
 // buffer, the size; GDI_ERROR when no face draws the font or it has no
 // such table.
 DWORD WINAPI GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, LPVOID pvBuffer, DWORD cjBuffer) {
     LOGFONTA font;
-    {
-        std::lock_guard<std::mutex> guard(GdiLock());
-        Dc *dc = DcFrom(hdc);
-        if (dc == nullptr || dc->kind == DcKind::Metafile) return GDI_ERROR;
-        const GdiObject *o = Object(dc->font);
-        if (o == nullptr) return GDI_ERROR;
-        font = o->font;
-    }
+    if (!SelectedFont(hdc, font)) return GDI_ERROR;
     // Windows gives the tag as the bytes of its name in memory; FreeType
     // takes them as a big-endian number.
     const uint32_t tag = ((dwTable & 0xFFu) << 24) | ((dwTable & 0xFF00u) << 8) |
@@ -259,16 +268,8 @@ DWORD WINAPI GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, LPVOID pvBuffer
 
 BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
     LOGFONTA font;
-    {
-        std::lock_guard<std::mutex> guard(GdiLock());
-        Dc *dc = DcFrom(hdc);
-        if (dc == nullptr || dc->kind == DcKind::Metafile || lpBuffer == nullptr ||
-            iFirst > iLast || iLast > 0xFF)
-            return FALSE;
-        const GdiObject *o = Object(dc->font);
-        if (o == nullptr) return FALSE;
-        font = o->font;
-    }
+    if (lpBuffer == nullptr || iFirst > iLast || iLast > 0xFF || !SelectedFont(hdc, font))
+        return FALSE;
     return FontAdvances(font, iFirst, iLast, lpBuffer) == FaceLookup::Found;
 }
 
@@ -286,14 +287,7 @@ DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS
         value(lpmat2->eM12) != 0 || value(lpmat2->eM21) != 0)
         return GDI_ERROR;
     LOGFONTA font;
-    {
-        std::lock_guard<std::mutex> guard(GdiLock());
-        Dc *dc = DcFrom(hdc);
-        if (dc == nullptr || dc->kind == DcKind::Metafile) return GDI_ERROR;
-        const GdiObject *o = Object(dc->font);
-        if (o == nullptr) return GDI_ERROR;
-        font = o->font;
-    }
+    if (!SelectedFont(hdc, font)) return GDI_ERROR;
     GlyphOutline outline;
     if (FontOutline(font, static_cast<unsigned char>(uChar), form == GGO_BEZIER,
                     (fuFormat & GGO_UNHINTED) == 0, &outline) != FaceLookup::Found)
