@@ -315,6 +315,15 @@ void AddQuietMarks(const Frame &frame, SymbolShape &shape) {
 
 }  // namespace
 
+int BarsCentre(const SymbolShape &shape) {
+    int left = shape.bars.front().left, right = shape.bars.front().right;
+    for (const SymbolShape::Bar &bar : shape.bars) {
+        left = std::min(left, bar.left);
+        right = std::max(right, bar.right);
+    }
+    return (left + right) / 2;
+}
+
 void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
     if (frame.retail) {
         if (frame.quietMarks) AddQuietMarks(frame, shape);
@@ -331,13 +340,8 @@ void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
     }
     if (frame.spreadText || shape.labels.size() < 2 || shape.bars.empty()) return;
     // One line, its texts in order, centred on the bars.
-    int left = shape.bars.front().left, right = shape.bars.front().right;
-    for (const SymbolShape::Bar &bar : shape.bars) {
-        left = std::min(left, bar.left);
-        right = std::max(right, bar.right);
-    }
     SymbolShape::Label line = shape.labels.front();
-    line.along = (left + right) / 2;
+    line.along = BarsCentre(shape);
     line.text.clear();
     for (const SymbolShape::Label &label : shape.labels) line.text += label.text;
     shape.labels.assign(1, std::move(line));

@@ -105,6 +105,9 @@ int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame);
 // baselines, and with BAR_PICTURE_QUIET_MARKS the quiet-zone marks.
 void ArrangeTexts(const Frame &frame, SymbolShape &shape);
 
+// The middle of the symbol's bars along it, in modules; the shape has bars.
+int BarsCentre(const SymbolShape &shape);
+
 // BAR_OK with the picture's geometry filled in (its colours, face and
 // resolution are the caller's); BAR_ERR_DRAW when the picture is too short
 // for the symbol, BAR_ERR_OPTIONS when it would be too large.

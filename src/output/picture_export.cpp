@@ -1,7 +1,6 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
 // one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's own
 // record of it and written to a file or to memory.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -98,14 +97,7 @@ void ReplaceTexts(SymbolShape &shape, const char *line) {
     // Centred on the bars: a line longer than the first character's room
     // (GS1's element string under its first symbol character) would
     // otherwise run off the picture's start.
-    if (!shape.bars.empty()) {
-        int left = shape.bars.front().left, right = shape.bars.front().right;
-        for (const SymbolShape::Bar &bar : shape.bars) {
-            left = std::min(left, bar.left);
-            right = std::max(right, bar.right);
-        }
-        first.along = (left + right) / 2;
-    }
+    if (!shape.bars.empty()) first.along = BarsCentre(shape);
     shape.labels.assign(1, first);
 }
 
