@@ -103,7 +103,7 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     // physical size is a whole number of; the writers scale it as any other.
     const bool exact = frame.vector && (options.dwFlags & BAR_PICTURE_EXACT) != 0;
     const int64_t resolution = exact ? kMicrometresPerInch : options.nResolution;
-    const int64_t largest = frame.vector ? kLargestVectorSide : kLargestSide;
+    const int64_t largest = frame.Largest();
     frame.resolution = static_cast<int>(resolution);
     frame.exact = exact;
     frame.orientation = params.nOrientation;
@@ -222,10 +222,8 @@ int SizeText(const SymbolShape &probe, Frame &frame) {
     int64_t along = 0, before = 0;
     if (frame.module > 0) {
         // Too long a picture is refused before its text is found too high.
-        const int quietLeft =
-            frame.quietLeft == BAR_QUIET_STANDARD ? probe.quietLeft : frame.quietLeft;
-        const int quietRight =
-            frame.quietRight == BAR_QUIET_STANDARD ? probe.quietRight : frame.quietRight;
+        const int quietLeft = frame.QuietBefore(probe);
+        const int quietRight = frame.QuietAfter(probe);
         before = std::max(0, quietLeft - probe.leadingBlank);
         const int64_t total = before + probe.width + std::max(0, quietRight - probe.trailingBlank);
         along = frame.module * total;
@@ -295,9 +293,8 @@ namespace {
 void AddQuietMarks(const Frame &frame, SymbolShape &shape) {
     const bool ean8 = (shape.type & BAR_EAN8) != 0;
     if (shape.labels.empty() || !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN)))) return;
-    const int quietLeft = frame.quietLeft == BAR_QUIET_STANDARD ? shape.quietLeft : frame.quietLeft;
-    const int quietRight =
-        frame.quietRight == BAR_QUIET_STANDARD ? shape.quietRight : frame.quietRight;
+    const int quietLeft = frame.QuietBefore(shape);
+    const int quietRight = frame.QuietAfter(shape);
     const auto byAlong = [](const SymbolShape::Label &a, const SymbolShape::Label &b) {
         return a.along < b.along;
     };
@@ -348,10 +345,8 @@ void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
 }
 
 int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
-    const int64_t quietLeft =
-        frame.quietLeft == BAR_QUIET_STANDARD ? shape.quietLeft : frame.quietLeft;
-    const int64_t quietRight =
-        frame.quietRight == BAR_QUIET_STANDARD ? shape.quietRight : frame.quietRight;
+    const int64_t quietLeft = frame.QuietBefore(shape);
+    const int64_t quietRight = frame.QuietAfter(shape);
     // The row's own blank counts towards its quiet zones.
     const int64_t before = std::max<int64_t>(0, quietLeft - shape.leadingBlank);
     const int64_t after = std::max<int64_t>(0, quietRight - shape.trailingBlank);
@@ -363,7 +358,7 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     int64_t module = frame.module, along = frame.along;
     if (module > 0) {
         along = module * total + 2 * side;
-        if (along > (frame.vector ? kLargestVectorSide : kLargestSide)) return BAR_ERR_OPTIONS;
+        if (along > frame.Largest()) return BAR_ERR_OPTIONS;
     } else {
         module = (along - 2 * side) / total;
         if (module < 1) return BAR_ERR_DRAW;

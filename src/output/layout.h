@@ -69,6 +69,13 @@ struct Frame {
     int reduction = 0;         // device units off every bar's width
     // Across the symbol itself, inside the bearer bars.
     int SymbolAcross() const { return across - 2 * bearer; }
+    // The quiet zones in modules: the options' or, by default, the standard's.
+    int QuietBefore(const SymbolShape &shape) const {
+        return quietLeft == BAR_QUIET_STANDARD ? shape.quietLeft : quietLeft;
+    }
+    int QuietAfter(const SymbolShape &shape) const {
+        return quietRight == BAR_QUIET_STANDARD ? shape.quietRight : quietRight;
+    }
     // The largest side the picture may have, in its device units.
     int64_t Largest() const { return vector ? kLargestVectorSide : kLargestSide; }
 };
