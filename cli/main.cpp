@@ -26,10 +26,6 @@
 #include "stop.h"
 #include "symbologies.h"
 
-#ifndef QUILLMARK_VERSION
-#define QUILLMARK_VERSION "unknown"
-#endif
-
 namespace qm {
 namespace {
 
@@ -344,6 +340,14 @@ int Convert(const Options &options) {
     return kDone;
 }
 
+// The program's version, and the library's when another one is loaded.
+int PrintVersion() {
+    std::printf("quillmark %s\n", QUILLMARK_VERSION);
+    if (std::strcmp(BarVersion(), QUILLMARK_VERSION) != 0)
+        std::printf("library %s\n", BarVersion());
+    return kDone;
+}
+
 int List() {
     std::printf("%-16s %-10s %-30s %s\n", "ALIAS", "TYPE", "NAME", "EXAMPLE");
     for (const Symbology &s : Symbologies()) {
@@ -398,7 +402,7 @@ int Run(const std::vector<std::string> &args) {
         const Options &options = context.options;
         switch (options.command) {
             case Command::kHelp: std::fputs(HelpText().c_str(), stdout); return kDone;
-            case Command::kVersion: std::printf("quillmark %s\n", QUILLMARK_VERSION); return kDone;
+            case Command::kVersion: return PrintVersion();
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);
             case Command::kIsbnToEan:

@@ -8,6 +8,7 @@ set(QUILLMARK_API_SOURCES
   src/api/registry.cpp
   src/api/symbol_record.cpp
   src/api/symbol_width.cpp
+  src/api/version.cpp
   src/api/why_refused.cpp)
 set(QUILLMARK_ENGINE_SOURCES
   src/engine/bar_to_bardc.cpp

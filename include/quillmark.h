@@ -6,6 +6,28 @@
  * Windows standard calling convention (WINAPI) and is exported under its
  * plain, undecorated name. The records BarParams and BarDC are part of the
  * interface: their field order and widths are fixed.
+ *
+ * Results. Two conventions, each stated where its functions are declared:
+ * - the drawings BarToBarDC, BarToHdc and BarToClipboard return nonzero when
+ *   the symbol was drawn and 0 when not (as do BarCodeType, 0 for no type,
+ *   and the ISBN conversions, 1 or 0);
+ * - the file and picture exports BarToWmf, BarToBmp, BarToPicture and
+ *   BarToPictureMemory return BAR_OK (0) on success and a BAR_ERR_ code on
+ *   failure; BarErrorText gives each code's meaning as a sentence.
+ * Nothing is thrown, and on Linux and other non-Windows systems the library
+ * prints nothing and shows nothing: a failure is a result only. On Windows
+ * BarToHdc (and so BarToWmf, BarToBmp and BarToClipboard) shows its one
+ * message box, the warning that BarParams.dwStructSize is neither 0 nor
+ * BAR_PARAMS_SIZE, and draws on when it is closed.
+ *
+ * Threads. The library starts no threads and keeps no state between calls
+ * but caches of fonts it has opened, which are guarded. Any export may be
+ * called from any thread, at the same time as any other, as long as the
+ * threads do not share a BarParams, a BarDC, a BarSymbol or a device
+ * context while a call uses it; a BarDC's operations are called only on
+ * the thread that called BarToBarDC. The clipboard is one per process (or
+ * window station): BarToClipboard holds it open only while it places the
+ * picture, and fails when another thread or program holds it.
  */
 #ifndef QUILLMARK_H
 #define QUILLMARK_H
@@ -78,9 +100,24 @@ typedef struct tagLOGFONTA {
 #define QUILLMARK_API
 #endif
 
+/* The version of this header: 10000 * major + 100 * minor + patch in
+ * QUILLMARK_VERSION_NUMBER; BarVersion gives the library's own, which a
+ * host compares when the two may differ. A minor version adds to the
+ * interface and keeps all that was there. */
+#define QUILLMARK_VERSION_MAJOR 0
+#define QUILLMARK_VERSION_MINOR 1
+#define QUILLMARK_VERSION_PATCH 0
+#define QUILLMARK_VERSION "0.1.0"
+#define QUILLMARK_VERSION_NUMBER \
+    (QUILLMARK_VERSION_MAJOR * 10000 + QUILLMARK_VERSION_MINOR * 100 + QUILLMARK_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Extension: the library's version, as QUILLMARK_VERSION ("0.1.0"); never
+ * null. */
+QUILLMARK_API const char *WINAPI BarVersion(void);
 
 /* Type bits: BarParams.dwTypeMask and the results of BarCodeType. */
 #define BAR_EAN13 0x1u
@@ -120,11 +157,19 @@ extern "C" {
 #define BAR_ALIGN_CENTER 1
 #define BAR_ALIGN_RIGHT 2
 
-/* Results of the file exports. */
+/* Results of the file exports (and of the picture exports, which add
+ * BAR_ERR_OPTIONS below): 0 is success, every other value a failure. */
 #define BAR_OK 0
 #define BAR_ERR_DRAW 1
 #define BAR_ERR_FILE 2
 #define BAR_ERR_RESOURCE 3
+
+/* Extension: what a result of the file and picture exports means, as one
+ * English sentence without a final stop ("the file cannot be written"),
+ * for BAR_OK ("success") and every BAR_ERR_ code; "an unknown result" for any other
+ * value. Never null; the text is constant and lives as long as the
+ * library. */
+QUILLMARK_API const char *WINAPI BarErrorText(int nResult);
 
 /* The size of a BarParams block, in dwStructSize. */
 #define BAR_PARAMS_SIZE 304
@@ -135,7 +180,9 @@ extern "C" {
  * is shorter, so that the block is 304 bytes in both.
  */
 typedef struct BarParams {
-    DWORD dwStructSize;      /* 304; 0 is accepted too */
+    DWORD dwStructSize;      /* 304 (BAR_PARAMS_SIZE) or 0; any other value
+                                is drawn as 304, with BarToHdc's warning
+                                box on Windows */
     const char *lpszText;    /* the text to encode */
     DWORD dwTypeMask;        /* the type bits the caller allows */
     LOGFONTA *lpLogFont;     /* font of the human-readable text, or null */
@@ -486,7 +533,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * given size a tenth of its height; it is one line centred on the bars
  * unless dwFlags holds BAR_PICTURE_SPREAD_TEXT. */
 typedef struct BarPictureOptions {
-    uint32_t dwStructSize; /* sizeof(BarPictureOptions) */
+    uint32_t dwStructSize; /* BAR_PICTURE_OPTIONS_SIZE, or an earlier
+                              version's size (below) */
     uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */
     int32_t nResolution;   /* pixels per inch; 300 */
     int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
@@ -565,8 +613,9 @@ QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
  * when the block's symbol cannot be drawn (no allowed symbology accepts the
  * text, the height leaves no room for the text); BAR_ERR_FILE when the file
  * cannot be written; BAR_ERR_RESOURCE when memory or a font runs out;
- * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is not
- * sizeof(BarPictureOptions) or a value is out of its range. */
+ * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is none of the
+ * three versions' sizes (BAR_PICTURE_OPTIONS_SIZE, _SIZE_2 and _SIZE_1) or
+ * a value is out of its range. */
 QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile, const BarPictureOptions *lpOptions,
                                       BarParams *lpParams);
 

@@ -1,6 +1,7 @@
 /* The public header compiled as C99, linked against the shared library. */
 #include <quillmark.h>
 #include <stdio.h>
+#include <string.h>
 
 int main(void) {
     BarParams *params = BarParamsAlloc();
@@ -10,6 +11,9 @@ int main(void) {
     BarParamsSetType(params, BAR_2OF5_INTERLEAVED);
     ok = BarCodeType(params->lpszText, params->dwTypeMask, 0) == BAR_2OF5_INTERLEAVED &&
          params->dwStructSize == BAR_PARAMS_SIZE && sizeof(BarParams) == BAR_PARAMS_SIZE;
+    /* The version and a result's meaning, as a C host reports them. */
+    ok = ok && strcmp(BarVersion(), QUILLMARK_VERSION) == 0 &&
+         strcmp(BarErrorText(BAR_ERR_FILE), "the file cannot be written") == 0;
     {
         /* The record and the refusal, as a C host reads them. */
         BarSymbol *symbol = BarToSymbol(params, 80, 10);

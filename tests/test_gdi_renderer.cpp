@@ -206,30 +206,19 @@ TEST(BarToHdc, RefusesWhatIsNotADeviceContext) {
     EXPECT_NE(RecordOnMetafile(p, rect).result, 0);  // a real one draws
 }
 
-// Without Windows the box is a message on standard error; a real one would
-// wait for somebody to close it.
+// Without Windows there is nobody to close the box: a wrong structure size
+// is drawn as the right one, and the library writes nothing on standard
+// error (Windows' box is proved under Wine).
 #ifndef _WIN32
-TEST(BarToHdc, WarnsOncePerCallAboutAWrongStructureSize) {
-    struct Case {
-        DWORD size;
-        int boxes;
-    };
-    const Case cases[] = {{0, 0}, {BAR_PARAMS_SIZE, 0}, {300, 1}, {608, 1}};
-    const std::string box =
-        "Quillmark: Warning:\r\nThe Field dwStructSize of the BarParams Structure does not "
-        "contain the expected size value\r\nPlease check the definition of the structure in "
-        "your application program\n";
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.size);
+TEST(BarToHdc, SaysNothingOnStandardErrorAboutAWrongStructureSize) {
+    for (const DWORD size : {DWORD{0}, DWORD{BAR_PARAMS_SIZE}, DWORD{300}, DWORD{608}}) {
+        SCOPED_TRACE(size);
         BarParams p = Params("12345670");
-        p.dwStructSize = c.size;
+        p.dwStructSize = size;
         testing::internal::CaptureStderr();
         const Recorded r = RecordOnMetafile(p, RECT{0, 0, 400, 200});
-        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_NE(r.result, 0);  // drawing goes on
-        std::string expected;
-        for (int i = 0; i < c.boxes; ++i) expected += box;
-        EXPECT_EQ(shown, expected);
     }
 }
 #endif

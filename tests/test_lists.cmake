@@ -31,6 +31,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_symbol_width.cpp
     test_telepen.cpp
     test_two_of_five.cpp
+    test_version.cpp
     test_why_refused.cpp)
 
 # The symbols and files against the independent decoders and encoder

@@ -8,11 +8,13 @@ namespace {
 // Used when the caller gives no font. The weight is 500, not the usual 400.
 constexpr LOGFONTA kDefaultFont = {0, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New"};
 
+#ifdef _WIN32
 constexpr char kWarningCaption[] = "Quillmark";
 constexpr char kWarningText[] =
     "Warning:\r\nThe Field dwStructSize of the BarParams Structure does not contain the "
     "expected size value\r\nPlease check the definition of the structure in your application "
     "program";
+#endif
 
 // The vertical part of a text alignment: anything but TA_TOP.
 constexpr UINT kVerticalAlignMask = 24;
@@ -110,8 +112,13 @@ HdcDrawing DrawOnHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
     BarHdcUser user{hdc, 0, false};
     BarDC dc{&user, HdcRectangle, HdcSetTextAlign, HdcTextOut, HdcFillRect, HdcGetTextHeight};
 
+#ifdef _WIN32
+    // Windows hosts have always had this box. Elsewhere there is no one to
+    // close it, and a library that writes on standard error surprises its
+    // host, so a wrong size is drawn as the right one without a word.
     if (ready && lpParams->dwStructSize != 0 && lpParams->dwStructSize != BAR_PARAMS_SIZE)
         MessageBoxA(nullptr, kWarningText, kWarningCaption, MB_OK | MB_SYSTEMMODAL);
+#endif
 
     LOGFONTA font = lpParams->lpLogFont != nullptr ? *lpParams->lpLogFont : kDefaultFont;
     if (font.lfHeight == 0) font.lfHeight = DefaultFontHeight(lpRect);
