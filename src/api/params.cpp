@@ -35,6 +35,26 @@ static_assert(offsetof(BarParams, crColor) == 44);
 static_assert(offsetof(BarParams, nAddonTextPos) == 48);
 static_assert(offsetof(BarParams, reserved) == 52);
 static_assert(sizeof(BarDC) == 24);
+// The 32-bit records as the JavaScript package reads and writes them in
+// WebAssembly memory (the tables at the top of js/src/api.js).
+static_assert(sizeof(BarPictureOptions) == 84);
+static_assert(offsetof(BarPictureOptions, nModuleWidth) == 12);
+static_assert(offsetof(BarPictureOptions, nQuietLeft) == 28);
+static_assert(offsetof(BarPictureOptions, nTextHeight) == 36);
+static_assert(offsetof(BarPictureOptions, dwFlags) == 52);
+static_assert(offsetof(BarPictureOptions, lpszFace) == 56);
+static_assert(offsetof(BarPictureOptions, lpszHumanReadable) == 60);
+static_assert(offsetof(BarPictureOptions, dwBearer) == 68);
+static_assert(offsetof(BarPictureOptions, nBarReduction) == 72);
+static_assert(offsetof(BarPictureOptions, dwBackgroundCmyk) == 80);
+static_assert(offsetof(BarSymbol, dwType) == 4);
+static_assert(offsetof(BarSymbol, nQuietRight) == 32);
+static_assert(offsetof(BarSymbol, nTextCount) == 40);
+static_assert(offsetof(BarSymbol, lpBars) == 48);
+static_assert(offsetof(BarSymbol, lpTexts) == 52);
+static_assert(sizeof(BarSymbolBar) == 16);
+static_assert(sizeof(BarSymbolText) == 28);
+static_assert(offsetof(BarSymbolText, lpszText) == 24);
 #endif
 
 namespace {
