@@ -1051,6 +1051,22 @@ ROWS
         [ "$(ls again | tr '\n' ' ')" = 'ITEM_1.svg ITEM_7.svg ' ] &&
         [ "$(decoded again/ITEM_1.svg)$(decoded again/ITEM_7.svg)" = 'CODE-39:ITEM/1 CODE-39:ITEM/7 ' ] &&
         pass || fail "names met again: $(ls again | tr '\n' ' '), $(grep -v 'cannot encode' err.txt)"
+    # Two names of one hash (found by a search for a collision of the
+    # names' 64-bit hash with this pattern; another hash needs another
+    # pair): from a file both are drawn,
+    # each holding its own text; from a pipe, which cannot be read again,
+    # the hash decides and the second is refused.
+    printf '1e701dfa919e4026\n316bdf6b9ec2fe65\n' >collide.txt
+    mkdir -p c
+    expect 0 '' -t code128 -i collide.txt -o 'c/%t.svg'
+    [ "$(decoded c/1e701dfa919e4026.svg)$(decoded c/316bdf6b9ec2fe65.svg)" = \
+        'CODE-128:1e701dfa919e4026 CODE-128:316bdf6b9ec2fe65 ' ] && pass ||
+        fail "one hash, two names: $(ls c | tr '\n' ' ')"
+    rm -rf c
+    mkdir c
+    expect 2 'line 2: c/316bdf6b9ec2fe65.svg is the file of line 1 already' -t code128 \
+        -i <(cat collide.txt) -o 'c/%t.svg'
+    [ "$(ls c)" = 1e701dfa919e4026.svg ] && pass || fail "one hash from a pipe: $(ls c | tr '\n' ' ')"
     ;;
 manynames)
     # A batch with %t keeps its file names as hashes, 128 MiB at most: 6
@@ -1058,12 +1074,13 @@ manynames)
     # written) fit under a limit of 320 MiB of address space that their
     # names alone would pass; the line past the most is refused with the
     # reason and the batch stops. A sanitizer's shadow memory outgrows any
-    # such limit: there the limit is left out.
-    limit=(prlimit --as=$((320 * 1024 * 1024)) --)
-    if ldd "${qm}" | grep -Eq 'lib(a|t|ub)san'; then
-        echo "NOTE: under a sanitizer, no limit on the address space"
-        limit=()
+    # such limit, and its checks make six million lines slow: there the
+    # group is skipped.
+    if ldd "${qm}" | grep -Eq 'lib(a|t)san'; then
+        echo "SKIP: no limit on the address space holds a sanitizer's shadow memory"
+        exit 77
     fi
+    limit=(prlimit --as=$((320 * 1024 * 1024)) --)
     mkdir -p many
     seq 1000000001 1006291457 | sed 's/.*/ITEM-&-LABEL/' |
         "${limit[@]}" "${qm}" -t gs1-128 -i - -o 'many/%t.svg' 2>err.txt
