@@ -249,10 +249,11 @@ private:
 };
 
 // The file names a pattern with %t has given, to refuse a second line the
-// same name: a 64-bit hash of each name and its line in a table of at most
-// kMaxNameSlots slots (128 MiB), never the names themselves. A hash met
-// again is told from a name met again by the caller, who reads the earlier
-// line again.
+// same name: a 64-bit hash of each name and its line, 16 bytes, in a table
+// of at most kMaxNameSlots slots (128 MiB; 192 while the last doubling
+// copies the one before), never the names themselves, which would take ten
+// times that. A hash met again is told from a name met again by the
+// caller, who reads the earlier line again.
 class NameSet {
 public:
     static constexpr size_t kMaxNameSlots = size_t{1} << 23;

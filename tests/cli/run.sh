@@ -1051,6 +1051,13 @@ ROWS
         [ "$(ls again | tr '\n' ' ')" = 'ITEM_1.svg ITEM_7.svg ' ] &&
         [ "$(decoded again/ITEM_1.svg)$(decoded again/ITEM_7.svg)" = 'CODE-39:ITEM/1 CODE-39:ITEM/7 ' ] &&
         pass || fail "names met again: $(ls again | tr '\n' ' '), $(grep -v 'cannot encode' err.txt)"
+    # Names met again after the table of names has doubled three times.
+    expect 2 'line 20001: grown/ITEM_7_LABEL.svg is the file of line 7 already' -t gs1-128 \
+        -i <(seq 1 20000 | sed 's|.*|ITEM/&/LABEL|'; printf 'ITEM_%s_LABEL\n' 7 3001 19999 4096) \
+        -o 'grown/%t.svg'
+    [ "$(grep -c 'is the file of line' err.txt)" -eq 4 ] &&
+        grep -q 'line 20003: grown/ITEM_19999_LABEL.svg is the file of line 19999 already' err.txt &&
+        pass || fail "names after the table grew: $(grep 'is the file of line' err.txt)"
     # Two names of one hash (found by a search for a collision of the
     # names' 64-bit hash with this pattern; another hash needs another
     # pair): from a file both are drawn,
