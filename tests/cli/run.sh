@@ -1001,6 +1001,16 @@ ROWS
 2000|25|cols 0; export COLUMNS=25
 2000|100|cols 100
 ROWS
+    # A bad line's report takes a line of its own: the bar is cleared
+    # before it and drawn again after.
+    rm -rf bar
+    mkdir bar
+    { seq 1 3000 | sed 's/^/A/'; printf '\xff\n'; seq 3002 6000 | sed 's/^/A/'; } >bar-input.txt
+    script -q -e -c "stty cols 80; exec '${qm}' -i bar-input.txt -o 'bar/%n.svg' -j 4" /dev/null \
+        </dev/null >bar.out 2>&1
+    tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | grep -q '^quillmark: line 3001: cannot encode "\\xFF"' &&
+        [ "$(tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | grep . | tail -1 | grep -o '[0-9]* drawn')" = '6000 drawn' ] &&
+        pass || fail "a report under the bar: $(tr '\r' '\n' <bar.out | grep -a -C1 'line 3001' | cat -v)"
 
     # %t never leaves the pattern's folder nor makes a hidden file: a slash
     # is _, a name that would start with a dot starts with _. Each file
