@@ -1068,9 +1068,9 @@ ROWS
     [ "$(grep -c 'is the file of line' err.txt)" -eq 4 ] &&
         grep -q 'line 20003: grown/ITEM_19999_LABEL.svg is the file of line 19999 already' err.txt &&
         pass || fail "names after the table grew: $(grep 'is the file of line' err.txt)"
-    # Two names of one hash (found by a search for a collision of the
-    # names' 64-bit hash with this pattern; another hash needs another
-    # pair): from a file both are drawn,
+    # Two names of one hash (found by Pollard's rho over texts of 16 hex
+    # digits, hashing each as the path c/TEXT.svg; another hash needs
+    # another pair): from a file both are drawn,
     # each holding its own text; from a pipe, which cannot be read again,
     # the hash decides and the second is refused.
     printf '1e701dfa919e4026\n316bdf6b9ec2fe65\n' >collide.txt
