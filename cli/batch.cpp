@@ -8,14 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #ifdef _WIN32
@@ -26,6 +27,7 @@
 #define QM_CLOSE _close
 #define QM_OPEN(path) _open(path, _O_RDONLY | _O_BINARY)
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #define QM_ISATTY ::isatty
 #define QM_FILENO ::fileno
@@ -36,6 +38,7 @@
 
 #include "bounds.h"
 #include "exit_codes.h"
+#include "messages.h"
 
 namespace qm {
 
@@ -112,17 +115,34 @@ void Trim(std::string &text) {
     text.erase(0, text.find_first_not_of(" \t\r"));
 }
 
+// A line's text as the batch takes it: without a byte-order mark before
+// line 1 and without the blanks around it.
+void Clean(size_t number, std::string &text) {
+    if (number == 1 && text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+    Trim(text);
+}
+
 // The lines of a file, read a buffer at a time, each kept up to kMaxLine
 // bytes (and the blanks around them); blank lines are counted and skipped.
+// A regular file's lines can be read again by number, from where every
+// kStride-th line starts.
 class LineReader {
 public:
     enum class Got { kLine, kEnd, kStopped, kError };
 
-    LineReader(int fd, const Stop &stop) : fd_(fd), stop_(stop), buffer_(1 << 16) {}
+    LineReader(int fd, const Stop &stop) : fd_(fd), stop_(stop), buffer_(1 << 16) {
+#ifndef _WIN32
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && (status.st_mode & S_IFMT) == S_IFREG)
+            base_ = ::lseek(fd, 0, SEEK_CUR);
+#endif
+    }
 
     Got Next(Line &line) {
         for (;;) {
             line = Line{++number_, {}, false};
+            if (base_ >= 0 && (number_ - 1) % kStride == 0)
+                starts_.push_back(bytesRead_.load() - (end_ - at_));
             bool any = false;
             for (bool ended = false; !ended;) {
                 if (at_ == end_) {
@@ -144,9 +164,7 @@ public:
                 at_ += length;
                 if (newline != nullptr) ++at_, ended = true;
             }
-            if (line.number == 1 && line.text.compare(0, 3, kByteOrderMark) == 0)
-                line.text.erase(0, 3);
-            Trim(line.text);
+            Clean(line.number, line.text);
             if (line.text.size() > kMaxLine) line.tooLong = true;
             if (line.tooLong) line.text.clear();
             if (!line.text.empty() || line.tooLong) return Got::kLine;
@@ -156,7 +174,52 @@ public:
     int Error() const { return error_; }
     unsigned long long BytesRead() const { return bytesRead_.load(); }
 
+    // The text of a line read before, as Next gave it; false when the input
+    // cannot be read again (a pipe) or the line is not there.
+    bool Reread(size_t number, std::string &text) const {
+#ifdef _WIN32
+        (void)number, (void)text;
+        return false;
+#else
+        const size_t stride = (number - 1) / kStride;
+        if (base_ < 0 || number == 0 || number > number_ || stride >= starts_.size()) return false;
+        off_t at = base_ + static_cast<off_t>(starts_[stride]);
+        size_t newlines = (number - 1) % kStride;
+        text.clear();
+        std::vector<char> chunk(1 << 16);
+        for (;;) {
+            const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            at += n;
+            const char *from = chunk.data();
+            const char *end = chunk.data() + n;
+            for (; newlines > 0 && from < end; --newlines) {
+                const auto *newline = static_cast<const char *>(
+                    std::memchr(from, '\n', static_cast<size_t>(end - from)));
+                if (newline == nullptr) {
+                    from = end;
+                    break;
+                }
+                from = newline + 1;
+            }
+            if (newlines > 0) continue;
+            const auto *newline =
+                static_cast<const char *>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+            text.append(from, newline != nullptr ? newline : end);
+            // A line the batch took is no longer than kMaxLine and a
+            // carriage return; the blanks beyond do not change it.
+            if (newline != nullptr || text.size() > kMaxLine + 1) break;
+        }
+        Clean(number, text);
+        return true;
+#endif
+    }
+
 private:
+    static constexpr size_t kStride = 1024;
+
     Got Fill() {
         for (;;) {
             if (!stop_.Readable(fd_)) return Got::kStopped;
@@ -181,6 +244,78 @@ private:
     size_t number_ = 0;
     int error_ = 0;
     std::atomic<unsigned long long> bytesRead_{0};
+    off_t base_ = -1;                         // where a regular file's lines begin
+    std::vector<unsigned long long> starts_;  // of lines 1, kStride + 1, ...
+};
+
+// The file names a pattern with %t has given, to refuse a second line the
+// same name: a 64-bit hash of each name and its line, 16 bytes, in a table
+// of at most kMaxNameSlots slots (128 MiB; 192 while the last doubling
+// copies the one before), never the names themselves, which would take ten
+// times that. A hash met again is told from a name met again by the
+// caller, who reads the earlier line again.
+class NameSet {
+public:
+    static constexpr size_t kMaxNameSlots = size_t{1} << 23;
+    // Three quarters of the table: beyond that a probe grows long.
+    static constexpr size_t kMaxNames = kMaxNameSlots / 4 * 3;
+
+    enum class Added { kFresh, kTaken, kFull };
+
+    // Adds the name of the line unless an earlier line has it (its number
+    // in earlier); same(n) says whether line n's name is this one.
+    template <class Same>
+    Added Add(const std::string &name, size_t line, size_t &earlier, const Same &same) {
+        const uint64_t hash = Hash(name);
+        if (slots_.empty()) slots_.resize(size_t{1} << 12);
+        for (size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot &slot = slots_[at];
+            if (slot.line == 0) break;
+            if (slot.hash == hash && same(static_cast<size_t>(slot.line))) {
+                earlier = static_cast<size_t>(slot.line);
+                return Added::kTaken;
+            }
+        }
+        if (used_ + 1 > slots_.size() / 4 * 3) {
+            if (slots_.size() == kMaxNameSlots) return Added::kFull;
+            Grow();
+        }
+        Place({hash, line});
+        ++used_;
+        return Added::kFresh;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        uint64_t line = 0;  // 0: empty
+    };
+
+    // FNV-1a, its bits mixed by SplitMix64's finaliser for the table's index.
+    static uint64_t Hash(const std::string &name) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return h ^ (h >> 31);
+    }
+
+    void Place(const Slot &slot) {
+        size_t at = slot.hash & (slots_.size() - 1);
+        while (slots_[at].line != 0) at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = slot;
+    }
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot &slot : old) {
+            if (slot.line != 0) Place(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };
 
 // One line to draw into one file.
@@ -232,15 +367,36 @@ private:
     bool closed_ = false;
 };
 
+// The width of the terminal on standard error: its window's, or else
+// COLUMNS, or else 80.
+int Columns(int fallback) {
+#ifndef _WIN32
+    winsize window{};
+    if (::ioctl(QM_FILENO(stderr), TIOCGWINSZ, &window) == 0 && window.ws_col > 0)
+        return window.ws_col;
+#endif
+    return fallback;
+}
+
+int ColumnsFromEnvironment() {
+    const char *columns = std::getenv("COLUMNS");
+    char *end = nullptr;
+    const long n = columns != nullptr ? std::strtol(columns, &end, 10) : 0;
+    return n > 0 && n <= 10000 && end != columns && *end == '\0' ? static_cast<int>(n) : 80;
+}
+
 // The outcome of each line on standard error, the worst exit code, and on
 // a terminal a progress bar (over the bytes read when the input's size is
-// known).
+// known), redrawn at most ten times a second and once at the end, within
+// the terminal's width. A report standard error does not take makes the
+// batch a file error.
 class Report {
 public:
     Report(unsigned long long inputSize, const LineReader &reader)
         : inputSize_(inputSize),
           reader_(reader),
           shown_(QM_ISATTY(QM_FILENO(stderr)) != 0),
+          columns_(shown_ ? ColumnsFromEnvironment() : 80),
           start_(std::chrono::steady_clock::now()) {}
 
     void Done(size_t number, const Result &result) {
@@ -248,10 +404,10 @@ public:
         ++done_;
         if (result.exitCode != 0) {
             Clear();
-            std::fprintf(stderr, "quillmark: line %zu: %s\n", number, result.message.c_str());
+            if (!Say("line " + std::to_string(number) + ": " + result.message)) Lost();
             worst_ = std::max(worst_, result.exitCode);
         }
-        Show();
+        Show(false);
     }
 
     void Fail(int code) {
@@ -259,41 +415,71 @@ public:
         worst_ = std::max(worst_, code);
     }
 
+    // Leaves the bar with the final figures.
     int Finish() {
         std::lock_guard<std::mutex> lock(mutex_);
-        Clear();
+        if (shown_ && done_ > 0) {
+            Show(true);
+            Write("\n");
+        }
         return worst_;
     }
 
 private:
-    void Show() {
+    static constexpr std::chrono::milliseconds kRedraw{100};
+
+    void Show(bool now) {
         if (!shown_) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const auto time = std::chrono::steady_clock::now();
+        if (!now && drawnOnce_ && time - drawn_ < kRedraw) return;
+        drawn_ = time;
+        drawnOnce_ = true;
+        // Short of the last column, where a terminal may wrap; the figures
+        // that do not fit are left out from the last, then the bar.
+        const auto room = static_cast<size_t>(std::max(1, Columns(columns_)) - 1);
+        const double seconds = std::chrono::duration<double>(time - start_).count();
         const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
-        if (inputSize_ == 0) {
-            std::fprintf(stderr, "\r%zu drawn  %.0f/s\033[K", done_, rate);
-        } else {
-            const double part = std::min(
-                1.0, static_cast<double>(reader_.BytesRead()) / static_cast<double>(inputSize_));
-            const long left = part > 0 ? std::lround(seconds * (1 - part) / part) : 0;
-            const int width = 30;
-            const int filled = static_cast<int>(width * part);
-            std::fprintf(stderr, "\r[%s%s] %zu drawn  %.0f/s  %ld:%02ld left\033[K",
-                         std::string(static_cast<size_t>(filled), '#').c_str(),
-                         std::string(static_cast<size_t>(width - filled), ' ').c_str(), done_, rate,
-                         left / 60, left % 60);
+        const double part = inputSize_ == 0
+                                ? 0
+                                : std::min(1.0, static_cast<double>(reader_.BytesRead()) /
+                                                    static_cast<double>(inputSize_));
+        const long left = part > 0 ? std::lround(seconds * (1 - part) / part) : 0;
+        char figures[3][48];
+        std::snprintf(figures[0], sizeof figures[0], "%zu drawn", done_);
+        std::snprintf(figures[1], sizeof figures[1], "  %.0f/s", rate);
+        std::snprintf(figures[2], sizeof figures[2], "  %ld:%02ld left", left / 60, left % 60);
+        std::string line = figures[0];
+        for (int i = 1; i < (inputSize_ == 0 ? 2 : 3); ++i) {
+            if (line.size() + std::strlen(figures[i]) <= room) line += figures[i];
         }
-        std::fflush(stderr);
+        const size_t width = std::min<size_t>(30, room - std::min(room, line.size() + 3));
+        if (inputSize_ != 0 && width >= 5) {
+            const auto filled = static_cast<size_t>(static_cast<double>(width) * part);
+            std::string bar(width + 3, ' ');
+            bar.front() = '[';
+            bar[width + 1] = ']';
+            bar.replace(1, filled, filled, '#');
+            line.insert(0, bar);
+        }
+        line.resize(std::min(line.size(), room));
+        Write("\r" + line + "\033[K");
     }
     void Clear() {
-        if (shown_) std::fputs("\r\033[K", stderr);
+        if (shown_ && drawnOnce_) Write("\r\033[K");
     }
+    void Write(const std::string &bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stderr) != bytes.size() ||
+            std::fflush(stderr) != 0)
+            Lost();
+    }
+    void Lost() { worst_ = std::max(worst_, kFileError); }
 
     unsigned long long inputSize_;
     const LineReader &reader_;
     bool shown_;
-    std::chrono::steady_clock::time_point start_;
+    int columns_;  // without a window size
+    std::chrono::steady_clock::time_point start_, drawn_;
+    bool drawnOnce_ = false;
     std::mutex mutex_;
     size_t done_ = 0;
     int worst_ = kDone;
@@ -365,15 +551,14 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
         input.fd = QM_OPEN(job.input.c_str());
         input.owned = input.fd >= 0;
         if (input.fd < 0) {
-            std::fprintf(stderr, "quillmark: cannot read %s: %s\n", job.input.c_str(),
-                         std::strerror(errno));
+            Say("cannot read " + job.input + ": " + std::strerror(errno));
             return kFileError;
         }
     }
     const Fields fields = FieldsOf(job.pattern);
     // Only a text can bring two lines to one name: the number alone never
     // does, and names from the text are remembered to refuse the second.
-    std::unordered_map<std::string, size_t> names;
+    NameSet names;
 
     LineReader reader(input.fd, stop);
     Report report(RegularSize(input.fd), reader);
@@ -383,8 +568,8 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
         try {
             workers.Start(job.jobs);
         } catch (const std::system_error &e) {
-            std::fprintf(stderr, "quillmark: cannot start drawing thread %zu of %d: %s\n",
-                         workers.Started() + 1, job.jobs, e.what());
+            Say("cannot start drawing thread " + std::to_string(workers.Started() + 1) + " of " +
+                std::to_string(job.jobs) + ": " + e.what());
             return kNoResources;
         }
     }
@@ -408,9 +593,8 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
             break;
         }
         if (got == LineReader::Got::kError) {
-            std::fprintf(stderr, "quillmark: cannot read %s: %s\n",
-                         job.input == "-" ? "standard input" : job.input.c_str(),
-                         std::strerror(reader.Error()));
+            Say("cannot read " + (job.input == "-" ? "standard input" : job.input) + ": " +
+                std::strerror(reader.Error()));
             report.Fail(kFileError);
             break;
         }
@@ -418,10 +602,9 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
         if (!fields.number && !fields.text) {
             if (single) {
                 workers.Finish(true);
-                std::fprintf(stderr,
-                             "quillmark: line %zu: with -i, -o needs %%n or %%t so that each "
-                             "line gets its own file (%%%% is a percent sign)\n",
-                             line.number);
+                Say("line " + std::to_string(line.number) +
+                    ": with -i, -o needs %n or %t so that each line gets its own file (%% is a "
+                    "percent sign)");
                 return kUsage;
             }
         }
@@ -438,12 +621,29 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
         }
         Work work{line.number, line.text, Expand(job.pattern, line.number, line.text)};
         if (fields.text) {
-            const auto [at, fresh] = names.emplace(work.path, line.number);
-            if (!fresh) {
+            // A pipe cannot be read again: there a hash met again is a name
+            // met again.
+            const auto same = [&](size_t number) {
+                std::string text;
+                return !reader.Reread(number, text) ||
+                       Expand(job.pattern, number, text) == work.path;
+            };
+            size_t earlier = 0;
+            const NameSet::Added added = names.Add(work.path, line.number, earlier, same);
+            if (added == NameSet::Added::kTaken) {
                 report.Done(line.number, {kFileError, work.path + " is the file of line " +
-                                                          std::to_string(at->second) +
+                                                          std::to_string(earlier) +
                                                           " already; this line is not drawn"});
                 continue;
+            }
+            if (added == NameSet::Added::kFull) {
+                workers.Finish(false);
+                const int worst = report.Finish();
+                Say("line " + std::to_string(line.number) + ": a batch with %t keeps at most " +
+                    std::to_string(NameSet::kMaxNames) +
+                    " file names to tell that no two lines share one; the lines from here on are "
+                    "not drawn (split the list, or give -o a pattern with %n and no %t)");
+                return std::max(worst, int{kNoResources});
             }
         }
         if (!fields.number && !fields.text) {
@@ -456,10 +656,8 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
     workers.Finish(signal != 0);
     const int worst = report.Finish();
     if (signal != 0) {
-        std::fprintf(stderr,
-                     "quillmark: stopped by %s; every file written is complete, the lines "
-                     "not yet drawn are left out\n",
-                     Stop::Name(signal));
+        Say(std::string("stopped by ") + Stop::Name(signal) +
+            "; every file written is complete, the lines not yet drawn are left out");
         return kSignalBase + signal;
     }
     return worst;

@@ -2,6 +2,7 @@
 // the command line or one per line of a list.
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "drawing.h"
 #include "exit_codes.h"
 #include "gs1.h"
+#include "messages.h"
 #include "options.h"
 #include "stop.h"
 #include "symbologies.h"
@@ -40,9 +42,7 @@ struct Context {
 void WarnOfModule(const Context &context, const Layout &layout) {
     const std::string warning = ModuleWarning(layout);
     if (warning.empty()) return;
-    std::call_once(context.moduleWarning, [&warning] {
-        std::fprintf(stderr, "quillmark: warning: %s\n", warning.c_str());
-    });
+    std::call_once(context.moduleWarning, [&warning] { Say("warning: " + warning); });
 }
 
 // --no-check for a symbology whose check characters its readers expect.
@@ -50,10 +50,9 @@ void NoteUnchecked(const Context &context, DWORD type) {
     if (!context.options.checkGiven || context.options.layout.addCheck != 0) return;
     if (!CheckRequired(type)) return;
     std::call_once(context.uncheckedNote, [type] {
-        std::fprintf(stderr,
-                     "quillmark: %s is drawn without its check characters (--no-check): nothing "
-                     "in it is checked, and its readers may refuse it\n",
-                     EnglishName(type));
+        Say(std::string(EnglishName(type)) +
+            " is drawn without its check characters (--no-check): nothing in it is checked, and "
+            "its readers may refuse it");
     });
 }
 
@@ -331,9 +330,9 @@ int Convert(const Options &options) {
     const int ok = toEan ? BarEanFromIsbn(buffer, options.argument.c_str())
                          : BarIsbnFromEan(buffer, options.argument.c_str());
     if (ok == 0) {
-        std::fprintf(stderr, "quillmark: cannot convert \"%s\" %s: %s\n", options.argument.c_str(),
-                     toEan ? "to an EAN-13" : "to an ISBN",
-                     WhyNotConverted(toEan, options.argument).c_str());
+        Say("cannot convert \"" + options.argument + "\" " +
+            (toEan ? "to an EAN-13" : "to an ISBN") + ": " +
+            WhyNotConverted(toEan, options.argument));
         return kNotEncodable;
     }
     std::printf("%s\n", buffer);
@@ -363,17 +362,18 @@ int DetectCommand(const Options &options) {
     Result result = Prepare(options, options.argument, prepared);
     if (result.exitCode == 0 && prepared.elementString) {
         // The line printed under the symbol, as the user reads it.
-        std::printf("%s (gs1-128): %s\n", EnglishName(BAR_EAN128), prepared.humanReadable.c_str());
+        std::printf("%s (gs1-128): %s\n", EnglishName(BAR_EAN128),
+                    Printable(prepared.humanReadable).c_str());
         return kDone;
     }
     if (result.exitCode == 0) result = Detected(options, prepared.text, type);
     if (result.exitCode != 0) {
-        std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
+        Say(result.message);
         return result.exitCode;
     }
     const Symbology *s = FindByType(type);
     std::printf("%s (%s): %s\n", EnglishName(type), s != nullptr ? s->alias : "?",
-                Encoded(prepared.text, type, AddCheckFor(options, type)).c_str());
+                Printable(Encoded(prepared.text, type, AddCheckFor(options, type))).c_str());
     return kDone;
 }
 
@@ -387,9 +387,9 @@ int DrawCommand(const Context &context, const std::string &output) {
     };
     if (!options.input.empty()) return Batch({options.input, output, options.jobs}, draw, stop);
     const Result result = draw(options.argument, output);
-    if (result.exitCode != 0) std::fprintf(stderr, "quillmark: %s\n", result.message.c_str());
+    if (result.exitCode != 0) Say(result.message);
     if (const int signal = stop.Signal(); signal != 0) {
-        std::fprintf(stderr, "quillmark: stopped by %s\n", Stop::Name(signal));
+        Say(std::string("stopped by ") + Stop::Name(signal));
         return kSignalBase + signal;
     }
     return result.exitCode;
@@ -425,10 +425,11 @@ int Run(const std::vector<std::string> &args) {
 #endif
         return DrawCommand(context, output);
     } catch (const UsageError &e) {
-        std::fprintf(stderr, "quillmark: %s\nTry 'quillmark --help'.\n", e.what());
+        Say(e.what());
+        std::fputs("Try 'quillmark --help'.\n", stderr);
         return kUsage;
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "quillmark: out of memory\n");
+        Say("out of memory");
         return kNoResources;
     }
 }
@@ -456,8 +457,9 @@ int FinishStandardOutput(int code) {
     errno = 0;
     const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (!failed || code != kDone) return code;
-    std::fprintf(stderr, "quillmark: cannot write to standard output%s%s\n", errno ? ": " : "",
-                 errno ? std::strerror(errno) : "");
+    const int reason = errno;
+    Say(std::string("cannot write to standard output") + (reason != 0 ? ": " : "") +
+        (reason != 0 ? std::strerror(reason) : ""));
     return kFileError;
 }
 
@@ -466,6 +468,12 @@ int FinishStandardOutput(int code) {
 
 int main(int argc, char **argv) {
     qm::HoldStandardStreams();
+#ifndef _WIN32
+    // A reader that goes away (quillmark --list | head -1) makes a write
+    // fail with EPIPE, reported as any other, instead of killing the
+    // program between two files.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const int code = qm::Run(std::vector<std::string>(argv + 1, argv + argc));
     return qm::FinishStandardOutput(code);
 }

@@ -901,6 +901,212 @@ TABLE
     ! LC_ALL=C grep -Eaiq '\baus [0-9]|maxtrix|keine|zusatz|g.ltig|pr.fziffer|ziffer|stellen|falsch|nicht' said.txt &&
         pass || fail "German in the program's words: $(LC_ALL=C grep -Eai '\baus [0-9]|maxtrix|keine|zusatz|g.ltig|pr.fziffer|ziffer|stellen|falsch|nicht' said.txt | head -3)"
     ;;
+hostile)
+    # Texts, names and lines meant to drive the user's terminal: every byte
+    # a terminal obeys is shown as \xHH, on standard error and in what
+    # --detect prints; a UTF-8 letter stays as it is.
+    evil=$'\e]0;pwned\a\e[2J'
+    others=$'\xc2\x9b1m \x9b2J \xe2\x80\xaeRTL \x7f \xc3\xa9'
+    printf '%s\n' "${evil}${others}" >evil-list.txt
+    mkdir -p evil
+    while IFS='|' read -r code where args; do
+        eval "set -- ${args}"
+        "${qm}" "$@" >out.txt 2>err.txt
+        got=$?
+        cat out.txt err.txt >said.txt
+        [ "${got}" -eq "${code}" ] || { fail "${where}: exit ${got}, not ${code}: $(cat -v said.txt)"; continue; }
+        # Controls but the newline, DEL, the C1 controls (raw or as UTF-8)
+        # and the right-to-left override.
+        LC_ALL=C perl -ne 'exit 1 if /[\x00-\x09\x0B-\x1F\x7F\x9B]|\xE2\x80\xAE/' said.txt &&
+            LC_ALL=C grep -Fq '\x1B]0;pwned\x07\x1B[2' said.txt && pass ||
+            fail "${where}: raw controls or no \\x1B in: $(cat -v said.txt)"
+        case "${where}" in *text*)
+            LC_ALL=C grep -Fq '\xC2\x9B1m \x9B2J \xE2\x80\xAERTL \x7F é' said.txt && pass ||
+                fail "${where}: C1, DEL, override or é not as \\xHH and é: $(cat -v said.txt)" ;;
+        esac
+    done <<'ROWS'
+1|the text refused|-t ean13 -o evil/a.svg "${evil}${others}"
+0|--detect's answer|--detect "${evil}"
+1|the text of a batch line|-t ean13 -i evil-list.txt -o 'evil/%n.svg'
+1|the text converted|--isbn-to-ean "${evil}${others}"
+64|a symbology's name|-t "qr${evil}" 12345670
+64|an option's value|--xdim "3${evil}mm" 12345670
+2|an output file's folder|-o "${evil}/a.svg" 12345670
+2|an input file|-i "${evil}.txt" -o 'evil/%n.svg'
+ROWS
+
+    # A reader that has gone away: the picture, the lists and the answers on
+    # standard output are exit 2 with the system's reason, not death by
+    # SIGPIPE (141). The pipe's reader is closed before the program starts
+    # (perl is part of every Debian), so no race decides.
+    closed() {
+        local fd=$1
+        shift
+        perl -e 'my $fd = shift; pipe(my $r, my $w) or die; close $r;
+                 open(($fd == 1 ? \*STDOUT : \*STDERR), ">&", $w) or die; exec @ARGV or die' "${fd}" "$@"
+    }
+    while IFS='|' read -r what args; do
+        eval "set -- ${args}"
+        closed 1 "${qm}" "$@" 2>err.txt
+        got=$?
+        [ "${got}" -eq 2 ] && grep -q '^quillmark: cannot write to standard output: Broken pipe$' err.txt &&
+            pass || fail "${what} into a closed pipe: exit ${got}, $(cat err.txt)"
+    done <<'ROWS'
+an SVG|-o - 12345670
+a PNG|--format png -o - 4006381333931
+--list|--list
+--help|--help
+--version|--version
+--detect|--detect 4006381333931
+--isbn-to-ean|--isbn-to-ean 3-86680-192-0
+ROWS
+    # A batch's report of a bad line into a closed pipe on standard error:
+    # the batch goes on, and the report it could not give is a file error.
+    mkdir -p closed-err
+    printf '12345670\n\xff\n4006381333931\n' >closed-err.txt
+    closed 2 "${qm}" -i closed-err.txt -o 'closed-err/%n.svg' >out.txt
+    got=$?
+    [ "${got}" -eq 2 ] && [ "$(ls closed-err | tr '\n' ' ')" = '1.svg 3.svg ' ] && pass ||
+        fail "a batch report into a closed pipe: exit ${got}, files $(ls closed-err | tr '\n' ' ')"
+
+    # The progress bar on a real terminal (script(1) gives the program a
+    # pseudo-terminal, stty its width): redrawn at most ten times a second
+    # and once at the end, never wider than the terminal short of its last
+    # column. The bound on the bytes follows the time the batch took, so a
+    # slow machine only widens it.
+    seq 1 20000 | sed 's/^/A/' >bar-list.txt
+    while IFS='|' read -r lines width setting; do
+        rm -rf bar
+        mkdir bar
+        start=$(date +%s%N)
+        head -n "${lines}" bar-list.txt >bar-input.txt
+        script -q -e -c "stty ${setting}; exec '${qm}' -i bar-input.txt -o 'bar/%n.svg' -j 4" /dev/null \
+            </dev/null >bar.out 2>&1
+        got=$?
+        took=$(($(date +%s%N) - start))
+        bytes=$(wc -c <bar.out)
+        # A redraw is a carriage return, the line and the erase to its end.
+        most=$(((took / 100000000 + 3) * (width + 4)))
+        longest=$(tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }')
+        last=$(tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | grep . | tail -1)
+        [ "${got}" -eq 0 ] && [ "$(ls bar | wc -l)" -eq "${lines}" ] && pass ||
+            fail "bar (${setting}): exit ${got}, $(ls bar | wc -l) files"
+        [ "${bytes}" -le "${most}" ] && pass ||
+            fail "bar (${setting}): ${bytes} bytes to the terminal in $((took / 1000000)) ms, more than ${most}"
+        [ "${longest}" -le $((width - 1)) ] && pass ||
+            fail "bar (${setting}): a line of ${longest} columns on a terminal of ${width}"
+        [[ "${last}" == *"${lines} drawn"* ]] && pass || fail "bar (${setting}): it ends with '${last}'"
+    done <<'ROWS'
+20000|40|cols 40
+2000|25|cols 0; export COLUMNS=25
+2000|100|cols 100
+ROWS
+    # A bad line's report takes a line of its own: the bar is cleared
+    # before it and drawn again after.
+    rm -rf bar
+    mkdir bar
+    { seq 1 3000 | sed 's/^/A/'; printf '\xff\n'; seq 3002 6000 | sed 's/^/A/'; } >bar-input.txt
+    script -q -e -c "stty cols 80; exec '${qm}' -i bar-input.txt -o 'bar/%n.svg' -j 4" /dev/null \
+        </dev/null >bar.out 2>&1
+    tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | grep -q '^quillmark: line 3001: cannot encode "\\xFF"' &&
+        [ "$(tr '\r' '\n' <bar.out | sed 's/\x1b\[K//g' | grep . | tail -1 | grep -o '[0-9]* drawn')" = '6000 drawn' ] &&
+        pass || fail "a report under the bar: $(tr '\r' '\n' <bar.out | grep -a -C1 'line 3001' | cat -v)"
+
+    # %t never leaves the pattern's folder nor makes a hidden file: a slash
+    # is _, a name that would start with a dot starts with _. Each file
+    # holds its own line's text, read back by zbar.
+    mkdir -p names-dir/out
+    cd names-dir
+    printf '%s\n' '..' '.' '.hidden' '/' '../x' '../../up' '/etc/q' 'a/../b' '~/y' >names.txt
+    touch before-mark
+    for pattern in 'out/%t' 'out/%t.svg'; do
+        rm -rf out
+        mkdir out
+        "${qm}" -i names.txt -o "${pattern}" --format svg 2>err.txt
+        got=$?
+        ext=${pattern#out/%t}
+        want="$(printf '%s\n' _.. _. _.hidden _ _.._x _.._.._up _etc_q a_.._b __y | sed "s/\$/${ext}/" | LC_ALL=C sort | tr '\n' ' ')"
+        have="$(ls -A out | LC_ALL=C sort | tr '\n' ' ')"
+        [ "${got}" -eq 0 ] && [ "${have}" = "${want}" ] && pass ||
+            fail "%t names (${pattern}): exit ${got}, '${have}', not '${want}': $(cat err.txt)"
+        outside=$(find .. -newer before-mark ! -path '../names-dir' ! -path '../names-dir/out' ! -path '../names-dir/out/*' \
+            ! -name err.txt -print)
+        [ -z "${outside}" ] && pass || fail "%t names (${pattern}) wrote outside out/: ${outside}"
+    done
+    while read -r text name; do
+        [ "$(decoded "out/${name}" | sed 's/^[^:]*://')" = "${text} " ] && pass ||
+            fail "out/${name} reads '$(decoded "out/${name}")', not '${text}'"
+    done <<'ROWS'
+.. _...svg
+.hidden _.hidden.svg
+../x _.._x.svg
+/etc/q _etc_q.svg
+ROWS
+    cd ..
+
+    # A name met again in a regular file is told from a hash met again by
+    # reading the earlier line again, by its number, past the blank lines,
+    # the byte-order mark, the blanks and the CRLF around it: the second
+    # line is refused and the first keeps its file.
+    mkdir -p again
+    {
+        printf '\xef\xbb\xbf  ITEM/1 \r\n'
+        seq 2 1500 | sed 's/^/l/'
+        printf '\n\n\t  \nITEM/7\r\n'
+        seq 1505 2999 | sed 's/^/m/'
+        printf 'ITEM_1\nITEM 7\n'
+    } >again.txt
+    expect 2 'line 3000: again/ITEM_1.svg is the file of line 1 already' -t code39 -i again.txt -o 'again/%t.svg'
+    grep -q 'line 3001: again/ITEM_7.svg is the file of line 1504 already' err.txt &&
+        [ "$(ls again | tr '\n' ' ')" = 'ITEM_1.svg ITEM_7.svg ' ] &&
+        [ "$(decoded again/ITEM_1.svg)$(decoded again/ITEM_7.svg)" = 'CODE-39:ITEM/1 CODE-39:ITEM/7 ' ] &&
+        pass || fail "names met again: $(ls again | tr '\n' ' '), $(grep -v 'cannot encode' err.txt)"
+    # Names met again after the table of names has doubled three times.
+    expect 2 'line 20001: grown/ITEM_7_LABEL.svg is the file of line 7 already' -t gs1-128 \
+        -i <(seq 1 20000 | sed 's|.*|ITEM/&/LABEL|'; printf 'ITEM_%s_LABEL\n' 7 3001 19999 4096) \
+        -o 'grown/%t.svg'
+    [ "$(grep -c 'is the file of line' err.txt)" -eq 4 ] &&
+        grep -q 'line 20003: grown/ITEM_19999_LABEL.svg is the file of line 19999 already' err.txt &&
+        pass || fail "names after the table grew: $(grep 'is the file of line' err.txt)"
+    # Two names of one hash (found by Pollard's rho over texts of 16 hex
+    # digits, hashing each as the path c/TEXT.svg; another hash needs
+    # another pair): from a file both are drawn,
+    # each holding its own text; from a pipe, which cannot be read again,
+    # the hash decides and the second is refused.
+    printf '1e701dfa919e4026\n316bdf6b9ec2fe65\n' >collide.txt
+    mkdir -p c
+    expect 0 '' -t code128 -i collide.txt -o 'c/%t.svg'
+    [ "$(decoded c/1e701dfa919e4026.svg)$(decoded c/316bdf6b9ec2fe65.svg)" = \
+        'CODE-128:1e701dfa919e4026 CODE-128:316bdf6b9ec2fe65 ' ] && pass ||
+        fail "one hash, two names: $(ls c | tr '\n' ' ')"
+    rm -rf c
+    mkdir c
+    expect 2 'line 2: c/316bdf6b9ec2fe65.svg is the file of line 1 already' -t code128 \
+        -i <(cat collide.txt) -o 'c/%t.svg'
+    [ "$(ls c)" = 1e701dfa919e4026.svg ] && pass || fail "one hash from a pipe: $(ls c | tr '\n' ' ')"
+    ;;
+manynames)
+    # A batch with %t keeps its file names as hashes, 128 MiB at most: 6
+    # million names (lines every symbology refuses, so that nothing is
+    # written) fit under a limit of 320 MiB of address space that their
+    # names alone would pass; the line past the most is refused with the
+    # reason and the batch stops. A sanitizer's shadow memory outgrows any
+    # such limit, and its checks make six million lines slow: there the
+    # group is skipped.
+    if ldd "${qm}" | grep -Eq 'lib(a|t)san'; then
+        echo "SKIP: no limit on the address space holds a sanitizer's shadow memory"
+        exit 77
+    fi
+    limit=(prlimit --as=$((320 * 1024 * 1024)) --)
+    mkdir -p many
+    seq 1000000001 1006291457 | sed 's/.*/ITEM-&-LABEL/' |
+        "${limit[@]}" "${qm}" -t gs1-128 -i - -o 'many/%t.svg' 2>err.txt
+    got=$?
+    refused=$(grep -c 'cannot encode "ITEM-' err.txt)
+    [ "${got}" -eq 3 ] && [ "${refused}" -eq 6291456 ] &&
+        [ "$(tail -1 err.txt)" = 'quillmark: line 6291457: a batch with %t keeps at most 6291456 file names to tell that no two lines share one; the lines from here on are not drawn (split the list, or give -o a pattern with %n and no %t)' ] &&
+        pass || fail "6291457 names: exit ${got}, ${refused} lines refused, then $(grep -v 'cannot encode' err.txt | head -3)"
+    ;;
 *)
     echo "unknown group ${group}"
     exit 2
