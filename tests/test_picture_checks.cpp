@@ -404,13 +404,15 @@ TEST(PictureChecks, EveryRefusalOfTheOptionsHasItsSentence) {
         {"version", [](BarPictureOptions &o, BarParams &) { o.dwStructSize = 12; },
          "the options' dwStructSize is 12, not the size of a version of them"},
         {"too long", [](BarPictureOptions &o, BarParams &) { o.nModuleWidth = 100000; },
-         "the picture's sizes at 300 per inch must come to 1 to 32767 pixels a side"},
+         "the picture is beyond the library's limits: at 300 per inch its sides must come to 1 "
+         "to 32767 pixels"},
         {"too long a vector",
          [](BarPictureOptions &o, BarParams &) {
              o.dwFormat = BAR_PICTURE_SVG;
              o.nModuleWidth = 2000000000;
          },
-         "the picture's sizes must come to 1 to 268435456 units a side"},
+         "the picture is beyond the library's limits: its sides must come to 1 to 268435456 "
+         "units"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -209,14 +209,15 @@ std::string BeyondLimits(const Frame &frame, bool reductionLeavesNoBar) {
         return "a bar reduction of " + N(frame.reduction) + " " + UnitName(frame) +
                " leaves the narrowest bar no width at this module";
     if (!frame.vector)
-        return "the picture's sizes at " + N(frame.resolution) + " per inch must come to 1 to " +
-               N(kLargestSide) + " pixels a side and at most " + N(kMostPixels) +
+        return "the picture is beyond the library's limits: at " + N(frame.resolution) +
+               " per inch its sides must come to 1 to " + N(kLargestSide) +
+               " pixels and it to at most " + N(kMostPixels) +
                " pixels in all, the module, the height (with room for the bearer bars) and the "
                "text height within them";
-    return "the picture's sizes must come to 1 to " + N(kLargestVectorSide) + " " +
-           UnitName(frame) +
-           " a side, the module, the height (with room for the bearer bars) and the text height "
-           "within them";
+    return "the picture is beyond the library's limits: its sides must come to 1 to " +
+           N(kLargestVectorSide) + " " + UnitName(frame) +
+           ", the module, the height (with room for the bearer bars) and the text height within "
+           "them";
 }
 
 }  // namespace qmoutput
