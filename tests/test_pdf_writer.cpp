@@ -18,6 +18,7 @@ std::string Pdf(int textPos) {
     BarPictureDefaults(&o);
     o.dwFormat = BAR_PICTURE_PDF;
     o.nHeight = 1500;
+    o.lpszFace = "Liberation Mono";
     BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
     p.nTextPos = textPos;
     void *data = nullptr;

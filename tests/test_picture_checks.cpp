@@ -293,6 +293,7 @@ TEST(PictureChecks, TextTooSmallToDrawIsRefusedAndNoTextStaysTheWayToHaveNone) {
             o.nHeight = 120;
         }
         o.nTextHeight = c.textHeight;
+        o.lpszFace = "Liberation Mono";
         BarParams p = Bars();
         p.nTextPos = c.textPos;
         const Drawn d = Draw(o, p);
