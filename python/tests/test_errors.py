@@ -49,6 +49,8 @@ def test_refusals_carry_the_library_reason(tmp_path, args, options, reason) -> N
         ({"color": "#fff", "background": "#fff", "format": "svg"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more"),
         ({"color": "#e8e8e8"}, "the bars and the ground are too alike for a scanner: their reflectances, 80% and 100%, differ by 19%, and a symbol needs 20% or more"),
         ({"color": "white", "background": None}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (laid over white where translucent), and a symbol needs 20% or more"),
+        # Black at 20 of 255 over white is 235 grey; at 30 (below) it is drawn.
+        ({"color": "#00000014"}, "the bars and the ground are too alike for a scanner: their reflectances, 83% and 100%, differ by 16% (laid over white where translucent), and a symbol needs 20% or more"),
         ({"color": "cmyk(0,0,0,0)", "format": "eps"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (as their CMYK inks print on white), and a symbol needs 20% or more"),
         ({"color": "cmyk(0,0,0,0)", "format": "pdf"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (as their CMYK inks print on white), and a symbol needs 20% or more"),
         ({"font_height": "1px"}, "a text 1 pixel high cannot draw a digit: a PNG's text needs 6 pixels or more, or none at all"),
@@ -73,6 +75,7 @@ def test_pictures_just_inside_the_rules_are_drawn() -> None:
     # on a dark ground; no text at any height.
     for options in (
         {"color": "#e7e7e7"},
+        {"color": "#0000001e"},
         {"mono": True, "color": "#7f7f7f"},
         {"color": "white", "background": "black"},
         {"font_height": "6px"},
