@@ -1,6 +1,7 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory and
-// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's
-// own record of it and written to a file or to memory.
+// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS or PDF picture, laid
+// out from the library's own record of it and written to a file or to
+// memory, or the reason its options are refused.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
