@@ -263,12 +263,23 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
     }
     BarParams params = ParamsFor(layout);
     const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
-    if (path != "-") return Answer(BarToPicture(path.c_str(), &options, &params), layout, path);
+    // Options the library refuses: its own sentence on why.
+    const auto answer = [&](int code) {
+        char reason[512];
+        if (code != BAR_ERR_OPTIONS ||
+            BarPictureWhyRefused(&options, &params, reason, sizeof reason) <= 0)
+            return Answer(code, layout, path);
+        // The program's plan names the option that makes a picture too
+        // large; else the library says why.
+        return Result{kUsage,
+                      WhyNotDrawn(layout, "cannot draw \"" + layout.text + "\": " + reason)};
+    };
+    if (path != "-") return answer(BarToPicture(path.c_str(), &options, &params));
     void *data = nullptr;
     size_t size = 0;
     const int code = BarToPictureMemory(&data, &size, &options, &params);
     const std::unique_ptr<void, MemoryFree> held(data);
-    if (code != BAR_OK) return Answer(code, layout, path);
+    if (code != BAR_OK) return answer(code);
     if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0)
         return {kFileError,
                 "cannot write to standard output: " + std::string(std::strerror(errno))};

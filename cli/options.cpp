@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "bounds.h"
 #include "symbologies.h"
@@ -48,7 +50,9 @@ int Integer(const std::string &option, const std::string &text, int low, int hig
 struct Length {
     double value = 0;
     bool pixels = false;
+    std::string written;  // as the user wrote it, for the messages
     double Pixels(double dpi) const { return pixels ? value : value * dpi / 25.4; }
+    double Millimetres(double dpi) const { return pixels ? value * 25.4 / dpi : value; }
 };
 
 Length ParseLength(const std::string &option, const std::string &text) {
@@ -58,11 +62,11 @@ Length ParseLength(const std::string &option, const std::string &text) {
     if (split == 0) throw UsageError(option + " needs a length, not \"" + text + "\"");
     const double number = Number(option, text.substr(0, split));
     if (number <= 0) throw UsageError(option + " must be greater than 0");
-    if (unit.empty() || unit == "mm") return {number, false};
-    if (unit == "cm") return {number * 10, false};
-    if (unit == "in") return {number * 25.4, false};
-    if (unit == "pt") return {number * 25.4 / 72, false};
-    if (unit == "px") return {number, true};
+    if (unit.empty() || unit == "mm") return {number, false, text};
+    if (unit == "cm") return {number * 10, false, text};
+    if (unit == "in") return {number * 25.4, false, text};
+    if (unit == "pt") return {number * 25.4 / 72, false, text};
+    if (unit == "px") return {number, true, text};
     throw UsageError(option + ": unknown unit \"" + unit + "\" (mm, cm, in, pt or px)");
 }
 
@@ -77,6 +81,42 @@ double BoundedPixels(const char *option, const Length &length, int dpi) {
                          " pixels at " + std::to_string(dpi) + " dpi; a picture has at most " +
                          std::to_string(kMaxSide) + " pixels a side");
     return pixels;
+}
+
+// The units a length reaches the library in: whole pixels at the
+// resolution (PNG, BMP and WMF, and every format with --dpi), or without
+// --dpi SVG, EPS and PDF's exact ones, micrometres for the module and the
+// bar reduction and hundredths of a millimetre for the rest. Both when the
+// format is not known yet.
+struct Units {
+    bool pixels = true, exact = true;
+};
+
+// The least millimetres, to four decimals and rounded up, that come to a
+// unit of `share` millimetres once rounded to nearest: half of one.
+std::string LeastMillimetres(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::ceil(share / 2 * 1e4 - 1e-6) / 1e4);
+    std::string least = text;
+    while (least.back() == '0') least.pop_back();
+    if (least.back() == '.') least.pop_back();
+    return least + "mm";
+}
+
+// A nonzero length is refused where it rounds to no unit at all, rather
+// than drawn as the least unit or as nothing.
+void RefuseRoundedAway(const char *option, const Length &length, int dpi, Units units,
+                       int exactPerMm) {
+    const double mm = length.Millimetres(dpi);
+    const std::string said = std::string(option) + " " + length.written + " rounds to 0 ";
+    if (units.pixels && std::lround(mm * dpi / 25.4) < 1)
+        throw UsageError(said + "pixels at " + std::to_string(dpi) + " dpi; give at least " +
+                         LeastMillimetres(25.4 / dpi) + " (half a pixel)");
+    if (units.exact && std::lround(mm * exactPerMm) < 1)
+        throw UsageError(said +
+                         (exactPerMm == 1000 ? "micrometres" : "hundredths of a millimetre") +
+                         ", the unit SVG, EPS and PDF take it in; give at least " +
+                         LeastMillimetres(1.0 / exactPerMm));
 }
 
 int TextPosition(const std::string &option, const std::string &value) {
@@ -400,6 +440,21 @@ const OptionRow *FindOption(const std::string &arg) {
     return nullptr;
 }
 
+Units UnitsFor(const Options &o) {
+    if (o.layout.dpiGiven) return {true, false};
+    std::string format = o.format;
+    if (format.empty() && !o.output.empty()) {
+        try {
+            format = FormatFor(o, o.output);
+        } catch (const UsageError &) {
+            // A batch's pattern or a name without a format: either.
+        }
+    }
+    if (format.empty()) return {};
+    const bool raster = format == "png" || format == "bmp" || format == "wmf";
+    return {raster, !raster};
+}
+
 // Whatever the options left to the end: the lengths in pixels at the
 // resolution given, each within a picture's bounds.
 void Finish(Reading &r) {
@@ -435,6 +490,18 @@ void Finish(Reading &r) {
         o.heightGiven = true;
     }
     if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
+    const Units units = UnitsFor(o);
+    const std::pair<const char *, const std::optional<Length> *> lengths[] = {
+        {"--xdim", &r.xdim},
+        {"--size", &r.sizeW},
+        {"--size", &r.sizeH},
+        {"--height", &r.height},
+        {"--font-height", &r.fontHeight},
+        {"--bwr", &r.reduction}};
+    for (const auto &[option, length] : lengths)
+        if (length->has_value())
+            RefuseRoundedAway(option, **length, dpi, units,
+                              length == &r.xdim || length == &r.reduction ? 1000 : 100);
     if (r.reduction) {
         BoundedPixels("--bwr", *r.reduction, dpi);
         o.layout.reductionMm =

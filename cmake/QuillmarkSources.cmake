@@ -46,6 +46,7 @@ set(QUILLMARK_WINDOWS_SOURCES
 set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/eps_writer.cpp
   src/output/layout.cpp
+  src/output/picture_checks.cpp
   src/output/picture_export.cpp
   src/output/svg_writer.cpp
   src/output/literals.cpp)

@@ -444,7 +444,21 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * most 10000 modules; a text height of at most the largest side; a bar
  * reduction of 0 or more that leaves every bar some width; nOrientation 0,
  * 900, 1800 or 2700. Outside them the call returns BAR_ERR_OPTIONS before
- * any picture is drawn or allocated. */
+ * any picture is drawn or allocated.
+ *
+ * Nor is a picture drawn that no scanner or reader could read; these are
+ * BAR_ERR_OPTIONS too. The bars and the ground must differ in reflectance
+ * (relative luminance on white) by 20% or more, the least symbol contrast
+ * ISO/IEC 15416 grades: judged as the format draws them, translucent
+ * colours over white in PNG and SVG, a monochrome PNG's colours each black
+ * or white by its lightness, EPS and PDF opaque (a wholly transparent
+ * ground as white) and with BAR_PICTURE_CMYK by their inks. Light bars on a
+ * dark ground are taken. A bearer frame needs at least the symbology's
+ * quiet zones inside it, or it joins the bars. A text must have an em of 6
+ * pixels or more in a PNG and 0.5 mm or more (at nResolution) in SVG, EPS
+ * and PDF (BAR_TEXT_NONE draws none). A nonzero nBarReduction must come to a
+ * unit or more at the resolution. BarPictureWhyRefused gives the reason for
+ * any BAR_ERR_OPTIONS. */
 
 /* BarPictureOptions.dwFormat. */
 #define BAR_PICTURE_PNG 1
@@ -626,6 +640,20 @@ QUILLMARK_API int WINAPI BarToPictureMemory(void **lpData, size_t *lpSize,
                                             const BarPictureOptions *lpOptions,
                                             BarParams *lpParams);
 QUILLMARK_API void WINAPI BarFreeMemory(void *lpData);
+
+/* Extension: why BarToPicture and BarToPictureMemory would refuse these
+ * options for the block with BAR_ERR_OPTIONS, as one English sentence
+ * written into the buffer of cchBuffer bytes, by the same check they make
+ * ("the bars and the ground are too alike for a scanner: ..."); always
+ * zero-terminated when cchBuffer is at least 1, cut short when too small.
+ * Returns the length of the whole sentence (more than cchBuffer - 1 when it
+ * was cut), 0 with an empty buffer when the options would be taken (the
+ * picture may still fail otherwise: a text no symbology accepts is
+ * BAR_ERR_DRAW, and BarWhyRefused says why), or -1 with an empty buffer
+ * when memory runs out. Null options or a null block are refused with their
+ * sentence; a null buffer only gets the length. */
+QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
+                                              BarParams *lpParams, LPSTR lpszBuffer, int cchBuffer);
 
 #ifdef __cplusplus
 }

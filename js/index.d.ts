@@ -95,7 +95,8 @@ export interface SymbolRecord {
 export class EncodeError extends Error {
     /** The library's sentence, such as "EAN-13: the check digit '2' is wrong, the right one is '1'". */
     readonly reason: string;
-    /** "refused" for the text, "options" for a picture out of limits, "resource" for memory. */
+    /** "refused" for the text, "options" for a picture out of limits or one no scanner could
+     * read (bars too like their ground, text too small), "resource" for memory. */
     readonly code: 'refused' | 'options' | 'resource' | 'draw' | 'file';
 }
 

@@ -35,6 +35,10 @@ int main(void) {
              BarToPictureMemory(&data, &size, &options, params) == BAR_OK && data != NULL &&
              size > 0 && ((const char *)data)[0] == '<';
         BarFreeMemory(data);
+        /* And the reason for options it refuses: white bars on white. */
+        options.dwForeground = BAR_OPAQUE(0xFFFFFFu);
+        ok = ok && BarToPictureMemory(&data, &size, &options, params) == BAR_ERR_OPTIONS &&
+             BarPictureWhyRefused(&options, params, NULL, 0) > 0;
     }
     BarParamsFree(params);
     printf("%s\n", ok ? "ok" : "failed");

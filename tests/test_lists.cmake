@@ -23,6 +23,8 @@ set(QUILLMARK_PORTABLE_TESTS
     test_names.cpp
     test_outlines.cpp
     test_params.cpp
+    test_pdf_writer.cpp
+    test_picture_checks.cpp
     test_picture_layout.cpp
     test_postal.cpp
     test_primitives.cpp

@@ -331,7 +331,7 @@ TEST(PictureFiles, ColoursAndATransparentGroundInEveryFormat) {
             TempDir dir;
             BarPictureOptions o = Options(format);
             o.dwForeground = BAR_OPAQUE(RGB(180, 0, 0));
-            o.dwBackground = transparent ? RGB(0, 0, 255) : BAR_OPAQUE(RGB(0, 0, 160));
+            o.dwBackground = transparent ? RGB(0, 0, 255) : BAR_OPAQUE(RGB(255, 224, 160));
             BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
             p.nTextPos = BAR_TEXT_NONE;
             const PngFile drawn = Drawn(Picture(o, p, dir), o, p, dir, true);
@@ -341,7 +341,7 @@ TEST(PictureFiles, ColoursAndATransparentGroundInEveryFormat) {
             EXPECT_EQ((std::vector<int>{ink.r, ink.g, ink.b}), (std::vector<int>{180, 0, 0}));
             if (!transparent) {
                 EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b, ground.a}),
-                          (std::vector<int>{0, 0, 160, 255}));
+                          (std::vector<int>{255, 224, 160, 255}));
             } else if (Ghostscript(format)) {
                 // Nothing painted: the page's own white.
                 EXPECT_EQ((std::vector<int>{ground.r, ground.g, ground.b}),

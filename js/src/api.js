@@ -84,6 +84,16 @@ function colourOf(name, value) {
     return ((a << 24) | (b << 16) | (g << 8) | r) >>> 0;
 }
 
+// A length in millimetres in the library's units (perMm of them a
+// millimetre): one that is not 0 and rounds to none is refused, not drawn
+// as nothing.
+function units(name, mm, perMm) {
+    const n = Math.round(mm * perMm);
+    if (n === 0 && mm !== 0)
+        throw new RangeError(`${name} ${mm} rounds to 0 ${perMm === 1000 ? 'micrometres' : 'hundredths of a millimetre'}, the unit the library takes it in; give at least ${1 / perMm}`);
+    return n;
+}
+
 function numberIn(name, value, low, high) {
     if (typeof value !== 'number' || !Number.isFinite(value) || value < low || value > high)
         throw new RangeError(`${name} must be a number from ${low} to ${high}, not ${JSON.stringify(value)}`);
@@ -110,7 +120,7 @@ export function bind(wasm) {
         typeFromName: wasm._BarCodeTypeFromName, detect: wasm._BarDetect, whyRefused: wasm._BarWhyRefused,
         toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
         pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
-        freeMemory: wasm._BarFreeMemory,
+        freeMemory: wasm._BarFreeMemory, pictureWhyRefused: wasm._BarPictureWhyRefused,
     };
     // The views are made anew when memory has grown.
     const u8 = () => wasm.HEAPU8;
@@ -273,6 +283,16 @@ export function bind(wasm) {
         return new EncodeError(reason ?? 'the height leaves no room for the text (give a larger height, a smaller textHeight or text: "none"), or memory ran out', 'refused');
     }
 
+    // The library's sentence on why it refuses the picture's options.
+    function pictureRefusal(options, params) {
+        const length = lib.pictureWhyRefused(options, params, 0, 0);
+        if (length <= 0) return length < 0 ? 'the library ran out of memory' : 'the picture is out of the library\'s limits';
+        return withBlock(length + 1, (buffer) => {
+            lib.pictureWhyRefused(options, params, buffer, length + 1);
+            return cString(buffer);
+        });
+    }
+
     function svg(textPtr, type, o) {
         const faceBytes = o.font === '' ? EMPTY : utf8Encoder.encode(o.font);
         return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
@@ -284,20 +304,21 @@ export function bind(wasm) {
             const q = options >> 2, heap = i32();
             heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
             heap[q + OPTIONS.resolution / 4] = RESOLUTION;
-            heap[q + OPTIONS.barReduction / 4] = Math.round(o.barReduction * 1000);
-            heap[q + OPTIONS.moduleWidth / 4] = Math.round(o.xdim * 1000);
-            heap[q + OPTIONS.height / 4] = Math.round(o.height * 100);
+            heap[q + OPTIONS.barReduction / 4] = units('barReduction', o.barReduction, 1000);
+            heap[q + OPTIONS.moduleWidth / 4] = units('xdim', o.xdim, 1000);
+            heap[q + OPTIONS.height / 4] = units('height', o.height, 100);
             const quiet = o.quietZone === undefined ? BAR_QUIET_STANDARD : Math.round(o.quietZone);
             heap[q + OPTIONS.quietLeft / 4] = quiet;
             heap[q + OPTIONS.quietRight / 4] = quiet;
-            heap[q + OPTIONS.textHeight / 4] = o.textHeight === undefined ? 0 : Math.round(o.textHeight * 100);
+            heap[q + OPTIONS.textHeight / 4] = o.textHeight === undefined ? 0 : units('textHeight', o.textHeight, 100);
             heap[q + OPTIONS.foreground / 4] = o.foreground;
             heap[q + OPTIONS.background / 4] = o.backgroundColour;
             heap[q + OPTIONS.face / 4] = face;
             heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT | (o.quietMarks ? BAR_PICTURE_QUIET_MARKS : 0) | (o.spreadText ? BAR_PICTURE_SPREAD_TEXT : 0);
             const result = lib.toPictureMemory(out, out + 4, options, params);
             if (result === 1) throw refusal(textPtr, type, o);
-            if (result !== 0) throw new EncodeError(result === 4 ? 'the picture is out of the library\'s limits, or barReduction leaves a bar no width' : `the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
+            if (result === 4) throw new EncodeError(pictureRefusal(options, params), 'options');
+            if (result !== 0) throw new EncodeError(`the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
             try {
                 return utf8.decode(u8().subarray(data, data + size));

@@ -245,6 +245,45 @@ test('refusals are EncodeErrors carrying the library\'s reason', () => {
     assert.equal(typeof render('x'.repeat(60), { xdim: 5 }), 'string');
 });
 
+test('pictures no scanner could read throw the library\'s sentence, as the program and Python give it', () => {
+    const rows = [
+        [{ color: '#ffffff' }, 'the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more'],
+        [{ color: '#fff', background: '#fff' }, 'the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more'],
+        [{ color: '#e8e8e8' }, 'the bars and the ground are too alike for a scanner: their reflectances, 80% and 100%, differ by 19%, and a symbol needs 20% or more'],
+        [{ color: '#ffffff', background: 'transparent' }, 'the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (laid over white where translucent), and a symbol needs 20% or more'],
+        // Black at 20 of 255 over white is 235 grey; at 30 it is drawn.
+        [{ color: '#00000014' }, 'the bars and the ground are too alike for a scanner: their reflectances, 83% and 100%, differ by 16% (laid over white where translucent), and a symbol needs 20% or more'],
+        [{ color: 'cmyk(0,0,0,0)' }, 'the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more'],
+        [{ textHeight: 0.1 }, 'a text 0.10 mm high is too small to read: it needs 0.50 mm or more, or none at all'],
+        [{ textHeight: 0.49 }, 'a text 0.49 mm high is too small to read: it needs 0.50 mm or more, or none at all'],
+    ];
+    for (const [options, sentence] of rows) {
+        assert.throws(() => render('4006381333931', options), (e) => {
+            assert.ok(e instanceof EncodeError, `${JSON.stringify(options)}: ${e}`);
+            assert.equal(e.code, 'options');
+            assert.equal(e.message, sentence);
+            return true;
+        }, JSON.stringify(options));
+    }
+    // Just inside the rules: 231 grey on white (20.1%), light bars on a
+    // dark ground, half a millimetre of text, no text at all.
+    for (const options of [{ color: '#e7e7e7' }, { color: '#0000001e' }, { color: '#ffffff', background: '#000000' }, { textHeight: 0.5 }, { textHeight: 0.01, text: 'none' }])
+        assert.match(render('4006381333931', options), /^<\?xml/, JSON.stringify(options));
+    // The bars as data are no picture: nothing to judge.
+    assert.equal(typeof render('4006381333931', { color: '#ffffff', format: 'bars' }), 'object');
+});
+
+test('a length that rounds to no unit of the library is refused, naming the unit', () => {
+    const rows = [
+        [{ barReduction: 0.0004 }, 'barReduction 0.0004 rounds to 0 micrometres, the unit the library takes it in; give at least 0.001'],
+    ];
+    for (const [options, message] of rows)
+        assert.throws(() => render('4006381333931', options), (e) => e instanceof RangeError && e.message === message, JSON.stringify(options));
+    // One micrometre narrows every bar by one.
+    const widths = (svg) => [...svg.matchAll(/h(\d+)v/g)].map((m) => Number(m[1]));
+    assert.deepEqual(widths(render('4006381333931', { text: 'none', barReduction: 0.001 })), widths(render('4006381333931', { text: 'none' })).map((w) => w - 1));
+});
+
 test('malformed arguments are TypeErrors and RangeErrors before the library is called', () => {
     const rows = [
         [42, {}, TypeError, /text must be a string/],

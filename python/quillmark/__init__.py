@@ -10,7 +10,8 @@ byte of that value; ASCII for most symbologies) or bytes. Lengths are
 numbers in millimetres or strings with a unit: "0.33mm", "2cm", "0.013in",
 "10pt", "2px" (pixels at dpi). A text that cannot be encoded raises
 EncodeError, with the library's reason; a wrong argument TypeError or
-ValueError; a file that cannot be written OSError. Every function is safe
+ValueError (options whose picture no scanner could read, with the
+library's reason); a file that cannot be written OSError. Every function is safe
 to call from many threads at once; the drawing runs without the GIL.
 
 SVG, EPS and PDF are drawn at the exact sizes asked for (a 0.33 mm module

@@ -57,13 +57,23 @@ def millimetres(name: str, value: object, dpi: int) -> float:
     return result
 
 
+_UNIT_NAMES = {100: "hundredths of a millimetre", 1000: "micrometres"}
+
+
 def scaled(name: str, value: object, dpi: int, per_millimetre: int, largest: int) -> int:
     """A length in the library's fixed units (100 a millimetre for sizes,
-    1000 for the module), at least 1 and at most largest."""
+    1000 for the module and the bar reduction), 1 to largest: one that
+    rounds to none of them is refused, not drawn as the least."""
     result = round(millimetres(name, value, dpi) * per_millimetre)
     if result > largest:
         raise ValueError(f"{name} {value!r} is too large for a picture")
-    return max(result, 1)
+    if result < 1:
+        least = f"{1 / per_millimetre:g}mm"
+        raise ValueError(
+            f"{name} {value!r} rounds to 0 {_UNIT_NAMES[per_millimetre]}, the unit the library "
+            f"takes it in; give at least {least}"
+        )
+    return result
 
 
 def size(value: object, dpi: int) -> Tuple[int, int]:

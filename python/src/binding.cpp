@@ -97,7 +97,19 @@ std::string WhyRefused(const std::string &text, DWORD mask, int addCheck) {
     return sentence;
 }
 
-// (code, bytes): the picture on BAR_OK, empty bytes otherwise.
+// The library's sentence on why it refuses the options, raised as
+// ValueError; nothing when it has none.
+void RaiseRefusal(const BarPictureOptions &options, BarParams &params) {
+    const int length = BarPictureWhyRefused(&options, &params, nullptr, 0);
+    if (length <= 0) return;
+    std::string sentence(static_cast<size_t>(length) + 1, '\0');
+    BarPictureWhyRefused(&options, &params, sentence.data(), length + 1);
+    sentence.resize(static_cast<size_t>(length));
+    throw py::value_error(sentence);
+}
+
+// (code, bytes): the picture on BAR_OK, empty bytes otherwise; options
+// the library refuses raise ValueError with its reason.
 py::tuple PictureMemory(const Block &block, const Picture &picture) {
     const BarPictureOptions options = picture.Options();
     BarParams params = block.Params();
@@ -108,6 +120,7 @@ py::tuple PictureMemory(const Block &block, const Picture &picture) {
         py::gil_scoped_release release;
         code = BarToPictureMemory(&data, &size, &options, &params);
     }
+    if (code == BAR_ERR_OPTIONS) RaiseRefusal(options, params);
     if (code != BAR_OK) return py::make_tuple(code, py::bytes());
     // The block is the library's until BarFreeMemory, whatever py::bytes
     // throws.
@@ -121,8 +134,13 @@ py::tuple PictureMemory(const Block &block, const Picture &picture) {
 int PictureFile(const std::string &path, const Block &block, const Picture &picture) {
     const BarPictureOptions options = picture.Options();
     BarParams params = block.Params();
-    py::gil_scoped_release release;
-    return BarToPicture(path.c_str(), &options, &params);
+    int code;
+    {
+        py::gil_scoped_release release;
+        code = BarToPicture(path.c_str(), &options, &params);
+    }
+    if (code == BAR_ERR_OPTIONS) RaiseRefusal(options, params);
+    return code;
 }
 
 // The symbol record as a dict of plain values, or None when refused.
@@ -225,9 +243,11 @@ PYBIND11_MODULE(_quillmark, m) {
         .def_readwrite("background_cmyk", &Picture::backgroundCmyk);
 
     m.def("picture_memory", &PictureMemory, py::arg("block"), py::arg("picture"),
-          "BarToPictureMemory: (result code, picture bytes).");
+          "BarToPictureMemory: (result code, picture bytes); ValueError with "
+          "BarPictureWhyRefused's sentence for refused options.");
     m.def("picture_file", &PictureFile, py::arg("path"), py::arg("block"), py::arg("picture"),
-          "BarToPicture: the result code.");
+          "BarToPicture: the result code; ValueError with BarPictureWhyRefused's "
+          "sentence for refused options.");
     m.def("symbol", &Symbol, py::arg("block"), py::arg("height"), py::arg("text_height"),
           "BarToSymbol as a dict, or None when nothing would be drawn.");
     m.def(

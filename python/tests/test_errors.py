@@ -38,6 +38,71 @@ def test_refusals_carry_the_library_reason(tmp_path, args, options, reason) -> N
     assert list(tmp_path.iterdir()) == []
 
 
+# Pictures no scanner or reader could read: ValueError with the library's
+# sentence, the same the program prints and the JavaScript package throws,
+# from render and save alike, and no file is written.
+@pytest.mark.parametrize(
+    "options,sentence",
+    [
+        ({"mono": True, "color": "grey"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (in a monochrome PNG each colour is black or white by its lightness), and a symbol needs 20% or more"),
+        ({"color": "white"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more"),
+        ({"color": "#fff", "background": "#fff", "format": "svg"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more"),
+        ({"color": "#e8e8e8"}, "the bars and the ground are too alike for a scanner: their reflectances, 80% and 100%, differ by 19%, and a symbol needs 20% or more"),
+        ({"color": "white", "background": None}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (laid over white where translucent), and a symbol needs 20% or more"),
+        # Black at 20 of 255 over white is 235 grey; at 30 (below) it is drawn.
+        ({"color": "#00000014"}, "the bars and the ground are too alike for a scanner: their reflectances, 83% and 100%, differ by 16% (laid over white where translucent), and a symbol needs 20% or more"),
+        ({"color": "cmyk(0,0,0,0)", "format": "eps"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (as their CMYK inks print on white), and a symbol needs 20% or more"),
+        ({"color": "cmyk(0,0,0,0)", "format": "pdf"}, "the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% (as their CMYK inks print on white), and a symbol needs 20% or more"),
+        ({"font_height": "1px"}, "a text 1 pixel high cannot draw a digit: a PNG's text needs 6 pixels or more, or none at all"),
+        ({"font_height": "0.1mm", "format": "svg"}, "a text 0.10 mm high is too small to read: it needs 0.50 mm or more, or none at all"),
+        ({"bar_reduction": "0.04mm"}, "a bar reduction of 40 thousandths of a millimetre comes to 0 pixels at 300 per inch and would change nothing; the least that narrows the bars there is 43 thousandths"),
+    ],
+)
+def test_unreadable_pictures_raise_the_library_sentence(tmp_path, options, sentence) -> None:
+    for call in (
+        lambda: quillmark.render("4006381333931", **options),
+        lambda: quillmark.save(tmp_path / ("refused." + options.get("format", "png")), "4006381333931", **options),
+    ):
+        with pytest.raises(ValueError) as caught:
+            call()
+        assert not isinstance(caught.value, EncodeError)
+        assert str(caught.value) == sentence
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_pictures_just_inside_the_rules_are_drawn() -> None:
+    # 231 grey on white is 20.1%; 127 grey is black in one bit; light bars
+    # on a dark ground; no text at any height.
+    for options in (
+        {"color": "#e7e7e7"},
+        {"color": "#0000001e"},
+        {"mono": True, "color": "#7f7f7f"},
+        {"color": "white", "background": "black"},
+        {"font_height": "6px"},
+        {"font_height": "1px", "text": "none"},
+        {"bar_reduction": "0.043mm"},
+    ):
+        assert quillmark.render("4006381333931", **options)[:4] == b"\x89PNG", options
+
+
+# A nonzero length that rounds to none of the library's units is refused,
+# naming the unit, not drawn as the least one.
+@pytest.mark.parametrize(
+    "options,message",
+    [
+        ({"xdim": "1e-9mm", "format": "svg"}, "xdim '1e-9mm' rounds to 0 micrometres, the unit the library takes it in; give at least 0.001mm"),
+        ({"height": "0.004mm"}, "height '0.004mm' rounds to 0 hundredths of a millimetre, the unit the library takes it in; give at least 0.01mm"),
+        ({"font_height": 0.001}, "font_height 0.001 rounds to 0 hundredths of a millimetre"),
+        ({"bar_reduction": "0.0004mm"}, "bar_reduction '0.0004mm' rounds to 0 micrometres"),
+        ({"size": "10x0.001mm"}, "size '0.001mm' rounds to 0 hundredths of a millimetre"),
+    ],
+)
+def test_lengths_that_round_to_nothing_are_refused(options, message) -> None:
+    with pytest.raises(ValueError) as caught:
+        quillmark.render("4006381333931", **options)
+    assert str(caught.value).startswith(message)
+
+
 def test_refusals_of_detect_encode_and_the_conversions() -> None:
     with pytest.raises(EncodeError, match="the check digit '2' is wrong, the right one is '1'"):
         quillmark.detect("4006381333932", "ean13")

@@ -302,7 +302,7 @@ def test_bar_reduction_narrows_every_bar() -> None:
     plain = svg_bar_widths(quillmark.render("4006381333931", format="svg"))
     reduced = svg_bar_widths(quillmark.render("4006381333931", format="svg", bar_reduction=0.05))
     assert reduced == [w - 50 for w in plain]
-    with pytest.raises(ValueError, match="bar_reduction that leaves every bar some width"):
+    with pytest.raises(ValueError, match="^a bar reduction of 330 micrometres leaves the narrowest bar no width at this module$"):
         quillmark.render("4006381333931", format="svg", bar_reduction="0.33mm")
     with pytest.raises(ValueError, match="bar_reduction must be greater than 0"):
         quillmark.render("4006381333931", bar_reduction=-1)
@@ -345,7 +345,7 @@ def test_cmyk_colours_are_their_likeness_in_png_and_svg() -> None:
     "options, message",
     [
         ({"dpi": 203}, r"a 0\.33 mm module is 3 pixels at 203 dpi, 0\.375 mm \(\+13\.7 %\); exact here: 0\.250 mm \(2 px\) or 0\.375 mm \(3 px\)$"),
-        ({"dpi": 96, "xdim": "0.1mm"}, r"a 0\.1 mm module is 1 pixel at 96 dpi, 0\.265 mm \(\+164\.6 %\); exact here: 0\.265 mm \(1 px\)$"),
+        ({"dpi": 96, "xdim": "0.2mm"}, r"a 0\.2 mm module is 1 pixel at 96 dpi, 0\.265 mm \(\+32\.3 %\); exact here: 0\.265 mm \(1 px\)$"),
     ],
 )
 def test_a_png_warns_when_its_module_moves(options, message) -> None:
@@ -368,7 +368,7 @@ def test_colours_reach_the_picture() -> None:
     assert image.getpixel((0, 0)) == (255, 255, 128, 255)
     colours = {c for _, c in image.getcolors(1 << 16)}
     assert colours == {(255, 255, 128, 255), (192, 0, 0, 255)}
-    svg = quillmark.render("ABC", "code128", "svg", color="#0f0", background="#11223344")
-    assert b'fill="#00ff00"' in svg and b"#112233" in svg
+    svg = quillmark.render("ABC", "code128", "svg", color="#00f", background="#11223344")
+    assert b'fill="#0000ff"' in svg and b"#112233" in svg
     mono = Image.open(io.BytesIO(quillmark.render("ABC", "code128", mono=True)))
     assert mono.mode == "1"

@@ -1,6 +1,8 @@
-// BarPictureDefaults, BarToPicture, BarToPictureMemory and BarFreeMemory:
-// one symbol as a PNG, SVG, EPS or PDF picture, laid out from the library's own
-// record of it and written to a file or to memory.
+// BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory and
+// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS or PDF picture, laid
+// out from the library's own record of it and written to a file or to
+// memory, or the reason its options are refused.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "output/layout.h"
+#include "output/picture_checks.h"
 #include "output/writers.h"
 #include "windows/atomic_file.h"
 
@@ -70,24 +73,6 @@ std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
     return {};
 }
 
-// The options of either version, the later fields of the first at their
-// defaults; false when they are malformed.
-bool Complete(const BarPictureOptions *given, BarPictureOptions &options) {
-    if (given == nullptr) return false;
-    const uint32_t size = given->dwStructSize;
-    if (size != BAR_PICTURE_OPTIONS_SIZE && size != BAR_PICTURE_OPTIONS_SIZE_1 &&
-        size != BAR_PICTURE_OPTIONS_SIZE_2)
-        return false;
-    BarPictureDefaults(&options);
-    std::memcpy(&options, given, size);
-    constexpr uint32_t kFlags = BAR_PICTURE_PIXELS | BAR_PICTURE_CMYK | BAR_PICTURE_EXACT |
-                                BAR_PICTURE_QUIET_MARKS | BAR_PICTURE_SPREAD_TEXT;
-    const bool exactPixels =
-        (options.dwFlags & BAR_PICTURE_EXACT) != 0 && (options.dwFlags & BAR_PICTURE_PIXELS) != 0;
-    return (options.dwFlags & ~kFlags) == 0 && !exactPixels &&
-           options.dwFormat >= BAR_PICTURE_PNG && options.dwFormat <= BAR_PICTURE_PDF;
-}
-
 // The caller's line in place of the symbol's texts, across where the first
 // stood.
 void ReplaceTexts(SymbolShape &shape, const char *line) {
@@ -101,10 +86,17 @@ void ReplaceTexts(SymbolShape &shape, const char *line) {
     shape.labels.assign(1, first);
 }
 
-// The picture's bytes, or why there are none. May throw std::bad_alloc.
-int Render(const BarPictureOptions &options, BarParams &params, std::string &out) {
+// The picture laid out and coloured, or why the options are refused (a
+// sentence with every BAR_ERR_OPTIONS). May throw std::bad_alloc.
+int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
+         std::string &reason) {
+    int result = CheckRanges(options, params, reason);
+    if (result != BAR_OK) return result;
     Frame frame;
-    int result = PlanFrame(options, params, frame);
+    result = PlanFrame(options, params, frame);
+    if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
+    if (result != BAR_OK) return result;
+    result = CheckColoursAndReduction(options, frame, reason);
     if (result != BAR_OK) return result;
     // The symbol once to know which it is, and with nHeight 0 once more
     // to know what its row keeps for the text beyond the standard bars.
@@ -112,20 +104,30 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     result = ShapeOf(params, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;
     result = SizeText(probe, frame);
-    if (result != BAR_OK) return result;
-    if (frame.standardAcross) {
+    if (result == BAR_OK && frame.standardAcross) {
         SymbolShape banded;
         result = ShapeOf(params, kProbeAcross, frame.textBand, banded);
         if (result == BAR_OK) result = StandardAcross(banded, kProbeAcross, frame);
-        if (result != BAR_OK) return result;
     }
+    if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
+    if (result != BAR_OK) return result;
     SymbolShape shape;
     result = ShapeOf(params, frame.SymbolAcross(), frame.textBand, shape);
     if (result != BAR_OK) return result;
     ReplaceTexts(shape, options.lpszHumanReadable);
     ArrangeTexts(frame, shape);
-    Picture picture;
     result = LayOut(shape, frame, picture);
+    if (result == BAR_ERR_OPTIONS) {
+        // Either too large, or the reduction leaves a bar no width: the
+        // same layout unreduced tells which.
+        Frame unreduced = frame;
+        unreduced.reduction = 0;
+        Picture whole;
+        reason =
+            BeyondLimits(frame, frame.reduction > 0 && LayOut(shape, unreduced, whole) == BAR_OK);
+    }
+    if (result != BAR_OK) return result;
+    result = CheckLaidOut(frame, shape, picture, reason);
     if (result != BAR_OK) return result;
     picture.face = FaceOf(options, params);
     if (picture.face.empty() && frame.retail) picture.face = kRetailFace;
@@ -135,22 +137,33 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
     picture.cmyk = (options.dwFlags & BAR_PICTURE_CMYK) != 0;
     picture.foregroundCmyk = CmykFrom(options.dwForegroundCmyk);
     picture.backgroundCmyk = CmykFrom(options.dwBackgroundCmyk);
+    return BAR_OK;
+}
+
+// The picture's bytes, or why there are none. May throw std::bad_alloc.
+int Render(const BarPictureOptions &options, BarParams &params, std::string &out) {
+    Picture picture;
+    std::string reason;
+    const int result = Plan(options, params, picture, reason);
+    if (result != BAR_OK) return result;
     switch (options.dwFormat) {
         case BAR_PICTURE_SVG: return WriteSvg(picture, out);
         case BAR_PICTURE_EPS: return WriteEps(picture, out);
         case BAR_PICTURE_PDF: return WritePdf(picture, out);
         default: {
             Bilevel raster;
-            result = Rasterise(picture, raster);
-            return result == BAR_OK ? WritePng(picture, raster, out) : result;
+            const int drawn = Rasterise(picture, raster);
+            return drawn == BAR_OK ? WritePng(picture, raster, out) : drawn;
         }
     }
 }
 
 int RenderCaught(const BarPictureOptions *options, BarParams *params, std::string &out) {
     BarPictureOptions complete;
-    if (!Complete(options, complete) || params == nullptr) return BAR_ERR_OPTIONS;
+    std::string reason;
     try {
+        if (CompleteOptions(options, complete, reason) != BAR_OK || params == nullptr)
+            return BAR_ERR_OPTIONS;
         return Render(complete, *params, out);
     } catch (const std::bad_alloc &) {
         return BAR_ERR_RESOURCE;
@@ -221,3 +234,31 @@ extern "C" QUILLMARK_API int WINAPI BarToPictureMemory(void **lpData, size_t *lp
 }
 
 extern "C" QUILLMARK_API void WINAPI BarFreeMemory(void *lpData) { std::free(lpData); }
+
+extern "C" QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
+                                                         BarParams *lpParams, LPSTR lpszBuffer,
+                                                         int cchBuffer) {
+    if (lpszBuffer != nullptr && cchBuffer > 0) lpszBuffer[0] = '\0';
+    try {
+        std::string reason;
+        BarPictureOptions complete;
+        if (CompleteOptions(lpOptions, complete, reason) == BAR_OK) {
+            if (lpParams == nullptr) {
+                reason = "no parameter block was given";
+            } else {
+                Picture picture;
+                if (Plan(complete, *lpParams, picture, reason) != BAR_ERR_OPTIONS) reason.clear();
+            }
+        }
+        if (reason.empty()) return 0;
+        if (lpszBuffer != nullptr && cchBuffer > 0) {
+            const size_t kept = std::min(reason.size(), static_cast<size_t>(cchBuffer) - 1);
+            std::memcpy(lpszBuffer, reason.data(), kept);
+            lpszBuffer[kept] = '\0';
+        }
+        return static_cast<int>(reason.size());
+    } catch (...) {
+        if (lpszBuffer != nullptr && cchBuffer > 0) lpszBuffer[0] = '\0';
+        return -1;
+    }
+}

@@ -65,6 +65,25 @@ Levels MonochromeLevels(const Picture &p) {
     return {p.foreground.Light(), p.background.alpha == 0 || p.background.Light()};
 }
 
+// zlib's deflate state (some 30 KB), ended on every way out, a growing
+// string's std::bad_alloc among them.
+struct Deflater {
+    z_stream stream{};
+    bool begun = false;
+
+    Deflater() = default;
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    ~Deflater() {
+        if (begun) deflateEnd(&stream);
+    }
+    bool Begin() {
+        begun = deflateInit2(&stream, kCompression, Z_DEFLATED, kWindowBits, kMemoryLevel,
+                             Z_DEFAULT_STRATEGY) == Z_OK;
+        return begun;
+    }
+};
+
 // The rows Up-filtered and deflated in one go into one IDAT chunk. Bits
 // stand for palette entries (0 the foreground, 1 the ground) or, when
 // `invert`, their complement; a `constant` picture is all `value`.
@@ -90,10 +109,9 @@ int AppendImage(const Bilevel &raster, bool invert, bool constant, bool value, s
             line[i + 1] = static_cast<uint8_t>(row[i] - previous[i]);
         std::swap(previous, row);
     }
-    z_stream z{};
-    if (deflateInit2(&z, kCompression, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        return BAR_ERR_RESOURCE;
+    Deflater deflater;
+    z_stream &z = deflater.stream;
+    if (!deflater.Begin()) return BAR_ERR_RESOURCE;
     const size_t start = BeginChunk("IDAT", out);
     const size_t at = out.size();
     const uLong bound = deflateBound(&z, static_cast<uLong>(filtered.size()));
@@ -104,7 +122,6 @@ int AppendImage(const Bilevel &raster, bool invert, bool constant, bool value, s
     z.avail_out = static_cast<uInt>(bound);
     const int status = deflate(&z, Z_FINISH);
     out.resize(at + (bound - z.avail_out));
-    deflateEnd(&z);
     if (status != Z_STREAM_END) return BAR_ERR_RESOURCE;
     EndChunk(start, out);
     return BAR_OK;

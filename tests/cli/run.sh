@@ -365,7 +365,7 @@ CASES
         [ "$(wc -l <err.txt)" -le 1 ] || fail "${args}: more than one line: $(cat err.txt)"
     done <<'CASES'
 ^quillmark: warning: a 0.33 mm module is 3 pixels at 203 dpi, 0.375 mm \(\+13.7 %\); exact here: 0.250 mm \(2 px\) or 0.375 mm \(3 px\)$|--dpi 203 --xdim 0.33mm
-^quillmark: warning: a 0.1 mm module is 1 pixel at 96 dpi, 0.265 mm \(\+164.6 %\); exact here: 0.265 mm \(1 px\)$|--dpi 96 --xdim 0.1mm
+^quillmark: warning: a 0.2 mm module is 1 pixel at 96 dpi, 0.265 mm \(\+32.3 %\); exact here: 0.265 mm \(1 px\)$|--dpi 96 --xdim 0.2mm
 a 0.3 mm module is 4 pixels at 300 dpi, 0.339 mm \(\+12.9 %\)|--xdim 0.3mm
 CASES
     expect 0 'a 0.33 mm module is 3 pixels at 203 dpi' -o warn.bmp --dpi 203 --xdim 0.33mm 4006381333931
@@ -394,7 +394,7 @@ CASES
         expect_decoded 'EAN-13:4006381333931' "bwr.${f}" --bwr 0.05mm 4006381333931
     done
     expect 64 '--bwr must be less than the module width' -o bwr.png --bwr 0.33mm 4006381333931
-    expect 64 'leaves a bar of "4006381333931" no width' -o bwr.png --dpi 300 --bwr 0.3mm 4006381333931
+    expect 64 '^quillmark: cannot draw "4006381333931": a bar reduction of 4 pixels leaves the narrowest bar no width at this module$' -o bwr.png --dpi 300 --bwr 0.3mm 4006381333931
     expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in bmp' -o bwr.bmp --bwr 0.05mm 4006381333931
     expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in wmf' -o bwr.wmf --bwr 0.05mm 4006381333931
     [ ! -e bwr.bmp ] && [ ! -e bwr.wmf ] && pass || fail "a refused --bwr picture was written"
@@ -634,6 +634,57 @@ CASES
     expect 1 'none of EAN/UPC, ISBN, .* accepts the text: Code 128 cannot encode byte 0xE9 \(character 1\); give -t and a symbology' $'\xe9t\xe9'
     expect 1 'too small' --size 5x5mm 'Hello, world'
     expect 1 'too low for its text' --height 2px 4006381333931
+    # Pictures no scanner or reader could read are refused with the
+    # library's reason (exit 64, as any bad option), and no file is left;
+    # the same sentences as the Python and JavaScript packages give.
+    while IFS='|' read -r file pattern args; do
+        # shellcheck disable=SC2086
+        expect 64 "^quillmark: cannot draw \"4006381333931\": ${pattern}\$" -o "${file}" ${args} 4006381333931
+        [ ! -e "${file}" ] && pass || { fail "${args}: ${file} was written"; rm -f "${file}"; }
+    done <<'CASES'
+refused.png|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% \(in a monochrome PNG each colour is black or white by its lightness\), and a symbol needs 20% or more|--mono --color grey
+refused.png|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more|--color white
+refused.svg|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0%, and a symbol needs 20% or more|--color #fff --background #fff
+refused.png|the bars and the ground are too alike for a scanner: their reflectances, 80% and 100%, differ by 19%, and a symbol needs 20% or more|--color #e8e8e8
+refused.png|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% \(laid over white where translucent\), and a symbol needs 20% or more|--color white --background none
+refused.eps|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% \(as their CMYK inks print on white\), and a symbol needs 20% or more|--color cmyk(0,0,0,0)
+refused.pdf|the bars and the ground are too alike for a scanner: their reflectances, 100% and 100%, differ by 0% \(as their CMYK inks print on white\), and a symbol needs 20% or more|--color cmyk(0,0,0,0)
+refused.png|a text 1 pixel high cannot draw a digit: a PNG's text needs 6 pixels or more, or none at all|--font-height 1px
+refused.png|a text 1 pixel high cannot draw a digit: a PNG's text needs 6 pixels or more, or none at all|--font-height 0.1mm
+refused.svg|a text 0.10 mm high is too small to read: it needs 0.50 mm or more, or none at all|--font-height 0.1mm
+CASES
+    expect 64 '^quillmark: cannot draw "15400141288763": a bearer frame needs the symbology.s quiet zones inside it, 10 modules before the bars and 10 after, or it joins the bars and nothing decodes; the quiet zones given are 0 and 0$' \
+        -o refused.png -t itf14 --bearer frame --quiet-zone 0 15400141288763
+    [ ! -e refused.png ] && pass || fail "a framed ITF-14 without quiet zones was written"
+    # Just inside each rule the symbol is drawn, and zbar reads it: 231
+    # grey on white (20.1%), 127 grey black in one bit, the smallest PNG
+    # text, the standard quiet zones in a frame.
+    expect_decoded 'EAN-13:4006381333931' faint.png --color '#e7e7e7' 4006381333931
+    expect_decoded 'EAN-13:4006381333931' dark.png --mono --color '#7f7f7f' 4006381333931
+    expect_decoded 'EAN-13:4006381333931' text6.png --font-height 6px 4006381333931
+    expect_decoded 'I2/5:15400141288763' framed.png -t itf14 --bearer frame 15400141288763
+    expect 0 '' -o light.png --color white --background black 4006381333931
+    expect 0 '' -o none.png --font-height 1px --text none 4006381333931
+    # A nonzero length that rounds to no unit of the picture is refused,
+    # not drawn as the least or as nothing; the unit is named.
+    while IFS='|' read -r pattern args; do
+        # shellcheck disable=SC2086
+        expect 64 "^quillmark: ${pattern}\$" ${args} 4006381333931
+    done <<'CASES'
+--bwr 0.04mm rounds to 0 pixels at 300 dpi; give at least 0.0424mm \(half a pixel\)|-o r.png --bwr 0.04mm
+--bwr 0.04mm rounds to 0 pixels at 300 dpi; give at least 0.0424mm \(half a pixel\)|-o r.svg --dpi 300 --bwr 0.04mm
+--bwr 0.0004mm rounds to 0 micrometres, the unit SVG, EPS and PDF take it in; give at least 0.0005mm|-o r.svg --bwr 0.0004mm
+--xdim 1e-9mm rounds to 0 micrometres, the unit SVG, EPS and PDF take it in; give at least 0.0005mm|-o r.svg --xdim 1e-9mm
+--xdim 0.1mm rounds to 0 pixels at 96 dpi; give at least 0.1323mm \(half a pixel\)|-o r.png --dpi 96 --xdim 0.1mm
+--height 0.004mm rounds to 0 hundredths of a millimetre, the unit SVG, EPS and PDF take it in; give at least 0.005mm|-o r.pdf --height 0.004mm
+--font-height 0.001in rounds to 0 pixels at 300 dpi; give at least 0.0424mm \(half a pixel\)|-o r.png --font-height 0.001in
+--size 0.001mm rounds to 0 pixels at 300 dpi; give at least 0.0424mm \(half a pixel\)|-o r.png --size 10x0.001mm
+--height 0.04mm rounds to 0 pixels at 300 dpi; give at least 0.0424mm \(half a pixel\)|-o r.wmf --height 0.04mm
+CASES
+    # Half a pixel is one, and a reduction of one narrows every bar.
+    expect 0 '' -o r1.png --bwr 0.0424mm 4006381333931
+    expect 0 '' -o r0.png 4006381333931
+    cmp -s r0.png r1.png && fail "--bwr 0.0424mm at 300 dpi changed nothing" || pass
     # A refused text leaves an existing file as it was.
     echo previous >keep.png
     expect 1 'check digit' -o keep.png -t ean13 4006381333932

@@ -154,10 +154,15 @@ int FirstCall(const Export &e, bool text, Kind kind, long k, const std::string &
         // An allocation the call could do without: the picture is whole.
         if (first.picture != good) faults += Complain(where + " drew another picture");
     } else {
-        const bool reported =
-            kind == Kind::Point
-                ? first.result == qmfaults::FailedResult(e, arming.point)
-                : first.result == qmfaults::FailedResult(e, "") || first.result == BAR_ERR_FILE;
+        // The picture export learns its symbol from BarToSymbol, whose
+        // null stands for a failed allocation as well as a refused block:
+        // there BAR_ERR_DRAW is a failure reported, if not its kind.
+        const bool picture = std::strcmp(e.name, "BarToPicture") == 0;
+        const bool reported = kind == Kind::Point
+                                  ? first.result == qmfaults::FailedResult(e, arming.point)
+                                  : first.result == qmfaults::FailedResult(e, "") ||
+                                        first.result == BAR_ERR_FILE ||
+                                        (picture && first.result == BAR_ERR_DRAW);
         if (!reported) faults += Complain(where + " gave " + std::to_string(first.result));
         if (e.file && first.picture != qmfaults::kOld)
             faults += Complain(where + " changed the old target");

@@ -1,4 +1,4 @@
-// The four exports that make pictures, each run once against a fixture of
+// The five exports that make pictures, each run once against a fixture of
 // its own (a directory holding an old target, the clipboard, a caller's
 // device context) and what came of it. The fault walks share them: the
 // one over a process's later calls (test_fault_points.cpp) and the one
@@ -79,6 +79,22 @@ inline Outcome ToFile(int(WINAPI *write)(LPCSTR, int, int, int, BarParams *), in
     return out;
 }
 
+// A PNG through the picture export, into the same fixture as the files:
+// its writer holds zlib's state while the picture's bytes grow.
+inline Outcome ToPictureFile(bool text, const Around &around) {
+    qmtest::TempDir dir;
+    const std::string target = dir.File("target");
+    qmtest::WriteBytes(target, kOld);
+    BarParams p = Params(text);
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    Outcome out;
+    out.result = around([&] { return BarToPicture(target.c_str(), &options, &p); });
+    out.picture = qmtest::ReadBytes(target);
+    out.entries = dir.Entries();
+    return out;
+}
+
 inline Outcome ToClipboard(bool text, const Around &around) {
     Outcome out;
     if (!EmptyTheClipboard()) return out;
@@ -135,6 +151,7 @@ inline const Export kExports[] = {
     {"BarToBmp", [](bool text, const Around &a) { return ToFile(BarToBmp, 300, text, a); }, true},
     {"BarToWmf", [](bool text, const Around &a) { return ToFile(BarToWmf, 1440, text, a); }, true},
     {"BarToClipboard", ToClipboard, false},
+    {"BarToPicture", ToPictureFile, true},
     {"BarToHdc", ToHdc, false},
 };
 

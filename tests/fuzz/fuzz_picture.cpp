@@ -187,6 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(result == BAR_OK || result == BAR_ERR_DRAW || result == BAR_ERR_RESOURCE ||
                 result == BAR_ERR_OPTIONS,
             "result", "result " + std::to_string(result) + "; " + what);
+    // The sentence on why comes from the very check the picture makes.
+    const int why = BarPictureWhyRefused(&o, &fields.params, nullptr, 0);
+    Require(why < 0 || (why > 0) == (result == BAR_ERR_OPTIONS), "why-refused",
+            "BarPictureWhyRefused gave " + std::to_string(why) + " for result " +
+                std::to_string(result) + "; " + what);
     if (result != BAR_OK) {
         Require(block == nullptr && blockSize == 0, "nothing-handed-out", what);
     } else {
