@@ -165,23 +165,29 @@ TEST(BarDetect, OffersAnEan13ThatDraws) {
 }
 
 // The working copy the renderer draws holds 254 characters and its
-// terminator: a text of 254 is detected and drawn whole (wider than the
-// same text two characters shorter), one of 255 is refused by the
-// detection, the renderer and BarWhyRefused alike.
+// terminator: a text of 254 is detected and drawn whole, its last
+// characters as wide as the standard makes them (the text a step shorter
+// is that much narrower), and one of 255 is refused by the detection, the
+// renderer and BarWhyRefused alike.
 TEST(BarDetect, TakesTextsOf254CharactersAndRefuses255) {
     const struct {
         size_t length;
         char fill;
         DWORD type;  // 0: refused
+        size_t step;
+        int stepModules;
     } cases[] = {
-        {253, 'a', BAR_CODE128},
-        {254, 'a', BAR_CODE128},
-        {255, 'a', 0},
-        {254, 'A', BAR_CODE39},
-        {255, 'A', 0},
-        // An even count of digits no retail number has: interleaved 2 of 5.
-        {254, '7', BAR_2OF5_INTERLEAVED},
-        {256, '7', 0},
+        // ISO/IEC 15417: a symbol character of 11 modules, all in set B.
+        {253, 'a', BAR_CODE128, 1, 11},
+        {254, 'a', BAR_CODE128, 1, 11},
+        {255, 'a', 0, 0, 0},
+        // ISO/IEC 16388: 3 wide elements of 3 modules, 6 narrow, and the gap.
+        {254, 'A', BAR_CODE39, 1, 16},
+        {255, 'A', 0, 0, 0},
+        // An even count of digits no retail number has: interleaved 2 of 5,
+        // a pair of digits in 2 x (2 wide of 3 + 3 narrow) modules.
+        {254, '7', BAR_2OF5_INTERLEAVED, 2, 18},
+        {256, '7', 0, 0, 0},
     };
     for (const auto &c : cases) {
         const std::string text(c.length, c.fill);
@@ -203,7 +209,8 @@ TEST(BarDetect, TakesTextsOf254CharactersAndRefuses255) {
         }
         EXPECT_EQ(d.reason, "");
         EXPECT_STREQ(why, "");
-        EXPECT_GT(width, qmtest::SymbolWidth(text.substr(2).c_str(), c.type));
+        const std::string shorter(c.length - c.step, c.fill);
+        EXPECT_EQ(width - qmtest::SymbolWidth(shorter.c_str(), c.type), c.stepModules);
     }
 }
 
