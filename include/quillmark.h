@@ -329,10 +329,10 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
  * whole sentence (more than cchBuffer - 1 when it was cut), or 0 with an
  * empty buffer when the text is accepted and BarToSymbol would record it
  * (an empty text is refused, though BarToBarDC draws the start and stop
- * some rows have for it), or -1 with an empty buffer when memory runs out. A null text is refused; a null buffer only
- * gets the length. For the mask BAR_EAN128 alone, a text opening with "("
- * or "[" is a GS1 element string, as the pictures take it, and its
- * sentence is BarGs1Encode's. */
+ * some rows have for it), or -1 with an empty buffer when memory runs out.
+ * A null text is refused; a null buffer only gets the length. For the
+ * mask BAR_EAN128 alone, a text opening with "(" or "[" is a GS1 element
+ * string, as the pictures take it, and its sentence is BarGs1Encode's. */
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
