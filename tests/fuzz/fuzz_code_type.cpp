@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 std::strlen(buffer.c_str()) == static_cast<size_t>(sentence) &&
                 buffer[static_cast<size_t>(sentence) + 1] == 'x',
             "refusal-in-buffer", what);
-    Require(qmfuzz::IsPrintableSentence(buffer.c_str()), "refusal-printable",
-            buffer.c_str() + ("; " + what));
+    // The detail leaves the sentence out: it would drive the terminal too.
+    Require(qmfuzz::IsPrintableSentence(buffer.c_str()), "refusal-printable", what);
     if (sentence > 4) {
         std::string small(6, 'x');
         Require(BarWhyRefused(text.get(), mask, addCheck, small.data(), 4) == sentence &&
@@ -88,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t reasonLength = std::strlen(reason.c_str());
     Require(reasonLength < 64 && reason[64] == 'x', "detect-in-buffer", what);
     Require((detected == 0) == (reasonLength > 0), "detect-reason-iff-refused", what);
-    Require(qmfuzz::IsPrintableSentence(reason.c_str()), "detect-printable",
-            reason.c_str() + ("; " + what));
+    Require(qmfuzz::IsPrintableSentence(reason.c_str()), "detect-printable", what);
     if (detected != 0)
         Require(BarCodeType(text.get(), detected, addCheck) == detected && detected != BAR_EAN5 &&
                     detected != BAR_EAN2,
