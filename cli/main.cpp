@@ -104,9 +104,16 @@ Result NotEncodable(const Options &options, const std::string &text, const std::
         return {kNotEncodable, "the text is " + std::to_string(text.size()) +
                                    " characters long; a symbol takes at most 254"};
     if (options.mask == 0) {
+        // Interleaved 2 of 5 only where it takes these digits (an even count,
+        // no add-on); Code 128 takes any of them.
+        const DWORD other =
+            BarCodeType(text.c_str(), BAR_2OF5_INTERLEAVED, options.layout.addCheck) != 0
+                ? BAR_2OF5_INTERLEAVED
+                : BAR_CODE128;
         const std::string hint =
             LooksNumeric(text)
-                ? "give -t itf (or another symbology) to draw these digits as something else"
+                ? std::string("give -t ") + BarCodeAlias(other) +
+                      " (or another symbology) to draw these digits as something else"
                 : "give -t and a symbology (see --list) to draw this text as something else";
         return {kNotEncodable, "cannot encode \"" + text + "\": " + reason + "; " + hint};
     }

@@ -227,6 +227,9 @@ struct BarDC {
 /* Parameter block. */
 QUILLMARK_API BarParams *WINAPI BarParamsAlloc(void);
 QUILLMARK_API void WINAPI BarParamsFree(BarParams *params);
+/* BarParamsSetString copies at most 254 characters of the text and a zero,
+ * up to 255 bytes, into whatever lpszText points at: the block's own buffer
+ * from BarParamsAlloc, or the host's, which must hold 255 bytes. */
 QUILLMARK_API void WINAPI BarParamsSetString(BarParams *params, const char *text);
 QUILLMARK_API void WINAPI BarParamsSetType(BarParams *params, DWORD mask);
 
@@ -267,7 +270,9 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * completed), optionally followed by a blank or '+' and a 2- or 5-digit
  * add-on - is EAN/UPC or nothing: when its check digit is wrong it is
  * refused rather than drawn as another symbology, except 14 digits with a
- * right GS1 check digit, which go on to the numeric codes. Returns the type
+ * right GS1 check digit, which go on to the numeric codes (with an add-on
+ * they are refused: no symbol takes both; the sentence names the EAN-13 of
+ * those opening with 0). An empty text is refused. Returns the type
  * (two bits for a composite), or 0 with one English sentence on why in the
  * reason buffer of cchReason bytes ("EAN-13: the check digit '2' is wrong,
  * the right one is '1'"); the buffer is always zero-terminated when
@@ -275,7 +280,12 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * is returned. A null text gives 0; a null reason is allowed. A text that
  * opens with a known GS1 application identifier in brackets ("(01)..." or
  * "[01]...") is a GS1 element string: BAR_EAN128 when it keeps GS1's rules
- * (as BarGs1Encode checks them), else 0 with the rule it breaks. */
+ * (as BarGs1Encode checks them), else 0 with the rule it breaks. So is one
+ * that opens with two to four digits in brackets and a character GS1 data
+ * may hold ("(1999)x"), refused as an unknown identifier; digits in
+ * brackets followed by a blank or nothing ("(1999) vintage"), or one or
+ * more than four of them, are a text like any other. The sentence is
+ * printable ASCII, as BarWhyRefused's. */
 QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
 
 /* The device-independent renderer: nonzero when the symbol was drawn. */
@@ -303,7 +313,9 @@ QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
  * BarSymbolFree releases it. Null when BarToBarDC would draw nothing: the
  * text is refused (BarSymbolWidth is 0), nOrientation is not 0, 900, 1800
  * or 2700, nHeight is below 1 or above 2^28, the height leaves no room for
- * the text, or memory runs out. nAlign and bFillBackground are not used. */
+ * the text, or memory runs out; and null for an empty text, whose start and
+ * stop some rows draw with BarToBarDC, data no reader reports (the pictures
+ * refuse it too). nAlign and bFillBackground are not used. */
 
 /* Which part of a symbol a text belongs to: BarSymbolText.nPart. */
 #define BAR_PART_MAIN 0
@@ -358,22 +370,28 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
  * short when the buffer is too small): the lengths a symbology takes, the
  * first character it cannot encode and its place (counting from 1), or a
  * wrong check digit and the right one. For a mask of several symbologies,
- * the sentence gives each one's reason. Returns the length of the whole
- * sentence (more than cchBuffer - 1 when it was cut), or 0 with an empty
- * buffer when the text is accepted and would be drawn, or -1 with an empty
- * buffer when memory runs out. A null text is refused; a null buffer only
- * gets the length. For the mask BAR_EAN128 alone, a text opening with "("
- * or "[" is a GS1 element string, as the pictures take it, and its
- * sentence is BarGs1Encode's. */
+ * the sentence gives each one's reason. The sentence is printable ASCII: a
+ * byte of the text that is not is named "byte 0x1B", and a stretch of the
+ * text it echoes has such bytes written \x1B. Returns the length of the
+ * whole sentence (more than cchBuffer - 1 when it was cut), or 0 with an
+ * empty buffer when the text is accepted and BarToSymbol would record it
+ * (an empty text is refused, though BarToBarDC draws the start and stop
+ * some rows have for it), or -1 with an empty buffer when memory runs out.
+ * A null text is refused; a null buffer only gets the length. For the
+ * mask BAR_EAN128 alone, a text opening with "(" or "[" is a GS1 element
+ * string, as the pictures take it, and its sentence is BarGs1Encode's. */
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
 /* Extension: a GS1 element string, "(01)09501101530003(17)261231(10)AB1"
  * or with the identifiers in square brackets "[01]...[10]AB1" (there the
  * data may hold parentheses), checked against the GS1 application
- * identifiers: their lengths, their characters (digits, or GS1's 82), the
- * check digit of SSCC, GTIN, GLN and the like, and valid YYMMDD dates; at
- * most 48 characters in all, separators included. On success lpszData gets
+ * identifiers of GS1's Barcode Syntax Dictionary (the release the table
+ * in src/symbologies/gs1.cpp names): their lengths, their characters
+ * (digits, GS1's 82 or its 39), the check digit of SSCC, GTIN, GLN and the
+ * like, valid YYMMDD dates, times of day, yes-or-no flags and the
+ * percent-encoding of addresses; at most 48 characters in all, separators
+ * included. On success lpszData gets
  * the text for the BAR_EAN128 row, the identifiers and their data with byte
  * 134 (FNC1) after every field of variable length that is not last, and
  * lpszHumanReadable the line to print, "(01) 09501101530003 (17) 261231
@@ -381,9 +399,10 @@ QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddChe
  * the length of the data. BAR_GS1_DATA_SIZE and BAR_GS1_TEXT_SIZE bytes
  * always suffice. A refused string returns 0 with one English sentence in
  * lpszReason naming the identifier and the rule ("GS1 (17): 261331 is not a
- * date (YYMMDD)"). -1 when a buffer is too small or memory runs out. The
- * buffers are always zero-terminated when their size is at least 1; on
- * failure the data and line are empty. lpszReason may be null. */
+ * date (YYMMDD)"), printable ASCII as BarWhyRefused's. -1 when a buffer is
+ * too small or memory runs out. The buffers are always zero-terminated
+ * when their size is at least 1; on failure the data and line are empty.
+ * lpszReason may be null. */
 #define BAR_GS1_DATA_SIZE 64
 #define BAR_GS1_TEXT_SIZE 128
 QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int cchData,

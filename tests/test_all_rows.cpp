@@ -168,7 +168,8 @@ TEST(AllRows, AnyTextIsRefusedOrDrawnWithinItsWidth) {
 // Every row's record against the drawing it records: BarToBarDC on a
 // recording surface at several units per module, text and add-on text in
 // every position. Bars and texts scaled along by the module are the
-// drawing's, in its order; a record is made exactly where a drawing is.
+// drawing's, in its order; a record is made exactly where a drawing is,
+// but for an empty text.
 TEST(AllRows, TheSymbolRecordIsTheDrawingAtOneUnitPerModule) {
     std::mt19937 random(20261225);
     int recorded = 0;
@@ -194,7 +195,8 @@ TEST(AllRows, TheSymbolRecordIsTheDrawingAtOneUnitPerModule) {
         qmtest::RecordingDC rec(textHeight);
         const RECT rect{0, 0, width * module, height};
         const int drawn = width > 0 ? BarToBarDC(rec.dc(), &rect, &params) : 0;
-        ASSERT_EQ(symbol != nullptr, drawn != 0);
+        // An empty text is drawn (the rows' start and stop) but not recorded.
+        ASSERT_EQ(symbol != nullptr, drawn != 0 && !text.empty());
         if (symbol == nullptr) continue;
         ++recorded;
 
@@ -237,7 +239,8 @@ TEST(AllRows, TheSymbolRecordIsTheDrawingAtOneUnitPerModule) {
             EXPECT_EQ(t.nLength, static_cast<int32_t>(call.text.size()));
         }
     }
-    EXPECT_GT(recorded, 2000);
+    // Empty texts, one in twenty-five, are drawn but not recorded.
+    EXPECT_GT(recorded, 1800);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // named a symbology for, and the names a user is shown.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "quillmark.h"
+#include "support/recording_dc.h"
 
 namespace {
 
@@ -56,6 +58,20 @@ TEST(BarDetect, PicksTheFamilyAUserMeans) {
         {"[00]095011010000000018", 0, BAR_EAN128},
         {"(1999) vintage", 0, BAR_CODE128},
         {"(01 open", 0, BAR_CODE128},
+        // Identifiers of GS1's syntax dictionary, in either form.
+        {"(8200)http://example.com", 0, BAR_EAN128},
+        {"[710]A1B2(C)", 0, BAR_EAN128},
+        {"(01)09501101530003(7240)P-7", 0, BAR_EAN128},
+        // Brackets not shaped as an identifier with data: one digit, five,
+        // letters, nothing or a blank after them.
+        {"(1)x", 0, BAR_CODE128},
+        {"(99999)1", 0, BAR_CODE128},
+        {"(AB)x", 0, BAR_CODE128},
+        {"(1999)", 0, BAR_CODE128},
+        {"[2024] review", 0, BAR_CODE128},
+        // 14 digits and an add-on with a wrong check digit are refused below;
+        // with the digit of the EAN-13 its GTIN-14 opens with 0 for, EAN-13.
+        {"0638804006388 12", 0, BAR_EAN13 | BAR_EAN2},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);
@@ -88,6 +104,34 @@ TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
         // An element string that breaks a GS1 rule, with the rule; never
         // Code 128 with the brackets as data.
         {"(17)261331", 0, "GS1 (17): 261331 is not a date (YYMMDD)"},
+        {"(4321)2", 0, "GS1 (4321): 2 is neither 0 (no) nor 1 (yes)"},
+        // Two to four digits in brackets and data, of an identifier GS1's
+        // dictionary lacks: refused as an element string, as a known one
+        // with bad data is, never Code 128 with the brackets as data.
+        {"(1999)vintage", 0, "GS1: unknown application identifier (1999)"},
+        {"[9999]x", 0, "GS1: unknown application identifier (9999)"},
+        {"(14)261231", 0, "GS1: unknown application identifier (14)"},
+        {"(716)ABC", 0, "GS1: unknown application identifier (716)"},
+        // 14 digits with a right GS1 check digit and an add-on: no symbol
+        // takes both, and Code 39 would draw the blank as data. Check digits
+        // worked by the GS1 modulo-10 rule: 0063880400638 gives 8,
+        // 0400638133393 gives 1, 1400638133393 gives 8.
+        {"00638804006388 12", 0,
+         "EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits; the EAN-13 "
+         "of these digits with the add-on is 0638804006388 12"},
+        {"04006381333931 12", 0,
+         "EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits; the EAN-13 "
+         "of these digits with the add-on is 4006381333931 12"},
+        {"04006381333931+54495", 1,
+         "EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits; the EAN-13 "
+         "of these digits with the add-on is 4006381333931+54495"},
+        {"14006381333938 12", 0,
+         "EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits"},
+        {"04006381333932 12", 0, "EAN-14: the check digit '2' is wrong, the right one is '1'"},
+        // Nothing to encode: every symbology refuses it, whatever a row
+        // would draw for it.
+        {"", 0, "the text is empty: a symbol encodes at least one character"},
+        {"", 1, "the text is empty: a symbol encodes at least one character"},
     };
     for (const auto &c : cases) {
         const Detected d = Detect(c.text, c.addCheck);
@@ -104,6 +148,70 @@ TEST(BarDetect, SaysWhyNothingAcceptsAText) {
     EXPECT_EQ(Detect(std::string(255, 'A').c_str()).reason,
               "the text has 255 characters; a symbol takes at most 254");
     EXPECT_EQ(Detect(nullptr).type, 0u);
+}
+
+// The EAN-13 a refusal of a GTIN-14 with an add-on offers is one BarDetect
+// draws, as the composite of that EAN-13 and the add-on.
+TEST(BarDetect, OffersAnEan13ThatDraws) {
+    for (const char *text : {"00638804006388 12", "04006381333931 54495"}) {
+        SCOPED_TRACE(text);
+        const Detected d = Detect(text);
+        ASSERT_EQ(d.type, 0u);
+        const std::string offered = d.reason.substr(d.reason.rfind(" is ") + 4);
+        const Detected again = Detect(offered.c_str());
+        EXPECT_NE(again.type & BAR_EAN13, 0u) << offered << ": " << again.reason;
+        EXPECT_NE(again.type & (BAR_EAN2 | BAR_EAN5), 0u) << offered;
+    }
+}
+
+// The working copy the renderer draws holds 254 characters and its
+// terminator: a text of 254 is detected and drawn whole, its last
+// characters as wide as the standard makes them (the text a step shorter
+// is that much narrower), and one of 255 is refused by the detection, the
+// renderer and BarWhyRefused alike.
+TEST(BarDetect, TakesTextsOf254CharactersAndRefuses255) {
+    const struct {
+        size_t length;
+        char fill;
+        DWORD type;  // 0: refused
+        size_t step;
+        int stepModules;
+    } cases[] = {
+        // ISO/IEC 15417: a symbol character of 11 modules, all in set B.
+        {253, 'a', BAR_CODE128, 1, 11},
+        {254, 'a', BAR_CODE128, 1, 11},
+        {255, 'a', 0, 0, 0},
+        // ISO/IEC 16388: 3 wide elements of 3 modules, 6 narrow, and the gap.
+        {254, 'A', BAR_CODE39, 1, 16},
+        {255, 'A', 0, 0, 0},
+        // An even count of digits no retail number has: interleaved 2 of 5,
+        // a pair of digits in 2 x (2 wide of 3 + 3 narrow) modules.
+        {254, '7', BAR_2OF5_INTERLEAVED, 2, 18},
+        {256, '7', 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const std::string text(c.length, c.fill);
+        SCOPED_TRACE(std::to_string(c.length) + " x " + c.fill);
+        const Detected d = Detect(text.c_str());
+        EXPECT_EQ(d.type, c.type) << d.reason;
+        const DWORD drawnAs =
+            c.type != 0 ? c.type : BAR_CODE128 | BAR_CODE39 | BAR_2OF5_INTERLEAVED;
+        const int width = qmtest::SymbolWidth(text.c_str(), drawnAs);
+        char why[256] = "unchanged";
+        BarWhyRefused(text.c_str(), drawnAs, 0, why, sizeof why);
+        if (c.type == 0) {
+            const std::string sentence = "the text has " + std::to_string(c.length) +
+                                         " characters; a symbol takes at most 254";
+            EXPECT_EQ(d.reason, sentence);
+            EXPECT_STREQ(why, sentence.c_str());
+            EXPECT_EQ(width, 0);
+            continue;
+        }
+        EXPECT_EQ(d.reason, "");
+        EXPECT_STREQ(why, "");
+        const std::string shorter(c.length - c.step, c.fill);
+        EXPECT_EQ(width - qmtest::SymbolWidth(shorter.c_str(), c.type), c.stepModules);
+    }
 }
 
 // The reason is cut to the buffer and always ends; a null buffer is allowed.

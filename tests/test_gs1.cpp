@@ -62,6 +62,19 @@ TEST(Gs1, AcceptedElementStrings) {
         // A production hour, with its minutes and seconds or without.
         {"(8008)26123123(8008)261231235959", "800826123123" + kFnc1 + "8008261231235959",
          "(8008) 26123123 (8008) 261231235959"},
+        // Identifiers of GS1's syntax dictionary (gs1-syntax-dictionary.txt):
+        // 8200 X..70; 4321 N1 (0 or 1) and 4324 N6 N4 are of fixed length
+        // outside the predefined pairs, so FNC1 follows them.
+        {"(8200)http://example.com", "8200http://example.com", "(8200) http://example.com"},
+        {"(4321)1(4324)2612002359", "43211" + kFnc1 + "43242612002359",
+         "(4321) 1 (4324) 2612002359"},
+        // Percent-encoded: '%' and two hexadecimal digits, either case.
+        {"(4300)ACME%20Inc%2f", "4300ACME%20Inc%2f", "(4300) ACME%20Inc%2f"},
+        // 8026: a GTIN-14 with its check digit, then 4 digits; 7230: two
+        // characters, then one to 28; 7040: a digit and three characters.
+        {"(8026)095011015300030102(7230)EM1(7040)1AB-",
+         "8026095011015300030102" + kFnc1 + "7230EM1" + kFnc1 + "70401AB-",
+         "(8026) 095011015300030102 (7230) EM1 (7040) 1AB-"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.elements);
@@ -106,7 +119,31 @@ TEST(Gs1, RefusedElementStringsNameTheIdentifierAndTheRule) {
         {"(01)0950110153000A", "GS1 (01): 'A' at 14 is not a digit"},
         {"(10)AB#1", "GS1 (10): '#' at 3 is not one of GS1's 82 characters"},
         {"(8010)ab", "GS1 (8010): 'a' at 1 is not one of GS1's 39 characters"},
+        {"(4321)2", "GS1 (4321): 2 is neither 0 (no) nor 1 (yes)"},
+        {"(4300)ab%zz",
+         "GS1 (4300): '%' at 3 is not followed by two hexadecimal digits "
+         "(percent-encoding)"},
+        {"(4301)ab%4",
+         "GS1 (4301): '%' at 3 is not followed by two hexadecimal digits "
+         "(percent-encoding)"},
+        {"(4302)%",
+         "GS1 (4302): '%' at 1 is not followed by two hexadecimal digits "
+         "(percent-encoding)"},
+        {"(4324)2612312460", "GS1 (4324): 2460 is not a time of day (HHMM, 0000 to 2359)"},
+        {"(4326)261200", "GS1 (4326): 261200 is not a date (YYMMDD)"},
+        {"(8026)095011015300041234",
+         "GS1 (8026): the check digit '4' is wrong, the right one is '3'"},
+        {"(4307)DEU", "GS1 (4307): 2 characters, this has 3"},
+        {"(7040)1AB", "GS1 (7040): 4 characters, this has 3"},
+        {"(7230)EM", "GS1 (7230): at least 3 characters, this has 2"},
+        {"(7030)276", "GS1 (7030): at least 4 characters, this has 3"},
+        {"(7030)27A1", "GS1 (7030): 'A' at 3 is not a digit"},
+        {"(4309)123456789012345678901", "GS1 (4309): 20 digits, this has 21"},
+        {"(8111)12345", "GS1 (8111): 4 digits, this has 5"},
+        {"(7023)1234567890123456789012345678901", "GS1 (7023): at most 30 characters, this has 31"},
         {"(99999)1", "GS1: unknown application identifier (99999)"},
+        {"(7041)x", "GS1: unknown application identifier (7041)"},
+        {"(4327)x", "GS1: unknown application identifier (4327)"},
         {"(14)261231", "GS1: unknown application identifier (14)"},
         {"(3106)000001", "GS1: unknown application identifier (3106)"},
         {"[01]09501101530003(10)X", "GS1 (01): 14 digits, this has 19"},
@@ -125,6 +162,37 @@ TEST(Gs1, RefusedElementStringsNameTheIdentifierAndTheRule) {
         EXPECT_EQ(e.reason, c.reason);
         EXPECT_EQ(e.data, "");
         EXPECT_EQ(e.human, "");
+    }
+}
+
+// The caller's bytes in a sentence: a byte that is not printable ASCII as
+// "byte 0x1E", as the other symbologies' sentences write it, and a stretch
+// of the text with such bytes written \x1B; no control character, escape
+// sequence or lone byte of a UTF-8 character reaches the terminal.
+TEST(Gs1, SentencesShowTheCallersBytesAsPrintableText) {
+    struct Case {
+        const char *elements, *reason;
+    };
+    const Case cases[] = {
+        {"(10)AB\x1e", "GS1 (10): byte 0x1E at 3 is not one of GS1's 82 characters"},
+        {"(01)0950110153000\x7f", "GS1 (01): byte 0x7F at 14 is not a digit"},
+        // "é" in UTF-8 is C3 A9: its first byte is named, not quoted raw.
+        {"(21)caf\xC3\xA9", "GS1 (21): byte 0xC3 at 4 is not one of GS1's 82 characters"},
+        {"(8010)\xE9", "GS1 (8010): byte 0xE9 at 1 is not one of GS1's 39 characters"},
+        {"(\x1b]0;pwned\x07\x1b[2J)1",
+         "GS1: unknown application identifier (\\x1B]0;pwned\\x07\\x1B[2J)"},
+        {"[1\xC3\xA9]1", "GS1: unknown application identifier (1\\xC3\\xA9)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.elements);
+        const Encoded e = Encode(c.elements);
+        EXPECT_EQ(e.result, 0);
+        EXPECT_EQ(e.reason, c.reason);
+        // The same sentence from BarWhyRefused, whole.
+        char why[256];
+        EXPECT_EQ(BarWhyRefused(c.elements, BAR_EAN128, 0, why, sizeof why),
+                  static_cast<int>(std::strlen(c.reason)));
+        EXPECT_STREQ(why, c.reason);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "oracles/decoders.h"
+#include "oracles/zint_oracle.h"
 #include "oracles/zxing_reader.h"
 #include "quillmark.h"
 #include "support/png_file.h"
@@ -47,6 +48,124 @@ TEST(Gs1Oracles, ElementStringsReadBackAsGs1) {
             ASSERT_EQ(zb.size(), 1u);
             EXPECT_EQ(zb[0].text, Transmitted(data));
         }
+    }
+}
+
+// The square-bracket form zint reads, of an element string in parentheses
+// whose data holds none.
+std::string Bracketed(const std::string &elements) {
+    std::string out = elements;
+    for (char &c : out) c = c == '(' ? '[' : c == ')' ? ']' : c;
+    return out;
+}
+
+// The identifiers of GS1's syntax dictionary that the table once lacked:
+// zint, which checks element strings against that dictionary, takes each
+// string without a word; BarGs1Encode takes it, BarDetect picks GS1-128 for
+// it, and ZXing reads the symbol back as the GS1 data. Every identifier of
+// a run (4300 to 4306, 7030 to 7039, ...) has a string of its own.
+TEST(Gs1Oracles, TheDictionarysIdentifiersAreEncodedAsZintChecksThem) {
+    struct Run {
+        int first, last;
+        const char *data;
+    };
+    const Run runs[] = {
+        {4300, 4301, "ACME%20Ltd"},
+        {4302, 4306, "1%20Main%20St"},
+        {4307, 4307, "DE"},
+        {4308, 4308, "+44123"},
+        {4309, 4309, "12345678901234567890"},
+        {4310, 4316, "Returns%2C%20B"},
+        {4317, 4317, "GB"},
+        {4318, 4318, "N19GU"},
+        {4319, 4319, "0123456789"},
+        {4320, 4320, "Fragile"},
+        {4321, 4323, "1"},
+        {4324, 4325, "2612312359"},
+        {4326, 4326, "261231"},
+        {7020, 7022, "LOT-1"},
+        {7023, 7023, "95011015300034"},
+        {7030, 7039, "276ABC123"},
+        {7040, 7040, "1ABC"},
+        {710, 715, "A1234567"},
+        {7230, 7239, "EMABC/123"},
+        {7240, 7240, "P-7"},
+        {8111, 8111, "0100"},
+        {8200, 8200, "http://gs1.org/a"},
+    };
+    int strings = 0;
+    for (const Run &run : runs) {
+        for (int ai = run.first; ai <= run.last; ++ai) {
+            const std::string elements =
+                "(01)09501101530003(" + std::to_string(ai) + ")" + run.data;
+            SCOPED_TRACE(elements);
+            ++strings;
+            ASSERT_EQ(qmtest::ZintGs1Complaint(Bracketed(elements)), "");
+            char encoded[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+            ASSERT_GT(BarGs1Encode(elements.c_str(), encoded, sizeof encoded, human, sizeof human,
+                                   reason, sizeof reason),
+                      0)
+                << reason;
+            EXPECT_EQ(BarDetect(elements.c_str(), 0, reason, sizeof reason),
+                      static_cast<DWORD>(BAR_EAN128))
+                << reason;
+            const auto zx = qmtest::DecodeZXingGs1(qmtest::Rasterise(encoded, BAR_EAN128));
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, "]C1" + Transmitted(encoded));
+        }
+    }
+    // 8026, 8110 and 8112 need more than another field beside them.
+    for (const char *elements :
+         {"(8026)095011015300030102(37)2", "(8110)106141416543213500110000310123196000",
+          "(8112)006141411234560123456"}) {
+        SCOPED_TRACE(elements);
+        ++strings;
+        ASSERT_EQ(qmtest::ZintGs1Complaint(Bracketed(elements)), "");
+        char encoded[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+        ASSERT_GT(BarGs1Encode(elements, encoded, sizeof encoded, human, sizeof human, reason,
+                               sizeof reason),
+                  0)
+            << reason;
+        const auto zx = qmtest::DecodeZXingGs1(qmtest::Rasterise(encoded, BAR_EAN128));
+        ASSERT_EQ(zx.size(), 1u);
+        EXPECT_EQ(zx[0].text, "]C1" + Transmitted(encoded));
+    }
+    EXPECT_EQ(strings, 64);
+}
+
+// Strings of those identifiers that break the dictionary's formats: zint
+// complains of each, and BarGs1Encode refuses each with the rule.
+TEST(Gs1Oracles, TheDictionarysFormatsRefuseWhatZintRefuses) {
+    const struct {
+        const char *elements, *reason;
+    } cases[] = {
+        {"(8200)aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         "GS1 (8200): at most 70 characters, this has 71"},
+        {"(4307)DEU", "GS1 (4307): 2 characters, this has 3"},
+        {"(7040)1AB", "GS1 (7040): 4 characters, this has 3"},
+        {"(7230)EM", "GS1 (7230): at least 3 characters, this has 2"},
+        {"(8111)12345", "GS1 (8111): 4 digits, this has 5"},
+        {"(4309)1234567890123456789", "GS1 (4309): 20 digits, this has 19"},
+        {"(7030)A76X", "GS1 (7030): 'A' at 1 is not a digit"},
+        {"(710)A B", "GS1 (710): ' ' at 2 is not one of GS1's 82 characters"},
+        {"(4321)2", "GS1 (4321): 2 is neither 0 (no) nor 1 (yes)"},
+        {"(4300)ab%zz",
+         "GS1 (4300): '%' at 3 is not followed by two hexadecimal digits "
+         "(percent-encoding)"},
+        {"(4324)2612312460", "GS1 (4324): 2460 is not a time of day (HHMM, 0000 to 2359)"},
+        {"(4326)261200", "GS1 (4326): 261200 is not a date (YYMMDD)"},
+        {"(8026)095011015300041234",
+         "GS1 (8026): the check digit '4' is wrong, the right one is '3'"},
+        {"(9999)x", "GS1: unknown application identifier (9999)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.elements);
+        EXPECT_NE(qmtest::ZintGs1Complaint(Bracketed(c.elements)), "");
+        char encoded[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE], reason[256];
+        EXPECT_EQ(BarGs1Encode(c.elements, encoded, sizeof encoded, human, sizeof human, reason,
+                               sizeof reason),
+                  0);
+        EXPECT_STREQ(reason, c.reason);
     }
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "quillmark.h"
+#include "support/parameter_block.h"
+#include "support/picture_files.h"
+#include "support/recording_dc.h"
 
 namespace {
 
@@ -144,6 +148,74 @@ TEST(BarWhyRefused, CutsTheSentenceToTheBufferAndGivesItsWholeLength) {
     EXPECT_EQ(BarWhyRefused("Xabc", BAR_CODE39, 0, buffer, 0), length);
     EXPECT_EQ(BarWhyRefused("Xabc", BAR_CODE39, 0, buffer, -1), length);
     EXPECT_EQ(buffer[0], 'x');
+}
+
+// An empty text carries no data: no record and no picture of it, for any
+// row, and BarWhyRefused says why. BarToBarDC draws the empty symbols its
+// rows have always drawn (interleaved 2 of 5: start and stop, 4 + 5
+// modules at the default widths).
+TEST(BarWhyRefused, AnEmptyTextGetsNoRecordAndNoPicture) {
+    const qmtest::TempDir folder;
+    const std::string file = folder.File("empty.png");
+    int drawnRows = 0;
+    for (int i = 0; BarCodeListed(i) != 0; ++i) {
+        const DWORD type = BarCodeListed(i);
+        SCOPED_TRACE(BarCodeEnglishName(type));
+        BarParams params = qmtest::ParamsFor("", type);
+        const bool drawn = qmtest::Draw("", type, 1 << 16, 100).result != 0;
+        drawnRows += drawn ? 1 : 0;
+        EXPECT_EQ(BarToSymbol(&params, 100, 10), nullptr);
+        BarPictureOptions options;
+        BarPictureDefaults(&options);
+        options.dwFormat = BAR_PICTURE_SVG;
+        void *bytes = &options;
+        size_t size = 1;
+        EXPECT_EQ(BarToPictureMemory(&bytes, &size, &options, &params), BAR_ERR_DRAW);
+        EXPECT_EQ(bytes, nullptr);
+        EXPECT_EQ(size, 0u);
+        options.dwFormat = BAR_PICTURE_PNG;
+        EXPECT_EQ(BarToPicture(file.c_str(), &options, &params), BAR_ERR_DRAW);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const std::string why = Why("", type);
+        if (drawn)
+            EXPECT_EQ(why, "the text is empty: a symbol encodes at least one character");
+        else
+            EXPECT_NE(why, "");
+    }
+    EXPECT_GT(drawnRows, 10);
+    EXPECT_EQ(qmtest::SymbolWidth("", BAR_2OF5_INTERLEAVED), 9);
+    EXPECT_EQ(Why("", 0xFFFFFFFFu), "the text is empty: a symbol encodes at least one character");
+}
+
+// A sentence shows a byte that is not printable ASCII as "byte 0x1B" and
+// echoes none raw, for any row: no escape sequence the caller's text holds
+// (here one that retitles and clears a terminal) reaches the terminal that
+// shows the sentence.
+TEST(BarWhyRefused, EchoesNoByteThatIsNotPrintableAscii) {
+    const char *const texts[] = {
+        "\x1b]0;pwned\x07\x1b[2J",
+        "(\x1b]0;pwned\x07\x1b[2J)1",
+        "[10]\x1b[2J",
+        "caf\xC3\xA9",
+        "(21)caf\xC3\xA9",
+        "\x9b"
+        "2J",
+        "PZN-\x1b",
+        "978-\x1b",
+        "4006381333931+\x1b",
+    };
+    for (const char *text : texts) {
+        for (int i = 0; BarCodeListed(i) != 0; ++i) {
+            const std::string why = Why(text, BarCodeListed(i));
+            SCOPED_TRACE(why);
+            for (const char c : why) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << int{c};
+        }
+    }
+    EXPECT_EQ(Why("\x1b[2J", BAR_CODE39), "Code 39 cannot encode byte 0x1B (character 1)");
+    EXPECT_EQ(Why("(\x1b]0;pwned\x07)1", BAR_EAN128),
+              "GS1: unknown application identifier (\\x1B]0;pwned\\x07)");
+    EXPECT_EQ(Why("(21)caf\xC3\xA9", BAR_EAN128),
+              "GS1 (21): byte 0xC3 at 4 is not one of GS1's 82 characters");
 }
 
 TEST(BarWhyRefused, RefusesANullTextAndOneTooLongForAnySymbol) {

@@ -120,6 +120,17 @@ test('a retail number with a wrong check digit is refused with the library\'s se
     assert.equal(render('4006381333932', { symbology: 'code128', format: 'bars' }).symbology, 'code128');
 });
 
+test('an empty text is refused with the library\'s sentence, not drawn as an empty symbol', () => {
+    const reason = 'the text is empty: a symbol encodes at least one character';
+    assert.equal(detect(''), null);
+    for (const symbology of [undefined, 'itf', 'code39']) {
+        for (const format of ['svg', 'bars']) {
+            assert.throws(() => render('', { symbology, format }), (e) => e instanceof EncodeError &&
+                e.code === 'refused' && e.reason === reason, `${symbology} ${format}`);
+        }
+    }
+});
+
 test('size: x-dimension, height, quiet zones and rotation in millimetres', () => {
     const record = render('4006381333931', { format: 'bars' });
     // EAN-13: 95 modules and the 11 blank modules the row leaves before its

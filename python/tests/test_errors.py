@@ -23,6 +23,8 @@ from quillmark import EncodeError
         (("ABC\xe9",), {}, "Code 128 cannot encode byte 0xE9 (character 4)"),
         (("x" * 255,), {}, "the text has 255 characters; a symbol takes at most 254"),
         (("x" * 255, "code128"), {}, "the text has 255 characters; a symbol takes at most 254"),
+        # Nothing to encode: refused, not an empty interleaved 2 of 5.
+        (("",), {}, "the text is empty: a symbol encodes at least one character"),
         # Drawn but not at this size.
         (("1234", "code128"), {"height": "1px"}, "the picture leaves no room for it"),
         (("4006381333931",), {"size": "20x10px"}, "less than one pixel a module"),
@@ -108,6 +110,10 @@ def test_refusals_of_detect_encode_and_the_conversions() -> None:
         quillmark.detect("4006381333932", "ean13")
     with pytest.raises(EncodeError, match="EAN-8 takes 8 digits"):
         quillmark.encode("123", "ean8")
+    for call in (quillmark.detect, quillmark.encode):
+        with pytest.raises(EncodeError) as caught:
+            call("")
+        assert caught.value.reason == "the text is empty: a symbol encodes at least one character"
     with pytest.raises(EncodeError, match="no room for the text"):
         quillmark.encode("4006381333931", height=1, text_height=10)
     with pytest.raises(EncodeError, match="to an EAN-13: ") as caught:

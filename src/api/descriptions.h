@@ -50,6 +50,11 @@ struct BarDescription {
     BarCheckDigit checkDigit;   // verified without bAddCheck
 };
 
+// Why an empty text is refused: every row draws a symbol of its start and
+// stop for it at most, which carries no data and no reader reports.
+constexpr const char *kBarEmptyTextRefusal =
+    "the text is empty: a symbol encodes at least one character";
+
 // The description of the row of an exact type, or null.
 const BarDescription *BarDescribe(uint32_t type);
 

@@ -98,7 +98,21 @@ std::string WhyNotRetail(const std::string &number) {
            "' is wrong, the right one is '" + Gs1CheckDigit(number, 13) + "'";
 }
 
+// Why 14 digits with a right check digit and an add-on are refused: no
+// add-on follows a GTIN-14, and Code 39 would draw the blank as data. One
+// that opens with 0 is the EAN-13 of its other digits, which takes one.
+std::string WhyFourteenWithAddon(const std::string &number, const std::string &text) {
+    std::string out = "EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits";
+    if (number[0] == '0')
+        out += "; the EAN-13 of these digits with the add-on is " + text.substr(1);
+    return out;
+}
+
 uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
+    if (text.empty()) {
+        reason = kBarEmptyTextRefusal;
+        return 0;
+    }
     if (text.size() > static_cast<size_t>(BAR_MAX_TEXT)) {
         reason = "the text has " + std::to_string(text.size()) +
                  " characters; a symbol takes at most " + std::to_string(BAR_MAX_TEXT);
@@ -114,6 +128,11 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         return 0;
     }
     const std::string number = RetailNumber(text, addCheck);
+    const bool fourteen = number.size() == 14 && number.back() == Gs1CheckDigit(number, 13);
+    if (fourteen && number.size() < text.size()) {
+        reason = WhyFourteenWithAddon(number, text);
+        return 0;
+    }
     const bool isbn = LooksLikeIsbn13(text);
     for (const uint32_t family : kFamilies) {
         const uint32_t type = BarCodeType(text.c_str(), family, addCheck);
@@ -122,7 +141,6 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         // A retail number with a wrong check digit is refused, not drawn as
         // another symbology; an EAN-14 with a right one is left to the
         // numeric codes.
-        const bool fourteen = number.size() == 14 && number.back() == Gs1CheckDigit(number, 13);
         if (!number.empty() && (type & kRetail) == 0 && !fourteen) break;
         // Likewise an ISBN of 13 digits with a wrong check digit, or one
         // with an add-on that the composite cannot take.

@@ -149,6 +149,9 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
                                                        int nTextHeight) {
     if (params == nullptr || !IsOrientation(params->nOrientation)) return nullptr;
     if (nHeight < 1 || nHeight > kBarMaxCoordinate) return nullptr;
+    // An empty text: at most a start and a stop, data no reader reports
+    // (BarWhyRefused says so); BarToBarDC draws it as it always has.
+    if (params->lpszText != nullptr && params->lpszText[0] == '\0') return nullptr;
     // A GS1 element string: the symbol of the data it stands for, its line
     // the one text.
     BarParams block = *params;

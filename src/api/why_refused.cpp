@@ -1,7 +1,6 @@
 // BarWhyRefused: the reason a text is refused, in one English sentence,
 // from the rules the rows' checks apply (api/descriptions.cpp) and the
 // symbologies' own check-digit functions.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,11 +9,13 @@
 #include "api/registry.h"
 #include "engine/chars.h"
 #include "engine/context.h"
+#include "engine/echo.h"
 #include "engine/limits.h"
 #include "engine/prepare.h"
 #include "symbologies/addons.h"
 #include "symbologies/code39.h"
 #include "symbologies/ean_upc.h"
+#include "symbologies/gs1.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
 
@@ -23,14 +24,6 @@ namespace {
 constexpr uint32_t kAddons = BAR_EAN5 | BAR_EAN2;
 
 bool IsComposite(uint32_t type) { return (type & kAddons) != 0 && (type & ~kAddons) != 0; }
-
-std::string Quoted(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) return std::string("'") + c + "'";
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "byte 0x%02X", byte);
-    return hex;
-}
 
 std::string Characters(size_t n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
@@ -113,8 +106,8 @@ std::string WhyIsbn13(const std::string &name, const std::string &digits) {
         return name + " of 13 digits begins with 978 or 979, not '" + digits.substr(0, 3) + "'";
     const char right = static_cast<char>('0' + Ean13CheckDigit(digits.c_str()));
     if (digits.back() != right)
-        return name + ": the check digit " + Quoted(digits.back()) +
-               " is wrong, the right one is " + Quoted(right);
+        return name + ": the check digit " + BarQuotedByte(digits.back()) +
+               " is wrong, the right one is " + BarQuotedByte(right);
     return name + " refuses this text";
 }
 
@@ -162,7 +155,7 @@ std::string Why(uint32_t type, const std::string &text, int addCheck, size_t off
     const size_t from = d->lpszPrefix != nullptr ? std::strlen(d->lpszPrefix) : 0;
     for (size_t i = from; i < text.size(); ++i) {
         if (!Encodes(*d, text[i]))
-            return name + " cannot encode " + Quoted(text[i]) + " (character " +
+            return name + " cannot encode " + BarQuotedByte(text[i]) + " (character " +
                    std::to_string(offset + i + 1) + ")";
     }
 
@@ -183,7 +176,7 @@ std::string Why(uint32_t type, const std::string &text, int addCheck, size_t off
             const bool end = i == 0 || i + 1 == text.size();
             const bool startStop = std::strchr("ABCDabcd", text[i]) != nullptr;
             if (end && !startStop)
-                return name + " begins and ends with A, B, C or D, not " + Quoted(text[i]) +
+                return name + " begins and ends with A, B, C or D, not " + BarQuotedByte(text[i]) +
                        " (character " + std::to_string(offset + i + 1) + ")";
             if (!end && startStop)
                 return name + " has A, B, C and D only at its ends, not at character " +
@@ -211,8 +204,8 @@ std::string Why(uint32_t type, const std::string &text, int addCheck, size_t off
         const char *what =
             d->checkDigit == BarCheckDigit::kIsbn ? "check character" : "check digit";
         if (verified && counted.back() != right)
-            return name + ": the " + what + " " + Quoted(counted.back()) +
-                   " is wrong, the right one is " + Quoted(right);
+            return name + ": the " + what + " " + BarQuotedByte(counted.back()) +
+                   " is wrong, the right one is " + BarQuotedByte(right);
     }
     if (text.empty()) return name + " needs at least one character";
     return name + " refuses this text";
@@ -257,12 +250,13 @@ extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, 
             sentence = "there is no text";
         } else if (IsGs1ElementString(text, mask)) {
             // A GS1 element string, as the pictures take it.
-            char data[BAR_GS1_DATA_SIZE], line[BAR_GS1_TEXT_SIZE], reason[256];
-            if (BarGs1Encode(text, data, sizeof data, line, sizeof line, reason, sizeof reason) <=
-                0)
-                sentence = reason[0] != '\0' ? reason : "GS1: the element string cannot be encoded";
+            sentence = qmgs1::Encode(text).why;
         } else if (!IsDrawn(text, mask, bAddCheck)) {
             sentence = WhyMask(text, mask, bAddCheck);
+        } else if (text[0] == '\0') {
+            // Drawn by BarToBarDC as the rows always have, but no record or
+            // picture: BarToSymbol refuses it.
+            sentence = kBarEmptyTextRefusal;
         }
         if (buffer != nullptr && cchBuffer > 0) {
             const size_t room = static_cast<size_t>(cchBuffer) - 1;

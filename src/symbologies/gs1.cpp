@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/echo.h"
+
 namespace qmgs1 {
 namespace {
 
@@ -28,6 +30,8 @@ enum class Rule : uint8_t {
     kDateHour,    // YYMMDDHH, a real day and an hour of a 24-hour clock
     kMinutes,     // empty, MM or MMSS
     kCountries,   // ISO 3166 numeric country codes, three digits each
+    kYesNo,       // 0 or 1
+    kPercent,     // '%' only before two hexadecimal digits (percent-encoded)
 };
 
 struct Part {
@@ -50,6 +54,13 @@ constexpr Part NCountries(int most) {
 constexpr Part MmSs() { return {Cset::kNumeric, 0, 4, Rule::kMinutes}; }
 constexpr Part XUpTo(int most, int least = 1) {
     return {Cset::kCset82, static_cast<uint8_t>(least), static_cast<uint8_t>(most)};
+}
+constexpr Part X(int length) {
+    return {Cset::kCset82, static_cast<uint8_t>(length), static_cast<uint8_t>(length)};
+}
+// Percent-encoded: "%2F" stands for '/'.
+constexpr Part XPercentUpTo(int most) {
+    return {Cset::kCset82, 1, static_cast<uint8_t>(most), Rule::kPercent};
 }
 
 // One identifier, or a run of ten (or fewer) whose last digit n is 0 to
@@ -76,7 +87,12 @@ constexpr Identifier WithN(std::string_view digits, int lastDigit, Part first, P
 }
 
 // The GS1 General Specifications' identifiers: lengths, characters and
-// the rules checked here.
+// the rules checked here. Checked against GS1's Barcode Syntax Dictionary
+// (gs1/gs1-syntax-dictionary, gs1-syntax-dictionary.txt at commit f7e477f,
+// whose Release line reads UNSET), from which the identifiers 4300 to 4326,
+// 7020 to 7040, 710 to 715, 7230 to 7240, 8026, 8110 to 8112 and 8200 are
+// taken; its linters beyond those of Rule (ISO 3166 and 4217 codes,
+// coordinates, coupon contents) are not applied.
 constexpr Identifier kIdentifiers[] = {
     One("00", N(18, Rule::kCheckDigit)),                 // SSCC
     One("01", N(14, Rule::kCheckDigit)),                 // GTIN
@@ -182,6 +198,33 @@ constexpr Identifier kIdentifiers[] = {
     One("425", NCountries(5)),                               // countries of disassembly
     One("426", N(3)),                                        // country of the full process chain
     One("427", XUpTo(3)),                                    // country subdivision of origin
+    One("4300", XPercentUpTo(35)),                           // ship-to company name
+    One("4301", XPercentUpTo(35)),                           // ship-to contact
+    One("4302", XPercentUpTo(70)),                           // ship-to address line 1
+    One("4303", XPercentUpTo(70)),                           // ship-to address line 2
+    One("4304", XPercentUpTo(70)),                           // ship-to suburb
+    One("4305", XPercentUpTo(70)),                           // ship-to locality
+    One("4306", XPercentUpTo(70)),                           // ship-to region
+    One("4307", X(2)),                                       // ship-to country (ISO 3166 alpha-2)
+    One("4308", XUpTo(30)),                                  // ship-to telephone
+    One("4309", N(10), N(10)),                               // ship-to latitude and longitude
+    One("4310", XPercentUpTo(35)),                           // return-to company name
+    One("4311", XPercentUpTo(35)),                           // return-to contact
+    One("4312", XPercentUpTo(70)),                           // return-to address line 1
+    One("4313", XPercentUpTo(70)),                           // return-to address line 2
+    One("4314", XPercentUpTo(70)),                           // return-to suburb
+    One("4315", XPercentUpTo(70)),                           // return-to locality
+    One("4316", XPercentUpTo(70)),                           // return-to region
+    One("4317", X(2)),                                       // return-to country (alpha-2)
+    One("4318", XUpTo(20)),                                  // return-to postal code
+    One("4319", XUpTo(30)),                                  // return-to telephone
+    One("4320", XPercentUpTo(35)),                           // service code description
+    One("4321", N(1, Rule::kYesNo)),                         // dangerous goods flag
+    One("4322", N(1, Rule::kYesNo)),                         // authority to leave
+    One("4323", N(1, Rule::kYesNo)),                         // signature required
+    One("4324", N(6, Rule::kDate), N(4, Rule::kTime)),       // not before delivery date and time
+    One("4325", N(6, Rule::kDate), N(4, Rule::kTime)),       // not after delivery date and time
+    One("4326", N(6, Rule::kExactDate)),                     // release date
     One("7001", N(13)),                                      // NATO stock number
     One("7002", XUpTo(30)),                                  // meat cut classification
     One("7003", N(6, Rule::kExactDate), N(4, Rule::kTime)),  // expiration date and time
@@ -190,8 +233,40 @@ constexpr Identifier kIdentifiers[] = {
     One("7006", N(6, Rule::kExactDate)),                     // first freeze date
     One("7007", N(6, Rule::kExactDate), {Cset::kNumeric, 0, 6, Rule::kDateOrNone}),  // harvest
     One("7008", XUpTo(3)),                                                           // species
-    One("7009", XUpTo(10)),                               // fishing gear type
-    One("7010", XUpTo(2)),                                // production method
+    One("7009", XUpTo(10)),        // fishing gear type
+    One("7010", XUpTo(2)),         // production method
+    One("7020", XUpTo(20)),        // refurbishment lot
+    One("7021", XUpTo(20)),        // functional status
+    One("7022", XUpTo(20)),        // revision status
+    One("7023", XUpTo(30)),        // GIAI of an assembly
+    One("7030", N(3), XUpTo(27)),  // processor 0: ISO country code, approval number
+    One("7031", N(3), XUpTo(27)),
+    One("7032", N(3), XUpTo(27)),
+    One("7033", N(3), XUpTo(27)),
+    One("7034", N(3), XUpTo(27)),
+    One("7035", N(3), XUpTo(27)),
+    One("7036", N(3), XUpTo(27)),
+    One("7037", N(3), XUpTo(27)),
+    One("7038", N(3), XUpTo(27)),
+    One("7039", N(3), XUpTo(27)),  // to processor 9
+    One("7040", N(1), X(3)),       // UIC with extension (N1 X1 X1 X1)
+    One("710", XUpTo(20)),         // reimbursement number: Germany (PZN)
+    One("711", XUpTo(20)),         // France (CIP)
+    One("712", XUpTo(20)),         // Spain (CN)
+    One("713", XUpTo(20)),         // Brazil (DRN)
+    One("714", XUpTo(20)),         // Portugal (AIM)
+    One("715", XUpTo(20)),         // United States (NDC)
+    One("7230", X(2), XUpTo(28)),  // certification 1: its type and reference
+    One("7231", X(2), XUpTo(28)),
+    One("7232", X(2), XUpTo(28)),
+    One("7233", X(2), XUpTo(28)),
+    One("7234", X(2), XUpTo(28)),
+    One("7235", X(2), XUpTo(28)),
+    One("7236", X(2), XUpTo(28)),
+    One("7237", X(2), XUpTo(28)),
+    One("7238", X(2), XUpTo(28)),
+    One("7239", X(2), XUpTo(28)),                         // to 10
+    One("7240", XUpTo(20)),                               // protocol ID
     One("8001", N(14)),                                   // roll products
     One("8002", XUpTo(20)),                               // cellular mobile telephone
     One("8003", N(14, Rule::kCheckDigit), XUpTo(16, 0)),  // GRAI
@@ -209,6 +284,11 @@ constexpr Identifier kIdentifiers[] = {
     One("8018", N(18, Rule::kCheckDigit)),                // GSRN recipient
     One("8019", NUpTo(10)),                               // service relation instance
     One("8020", XUpTo(25)),                               // payment slip reference
+    One("8026", N(14, Rule::kCheckDigit), N(4)),          // ITIP of contained items
+    One("8110", XUpTo(70)),                               // coupon code (North America)
+    One("8111", N(4)),                                    // loyalty points of a coupon
+    One("8112", XUpTo(70)),                               // paperless coupon code
+    One("8200", XUpTo(70)),                               // extended packaging URL
     One("90", XUpTo(30)),                                 // mutually agreed
     One("91", XUpTo(90)),
     One("92", XUpTo(90)),
@@ -293,8 +373,6 @@ bool IsDate(std::string_view d, bool day00) {
     return dd <= kDays[mm - 1];
 }
 
-std::string Quoted(char c) { return std::string("'") + c + "'"; }
-
 // Why the data does not fit the identifier, or empty.
 std::string Refusal(const Identifier &id, std::string_view data) {
     int least = 0, most = 0;
@@ -323,19 +401,19 @@ std::string Refusal(const Identifier &id, std::string_view data) {
             const char c = part[i];
             const std::string place = " at " + std::to_string(at + i + 1);
             if (p.cset == Cset::kNumeric && !IsDigit(c))
-                return Quoted(c) + place + " is not a digit";
+                return BarQuotedByte(c) + place + " is not a digit";
             if (p.cset == Cset::kCset82 && !InCset82(c))
-                return Quoted(c) + place + " is not one of GS1's 82 characters";
+                return BarQuotedByte(c) + place + " is not one of GS1's 82 characters";
             if (p.cset == Cset::kCset39 && !InCset39(c))
-                return Quoted(c) + place + " is not one of GS1's 39 characters";
+                return BarQuotedByte(c) + place + " is not one of GS1's 39 characters";
         }
-        const std::string text(part);
+        const std::string text = BarEchoed(part);
         switch (p.rule) {
             case Rule::kCheckDigit: {
                 const char right = CheckDigitOf(part);
                 if (part.back() != right)
-                    return "the check digit " + Quoted(part.back()) +
-                           " is wrong, the right one is " + Quoted(right);
+                    return "the check digit " + BarQuotedByte(part.back()) +
+                           " is wrong, the right one is " + BarQuotedByte(right);
                 break;
             }
             case Rule::kDate:
@@ -366,6 +444,21 @@ std::string Refusal(const Identifier &id, std::string_view data) {
                 if (part.size() % 3 != 0)
                     return "country codes of three digits each, " + std::to_string(part.size()) +
                            " digits are not whole codes";
+                break;
+            case Rule::kYesNo:
+                if (part[0] > '1') return text + " is neither 0 (no) nor 1 (yes)";
+                break;
+            case Rule::kPercent:
+                for (size_t i = 0; i < part.size(); ++i) {
+                    const auto hex = [&](size_t place) {
+                        return place < part.size() &&
+                               std::string_view("0123456789ABCDEFabcdef").find(part[place]) !=
+                                   std::string_view::npos;
+                    };
+                    if (part[i] == '%' && !(hex(i + 1) && hex(i + 2)))
+                        return "'%' at " + std::to_string(at + i + 1) +
+                               " is not followed by two hexadecimal digits (percent-encoding)";
+                }
                 break;
             case Rule::kNone: break;
         }
@@ -398,8 +491,8 @@ Encoded Encode(const char *elementString) {
         const size_t end = text.find(close, at + 1);
         if (end == std::string_view::npos) {
             out = {};
-            out.why = std::string("GS1: the application identifier after ") + Quoted(open) +
-                      " has no " + Quoted(close);
+            out.why = std::string("GS1: the application identifier after ") + BarQuotedByte(open) +
+                      " has no " + BarQuotedByte(close);
             return out;
         }
         const std::string_view ai = text.substr(at + 1, end - at - 1);
@@ -407,7 +500,7 @@ Encoded Encode(const char *elementString) {
         const Identifier *id = digits ? Find(ai) : nullptr;
         if (id == nullptr) {
             out = {};
-            out.why = "GS1: unknown application identifier (" + std::string(ai) + ")";
+            out.why = "GS1: unknown application identifier (" + BarEchoed(ai) + ")";
             return out;
         }
         // The data runs to the next identifier; in the [..] form its
@@ -445,7 +538,12 @@ bool OpensWithIdentifier(const char *text) {
     const size_t close = rest.find(text[0] == '(' ? ')' : ']');
     if (close == std::string_view::npos) return false;
     const std::string_view ai = rest.substr(0, close);
-    return !ai.empty() && std::all_of(ai.begin(), ai.end(), IsDigit) && Find(ai) != nullptr;
+    if (ai.empty() || !std::all_of(ai.begin(), ai.end(), IsDigit)) return false;
+    if (Find(ai) != nullptr) return true;
+    // An identifier GS1 may have defined since, or mistyped: the shape of
+    // one, with data after it, as GS1 data never opens with a blank.
+    const bool shaped = ai.size() >= 2 && ai.size() <= 4;
+    return shaped && close + 1 < rest.size() && InCset82(rest[close + 1]);
 }
 
 }  // namespace qmgs1

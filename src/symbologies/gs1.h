@@ -24,9 +24,12 @@ struct Encoded {
 // Never throws but std::bad_alloc.
 Encoded Encode(const char *elementString);
 
-// Whether the text opens with an application identifier of the table in
-// brackets, "(01)" or "[01]": an element string, right or wrong, and not
-// a text that merely starts with digits in brackets ("(1999) vintage").
+// Whether the text opens as an element string, right or wrong: with an
+// application identifier of the table in brackets, "(01)" or "[01]", or
+// with two to four digits in brackets that the table lacks followed by a
+// character GS1 data may hold ("(1999)x", refused as unknown). A text that
+// merely starts with digits in brackets, a blank after them ("(1999)
+// vintage"), or one or more than four of them ("(99999)"), is none.
 bool OpensWithIdentifier(const char *text);
 
 }  // namespace qmgs1

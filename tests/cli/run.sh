@@ -611,19 +611,27 @@ errors)
     expect 64 'BMP and WMF are written to files only' -o - --format bmp 123
     expect 1 'EAN-13: the check digit .2. is wrong, the right one is .1.' -t ean13 4006381333932
     # Without -t a retail number with a wrong check digit is refused, never
-    # drawn as interleaved 2 of 5 or Code 39, and no file is written.
-    while IFS='|' read -r text pattern; do
-        expect 1 "${pattern}; give -t itf \\(or another symbology\\) to draw these digits" -o wrong.png "${text}"
+    # drawn as interleaved 2 of 5 or Code 39, and no file is written. The
+    # advice draws: taken, zbar reads the digits back as given.
+    while IFS='|' read -r text pattern advice read; do
+        expect 1 "${pattern}; give -t ${advice} \\(or another symbology\\) to draw these digits" -o wrong.png "${text}"
         [ ! -e wrong.png ] && pass || { fail "${text} was drawn"; rm -f wrong.png; }
+        expect_decoded "${read}" advised.png -t "${advice}" "${text}"
     done <<'CASES'
-4006381333932|EAN-13: the check digit '2' is wrong, the right one is '1'
-036000291453|UPC-A: the check digit '3' is wrong, the right one is '2'
-400638133393|UPC-A: the check digit '3' is wrong, the right one is '0'
-96385075|EAN-8: the check digit '5' is wrong, the right one is '4'
-4006381333932+12|EAN-13: the check digit '2' is wrong, the right one is '1'
-4006381333932 54495|EAN-13: the check digit '2' is wrong, the right one is '1'
-12345678901234|EAN-14: the check digit '4' is wrong, the right one is '1'
+4006381333932|EAN-13: the check digit '2' is wrong, the right one is '1'|code128|CODE-128:4006381333932
+036000291453|UPC-A: the check digit '3' is wrong, the right one is '2'|itf|I2/5:036000291453
+400638133393|UPC-A: the check digit '3' is wrong, the right one is '0'|itf|I2/5:400638133393
+96385075|EAN-8: the check digit '5' is wrong, the right one is '4'|itf|I2/5:96385075
+4006381333932+12|EAN-13: the check digit '2' is wrong, the right one is '1'|code128|CODE-128:4006381333932+12
+4006381333932 54495|EAN-13: the check digit '2' is wrong, the right one is '1'|code128|CODE-128:4006381333932 54495
+12345678901234|EAN-14: the check digit '4' is wrong, the right one is '1'|itf|I2/5:12345678901234
+00638804006388 12|EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits; the EAN-13 of these digits with the add-on is 0638804006388 12|code128|CODE-128:00638804006388 12
+04006381333931 12|EAN-14: an add-on follows an EAN-13, EAN-8, UPC-A or UPC-E, not 14 digits; the EAN-13 of these digits with the add-on is 4006381333931 12|code128|CODE-128:04006381333931 12
 CASES
+    # The EAN-13 that a GTIN-14 opening with 0 is, with its add-on, as the
+    # refusal gives it.
+    expect_decoded 'EAN-13:0638804006388 EAN-2:12' advised.png '0638804006388 12'
+    expect_decoded 'EAN-13:4006381333931 EAN-2:12' advised.png '4006381333931 12'
     expect 1 "ISBN: the check digit '1' is wrong, the right one is '0'" 978-3-16-148410-1
     expect 1 "ISBN: the check digit '1' is wrong, the right one is '0'" -t isbn 978-3-16-148410-1
     expect 1 'EAN-13 takes 13 digits \(12 or 13 digits when its check digit is added\); this text has 11' \
@@ -748,6 +756,8 @@ queries)
     check_out 'ISBN (isbn): 3-86680-192-0' --detect 3-86680-192-0
     check_out 'ISBN (isbn): 978-3-16-148410-0' --detect 978-3-16-148410-0
     check_out 'Interleaved 2 of 5 (itf): 12345678901231' --detect 12345678901231
+    # Digits in brackets and a blank are a text, not an element string.
+    check_out 'Code 128 (code128): (1999) vintage' --detect '(1999) vintage'
     # ITF-14 as drawn: the GTIN-14 with its check digit added.
     check_out 'Interleaved 2 of 5 (itf): 09501101530003' -t itf14 --detect 0950110153000
     check_out 'RM4SCC (rm4scc): SN34RD1A and its check characters (in the bars only)' -t rm4scc --detect SN34RD1A
@@ -885,8 +895,14 @@ complaints)
 0||out|GS1-128 (gs1-128): (01) 09501101530003 (17) 261231|--detect (01)09501101530003(17)261231
 1|GS1 \(01\): the check digit '4' is wrong, the right one is '3'; give -t code128|out||--detect (01)09501101530004
 0||out|Code 128 (code128): (99999)1|--detect (99999)1
+# Identifiers of GS1's syntax dictionary; an identifier's shape with data
+# after it, of an identifier it lacks, is refused, not drawn with its brackets.
+0||zx:GS1|GS1:]C18200http://example.com|-o c.png (8200)http://example.com
+0||zx:GS1|GS1:]C1010950110153000343211\x1d7240P-7|-o c.png (01)09501101530003(4321)1(7240)P-7
+1|GS1: unknown application identifier \(1999\); give -t code128 to encode the text as it stands$|-||-o c.png (1999)vintage
+1|GS1: unknown application identifier \(9999\); give -t code128|out||--detect [9999]x
 # A retail number with a wrong check digit is refused, never another symbology.
-1|EAN-13: the check digit '2' is wrong, the right one is '1'; give -t itf \(or another symbology\) to draw these digits as something else|-||-o c.png 4006381333932
+1|EAN-13: the check digit '2' is wrong, the right one is '1'; give -t code128 \(or another symbology\) to draw these digits as something else|-||-o c.png 4006381333932
 1|UPC-A: the check digit '3' is wrong, the right one is '2'; give -t itf \(or another symbology\)|-||-o c.png 036000291453
 1|UPC-A: the check digit '3' is wrong, the right one is '0'; give -t itf \(or another symbology\)|-||-o c.png 400638133393
 0||zx:ITF|ITF:036000291453|-t itf -o c.png 036000291453

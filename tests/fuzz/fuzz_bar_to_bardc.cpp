@@ -178,8 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             "two drawings of one input differ; " + what);
 
     // The record of the symbol, at one unit per module and the target's
-    // height, is made exactly when the upright drawing it records is, and
-    // holds that drawing's bars and texts.
+    // height, is made exactly when the upright drawing it records is, but
+    // for an empty text, which the rows draw without data and the record
+    // refuses; it holds that drawing's bars and texts.
     if (steady) {
         const int64_t across = int64_t{rect.bottom} - rect.top;
         const int height =
@@ -192,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const RECT symbolRect{0, 0, BarSymbolWidth(&params), height};
         const Drawing drawn = Draw(symbolRect, upright, host);
         Axes ignored{};
-        const bool expected =
-            SymbolAxes(params.nOrientation, &ignored) && height >= 1 && drawn.result != 0;
+        const bool expected = SymbolAxes(params.nOrientation, &ignored) && height >= 1 &&
+                              drawn.result != 0 && params.lpszText[0] != '\0';
         Require((symbol != nullptr) == expected, "record-iff-drawn",
                 std::string(symbol != nullptr ? "a record" : "no record") + " of the height " +
                     std::to_string(height) + "; " + what);

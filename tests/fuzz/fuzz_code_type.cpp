@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (name != nullptr)
         Require(BarCodeTypeFromName(name) == named, "named", "a name that leads elsewhere");
 
-    // A sentence exactly for the texts that would not be drawn, whole in a
-    // buffer of its length, cut and terminated in a smaller one.
+    // A sentence exactly for the texts that would not be recorded (an empty
+    // one is not, though the rows draw it), whole in a buffer of its length,
+    // cut and terminated in a smaller one; printable ASCII whatever the text.
     BarParams params{};
     params.lpszText = text.get();
     params.dwTypeMask = mask;
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // An EAN 128 text opening with a bracket is a GS1 element string, drawn
     // as the data it stands for when it keeps GS1's rules.
     const bool elements = mask == BAR_EAN128 && length > 0 && (text[0] == '(' || text[0] == '[');
-    bool drawn = BarSymbolWidth(&params) > 0;
+    bool drawn = BarSymbolWidth(&params) > 0 && text[0] != '\0';
     if (elements) {
         BarSymbol *symbol = BarToSymbol(&params, 100, 10);
         drawn = symbol != nullptr;
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 std::strlen(buffer.c_str()) == static_cast<size_t>(sentence) &&
                 buffer[static_cast<size_t>(sentence) + 1] == 'x',
             "refusal-in-buffer", what);
+    // The detail leaves the sentence out: it would drive the terminal too.
+    Require(qmfuzz::IsPrintableSentence(buffer.c_str()), "refusal-printable", what);
     if (sentence > 4) {
         std::string small(6, 'x');
         Require(BarWhyRefused(text.get(), mask, addCheck, small.data(), 4) == sentence &&
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t reasonLength = std::strlen(reason.c_str());
     Require(reasonLength < 64 && reason[64] == 'x', "detect-in-buffer", what);
     Require((detected == 0) == (reasonLength > 0), "detect-reason-iff-refused", what);
+    Require(qmfuzz::IsPrintableSentence(reason.c_str()), "detect-printable", what);
     if (detected != 0)
         Require(BarCodeType(text.get(), detected, addCheck) == detected && detected != BAR_EAN5 &&
                     detected != BAR_EAN2,

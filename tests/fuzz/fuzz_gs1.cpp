@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Require(std::strncmp(reason.get(), "GS1", 3) == 0 && encoded.get()[0] == '\0' &&
                     line.get()[0] == '\0',
                 "refusal", std::string(reason.get()) + "; " + what);
+        Require(qmfuzz::IsPrintableSentence(reason.get()), "refusal-printable", what);
         return 0;
     }
     Require(static_cast<size_t>(result) == std::strlen(encoded.get()) && reason.get()[0] == '\0',

@@ -138,4 +138,14 @@ void Require(bool holds, const char *invariant, const std::string &detail);
 // around a known fault that no check of its own sees, such as a sanitizer's).
 bool IsTolerated(const char *invariant);
 
+// Whether a sentence of the library's is printable ASCII: one that echoes
+// a caller's control bytes could drive the terminal that shows it.
+inline bool IsPrintableSentence(const char *sentence) {
+    for (; *sentence != '\0'; ++sentence) {
+        const auto byte = static_cast<unsigned char>(*sentence);
+        if (byte < 0x20 || byte >= 0x7F) return false;
+    }
+    return true;
+}
+
 }  // namespace qmfuzz

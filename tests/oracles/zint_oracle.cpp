@@ -16,6 +16,7 @@ static_assert(zint::kCode39 == BARCODE_CODE39);
 static_assert(zint::kExtCode39 == BARCODE_EXCODE39);
 static_assert(zint::kEan == BARCODE_EANX);
 static_assert(zint::kCodabar == BARCODE_CODABAR);
+static_assert(zint::kGs1_128 == BARCODE_GS1_128);
 static_assert(zint::kCode128 == BARCODE_CODE128);
 static_assert(zint::kLeitcode == BARCODE_DPLEIT);
 static_assert(zint::kIdentcode == BARCODE_DPIDENT);
@@ -44,6 +45,19 @@ std::string ZintText(int symbology, const std::string &data) {
         text = reinterpret_cast<const char *>(symbol->text);
     ZBarcode_Delete(symbol);
     return text;
+}
+
+std::string ZintGs1Complaint(const std::string &elements) {
+    zint_symbol *symbol = ZBarcode_Create();
+    if (symbol == nullptr) return "zint: out of memory";
+    symbol->symbology = BARCODE_GS1_128;
+    symbol->input_mode = GS1_MODE;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(elements.c_str());
+    const int result = ZBarcode_Encode(symbol, bytes, static_cast<int>(elements.size()));
+    std::string complaint = result == 0 ? "" : symbol->errtxt;
+    if (result != 0 && complaint.empty()) complaint = "zint: " + std::to_string(result);
+    ZBarcode_Delete(symbol);
+    return complaint;
 }
 
 }  // namespace qmtest

@@ -19,6 +19,7 @@ constexpr int kExtCode39 = 9;
 // and a text of 2 or 5 digits as the add-on alone.
 constexpr int kEan = 13;
 constexpr int kCodabar = 18;
+constexpr int kGs1_128 = 16;
 constexpr int kCode128 = 20;
 constexpr int kLeitcode = 21;
 constexpr int kIdentcode = 22;
@@ -44,5 +45,11 @@ std::string ZintModules(int symbology, const std::string &data, int option2 = 0)
 // data (for the EAN/UPC family: the data and the check digit zint adds).
 // Empty on error.
 std::string ZintText(int symbology, const std::string &data);
+
+// What zint says of a GS1 element string with its identifiers in square
+// brackets ("[01]09501101530003") as it checks it for a GS1-128 symbol
+// against GS1's syntax dictionary: empty when it encodes it without a
+// word, else its error or warning ("Invalid AI (9999)").
+std::string ZintGs1Complaint(const std::string &elements);
 
 }  // namespace qmtest
