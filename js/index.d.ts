@@ -1,9 +1,10 @@
 // quillmark: barcodes as SVG or as data, from the library built to WebAssembly.
 
 /**
- * How render draws a symbol; every field may be left out (or be null or
- * undefined). The package checks each field's type (TypeError) and range
- * (RangeError, for NaN and Infinity too); the library decides what it draws.
+ * How render draws a symbol; every field may be left out, and one that is
+ * null is taken as left out. The package checks each field's type
+ * (TypeError) and range (RangeError, NaN and Infinity included); what can
+ * be drawn so is the library's to say (EncodeError).
  */
 export interface RenderOptions {
     /** A name from symbologies(), "EAN-13" or the like; left out, the library picks it for the text (see detect). */
