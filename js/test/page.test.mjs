@@ -317,16 +317,19 @@ test('the face: OCR B named in the SVG, and its glyphs embedded, on screen and i
     // The face's own name, as fontconfig reads it from Debian's file.
     const family = execFileSync('fc-query', ['--format', '%{family}', ocrbFile], { encoding: 'utf8' });
     assert.equal(family, 'OCR B');
-    const { page, errors } = await open(`http://127.0.0.1:${server.address().port}/web/`);
-    // No OCR B but the page's: text in it is drawn as in the fallback.
-    const ground = await page.evaluate((name) => ['serif', `"${name}", serif`].map((font) => {
+    // No OCR B but the page's: on a page of none, text in it is drawn as
+    // in the fallback.
+    const blank = await browser.newPage();
+    const ground = await blank.evaluate((name) => ['serif', `"${name}", serif`].map((font) => {
         const canvas = Object.assign(document.createElement('canvas'), { width: 400, height: 60 });
         const context = canvas.getContext('2d');
         context.font = `40px ${font}`;
         context.fillText('4006381333931', 0, 45);
         return canvas.toDataURL();
-    }), 'Not the page\'s OCR B');
-    assert.equal(ground[0], ground[1]);
+    }), family);
+    await blank.close();
+    assert.equal(ground[0], ground[1], 'the machine\'s own OCR B is in sight');
+    const { page, errors } = await open(`http://127.0.0.1:${server.address().port}/web/`);
     // The reference: Debian's file, loaded under a name of its own.
     await page.evaluate(async (url) => document.fonts.add(await new FontFace('Reference', `url(${url})`).load()), ocrbUrl);
 
