@@ -1,6 +1,11 @@
 // quillmark: barcodes as SVG or as data, from the library built to WebAssembly.
 
-/** How render draws a symbol; every field may be left out. */
+/**
+ * How render draws a symbol; every field may be left out, and one that is
+ * null is taken as left out. The package checks each field's type
+ * (TypeError) and range (RangeError, NaN and Infinity included); what can
+ * be drawn so is the library's to say (EncodeError).
+ */
 export interface RenderOptions {
     /** A name from symbologies(), "EAN-13" or the like; left out, the library picks it for the text (see detect). */
     symbology?: string;
@@ -14,7 +19,7 @@ export interface RenderOptions {
     xdim?: number;
     /** Across the symbol, its text included, in millimetres; 20. */
     height?: number;
-    /** Modules of blank before and after the symbol; left out, its standard's own. */
+    /** Whole modules of blank before and after the symbol, 0 to 10000; left out, its standard's own. */
     quietZone?: number;
     /** Degrees counter-clockwise: 0, 90, 180 or 270; 0. */
     rotate?: 0 | 90 | 180 | 270;
@@ -35,9 +40,9 @@ export interface RenderOptions {
     color?: string;
     /** The ground, likewise, or "transparent"; "#ffffff". */
     background?: string;
-    /** Append the symbology's check characters instead of checking the text's own; false. */
+    /** Append the symbology's check characters instead of checking the text's own: true or false; false. */
     check?: boolean;
-    /** The text's face in the SVG, such as "OCR-B"; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
+    /** The text's face in the SVG, such as "OCR-B" or "Noto Sans JP", any characters; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
     font?: string;
     /**
      * Bar width reduction for ink spread, in millimetres: every bar narrower by
@@ -104,15 +109,16 @@ export class EncodeError extends Error {
  * The symbol of a text. Throws EncodeError when no symbology (or not the one
  * named) takes the text, TypeError or RangeError for a malformed option.
  */
-export function render(text: string, options?: RenderOptions & { format?: 'svg' }): string;
+export function render(text: string, options?: (RenderOptions & { format?: 'svg' }) | null): string;
 export function render(text: string, options: RenderOptions & { format: 'bars' }): SymbolRecord;
 
 /**
  * The name of the symbology render would pick for the text, or null when the
  * library refuses it (a retail number with a wrong check digit, for one):
- * render then throws EncodeError with the library's sentence.
+ * render then throws EncodeError with the library's sentence. Takes render's
+ * options, checked alike; only check changes the answer.
  */
-export function detect(text: string, options?: { check?: boolean }): string | null;
+export function detect(text: string, options?: RenderOptions | null): string | null;
 
 /** Every symbology: the name render takes and its English title ("Interleaved 2 of 5"). */
 export function symbologies(): { name: string; title: string }[];

@@ -75,11 +75,13 @@ async function start() {
         $('symbology').add(new Option(`${name} (${title})`, name));
     }
     let current = null;
+    // Every answer of the package's, a symbol or a refusal, replaces all
+    // the last one showed: its symbol, its detected name and its downloads.
     function update() {
         const text = $('text').value;
-        const detected = $('symbology').value === '' ? quillmark.detect(text, { check: $('check').checked }) : null;
-        $('detected').textContent = detected ? `detected: ${detected}` : '';
+        let detected = null;
         try {
+            if ($('symbology').value === '') detected = quillmark.detect(text, { check: $('check').checked });
             current = quillmark.render(text, options());
             $('preview').innerHTML = current;
             $('reason').textContent = '';
@@ -88,6 +90,7 @@ async function start() {
             $('preview').replaceChildren();
             $('reason').textContent = e.message;
         }
+        $('detected').textContent = detected ? `detected: ${detected}` : '';
         $('download-svg').disabled = $('download-png').disabled = current === null;
         // The symbol on screen at its millimetres, times the zoom.
         $('preview').style.zoom = $('zoom').value;

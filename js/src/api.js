@@ -65,7 +65,7 @@ function inksOf(name, value) {
     const m = CMYK.exec(value);
     const inks = m ? m.slice(1).map(Number) : [];
     if (inks.length !== 4 || !inks.every((ink) => Number.isFinite(ink) && ink >= 0 && ink <= 100))
-        throw new RangeError(`${name} takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not ${JSON.stringify(value)}`);
+        throw new RangeError(`${name} takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not ${shown(value)}`);
     const [c, m2, y, k] = inks.map((ink) => ink / 100);
     const [r, g, b] = [c, m2, y].map((ink) => Math.round(255 * (1 - ink) * (1 - k)));
     return ((0xff << 24) | (b << 16) | (g << 8) | r) >>> 0;
@@ -76,7 +76,7 @@ function colourOf(name, value) {
     if (value === 'transparent' || value === 'none') return 0;
     if (typeof value === 'string' && /^cmyk/i.test(value)) return inksOf(name, value);
     const m = typeof value === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i.exec(value);
-    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa", "cmyk(C,M,Y,K)" or "transparent", not ${JSON.stringify(value)}`);
+    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa", "cmyk(C,M,Y,K)" or "transparent", not ${shown(value)}`);
     let hex = m[1];
     if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
     if (hex.length === 6) hex += 'ff';
@@ -95,8 +95,45 @@ function units(name, mm, perMm) {
 }
 
 function numberIn(name, value, low, high) {
-    if (typeof value !== 'number' || !Number.isFinite(value) || value < low || value > high)
-        throw new RangeError(`${name} must be a number from ${low} to ${high}, not ${JSON.stringify(value)}`);
+    number(name, value);
+    if (value < low || value > high) throw new RangeError(`${name} must be a number from ${low} to ${high}, not ${shown(value)}`);
+    return value;
+}
+
+// A value as a message names it: NaN, Infinity and BigInts as JavaScript
+// writes them, where JSON has null for the first two and throws for the last.
+function shown(value) {
+    switch (typeof value) {
+        case 'number': return Object.is(value, -0) ? '-0' : String(value);
+        case 'bigint': return `the BigInt ${value}n`;
+        case 'string': return JSON.stringify(value);
+        case 'object': break;
+        default: return typeof value === 'function' ? 'a function' : String(value);
+    }
+    if (value === null) return 'null';
+    if (Array.isArray(value)) return 'an array';
+    return 'an object';
+}
+
+function number(name, value) {
+    if (typeof value !== 'number') throw new TypeError(`${name} must be a number, not ${shown(value)}`);
+    if (!Number.isFinite(value)) throw new RangeError(`${name} must be a finite number, not ${shown(value)}`);
+    return value;
+}
+
+function wholeIn(name, value, low, high) {
+    numberIn(name, value, low, high);
+    if (!Number.isInteger(value)) throw new RangeError(`${name} must be a whole number from ${low} to ${high}, not ${shown(value)}`);
+    return value;
+}
+
+function boolean(name, value) {
+    if (typeof value !== 'boolean') throw new TypeError(`${name} must be true or false, not ${shown(value)}`);
+    return value;
+}
+
+function oneOf(name, value, choices, error) {
+    if (!choices.includes(value)) throw new error(`${name} must be ${choices.map(shown).join(', ').replace(/, ([^,]*)$/, ' or $1')}, not ${shown(value)}`);
     return value;
 }
 
@@ -111,6 +148,26 @@ function bytesOf(text) {
         bytes[i] = c;
     }
     return bytes;
+}
+
+// The face as the library takes it: single bytes, which its SVG writes as
+// Windows-1252 in UTF-8, so that a printable Latin-1 character is its own
+// code. A name with any other character (日本語, €, a control) goes to the
+// library as a stand-in, and the SVG names the face in its place, written
+// as the library writes a face: a CSS string, its quote and backslash
+// escaped, controls and what XML cannot carry blanked, then XML's markup
+// characters as references.
+const FACE_STAND_IN = 'QuillmarkFaceStandIn';
+const STAND_IN_FAMILY = `font-family="&apos;${FACE_STAND_IN}&apos;, monospace"`;
+const XML_MARKUP = { '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;', "'": '&apos;' };
+function faceOf(font) {
+    if (/^[\u0020-\u007e\u00a0-\u00ff]*$/.test(font))
+        return { bytes: Uint8Array.from(font, (c) => c.charCodeAt(0)), family: null };
+    const css = font
+        .replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\u0000-\u001f\u007f\ufffe\uffff]/g, ' ')
+        .replace(/['\\]/g, (c) => (c === "'" ? '\\27 ' : '\\5c '));
+    const family = `font-family="${`'${css}', monospace`.replace(/[<>&"']/g, (c) => XML_MARKUP[c])}"`;
+    return { bytes: Uint8Array.from(FACE_STAND_IN, (c) => c.charCodeAt(0)), family };
 }
 
 export function bind(wasm) {
@@ -143,8 +200,6 @@ export function bind(wasm) {
         return String.fromCharCode.apply(null, heap.subarray(ptr, end));
     };
     const utf8 = new TextDecoder();
-    const utf8Encoder = new TextEncoder();
-    const EMPTY = new Uint8Array(0);
 
     // One block for a call's structures and strings, freed when it returns.
     function withBlock(size, body) {
@@ -180,7 +235,7 @@ export function bind(wasm) {
     const namedTypes = new Map();
     function typeOf(symbology) {
         if (symbology === undefined || symbology === null || symbology === '') return 0;
-        if (typeof symbology !== 'string') throw new TypeError('symbology must be a name such as "ean13"');
+        if (typeof symbology !== 'string') throw new TypeError(`symbology must be a name such as "ean13", not ${shown(symbology)}`);
         let type = namedTypes.get(symbology);
         if (type === undefined) {
             type = withText(symbology, (ptr) => lib.typeFromName(ptr)) >>> 0;
@@ -223,44 +278,36 @@ export function bind(wasm) {
         return c;
     }
 
+    // The options of every call, checked before the library sees them: an
+    // option left out, undefined or null, is its default, and so are all of
+    // them when the options themselves are undefined or null.
     function settings(options) {
-        if (options === undefined) options = {};
-        if (typeof options !== 'object' || options === null) throw new TypeError('the options must be an object');
+        options ??= {};
+        if (typeof options !== 'object' || Array.isArray(options))
+            throw new TypeError(`the options must be an object, not ${shown(options)}`);
         for (const key in options) {
             if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
         }
+        const given = (key) => options[key] ?? DEFAULTS[key];
         const o = {
-            symbology: options.symbology,
-            format: options.format ?? DEFAULTS.format,
-            xdim: options.xdim ?? DEFAULTS.xdim,
-            height: options.height ?? DEFAULTS.height,
-            quietZone: options.quietZone,
-            rotate: options.rotate ?? DEFAULTS.rotate,
-            text: options.text ?? DEFAULTS.text,
-            color: options.color ?? DEFAULTS.color,
-            background: options.background ?? DEFAULTS.background,
-            check: options.check ? 1 : 0,
-            font: options.font ?? DEFAULTS.font,
-            textHeight: options.textHeight,
-            barReduction: options.barReduction ?? DEFAULTS.barReduction,
-            quietMarks: options.quietMarks ?? DEFAULTS.quietMarks,
-            spreadText: options.spreadText ?? DEFAULTS.spreadText,
-            foreground: 0,
-            backgroundColour: 0,
+            type: typeOf(given('symbology')),
+            format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
+            xdim: numberIn('xdim', given('xdim'), 0.01, 10),
+            height: numberIn('height', given('height'), 0.01, 300),
+            // Quiet zones are whole modules, as the library takes them.
+            quietZone: given('quietZone') === undefined ? undefined : wholeIn('quietZone', given('quietZone'), 0, 10000),
+            rotate: oneOf('rotate', number('rotate', given('rotate')), [0, 90, 180, 270], RangeError),
+            text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
+            check: boolean('check', given('check')) ? 1 : 0,
+            font: given('font'),
+            textHeight: given('textHeight') === undefined ? undefined : numberIn('textHeight', given('textHeight'), 0.01, 300),
+            barReduction: numberIn('barReduction', given('barReduction'), 0, 10),
+            quietMarks: boolean('quietMarks', given('quietMarks')),
+            spreadText: boolean('spreadText', given('spreadText')),
+            foreground: colour('color', given('color')),
+            backgroundColour: colour('background', given('background')),
         };
-        if (o.format !== 'svg' && o.format !== 'bars') throw new TypeError('format must be "svg" or "bars"');
-        if (o.rotate !== 0 && o.rotate !== 90 && o.rotate !== 180 && o.rotate !== 270) throw new RangeError('rotate must be 0, 90, 180 or 270');
-        if (!Object.hasOwn(TEXT_POSITIONS, o.text)) throw new TypeError('text must be "default", "none", "below" or "above"');
-        if (typeof o.font !== 'string') throw new TypeError('font must be a face name');
-        if (typeof o.quietMarks !== 'boolean') throw new TypeError('quietMarks must be true or false');
-        if (typeof o.spreadText !== 'boolean') throw new TypeError('spreadText must be true or false');
-        numberIn('xdim', o.xdim, 0.01, 10);
-        numberIn('height', o.height, 0.01, 300);
-        if (o.quietZone !== undefined) numberIn('quietZone', o.quietZone, 0, 10000);
-        if (o.textHeight !== undefined) numberIn('textHeight', o.textHeight, 0.01, 300);
-        numberIn('barReduction', o.barReduction, 0, 10);
-        o.foreground = colour('color', o.color);
-        o.backgroundColour = colour('background', o.background);
+        if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
         return o;
     }
 
@@ -294,7 +341,8 @@ export function bind(wasm) {
     }
 
     function svg(textPtr, type, o) {
-        const faceBytes = o.font === '' ? EMPTY : utf8Encoder.encode(o.font);
+        const faceName = faceOf(o.font);
+        const faceBytes = faceName.bytes;
         return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
             const params = block, options = block + PARAMS_SIZE, out = options + OPTIONS_SIZE;
             const face = out + 8;
@@ -321,7 +369,8 @@ export function bind(wasm) {
             if (result !== 0) throw new EncodeError(`the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
             try {
-                return utf8.decode(u8().subarray(data, data + size));
+                const picture = utf8.decode(u8().subarray(data, data + size));
+                return faceName.family === null ? picture : picture.replace(STAND_IN_FAMILY, () => faceName.family);
             } finally {
                 lib.freeMemory(data);
             }
@@ -377,7 +426,7 @@ export function bind(wasm) {
     /** The symbol of a text as an SVG string, or as data with format "bars". */
     function render(text, options) {
         const o = settings(options);
-        const named = typeOf(o.symbology);
+        const named = o.type;
         return withText(text, (textPtr) => {
             let type = named;
             if (type === 0) {
@@ -391,8 +440,8 @@ export function bind(wasm) {
 
     /** The name of the symbology a text would be drawn in, or null when
      * the library refuses it (render then throws its reason). */
-    function detect(text, options = {}) {
-        const check = options.check ? 1 : 0;
+    function detect(text, options) {
+        const { check } = settings(options);
         return withText(text, (textPtr) => {
             const { type } = detectType(textPtr, check);
             return type === 0 ? null : cString(lib.codeAlias(type));

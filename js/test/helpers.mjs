@@ -32,3 +32,24 @@ export function svgToPng(dir, name, svg, dpi = 300) {
     execFileSync('rsvg-convert', ['-d', String(dpi), '-p', String(dpi), '-b', 'white', svgFile, '-o', pngFile]);
     return pngFile;
 }
+
+// The face given, and the attribute's value: the name as a quoted CSS
+// string, its quote and backslash escaped as CSS escapes them, controls as
+// blanks; after it the generic family.
+export const faces = [
+    ['日本語', "'日本語', monospace"],
+    ['😀 Emoji', "'😀 Emoji', monospace"],
+    ['\u0100gypt', "'\u0100gypt', monospace"],
+    ['€uro Sans', "'€uro Sans', monospace"],
+    // Latin-1 names, which the library writes itself.
+    ['Café Grotesk', "'Café Grotesk', monospace"],
+    ['OCR B', "'OCR B', monospace"],
+    // Markup and CSS's own characters, with and without characters beyond Latin-1.
+    ['a&b<c>"d', "'a&b<c>\"d', monospace"],
+    ['a&b<c>"d 日', "'a&b<c>\"d 日', monospace"],
+    ["O'Neil\\", "'O\\27 Neil\\5c ', monospace"],
+    ["O'Neil\\ 日", "'O\\27 Neil\\5c  日', monospace"],
+    ['tab\there\u0000日', "'tab here 日', monospace"],
+    // A lone surrogate is no character XML carries.
+    ['\ud800日', "' 日', monospace"],
+];

@@ -303,7 +303,7 @@ test('malformed arguments are TypeErrors and RangeErrors before the library is c
         ['1', { format: 'png' }, TypeError, /format must be/],
         ['1', { rotate: 45 }, RangeError, /rotate must be/],
         ['1', { xdim: 0 }, RangeError, /xdim must be a number from 0.01/],
-        ['1', { xdim: '0.33' }, RangeError, /xdim/],
+        ['1', { xdim: '0.33' }, TypeError, /xdim must be a number, not "0.33"/],
         ['1', { height: NaN }, RangeError, /height/],
         ['1', { quietZone: -1 }, RangeError, /quietZone/],
         ['1', { textHeight: 0 }, RangeError, /textHeight/],

@@ -9,6 +9,7 @@ const record: SymbolRecord = render('4006381333931', { format: 'bars' });
 const along: number = record.bars[0].right - record.bars[0].left + record.quietLeft;
 const side: 'above' | 'below' = record.texts[0].side;
 const name: string | null = detect('4006381333931', { check: false });
+const plain: string = render('4006381333931', null) + detect('4006381333931', null);
 const names: string[] = symbologies().map((s) => s.name + s.title);
 try {
     render('4006381333932', { symbology: 'ean13' });
@@ -27,6 +28,8 @@ render('1', { rotate: 45 });
 render('1', { format: 'png' });
 // @ts-expect-error: no such option
 render('1', { xdimm: 1 });
+// @ts-expect-error: check is true or false
+render('1', { check: 'yes' });
 // @ts-expect-error: a reduction is millimetres, a number
 render('1', { barReduction: '0.05mm' });
-console.log(svg, styled, printed, along, side, name, names, wrong);
+console.log(svg, styled, printed, along, side, name, plain, names, wrong);
