@@ -250,7 +250,9 @@ QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
  * unit per module along it, nHeight units across it and a text nTextHeight
  * units high (its absolute value, as pfnGetTextHeight's), with its bars, its
  * human-readable texts, the blank its row leaves at each end, and the quiet
- * zones its standard asks for beside it. A host scales along by its module
+ * zones its standard asks for beside it, in modules (a standard that counts
+ * narrow elements, X, as those of interleaved 2 of 5, Code 39 and Codabar
+ * do, has nNarrow modules for each). A host scales along by its module
  * width and turns the record as it likes; across, every position is in the
  * units it gave. The record is one block, its arrays and texts inside it;
  * BarSymbolFree releases it. Null when BarToBarDC would draw nothing: the
@@ -449,7 +451,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * over) the symbol. */
 #define BAR_PICTURE_SPREAD_TEXT 16u
 
-/* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own. */
+/* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own (its
+ * standard's count of narrow elements being nNarrow modules each). A quiet
+ * zone given is in modules, as nNarrow and nWide are: with nNarrow 2, the
+ * 10X of interleaved 2 of 5 is 20. */
 #define BAR_QUIET_STANDARD (-1)
 
 /* Colours are 0xAABBGGRR: a COLORREF with its opacity in the top byte,

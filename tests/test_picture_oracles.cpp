@@ -20,6 +20,7 @@
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/png_file.h"
+#include "support/random_runs.h"
 #include "support/rotate.h"
 
 #ifndef QUILLMARK_RSVG_CONVERT
@@ -251,6 +252,91 @@ TEST(PictureFiles, BearerBarsAndTheGs1LineReadBackInEveryFormat) {
                 }
                 EXPECT_EQ(dark, length);
             }
+}
+
+// The picture with dark ink beside it on both sides, as a neighbouring
+// label's edge or print stands: blocks of 20 pixels right at its ends, white
+// around them. Only the picture's own quiet zones keep the symbol apart.
+qmtest::Image BesideInk(const qmtest::Image &picture) {
+    constexpr int kInk = 20, kMargin = 20;
+    qmtest::Image out;
+    out.width = picture.width + 2 * (kInk + kMargin);
+    out.height = picture.height + 2 * kMargin;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 255);
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t *row = &out.pixels[static_cast<size_t>(y + kMargin) * out.width];
+        for (int x = 0; x < picture.width; ++x) row[kMargin + kInk + x] = picture.At(x, y);
+        for (int x = 0; x < kInk; ++x) row[kMargin + x] = row[out.width - 1 - kMargin - x] = 0;
+    }
+    return out;
+}
+
+// The symbologies with wide elements at nNarrow 1, 2 and 3, beside ink:
+// their standard quiet zones of ten narrow elements let both decoders read
+// them (at nNarrow 2 and 3 ten modules were half and a third of that, and
+// neither read any).
+TEST(PictureFiles, WideElementSymbolsReadBesideInkAtEveryNarrowWidth) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *zxing, *zbar;
+        const char *zxingData, *zbarData;
+    } cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, "ITF", "I2/5", "12345670", "12345670"},
+        {"09501101530003", BAR_2OF5_INTERLEAVED, "ITF", "I2/5", "09501101530003", "09501101530003"},
+        {"21348075016401", BAR_LEITCODE, "ITF", "I2/5", "21348075016401", "21348075016401"},
+        {"563102430313", BAR_IDENTCODE, "ITF", "I2/5", "563102430313", "563102430313"},
+        {"CODE-39", BAR_CODE39, "Code39", "CODE-39", "CODE-39", "CODE-39"},
+        {"PZN-1234562", BAR_PZN, "Code39", "CODE-39", "-1234562", "-1234562"},
+        {"A40156B", BAR_CODABAR, "Codabar", "Codabar", "40156", "A40156B"},
+    };
+    for (const int narrow : {1, 2, 3})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at nNarrow " + std::to_string(narrow));
+            BarParams p = qmtest::ParamsFor(c.text, c.type);
+            p.nNarrow = narrow;
+            p.nWide = narrow == 1 ? 3 : 5 * narrow / 2;  // 2.5 times, within readers' ratios
+            BarPictureOptions o = Options(BAR_PICTURE_PNG);
+            o.nHeight = 1500;
+            const PngFile png = AsPng(o, p);
+            ASSERT_TRUE(png.valid) << png.error;
+            const qmtest::Image image = BesideInk(png.Grey());
+            const auto zx = qmtest::DecodeZXing(image, c.zxing);
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, c.zxingData);
+            const auto zb = qmtest::DecodeZbar(image, c.zbar);
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].text, c.zbarData);
+        }
+}
+
+// ITF-14 in its bearer frame at nNarrow 2 and 3, random GTINs: the frame's
+// sides stand ten narrow elements from the bars, and both decoders read
+// every one (none of them with quiet zones of ten modules).
+TEST(PictureFiles, FramedItf14ReadsAtWiderNarrowElements) {
+    qmtest::Random random = qmtest::RowRandom("framed ITF-14");
+    const int count = qmtest::RunCount(12);
+    for (const int narrow : {2, 3})
+        for (int i = 0; i < count; ++i) {
+            const std::string text = qmtest::Digits(random, 14);
+            SCOPED_TRACE(text + " at nNarrow " + std::to_string(narrow));
+            BarParams p = qmtest::ParamsFor(text.c_str(), BAR_2OF5_INTERLEAVED);
+            p.nNarrow = narrow;
+            p.nWide = qmtest::Pick(random, 2 * narrow + 1, 3 * narrow);
+            BarPictureOptions o = Options(BAR_PICTURE_PNG);
+            o.nHeight = 0;                // ITF-14's own height
+            o.nBearer = 2 * narrow * 33;  // twice the narrow bar, 0.33 mm a module
+            o.dwBearer = BAR_BEARER_FRAME;
+            const PngFile png = AsPng(o, p);
+            ASSERT_TRUE(png.valid) << png.error;
+            const qmtest::Image image = png.Grey();
+            const auto zb = qmtest::DecodeZbar(image, "I2/5");
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].text, text);
+            const auto zx = qmtest::DecodeZXing(image, "ITF");
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, text);
+        }
 }
 
 // EAN-13: 95 modules between quiet zones of 11 and 7 (ISO/IEC 15420).

@@ -53,6 +53,49 @@ TEST(BarToSymbol, GivesTheQuietZonesOfEachStandard) {
     }
 }
 
+// Where the standard counts narrow elements (10X, MSI's 12X), the record
+// counts modules of the block: nNarrow of them a narrow element. The
+// standards that count modules keep their counts whatever nNarrow says.
+TEST(BarToSymbol, CountsTheQuietZonesInNarrowElementsOfTheBlocksModules) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int narrow, wide;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, 2, 5, 20, 20},  // ISO/IEC 16390: 10X
+        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, 30, 30},
+        {"1234567", BAR_2OF5_INDUSTRIAL, 2, 5, 20, 20},  // 10X, as the family's
+        {"1234567", BAR_2OF5_MATRIX, 3, 8, 30, 30},      // 10X, as the family's
+        {"21348075016401", BAR_LEITCODE, 2, 5, 20, 20},  // interleaved 2 of 5
+        {"563102430313", BAR_IDENTCODE, 3, 7, 30, 30},   // interleaved 2 of 5
+        {"CODE-39", BAR_CODE39, 2, 5, 20, 20},           // ISO/IEC 16388: 10X
+        {"Code 39 ext", BAR_CODE39_EXT, 3, 7, 30, 30},   // ISO/IEC 16388
+        {"PZN-1234562", BAR_PZN, 2, 5, 20, 20},          // Code 39
+        {"A40156B", BAR_CODABAR, 3, 7, 30, 30},          // EN 798: 10X
+        {"123-45", BAR_CODE11, 2, 5, 20, 20},            // AIM USS Code 11: 10X
+        {"1234567", BAR_MSI, 2, 5, 24, 24},              // MSI: 12X
+        // Module counts, the narrow element wider or not.
+        {"Hello", BAR_CODE128, 2, 5, 10, 10},       // ISO/IEC 15417: 10 modules
+        {"CODE 93", BAR_CODE93, 3, 7, 10, 10},      // AIM USS Code 93: 10 modules
+        {"4006381333931", BAR_EAN13, 3, 7, 11, 7},  // ISO/IEC 15420
+        {"4006381333931+12", BAR_EAN13 | BAR_EAN2, 2, 5, 11, 5},
+        {"Telepen", BAR_TELEPEN, 2, 5, 10, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.narrow));
+        BarParams params = qmtest::ParamsFor(c.text, c.type);
+        params.nNarrow = c.narrow;
+        params.nWide = c.wide;
+        const Symbol symbol = Record(params);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->dwType, c.type);
+        EXPECT_EQ(symbol->nQuietLeft, c.left);
+        EXPECT_EQ(symbol->nQuietRight, c.right);
+    }
+}
+
 struct Blank {
     const char *text;
     DWORD type;

@@ -784,6 +784,13 @@ TABLE
     # two sides of twice the module (16 pixels).
     expect_size 1240x236 s.png -t itf14 --bearer bars --height 20mm 09501101530003
     expect_size 1272x236 f.png -t itf14 --bearer frame --height 20mm 09501101530003
+    # At --narrow 2 the quiet zones are ten narrow elements, 20 modules, and
+    # the frame stands clear of the bars: 8 * (20 + 241 + 20) pixels and its
+    # two sides of twice the narrow element (32 pixels).
+    expect_size 2312x236 n.png -t itf14 --narrow 2 --wide 5 --bearer frame --height 20mm \
+        09501101530003
+    expect_decoded "I2/5:09501101530003" n.png -t itf14 --narrow 2 --wide 5 --bearer frame \
+        --height 20mm 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG, EPS and PDF only' -o r.wmf -t itf14 09501101530003
