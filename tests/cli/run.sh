@@ -302,6 +302,9 @@ CASES
 6350 -t code128 ABC
 CASES
     expect_size 452x236 std.bmp 4006381333931
+    # Code 39 at --narrow 2: ten narrow elements, 20 modules, before and
+    # after its 259 in a bitmap file too, 4 pixels each.
+    expect_size 1196x236 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
     # The digits in OCR B at GS1's height below the bars, in every format;
     # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
     expect 0 '' -o marks.pdf 4006381333931
