@@ -231,7 +231,12 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * (as BarGs1Encode checks them), else 0 with the rule it breaks. */
 QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
 
-/* The device-independent renderer: nonzero when the symbol was drawn. */
+/* The device-independent renderer: nonzero when the symbol was drawn. A
+ * symbol with an add-on is refused (0, nothing drawn) at a height that
+ * leaves the add-on's bars less than half the text height, or less than 2
+ * units, across in common with the main symbol's data bars (with the digits
+ * on opposite sides, below two and a half text heights), where too few scan
+ * lines or none would read the two together. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
 /* Extension: the width in modules of the symbol that BarToBarDC would draw
@@ -258,7 +263,8 @@ QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
  * BarSymbolFree releases it. Null when BarToBarDC would draw nothing: the
  * text is refused (BarSymbolWidth is 0), nOrientation is not 0, 900, 1800
  * or 2700, nHeight is below 1 or above 2^28, the height leaves no room for
- * the text, or memory runs out. nAlign and bFillBackground are not used. */
+ * the text (or too little for an add-on, as BarToBarDC says), or memory
+ * runs out. nAlign and bFillBackground are not used. */
 
 /* Which part of a symbol a text belongs to: BarSymbolText.nPart. */
 #define BAR_PART_MAIN 0
@@ -568,7 +574,8 @@ QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
 /* Writes the picture to the file, complete or not at all: an existing file
  * is replaced only once the new one is written whole. BAR_OK; BAR_ERR_DRAW
  * when the block's symbol cannot be drawn (no allowed symbology accepts the
- * text, the height leaves no room for the text); BAR_ERR_FILE when the file
+ * text, the height leaves no room for the text or too little for an add-on,
+ * as BarToBarDC says); BAR_ERR_FILE when the file
  * cannot be written; BAR_ERR_RESOURCE when memory or a font runs out;
  * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is not
  * sizeof(BarPictureOptions) or a value is out of its range. */

@@ -339,6 +339,115 @@ TEST(PictureFiles, FramedItf14ReadsAtWiderNarrowElements) {
         }
 }
 
+// The composites as the decoders read them whole: zbar the main symbol's
+// digits and the add-on's together, ZXing (which takes the add-on only from
+// a scan line through the main symbol too) the two with a blank between.
+struct WholeComposite {
+    const char *text;
+    DWORD type;
+    const char *zxing;  // the main symbol's format
+    const char *mainData, *addonData;
+};
+constexpr WholeComposite kComposites[] = {
+    {"5901234123457 12", BAR_EAN13 | BAR_EAN2, "EAN-13", "5901234123457", "12"},
+    {"036000291452+00006", BAR_UPCA | BAR_EAN5, "UPC-A", "036000291452", "00006"},
+    {"96385074+01", BAR_EAN8 | BAR_EAN2, "EAN-8", "96385074", "01"},
+    {"01234565+52495", BAR_UPCE | BAR_EAN5, "UPC-E", "01234565", "52495"},
+    {"0-8044-2957-X+90000", BAR_ISBN | BAR_EAN5, "EAN-13", "9780804429573", "90000"},
+};
+
+void ExpectReadWhole(const qmtest::Image &image, const WholeComposite &c) {
+    const auto zb = qmtest::DecodeZbar(image, "COMPOSITE");
+    ASSERT_EQ(zb.size(), 1u);
+    EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
+    const auto zx = qmtest::DecodeZXingWith(image, {.format = c.zxing, .requireAddOn = true});
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
+}
+
+// Low pictures of the composites, the digits at GS1's height for the
+// module: each is refused (BAR_ERR_DRAW) or read whole by both decoders,
+// never drawn with its add-on below every scan line through the main
+// symbol's data bars. At 4 pixels a module EAN-13+2 is refused 70 pixels
+// high (where ZXing read only the main symbol) and read at 90.
+TEST(PictureText, LowCompositesReadWholeOrAreRefused) {
+    for (const WholeComposite &c : kComposites)
+        for (const int module : {3, 4}) {
+            int drawn = 0, refused = 0;
+            for (int height = 40; height <= 220; height += 5) {
+                SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(module) + " by " +
+                             std::to_string(height));
+                BarPictureOptions o = Options(BAR_PICTURE_PNG);
+                o.dwFlags = BAR_PICTURE_PIXELS;
+                o.nModuleWidth = module;
+                o.nHeight = height;
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                void *data = nullptr;
+                size_t size = 0;
+                const int result = BarToPictureMemory(&data, &size, &o, &p);
+                if (result == BAR_ERR_DRAW) {
+                    ++refused;
+                    EXPECT_EQ(data, nullptr);
+                    continue;
+                }
+                ASSERT_EQ(result, BAR_OK);
+                const PngFile png =
+                    qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+                BarFreeMemory(data);
+                ASSERT_TRUE(png.valid) << png.error;
+                ++drawn;
+                ExpectReadWhole(png.Grey(), c);
+            }
+            EXPECT_GT(refused, 0) << c.text;
+            EXPECT_GT(drawn, 5) << c.text;
+        }
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.dwFlags = BAR_PICTURE_PIXELS;
+    o.nModuleWidth = 4;
+    o.nHeight = 70;
+    BarParams p = qmtest::ParamsFor(kComposites[0].text, kComposites[0].type);
+    void *data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_ERR_DRAW);
+    o.nHeight = 90;
+    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    const PngFile png = qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+    BarFreeMemory(data);
+    ExpectReadWhole(png.Grey(), kComposites[0]);
+}
+
+// Bitmap files of the composites turned 90 and 270 degrees, 50 mm long,
+// in the default font (an eighth of the bitmap's height, the length when
+// turned): each is refused or read whole. 12 mm across, EAN-13+2 was
+// drawn with its add-on below the main symbol's data bars.
+TEST(PictureText, TurnedBitmapCompositesInTheDefaultFontReadWholeOrAreRefused) {
+    TempDir dir;
+    const std::string file = dir.File("composite.bmp");
+    for (const WholeComposite &c : kComposites)
+        for (const int orientation : {900, 2700}) {
+            int drawn = 0, refused = 0;
+            for (int across = 800; across <= 3200; across += 100) {
+                SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation) + ", " +
+                             std::to_string(across) + " across");
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                p.nOrientation = orientation;
+                const int result = BarToBmp(file.c_str(), across, 5000, 300, &p);
+                if (result == BAR_ERR_DRAW) {
+                    ++refused;
+                    continue;
+                }
+                ASSERT_EQ(result, BAR_OK);
+                ++drawn;
+                const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(file), 40);
+                ASSERT_TRUE(bmp.valid);
+                ExpectReadWhole({bmp.imageWidth, bmp.imageHeight, bmp.pixels}, c);
+                EXPECT_TRUE(c.type != (BAR_EAN13 | BAR_EAN2) || across > 1200);
+            }
+            EXPECT_GT(refused, 0) << c.text;
+            EXPECT_GT(drawn, 5) << c.text;
+        }
+}
+
 // EAN-13: 95 modules between quiet zones of 11 and 7 (ISO/IEC 15420).
 TEST(PictureFiles, SizesQuietZonesAndResolutionAreExactInEveryFormat) {
     REQUIRE_READERS();

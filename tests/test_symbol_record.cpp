@@ -5,8 +5,12 @@
 // and the calls that make no record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quillmark.h"
 #include "support/parameter_block.h"
@@ -160,6 +164,72 @@ TEST(BarToSymbol, TellsTheAddonsTextsFromTheMainSymbols) {
         EXPECT_EQ(main, c.mainDigits);
         EXPECT_EQ(addon, c.addonDigits);
     }
+}
+
+// Across, the rows that every bar of the main symbol and every bar of the
+// add-on cross: the add-on behind the widest space (the gap of 7 modules
+// or more; no space inside a retail symbol is wider than 4).
+int SharedAcross(const BarSymbol &symbol) {
+    std::vector<BarSymbolBar> bars(symbol.lpBars, symbol.lpBars + symbol.nBarCount);
+    std::sort(bars.begin(), bars.end(),
+              [](const BarSymbolBar &a, const BarSymbolBar &b) { return a.nLeft < b.nLeft; });
+    size_t addon = 0;
+    int32_t widest = 0;
+    for (size_t i = 1; i < bars.size(); ++i)
+        if (bars[i].nLeft - bars[i - 1].nRight > widest)
+            widest = bars[i].nLeft - bars[i - 1].nRight, addon = i;
+    EXPECT_GE(widest, 7);
+    int32_t top = INT32_MIN, bottom = INT32_MAX;
+    for (const BarSymbolBar &bar : bars) {
+        top = std::max(top, bar.nTop);
+        bottom = std::min(bottom, bar.nBottom);
+    }
+    EXPECT_GT(addon, 0u);
+    return bottom - top;
+}
+
+// A reader finds an add-on only on scan lines that cross the main symbol's
+// data bars too. For every composite, text position and height from what
+// the text needs upwards, with a text 12 high: either no record, or the
+// add-on's bars and the main symbol's shortest share at least half the
+// text height (6 rows) across, exactly 6 at the least height recorded
+// (unless every height is), and every greater height recorded too.
+TEST(BarToSymbol, AnAddonsBarsShareScanLinesWithTheMainSymbolsDataBars) {
+    struct Case {
+        const char *text;
+        DWORD type;
+    };
+    const Case cases[] = {
+        {"4006381333931+12", BAR_EAN13 | BAR_EAN2},   {"036000291452+54495", BAR_UPCA | BAR_EAN5},
+        {"96385074+12", BAR_EAN8 | BAR_EAN2},         {"01234565+54495", BAR_UPCE | BAR_EAN5},
+        {"0-8044-2957-X+90000", BAR_ISBN | BAR_EAN5},
+    };
+    const int positions[] = {BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW, BAR_TEXT_ABOVE};
+    for (const Case &c : cases)
+        for (const int mainText : positions)
+            for (const int addonText : positions) {
+                SCOPED_TRACE(std::string(c.text) + ", texts " + std::to_string(mainText) + " and " +
+                             std::to_string(addonText));
+                BarParams params = qmtest::ParamsFor(c.text, c.type);
+                params.nTextPos = mainText;
+                params.nAddonTextPos = addonText;
+                int least = 0;
+                for (int height = 16; height <= 80; ++height) {
+                    const Symbol symbol = Record(params, height, 12);
+                    if (symbol == nullptr) {
+                        EXPECT_EQ(least, 0) << "no record at " << height << " above " << least;
+                        continue;
+                    }
+                    const int shared = SharedAcross(*symbol);
+                    EXPECT_GE(shared, 6) << "at " << height;
+                    // Refused one unit lower, the least height shares 6.
+                    if (least == 0) {
+                        EXPECT_TRUE(height == 16 || shared == 6) << shared << " at " << height;
+                        least = height;
+                    }
+                }
+                EXPECT_GT(least, 0);
+            }
 }
 
 // Postnet of 12345 and its correction digit 5 (the digit sum 15 made 20):
