@@ -575,10 +575,10 @@ QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
  * is replaced only once the new one is written whole. BAR_OK; BAR_ERR_DRAW
  * when the block's symbol cannot be drawn (no allowed symbology accepts the
  * text, the height leaves no room for the text or too little for an add-on,
- * as BarToBarDC says); BAR_ERR_FILE when the file
- * cannot be written; BAR_ERR_RESOURCE when memory or a font runs out;
- * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is not
- * sizeof(BarPictureOptions) or a value is out of its range. */
+ * as BarToBarDC says); BAR_ERR_FILE when the file cannot be written;
+ * BAR_ERR_RESOURCE when memory or a font runs out; BAR_ERR_OPTIONS when a
+ * pointer is null, dwStructSize is not sizeof(BarPictureOptions) or a value
+ * is out of its range. */
 QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile, const BarPictureOptions *lpOptions,
                                       BarParams *lpParams);
 
