@@ -71,10 +71,8 @@ Result Prepare(const Options &options, const std::string &text, Prepared &prepar
 }
 
 void ApplyItf14(const Options &options, Layout &layout) {
-    // GS1: quiet zones of at least ten modules, bearer bars at least twice
-    // the narrow bar.
-    if (layout.quietLeft == BAR_QUIET_STANDARD) layout.quietLeft = 10;
-    if (layout.quietRight == BAR_QUIET_STANDARD) layout.quietRight = 10;
+    // GS1: bearer bars at least twice the narrow bar; the quiet zones are
+    // interleaved 2 of 5's own, ten narrow elements.
     if (options.bearer == Options::Bearer::kNone) return;
     layout.bearerModules = 2 * std::max(layout.narrow, 1);
     layout.bearerStyle =

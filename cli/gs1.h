@@ -22,7 +22,7 @@ struct Prepared {
 };
 Result Prepare(const Options &options, const std::string &text, Prepared &prepared);
 
-// The ITF-14 quiet zones and bearer bars for the layout.
+// The ITF-14 bearer bars for the layout.
 void ApplyItf14(const Options &options, Layout &layout);
 
 }  // namespace qm

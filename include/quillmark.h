@@ -288,7 +288,12 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * printable ASCII, as BarWhyRefused's. */
 QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
 
-/* The device-independent renderer: nonzero when the symbol was drawn. */
+/* The device-independent renderer: nonzero when the symbol was drawn. A
+ * symbol with an add-on is refused (0, nothing drawn) at a height that
+ * leaves the add-on's bars less than half the text height, or less than 2
+ * units, across in common with the main symbol's data bars (with the digits
+ * on opposite sides, below two and a half text heights), where too few scan
+ * lines or none would read the two together. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
 /* Extension: the width in modules of the symbol that BarToBarDC would draw
@@ -307,15 +312,18 @@ QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
  * unit per module along it, nHeight units across it and a text nTextHeight
  * units high (its absolute value, as pfnGetTextHeight's), with its bars, its
  * human-readable texts, the blank its row leaves at each end, and the quiet
- * zones its standard asks for beside it. A host scales along by its module
+ * zones its standard asks for beside it, in modules (a standard that counts
+ * narrow elements, X, as those of interleaved 2 of 5, Code 39 and Codabar
+ * do, has nNarrow modules for each). A host scales along by its module
  * width and turns the record as it likes; across, every position is in the
  * units it gave. The record is one block, its arrays and texts inside it;
  * BarSymbolFree releases it. Null when BarToBarDC would draw nothing: the
  * text is refused (BarSymbolWidth is 0), nOrientation is not 0, 900, 1800
  * or 2700, nHeight is below 1 or above 2^28, the height leaves no room for
- * the text, or memory runs out; and null for an empty text, whose start and
- * stop some rows draw with BarToBarDC, data no reader reports (the pictures
- * refuse it too). nAlign and bFillBackground are not used. */
+ * the text (or too little for an add-on, as BarToBarDC says), or memory
+ * runs out; and null for an empty text, whose start and stop some rows draw
+ * with BarToBarDC, data no reader reports (the pictures refuse it too).
+ * nAlign and bFillBackground are not used. */
 
 /* Which part of a symbol a text belongs to: BarSymbolText.nPart. */
 #define BAR_PART_MAIN 0
@@ -529,7 +537,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * over) the symbol. */
 #define BAR_PICTURE_SPREAD_TEXT 16u
 
-/* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own. */
+/* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own (its
+ * standard's count of narrow elements being nNarrow modules each). A quiet
+ * zone given is in modules, as nNarrow and nWide are: with nNarrow 2, the
+ * 10X of interleaved 2 of 5 is 20. */
 #define BAR_QUIET_STANDARD (-1)
 
 /* Colours are 0xAABBGGRR: a COLORREF with its opacity in the top byte,
@@ -644,11 +655,12 @@ QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
 /* Writes the picture to the file, complete or not at all: an existing file
  * is replaced only once the new one is written whole. BAR_OK; BAR_ERR_DRAW
  * when the block's symbol cannot be drawn (no allowed symbology accepts the
- * text, the height leaves no room for the text); BAR_ERR_FILE when the file
- * cannot be written; BAR_ERR_RESOURCE when memory or a font runs out;
- * BAR_ERR_OPTIONS when a pointer is null, dwStructSize is none of the
- * three versions' sizes (BAR_PICTURE_OPTIONS_SIZE, _SIZE_2 and _SIZE_1) or
- * a value is out of its range. */
+ * text, the height leaves no room for the text or too little for an add-on,
+ * as BarToBarDC says); BAR_ERR_FILE when the file cannot be written;
+ * BAR_ERR_RESOURCE when memory or a font runs out; BAR_ERR_OPTIONS when a
+ * pointer is null, dwStructSize is none of the three versions' sizes
+ * (BAR_PICTURE_OPTIONS_SIZE, _SIZE_2 and _SIZE_1) or a value is out of its
+ * range. */
 QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile, const BarPictureOptions *lpOptions,
                                       BarParams *lpParams);
 

@@ -585,7 +585,9 @@ TEST(BarToBarDC, ADrawingWithoutBarsDrawsNothingAndFails) {
 // is 0, as where they leave room for none. An ISBN's data bars end under its
 // line and above its digits while its guards reach half-way into the digits;
 // a composite without main text has no room test, and its add-on's bars
-// stand under the add-on's digits. A little more height draws the symbol.
+// stand under the add-on's digits, sharing too little with the main
+// symbol's data bars below half the text height (6). A little more height
+// draws the symbol.
 TEST(BarToBarDC, ASymbolMissingSomeOfItsBarsIsRefused) {
     struct Case {
         const char *name;
@@ -599,17 +601,17 @@ TEST(BarToBarDC, ASymbolMissingSomeOfItsBarsIsRefused) {
         {"ISBN, digits below", "0-8044-2957-X", BAR_ISBN, BAR_TEXT_BELOW, 12, 25, 30, 31},
         {"ISBN, digits above", "0-8044-2957-X", BAR_ISBN, BAR_TEXT_ABOVE, 12, 25, 30, 31},
         {"EAN-13 + 5, no main text", "4006381333931+52495", BAR_EAN13 | BAR_EAN5, BAR_TEXT_NONE, 12,
-         1, 12, 13},
+         1, 17, 18},
         {"EAN-13 + 2, no main text", "4006381333931+12", BAR_EAN13 | BAR_EAN2, BAR_TEXT_NONE, 12, 1,
-         12, 13},
+         17, 18},
         {"UPC-A + 5, no main text", "036000291452+52495", BAR_UPCA | BAR_EAN5, BAR_TEXT_NONE, 12, 1,
-         12, 13},
-        {"EAN-8 + 2, no main text", "12345670+12", BAR_EAN8 | BAR_EAN2, BAR_TEXT_NONE, 12, 1, 12,
-         13},
-        {"UPC-E + 5, no main text", "01234565+52495", BAR_UPCE | BAR_EAN5, BAR_TEXT_NONE, 12, 1, 12,
-         13},
+         17, 18},
+        {"EAN-8 + 2, no main text", "12345670+12", BAR_EAN8 | BAR_EAN2, BAR_TEXT_NONE, 12, 1, 17,
+         18},
+        {"UPC-E + 5, no main text", "01234565+52495", BAR_UPCE | BAR_EAN5, BAR_TEXT_NONE, 12, 1, 17,
+         18},
         {"ISBN + 5, no main text", "0-8044-2957-X+52495", BAR_ISBN | BAR_EAN5, BAR_TEXT_NONE, 12, 1,
-         30, 31},
+         35, 36},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

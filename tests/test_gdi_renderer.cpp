@@ -1,10 +1,14 @@
 // BarToHdc on metafile and memory device contexts: the device context set
 // up and given back, the font and its height, the structure-size warning,
-// and the text corrections of the renderer's BarDC.
+// the text corrections of the renderer's BarDC, and a bar the device
+// refuses failing the drawing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,9 @@
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "windows/gdi_renderer.h"
+#ifndef _WIN32
+#include "platform/fault_injection.h"
+#endif
 
 namespace {
 
@@ -333,6 +340,84 @@ TEST(HdcTextOut, BottomAlignedTextMovesByTheExternalLeading) {
         EXPECT_GE(direct.LowestInk(200, 300), 0);
     }
 }
+
+#ifndef _WIN32
+// The Win32 stand-in's Rectangle refusing one bar, every bar in turn (its
+// fault point, the device context left whole): the callback says so and
+// marks the drawing failed, BarToHdc returns 0 on a memory device context
+// and on a metafile, and BarToBmp is BAR_ERR_RESOURCE with no file made.
+TEST(HdcRectangle, ARectangleTheDeviceRefusesFailsTheDrawing) {
+    BarParams p = Params("12345670");
+    p.nTextPos = BAR_TEXT_NONE;
+    const RECT rect{0, 0, 400, 200};
+    const qmtest::TempDir dir;
+    const std::string file = dir.File("refused.bmp");
+    struct Call {
+        const char *name;
+        std::function<int()> run;
+        int failed;
+    };
+    const Call calls[] = {
+        {"a memory device context",
+         [&] {
+             HDC hdc = CreateCompatibleDC(nullptr);
+             HBITMAP bitmap = CreateBitmap(400, 200, 1, 1, nullptr);
+             HGDIOBJ old = SelectObject(hdc, bitmap);
+             const int result = BarToHdc(hdc, &rect, &p);
+             SelectObject(hdc, old);
+             DeleteObject(bitmap);
+             DeleteDC(hdc);
+             return result;
+         },
+         0},
+        {"a metafile",
+         [&] {
+             HDC hdc = CreateMetaFileA(nullptr);
+             const int result = BarToHdc(hdc, &rect, &p);
+             DeleteMetaFile(CloseMetaFile(hdc));
+             return result;
+         },
+         0},
+        {"a bitmap file", [&] { return BarToBmp(file.c_str(), 3000, 1500, 300, &p); },
+         BAR_ERR_RESOURCE},
+    };
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.name);
+        qmplatform::FailAt(LONG_MAX);
+        const int good = call.run();
+        const long points = qmplatform::FaultPointsPassed();
+        qmplatform::FailAt(0);
+        ASSERT_NE(good, call.failed);
+        std::remove(file.c_str());
+        int rectangles = 0;
+        for (long k = 1; k <= points; ++k) {
+            qmplatform::FailAt(k);
+            const int result = call.run();
+            const char *point = qmplatform::FailedPoint();
+            qmplatform::FailAt(0);
+            if (point == nullptr || std::string(point) != "a rectangle") continue;
+            SCOPED_TRACE("rectangle " + std::to_string(++rectangles));
+            EXPECT_EQ(result, call.failed);
+            EXPECT_TRUE(qmtest::ReadBytes(file).empty());
+        }
+        // The start's two bars, five for each of the four pairs of digits
+        // (the first digit's, the second is in the spaces) and the stop's two.
+        EXPECT_EQ(rectangles, 24);
+    }
+
+    // The callback itself: 0, and the drawing marked failed.
+    LOGFONTA lf{};
+    lf.lfHeight = -12;
+    RasterTarget target(10, 10, lf);
+    qmplatform::FailAt(1);
+    EXPECT_EQ(HdcRectangle(&target.dc, 0, 0, 5, 5), 0);
+    qmplatform::FailAt(0);
+    EXPECT_TRUE(target.user.bFailed);
+    target.user.bFailed = false;
+    EXPECT_NE(HdcRectangle(&target.dc, 0, 0, 5, 5), 0);
+    EXPECT_FALSE(target.user.bFailed);
+}
+#endif
 
 TEST(HdcGetTextHeight, RasterReportsTheCellMetafileTheFontHeight) {
     LOGFONTA lf{};

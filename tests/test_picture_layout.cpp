@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/layout.h"
 #include "output/writers.h"
 #include "quillmark.h"
+#include "support/parameter_block.h"
 #include "support/png_file.h"
 
 namespace {
@@ -596,6 +598,87 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     o.nModuleWidth = 100000;  // 100 mm modules: far too long
     EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_ERR_OPTIONS);
     BarFreeMemory(nullptr);
+}
+
+// The first and the last dark column along one row of a PNG, between
+// columns from and to (excluded); -1 for none.
+std::pair<int, int> InkAlongRow(const qmtest::PngFile &png, uint32_t y, uint32_t from,
+                                uint32_t to) {
+    int first = -1, last = -1;
+    for (uint32_t x = from; x < to; ++x)
+        if (png.At(x, y).r < 128) {
+            if (first < 0) first = static_cast<int>(x);
+            last = static_cast<int>(x);
+        }
+    return {first, last};
+}
+
+// The standard quiet zones measured in the PNG at 4 pixels a module: ten
+// narrow elements (X) of nNarrow modules each before and after the bars
+// of the symbologies with wide elements (twelve of MSI's), the modules of
+// those without; outside a bearer frame's sides of 6 pixels. A quiet zone
+// given stays in modules: 20 of them are 10X at nNarrow 2.
+TEST(PictureExport, StandardQuietZonesAreTenNarrowElementsInPixels) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int narrow, wide;
+        int given;   // nQuietLeft and nQuietRight, or BAR_QUIET_STANDARD
+        bool frame;  // a bearer frame of 6 pixels
+        int quiet;   // pixels of blank between the bars and the picture's edge (or frame)
+    };
+    const Case cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, 1, 3, BAR_QUIET_STANDARD, false, 40},  // 10X of 1
+        {"12345670", BAR_2OF5_INTERLEAVED, 2, 5, BAR_QUIET_STANDARD, false, 80},  // 10X of 2
+        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, BAR_QUIET_STANDARD, false, 120},
+        {"09501101530003", BAR_2OF5_INTERLEAVED, 2, 5, BAR_QUIET_STANDARD, true, 80},  // ITF-14
+        {"09501101530003", BAR_2OF5_INTERLEAVED, 3, 8, BAR_QUIET_STANDARD, true, 120},
+        {"CODE-39", BAR_CODE39, 2, 5, BAR_QUIET_STANDARD, false, 80},
+        {"PZN-1234562", BAR_PZN, 3, 7, BAR_QUIET_STANDARD, false, 120},
+        {"A40156B", BAR_CODABAR, 2, 6, BAR_QUIET_STANDARD, false, 80},
+        {"1234567", BAR_2OF5_INDUSTRIAL, 3, 7, BAR_QUIET_STANDARD, false, 120},
+        {"21348075016401", BAR_LEITCODE, 2, 5, BAR_QUIET_STANDARD, false, 80},
+        {"563102430313", BAR_IDENTCODE, 3, 7, BAR_QUIET_STANDARD, false, 120},
+        {"1234567", BAR_MSI, 2, 5, BAR_QUIET_STANDARD, false, 96},    // 12X
+        {"Hello", BAR_CODE128, 2, 5, BAR_QUIET_STANDARD, false, 40},  // 10 modules
+        {"12345670", BAR_2OF5_INTERLEAVED, 2, 5, 20, false, 80},      // given: modules
+        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, 5, true, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.narrow) + ", quiet " +
+                     std::to_string(c.given));
+        BarParams params = qmtest::ParamsFor(c.text, c.type);
+        params.nNarrow = c.narrow;
+        params.nWide = c.wide;
+        params.nTextPos = BAR_TEXT_NONE;
+        BarPictureOptions o = Options();
+        o.dwFlags = BAR_PICTURE_PIXELS;
+        o.nModuleWidth = 4;
+        o.nHeight = 100;
+        o.nQuietLeft = o.nQuietRight = c.given;
+        if (c.frame) {
+            o.nBearer = 6;
+            o.dwBearer = BAR_BEARER_FRAME;
+        }
+        void *data = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &params), BAR_OK);
+        const qmtest::PngFile png =
+            qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+        BarFreeMemory(data);
+        ASSERT_TRUE(png.valid) << png.error;
+        // Through the middle, across every bar: the frame's sides reach the
+        // picture's ends, and the quiet zones lie between them and the bars.
+        const uint32_t side = c.frame ? 6 : 0, middle = png.height / 2;
+        if (c.frame) {
+            EXPECT_EQ(InkAlongRow(png, middle, 0, side).first, 0);
+            EXPECT_EQ(InkAlongRow(png, middle, png.width - side, png.width).second,
+                      static_cast<int>(png.width) - 1);
+        }
+        const auto [first, last] = InkAlongRow(png, middle, side, png.width - side);
+        EXPECT_EQ(first - static_cast<int>(side), c.quiet);
+        EXPECT_EQ(static_cast<int>(png.width - side) - 1 - last, c.quiet);
+    }
 }
 
 // A caller built against an earlier version of the options gets the same

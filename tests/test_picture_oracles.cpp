@@ -20,6 +20,7 @@
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/png_file.h"
+#include "support/random_runs.h"
 #include "support/rotate.h"
 
 #ifndef QUILLMARK_RSVG_CONVERT
@@ -251,6 +252,200 @@ TEST(PictureFiles, BearerBarsAndTheGs1LineReadBackInEveryFormat) {
                 }
                 EXPECT_EQ(dark, length);
             }
+}
+
+// The picture with dark ink beside it on both sides, as a neighbouring
+// label's edge or print stands: blocks of 20 pixels right at its ends, white
+// around them. Only the picture's own quiet zones keep the symbol apart.
+qmtest::Image BesideInk(const qmtest::Image &picture) {
+    constexpr int kInk = 20, kMargin = 20;
+    qmtest::Image out;
+    out.width = picture.width + 2 * (kInk + kMargin);
+    out.height = picture.height + 2 * kMargin;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 255);
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t *row = &out.pixels[static_cast<size_t>(y + kMargin) * out.width];
+        for (int x = 0; x < picture.width; ++x) row[kMargin + kInk + x] = picture.At(x, y);
+        for (int x = 0; x < kInk; ++x) row[kMargin + x] = row[out.width - 1 - kMargin - x] = 0;
+    }
+    return out;
+}
+
+// The symbologies with wide elements at nNarrow 1, 2 and 3, beside ink:
+// their standard quiet zones of ten narrow elements let both decoders read
+// them (at nNarrow 2 and 3 ten modules were half and a third of that, and
+// neither read any).
+TEST(PictureFiles, WideElementSymbolsReadBesideInkAtEveryNarrowWidth) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        const char *zxing, *zbar;
+        const char *zxingData, *zbarData;
+    } cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, "ITF", "I2/5", "12345670", "12345670"},
+        {"09501101530003", BAR_2OF5_INTERLEAVED, "ITF", "I2/5", "09501101530003", "09501101530003"},
+        {"21348075016401", BAR_LEITCODE, "ITF", "I2/5", "21348075016401", "21348075016401"},
+        {"563102430313", BAR_IDENTCODE, "ITF", "I2/5", "563102430313", "563102430313"},
+        {"CODE-39", BAR_CODE39, "Code39", "CODE-39", "CODE-39", "CODE-39"},
+        {"PZN-1234562", BAR_PZN, "Code39", "CODE-39", "-1234562", "-1234562"},
+        {"A40156B", BAR_CODABAR, "Codabar", "Codabar", "40156", "A40156B"},
+    };
+    for (const int narrow : {1, 2, 3})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at nNarrow " + std::to_string(narrow));
+            BarParams p = qmtest::ParamsFor(c.text, c.type);
+            p.nNarrow = narrow;
+            p.nWide = narrow == 1 ? 3 : 5 * narrow / 2;  // 2.5 times, within readers' ratios
+            BarPictureOptions o = Options(BAR_PICTURE_PNG);
+            o.nHeight = 1500;
+            const PngFile png = AsPng(o, p);
+            ASSERT_TRUE(png.valid) << png.error;
+            const qmtest::Image image = BesideInk(png.Grey());
+            const auto zx = qmtest::DecodeZXing(image, c.zxing);
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, c.zxingData);
+            const auto zb = qmtest::DecodeZbar(image, c.zbar);
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].text, c.zbarData);
+        }
+}
+
+// ITF-14 in its bearer frame at nNarrow 2 and 3, random GTINs: the frame's
+// sides stand ten narrow elements from the bars, and both decoders read
+// every one (none of them with quiet zones of ten modules).
+TEST(PictureFiles, FramedItf14ReadsAtWiderNarrowElements) {
+    qmtest::Random random = qmtest::RowRandom("framed ITF-14");
+    const int count = qmtest::RunCount(12);
+    for (const int narrow : {2, 3})
+        for (int i = 0; i < count; ++i) {
+            const std::string text = qmtest::Digits(random, 14);
+            SCOPED_TRACE(text + " at nNarrow " + std::to_string(narrow));
+            BarParams p = qmtest::ParamsFor(text.c_str(), BAR_2OF5_INTERLEAVED);
+            p.nNarrow = narrow;
+            p.nWide = qmtest::Pick(random, 2 * narrow + 1, 3 * narrow);
+            BarPictureOptions o = Options(BAR_PICTURE_PNG);
+            o.nHeight = 0;                // ITF-14's own height
+            o.nBearer = 2 * narrow * 33;  // twice the narrow bar, 0.33 mm a module
+            o.dwBearer = BAR_BEARER_FRAME;
+            const PngFile png = AsPng(o, p);
+            ASSERT_TRUE(png.valid) << png.error;
+            const qmtest::Image image = png.Grey();
+            const auto zb = qmtest::DecodeZbar(image, "I2/5");
+            ASSERT_EQ(zb.size(), 1u);
+            EXPECT_EQ(zb[0].text, text);
+            const auto zx = qmtest::DecodeZXing(image, "ITF");
+            ASSERT_EQ(zx.size(), 1u);
+            EXPECT_EQ(zx[0].text, text);
+        }
+}
+
+// The composites as the decoders read them whole: zbar the main symbol's
+// digits and the add-on's together, ZXing (which takes the add-on only from
+// a scan line through the main symbol too) the two with a blank between.
+struct WholeComposite {
+    const char *text;
+    DWORD type;
+    const char *zxing;  // the main symbol's format
+    const char *mainData, *addonData;
+};
+constexpr WholeComposite kComposites[] = {
+    {"5901234123457 12", BAR_EAN13 | BAR_EAN2, "EAN-13", "5901234123457", "12"},
+    {"036000291452+00006", BAR_UPCA | BAR_EAN5, "UPC-A", "036000291452", "00006"},
+    {"96385074+01", BAR_EAN8 | BAR_EAN2, "EAN-8", "96385074", "01"},
+    {"01234565+52495", BAR_UPCE | BAR_EAN5, "UPC-E", "01234565", "52495"},
+    {"0-8044-2957-X+90000", BAR_ISBN | BAR_EAN5, "EAN-13", "9780804429573", "90000"},
+};
+
+void ExpectReadWhole(const qmtest::Image &image, const WholeComposite &c) {
+    const auto zb = qmtest::DecodeZbar(image, "COMPOSITE");
+    ASSERT_EQ(zb.size(), 1u);
+    EXPECT_EQ(zb[0].text, std::string(c.mainData) + c.addonData);
+    const auto zx = qmtest::DecodeZXingWith(image, {.format = c.zxing, .requireAddOn = true});
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0].text, std::string(c.mainData) + " " + c.addonData);
+}
+
+// Low pictures of the composites, the digits at GS1's height for the
+// module: each is refused (BAR_ERR_DRAW) or read whole by both decoders,
+// never drawn with its add-on below every scan line through the main
+// symbol's data bars. At 4 pixels a module EAN-13+2 is refused 70 pixels
+// high (where ZXing read only the main symbol) and read at 90.
+TEST(PictureText, LowCompositesReadWholeOrAreRefused) {
+    for (const WholeComposite &c : kComposites)
+        for (const int module : {3, 4}) {
+            int drawn = 0, refused = 0;
+            for (int height = 40; height <= 220; height += 5) {
+                SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(module) + " by " +
+                             std::to_string(height));
+                BarPictureOptions o = Options(BAR_PICTURE_PNG);
+                o.dwFlags = BAR_PICTURE_PIXELS;
+                o.nModuleWidth = module;
+                o.nHeight = height;
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                void *data = nullptr;
+                size_t size = 0;
+                const int result = BarToPictureMemory(&data, &size, &o, &p);
+                if (result == BAR_ERR_DRAW) {
+                    ++refused;
+                    EXPECT_EQ(data, nullptr);
+                    continue;
+                }
+                ASSERT_EQ(result, BAR_OK);
+                const PngFile png =
+                    qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+                BarFreeMemory(data);
+                ASSERT_TRUE(png.valid) << png.error;
+                ++drawn;
+                ExpectReadWhole(png.Grey(), c);
+            }
+            EXPECT_GT(refused, 0) << c.text;
+            EXPECT_GT(drawn, 5) << c.text;
+        }
+    BarPictureOptions o = Options(BAR_PICTURE_PNG);
+    o.dwFlags = BAR_PICTURE_PIXELS;
+    o.nModuleWidth = 4;
+    o.nHeight = 70;
+    BarParams p = qmtest::ParamsFor(kComposites[0].text, kComposites[0].type);
+    void *data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_ERR_DRAW);
+    o.nHeight = 90;
+    ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
+    const PngFile png = qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
+    BarFreeMemory(data);
+    ExpectReadWhole(png.Grey(), kComposites[0]);
+}
+
+// Bitmap files of the composites turned 90 and 270 degrees, 50 mm long,
+// in the default font (an eighth of the bitmap's height, the length when
+// turned): each is refused or read whole. 12 mm across, EAN-13+2 was
+// drawn with its add-on below the main symbol's data bars.
+TEST(PictureText, TurnedBitmapCompositesInTheDefaultFontReadWholeOrAreRefused) {
+    TempDir dir;
+    const std::string file = dir.File("composite.bmp");
+    for (const WholeComposite &c : kComposites)
+        for (const int orientation : {900, 2700}) {
+            int drawn = 0, refused = 0;
+            for (int across = 800; across <= 3200; across += 100) {
+                SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation) + ", " +
+                             std::to_string(across) + " across");
+                BarParams p = qmtest::ParamsFor(c.text, c.type);
+                p.nOrientation = orientation;
+                const int result = BarToBmp(file.c_str(), across, 5000, 300, &p);
+                if (result == BAR_ERR_DRAW) {
+                    ++refused;
+                    continue;
+                }
+                ASSERT_EQ(result, BAR_OK);
+                ++drawn;
+                const qmtest::BitmapFile bmp = qmtest::ParseBitmap(ReadBytes(file), 40);
+                ASSERT_TRUE(bmp.valid);
+                ExpectReadWhole({bmp.imageWidth, bmp.imageHeight, bmp.pixels}, c);
+                EXPECT_TRUE(c.type != (BAR_EAN13 | BAR_EAN2) || across > 1200);
+            }
+            EXPECT_GT(refused, 0) << c.text;
+            EXPECT_GT(drawn, 5) << c.text;
+        }
 }
 
 // EAN-13: 95 modules between quiet zones of 11 and 7 (ISO/IEC 15420).

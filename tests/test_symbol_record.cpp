@@ -5,8 +5,12 @@
 // and the calls that make no record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quillmark.h"
 #include "support/parameter_block.h"
@@ -48,6 +52,49 @@ TEST(BarToSymbol, GivesTheQuietZonesOfEachStandard) {
         SCOPED_TRACE(c.text);
         const Symbol symbol = Record(c.text, c.type);
         ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->nQuietLeft, c.left);
+        EXPECT_EQ(symbol->nQuietRight, c.right);
+    }
+}
+
+// Where the standard counts narrow elements (10X, MSI's 12X), the record
+// counts modules of the block: nNarrow of them a narrow element. The
+// standards that count modules keep their counts whatever nNarrow says.
+TEST(BarToSymbol, CountsTheQuietZonesInNarrowElementsOfTheBlocksModules) {
+    struct Case {
+        const char *text;
+        DWORD type;
+        int narrow, wide;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"12345670", BAR_2OF5_INTERLEAVED, 2, 5, 20, 20},  // ISO/IEC 16390: 10X
+        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, 30, 30},
+        {"1234567", BAR_2OF5_INDUSTRIAL, 2, 5, 20, 20},  // 10X, as the family's
+        {"1234567", BAR_2OF5_MATRIX, 3, 8, 30, 30},      // 10X, as the family's
+        {"21348075016401", BAR_LEITCODE, 2, 5, 20, 20},  // interleaved 2 of 5
+        {"563102430313", BAR_IDENTCODE, 3, 7, 30, 30},   // interleaved 2 of 5
+        {"CODE-39", BAR_CODE39, 2, 5, 20, 20},           // ISO/IEC 16388: 10X
+        {"Code 39 ext", BAR_CODE39_EXT, 3, 7, 30, 30},   // ISO/IEC 16388
+        {"PZN-1234562", BAR_PZN, 2, 5, 20, 20},          // Code 39
+        {"A40156B", BAR_CODABAR, 3, 7, 30, 30},          // EN 798: 10X
+        {"123-45", BAR_CODE11, 2, 5, 20, 20},            // AIM USS Code 11: 10X
+        {"1234567", BAR_MSI, 2, 5, 24, 24},              // MSI: 12X
+        // Module counts, the narrow element wider or not.
+        {"Hello", BAR_CODE128, 2, 5, 10, 10},       // ISO/IEC 15417: 10 modules
+        {"CODE 93", BAR_CODE93, 3, 7, 10, 10},      // AIM USS Code 93: 10 modules
+        {"4006381333931", BAR_EAN13, 3, 7, 11, 7},  // ISO/IEC 15420
+        {"4006381333931+12", BAR_EAN13 | BAR_EAN2, 2, 5, 11, 5},
+        {"Telepen", BAR_TELEPEN, 2, 5, 10, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.narrow));
+        BarParams params = qmtest::ParamsFor(c.text, c.type);
+        params.nNarrow = c.narrow;
+        params.nWide = c.wide;
+        const Symbol symbol = Record(params);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->dwType, c.type);
         EXPECT_EQ(symbol->nQuietLeft, c.left);
         EXPECT_EQ(symbol->nQuietRight, c.right);
     }
@@ -117,6 +164,72 @@ TEST(BarToSymbol, TellsTheAddonsTextsFromTheMainSymbols) {
         EXPECT_EQ(main, c.mainDigits);
         EXPECT_EQ(addon, c.addonDigits);
     }
+}
+
+// Across, the rows that every bar of the main symbol and every bar of the
+// add-on cross: the add-on behind the widest space (the gap of 7 modules
+// or more; no space inside a retail symbol is wider than 4).
+int SharedAcross(const BarSymbol &symbol) {
+    std::vector<BarSymbolBar> bars(symbol.lpBars, symbol.lpBars + symbol.nBarCount);
+    std::sort(bars.begin(), bars.end(),
+              [](const BarSymbolBar &a, const BarSymbolBar &b) { return a.nLeft < b.nLeft; });
+    size_t addon = 0;
+    int32_t widest = 0;
+    for (size_t i = 1; i < bars.size(); ++i)
+        if (bars[i].nLeft - bars[i - 1].nRight > widest)
+            widest = bars[i].nLeft - bars[i - 1].nRight, addon = i;
+    EXPECT_GE(widest, 7);
+    int32_t top = INT32_MIN, bottom = INT32_MAX;
+    for (const BarSymbolBar &bar : bars) {
+        top = std::max(top, bar.nTop);
+        bottom = std::min(bottom, bar.nBottom);
+    }
+    EXPECT_GT(addon, 0u);
+    return bottom - top;
+}
+
+// A reader finds an add-on only on scan lines that cross the main symbol's
+// data bars too. For every composite, text position and height from what
+// the text needs upwards, with a text 12 high: either no record, or the
+// add-on's bars and the main symbol's shortest share at least half the
+// text height (6 rows) across, exactly 6 at the least height recorded
+// (unless every height is), and every greater height recorded too.
+TEST(BarToSymbol, AnAddonsBarsShareScanLinesWithTheMainSymbolsDataBars) {
+    struct Case {
+        const char *text;
+        DWORD type;
+    };
+    const Case cases[] = {
+        {"4006381333931+12", BAR_EAN13 | BAR_EAN2},   {"036000291452+54495", BAR_UPCA | BAR_EAN5},
+        {"96385074+12", BAR_EAN8 | BAR_EAN2},         {"01234565+54495", BAR_UPCE | BAR_EAN5},
+        {"0-8044-2957-X+90000", BAR_ISBN | BAR_EAN5},
+    };
+    const int positions[] = {BAR_TEXT_DEFAULT, BAR_TEXT_NONE, BAR_TEXT_BELOW, BAR_TEXT_ABOVE};
+    for (const Case &c : cases)
+        for (const int mainText : positions)
+            for (const int addonText : positions) {
+                SCOPED_TRACE(std::string(c.text) + ", texts " + std::to_string(mainText) + " and " +
+                             std::to_string(addonText));
+                BarParams params = qmtest::ParamsFor(c.text, c.type);
+                params.nTextPos = mainText;
+                params.nAddonTextPos = addonText;
+                int least = 0;
+                for (int height = 16; height <= 80; ++height) {
+                    const Symbol symbol = Record(params, height, 12);
+                    if (symbol == nullptr) {
+                        EXPECT_EQ(least, 0) << "no record at " << height << " above " << least;
+                        continue;
+                    }
+                    const int shared = SharedAcross(*symbol);
+                    EXPECT_GE(shared, 6) << "at " << height;
+                    // Refused one unit lower, the least height shares 6.
+                    if (least == 0) {
+                        EXPECT_TRUE(height == 16 || shared == 6) << shared << " at " << height;
+                        least = height;
+                    }
+                }
+                EXPECT_GT(least, 0);
+            }
 }
 
 // Postnet of 12345 and its correction digit 5 (the digit sum 15 made 20):

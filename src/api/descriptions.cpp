@@ -27,16 +27,26 @@ constexpr BarLengths kAnyLength = Between(0, kAny, "any number of characters");
 
 constexpr BarDescription Retail(uint32_t type, const char *name, int32_t left, int32_t right,
                                 BarLengths without, BarLengths with, BarCheckDigit digit) {
-    return {type,    name,    left,    right,           BarCharset::kListed,
-            kDigits, nullptr, nullptr, {without, with}, digit};
+    return {type,
+            name,
+            left,
+            right,
+            BarQuietUnit::kModule,
+            BarCharset::kListed,
+            kDigits,
+            nullptr,
+            nullptr,
+            {without, with},
+            digit};
 }
 
-constexpr BarDescription Plain(uint32_t type, const char *name, int32_t quiet, BarCharset charset,
-                               const char *chars, BarLengths lengths) {
+constexpr BarDescription Plain(uint32_t type, const char *name, int32_t quiet, BarQuietUnit unit,
+                               BarCharset charset, const char *chars, BarLengths lengths) {
     return {type,
             name,
             quiet,
             quiet,
+            unit,
             charset,
             chars,
             nullptr,
@@ -52,6 +62,7 @@ constexpr BarDescription Composite(uint32_t type, const char *name, int32_t left
             name,
             left,
             5,
+            BarQuietUnit::kModule,
             BarCharset::kAscii,
             nullptr,
             nullptr,
@@ -78,6 +89,7 @@ constexpr std::array kDescriptions{
                    "ISBN",
                    11,
                    7,
+                   BarQuietUnit::kModule,
                    BarCharset::kListed,
                    "0123456789X-",
                    nullptr,
@@ -85,11 +97,12 @@ constexpr std::array kDescriptions{
                    {Exactly(10, "10 characters besides its hyphens, or 13 digits"),
                     Exactly(10, "10 characters besides its hyphens, or 13 digits")},
                    BarCheckDigit::kIsbn},
-    // ISO/IEC 16390: 10 modules on both sides.
+    // ISO/IEC 16390: 10X (ten narrow elements) on both sides.
     BarDescription{BAR_2OF5_INTERLEAVED,
                    "Interleaved 2 of 5",
                    10,
                    10,
+                   BarQuietUnit::kNarrow,
                    BarCharset::kListed,
                    kDigits,
                    nullptr,
@@ -97,44 +110,49 @@ constexpr std::array kDescriptions{
                    {BarLengths{0, kAny, 2, 0, "an even number of digits"},
                     BarLengths{1, kAny - 1, 2, 0, "an odd number of digits"}},
                    BarCheckDigit::kNone},
-    // ISO/IEC 16390's 10 modules, which readers of the whole family expect.
-    Plain(BAR_2OF5_INDUSTRIAL, "Industrial 2 of 5", 10, BarCharset::kListed, kDigits,
+    // ISO/IEC 16390's 10X, which readers of the whole family expect.
+    Plain(BAR_2OF5_INDUSTRIAL, "Industrial 2 of 5", 10, BarQuietUnit::kNarrow, BarCharset::kListed,
+          kDigits, Between(0, kAny, "any number of digits")),
+    // ISO/IEC 16390's 10X, which readers of the whole family expect.
+    Plain(BAR_2OF5_MATRIX, "Matrix 2 of 5", 10, BarQuietUnit::kNarrow, BarCharset::kListed, kDigits,
           Between(0, kAny, "any number of digits")),
-    // ISO/IEC 16390's 10 modules, which readers of the whole family expect.
-    Plain(BAR_2OF5_MATRIX, "Matrix 2 of 5", 10, BarCharset::kListed, kDigits,
-          Between(0, kAny, "any number of digits")),
-    // EN 798: 10 modules on both sides.
-    Plain(BAR_CODABAR, "Codabar", 10, BarCharset::kListed, "0123456789-$:/.+ABCDabcd",
-          Between(3, kAny, "at least 3 characters")),
-    // ISO/IEC 16388 (PZN is Code 39): 10 modules on both sides.
+    // EN 798: 10X on both sides.
+    Plain(BAR_CODABAR, "Codabar", 10, BarQuietUnit::kNarrow, BarCharset::kListed,
+          "0123456789-$:/.+ABCDabcd", Between(3, kAny, "at least 3 characters")),
+    // ISO/IEC 16388 (PZN is Code 39): 10X on both sides.
     BarDescription{BAR_PZN,
                    "PZN",
                    10,
                    10,
+                   BarQuietUnit::kNarrow,
                    BarCharset::kListed,
                    kDigits,
                    "PZN-",
                    nullptr,
                    {Exactly(7, "7 digits"), Exactly(6, "6 digits")},
                    BarCheckDigit::kPzn},
-    // ISO/IEC 16388: 10 modules on both sides.
-    Plain(BAR_CODE39, "Code 39", 10, BarCharset::kListed, kCode39Chars, kAnyLength),
+    // ISO/IEC 16388: 10X on both sides.
+    Plain(BAR_CODE39, "Code 39", 10, BarQuietUnit::kNarrow, BarCharset::kListed, kCode39Chars,
+          kAnyLength),
     // AIM USS Code 93: 10 modules on both sides.
-    Plain(BAR_CODE93, "Code 93", 10, BarCharset::kListed, kCode93Chars, kAnyLength),
+    Plain(BAR_CODE93, "Code 93", 10, BarQuietUnit::kModule, BarCharset::kListed, kCode93Chars,
+          kAnyLength),
     // ISO/IEC 15417: 10 modules on both sides.
-    Plain(BAR_CODE128, "Code 128", 10, BarCharset::kCode128, nullptr, kAnyLength),
+    Plain(BAR_CODE128, "Code 128", 10, BarQuietUnit::kModule, BarCharset::kCode128, nullptr,
+          kAnyLength),
     // GS1 General Specifications (GS1-128 is ISO/IEC 15417): 10 modules on both sides.
-    Plain(BAR_EAN128, "GS1-128", 10, BarCharset::kCode128, nullptr, kAnyLength),
+    Plain(BAR_EAN128, "GS1-128", 10, BarQuietUnit::kModule, BarCharset::kCode128, nullptr,
+          kAnyLength),
     // Royal Mail's specification gives the quiet zone in millimetres (2 mm),
     // not modules; 4 modules (two bar pitches), as the program has always left.
-    Plain(BAR_RM4SCC, "RM4SCC", 4, BarCharset::kListed, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-          kAnyLength),
+    Plain(BAR_RM4SCC, "RM4SCC", 4, BarQuietUnit::kModule, BarCharset::kListed,
+          "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", kAnyLength),
     // USPS Publication 25 gives the clear zone in inches, not modules; 4
     // modules (two bar pitches), as the program has always left.
-    Plain(BAR_POSTNET, "Postnet", 4, BarCharset::kListed, kDigits,
+    Plain(BAR_POSTNET, "Postnet", 4, BarQuietUnit::kModule, BarCharset::kListed, kDigits,
           {5, 11, 1, (1u << 5) | (1u << 9) | (1u << 11), "5, 9 or 11 digits"}),
-    // MSI Data Corporation's specification: 12 modules on both sides.
-    Plain(BAR_MSI, "MSI", 12, BarCharset::kListed, kDigits,
+    // MSI Data Corporation's specification: 12X on both sides.
+    Plain(BAR_MSI, "MSI", 12, BarQuietUnit::kNarrow, BarCharset::kListed, kDigits,
           Between(0, kAny, "any number of digits")),
     // ISO/IEC 15420: the main symbol's left quiet zone, the add-on's 5 modules after.
     Composite(BAR_EAN13 | BAR_EAN5, "EAN-13 with a 5-digit add-on", 11),
@@ -151,38 +169,42 @@ constexpr std::array kDescriptions{
            BarCheckDigit::kNone),
     Retail(BAR_EAN5, "EAN-5", 7, 5, Exactly(5, "5 digits"), Exactly(5, "5 digits"),
            BarCheckDigit::kNone),
-    // Deutsche Post's Identcode is interleaved 2 of 5: ISO/IEC 16390's 10 modules.
+    // Deutsche Post's Identcode is interleaved 2 of 5: ISO/IEC 16390's 10X.
     BarDescription{BAR_IDENTCODE,
                    "Identcode",
                    10,
                    10,
+                   BarQuietUnit::kNarrow,
                    BarCharset::kListed,
                    "0123456789. ",
                    nullptr,
                    ". ",
                    {Exactly(12, "12 digits"), Exactly(11, "11 digits")},
                    BarCheckDigit::kIdentcode},
-    // Deutsche Post's Leitcode is interleaved 2 of 5: ISO/IEC 16390's 10 modules.
+    // Deutsche Post's Leitcode is interleaved 2 of 5: ISO/IEC 16390's 10X.
     BarDescription{BAR_LEITCODE,
                    "Leitcode",
                    10,
                    10,
+                   BarQuietUnit::kNarrow,
                    BarCharset::kListed,
                    "0123456789. ",
                    nullptr,
                    ". ",
                    {Exactly(14, "14 digits"), Exactly(13, "13 digits")},
                    BarCheckDigit::kLeitcode},
-    // ISO/IEC 16388: 10 modules on both sides.
-    Plain(BAR_CODE39_EXT, "Code 39 extended", 10, BarCharset::kAscii, nullptr,
-          Between(0, 127, "up to 127 characters")),
+    // ISO/IEC 16388: 10X on both sides.
+    Plain(BAR_CODE39_EXT, "Code 39 extended", 10, BarQuietUnit::kNarrow, BarCharset::kAscii,
+          nullptr, Between(0, 127, "up to 127 characters")),
     // AIM USS Code 93: 10 modules on both sides.
-    Plain(BAR_CODE93_EXT, "Code 93 extended", 10, BarCharset::kAscii, nullptr,
-          Between(0, 127, "up to 127 characters")),
-    // AIM USS Code 11: 10 modules on both sides.
-    Plain(BAR_CODE11, "Code 11", 10, BarCharset::kListed, "0123456789-", kAnyLength),
+    Plain(BAR_CODE93_EXT, "Code 93 extended", 10, BarQuietUnit::kModule, BarCharset::kAscii,
+          nullptr, Between(0, 127, "up to 127 characters")),
+    // AIM USS Code 11: 10X on both sides.
+    Plain(BAR_CODE11, "Code 11", 10, BarQuietUnit::kNarrow, BarCharset::kListed, "0123456789-",
+          kAnyLength),
     // The Telepen specification (SB Electronic Systems): 10 modules on both sides.
-    Plain(BAR_TELEPEN, "Telepen", 10, BarCharset::kAscii, nullptr, kAnyLength),
+    Plain(BAR_TELEPEN, "Telepen", 10, BarQuietUnit::kModule, BarCharset::kAscii, nullptr,
+          kAnyLength),
 };
 
 // The short names users type, one per row: lower case, no blanks.

@@ -37,11 +37,18 @@ struct BarLengths {
     const char *lpszWords;  // the same in words: "13 digits"
 };
 
+// What a standard counts its quiet zones in.
+enum class BarQuietUnit : uint8_t {
+    kModule,  // modules of the block, whatever nNarrow (EAN, Code 128, the postal codes)
+    kNarrow,  // X, the narrow element, of nNarrow modules (ITF, Code 39, Codabar, ...)
+};
+
 struct BarDescription {
     uint32_t dwType;
     const char *lpszEnglish;  // the name in English sentences
-    int32_t nQuietLeft;       // the standard's quiet zones, in modules
+    int32_t nQuietLeft;       // the standard's quiet zones, in quietUnit
     int32_t nQuietRight;
+    BarQuietUnit quietUnit;
     BarCharset charset;
     const char *lpszChars;      // kListed: the characters, either case where the check folds
     const char *lpszPrefix;     // a prefix every text starts with (either case), or null

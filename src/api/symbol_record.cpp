@@ -89,8 +89,15 @@ int32_t AddonStart(uint32_t type, const std::vector<BarSymbolBar> &bars) {
     return start;
 }
 
+// The standard's quiet zone in modules of the block: a count of narrow
+// elements is nNarrow modules each.
+int32_t QuietModules(const BarDescription &d, int32_t quiet, int32_t narrow) {
+    return d.quietUnit == BarQuietUnit::kNarrow ? quiet * std::max(narrow, 1) : quiet;
+}
+
 // The record, its bars, its texts and their characters in one block.
-BarSymbol *Pack(const Recorder &recorder, uint32_t type, int32_t width, int32_t height) {
+BarSymbol *Pack(const Recorder &recorder, uint32_t type, int32_t narrow, int32_t width,
+                int32_t height) {
     size_t characters = 0;
     for (const RecordedText &t : recorder.texts) characters += t.text.size() + 1;
     const size_t barsAt = sizeof(BarSymbol);
@@ -134,8 +141,8 @@ BarSymbol *Pack(const Recorder &recorder, uint32_t type, int32_t width, int32_t 
     symbol->nTextHeight = recorder.textHeight;
     symbol->nLeadingBlank = first;
     symbol->nTrailingBlank = width - last;
-    symbol->nQuietLeft = d != nullptr ? d->nQuietLeft : 0;
-    symbol->nQuietRight = d != nullptr ? d->nQuietRight : 0;
+    symbol->nQuietLeft = d != nullptr ? QuietModules(*d, d->nQuietLeft, narrow) : 0;
+    symbol->nQuietRight = d != nullptr ? QuietModules(*d, d->nQuietRight, narrow) : 0;
     symbol->nBarCount = static_cast<uint32_t>(recorder.bars.size());
     symbol->nTextCount = static_cast<uint32_t>(recorder.texts.size());
     symbol->lpBars = bars;
@@ -193,8 +200,8 @@ extern "C" QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, 
             first.text = line;
             recorder.texts.assign(1, std::move(first));
         }
-        return Pack(recorder, BarCodeType(block.lpszText, block.dwTypeMask, block.bAddCheck), width,
-                    nHeight);
+        return Pack(recorder, BarCodeType(block.lpszText, block.dwTypeMask, block.bAddCheck),
+                    block.nNarrow, width, nHeight);
     } catch (...) {
         // Out of memory while recording: no record rather than half of one.
         return nullptr;

@@ -42,10 +42,13 @@ inline constexpr int32_t kBarMaxTextHeight = int32_t{1} << 28;
 // top with the digits' inset h below (the guards half of it); the postal
 // lines h more and want room for h + 3 beside the generic line; a
 // composite's add-on line takes h more, but the main symbol's bars are
-// drawn before it. No row takes more than 3h + 5, and every row draws all
-// its bars and refuses nothing once its text is accepted, its width is not
-// 0 and the height is above that. The renderer rehearses a drawing
-// only at or below this bound, which leaves a margin over the 3h + 5.
+// drawn before it, and it refuses a height that leaves the add-on's bars
+// less than h/2 (or 2) in common with the main symbol's data bars: below
+// 4h + 2 at most (an ISBN's line, its digits and the add-on's on the other
+// side). No row takes more than 3h + 5, and every row draws all its bars
+// and refuses nothing once its text is accepted, its width is not 0 and
+// the height is above 4h + 2. The renderer rehearses a drawing only at or
+// below this bound, which leaves a margin over that.
 inline constexpr int32_t BarRehearsalBound(int32_t textHeight) { return 4 * textHeight + 16; }
 
 // No symbol has more than about 2^13 elements (254 characters, each

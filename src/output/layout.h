@@ -27,7 +27,7 @@ struct SymbolShape {
     uint32_t type = 0;                        // the type bits, as BarCodeType
     int width = 0;                            // modules
     int leadingBlank = 0, trailingBlank = 0;  // modules the row leaves blank
-    int quietLeft = 0, quietRight = 0;        // the standard's, in modules
+    int quietLeft = 0, quietRight = 0;        // the standard's, in modules (nNarrow to an X)
     std::vector<Bar> bars;
     std::vector<Label> labels;
 };

@@ -190,10 +190,12 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     return dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
 }
 
+// A device may refuse any drawing call (a printer's spooler out of room);
+// the fault point stands for that, the device context left whole.
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
-    if (dc == nullptr) return FALSE;
+    if (dc == nullptr || FaultHere("a rectangle")) return FALSE;
     if (dc->kind == DcKind::Metafile)
         return MetaRecord(dc, MetaFunction::Rectangle, {left, top, right, bottom});
     BitmapRectangle(dc, left, top, right, bottom);

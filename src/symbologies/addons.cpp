@@ -3,6 +3,7 @@
 // come from the EAN number sets A and B, chosen by a parity table.
 #include "symbologies/addons.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -49,6 +50,13 @@ constexpr std::array<uint16_t, 4> Ean2ParityTable{
 // symbol: inside what readers look for (7 to 12 modules behind EAN, 9 to 12
 // behind UPC).
 constexpr int kGap = 10;
+
+// Across, the least the add-on's bars and the main symbol's data bars
+// share: a reader takes the add-on only from scan lines that cross both, so
+// half the text's height, and two units for readers that confirm a reading
+// on a second line. With the digits on opposite sides they share the height
+// less twice the text, GS1's layout; a height that leaves less is refused.
+int32_t LeastSharedAcross(const BarContext *ctx) { return std::max(2, ctx->nTextHeight / 2); }
 
 int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
     BarPattern(ctx, kAddonStart, ctx->nCursor, kAddonStartModules, 0, 0);
@@ -198,10 +206,17 @@ int CompositeDraw(BarContext *ctx, const char * /*text*/) {
     // draw to texts it can read.
     if (!IsAddonType(parts.addonType)) return 0;
     if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
+    int32_t dataTop = 0, dataBottom = 0;
+    EanDataBars(ctx, &dataTop, &dataBottom);
     ctx->nCursor += kGap - RightMargin(parts.mainType);
     if (ctx->nAddonTextPos != BAR_TEXT_NONE) {
         ctx->nTextPos = ctx->nAddonTextPos;
         BarHumanText(ctx, parts.addon);
     }
+    // The add-on's bars run between the reserves. The refusal comes after
+    // the main symbol is drawn, but only at heights the renderer rehearses.
+    const int32_t shared = std::min(dataBottom, ctx->nHeight - ctx->nBottomReserve) -
+                           std::max(dataTop, ctx->nTopReserve);
+    if (shared < LeastSharedAcross(ctx)) return 0;
     return parts.addonType == BAR_EAN2 ? Ean2Draw(ctx, parts.addon) : Ean5Draw(ctx, parts.addon);
 }

@@ -120,10 +120,11 @@ void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int gu
     ctx->nCursor += count;
 }
 
-void EanTextBand(BarContext *ctx, EanBand *band) {
-    const unsigned align =
-        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
-    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+namespace {
+
+// The band but its alignment: the insets, and the digits' place when
+// there is text.
+void FillBand(const BarContext *ctx, EanBand *band) {
     band->nTopInset = 0;
     band->nBottomInset = 0;
     switch (ctx->nTextPos) {
@@ -138,6 +139,22 @@ void EanTextBand(BarContext *ctx, EanBand *band) {
             band->nBottomInset = ctx->nTextHeight;
             break;
     }
+}
+
+}  // namespace
+
+void EanTextBand(BarContext *ctx, EanBand *band) {
+    const unsigned align =
+        ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
+    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+    FillBand(ctx, band);
+}
+
+void EanDataBars(const BarContext *ctx, int32_t *top, int32_t *bottom) {
+    EanBand band{};
+    FillBand(ctx, &band);
+    *top = ctx->nTopReserve + band.nTopInset;
+    *bottom = ctx->nHeight - ctx->nBottomReserve - band.nBottomInset;
 }
 
 int Ean13CheckDigit(const char *text) { return Modulo10(text, 12, 0); }

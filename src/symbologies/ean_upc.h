@@ -30,6 +30,9 @@ struct EanBand {
 
 // Sets the digits' alignment for the text position and fills the band.
 void EanTextBand(BarContext *ctx, EanBand *band);
+// Across, from *top to *bottom: where the normal bars of a band filled for
+// the text position and reserves in force run.
+void EanDataBars(const BarContext *ctx, int32_t *top, int32_t *bottom);
 // count modules of bits at nCursor, which moves past them; normal bars stop
 // at the band, guard bars reach half-way into it.
 void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard);

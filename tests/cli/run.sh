@@ -302,6 +302,9 @@ CASES
 6350 -t code128 ABC
 CASES
     expect_size 452x236 std.bmp 4006381333931
+    # Code 39 at --narrow 2: ten narrow elements, 20 modules, before and
+    # after its 259 in a bitmap file too, 4 pixels each.
+    expect_size 1196x236 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
     # The digits in OCR B at GS1's height below the bars, in every format;
     # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
     expect 0 '' -o marks.pdf 4006381333931
@@ -845,6 +848,13 @@ TABLE
     # two sides of twice the module (16 pixels).
     expect_size 1240x236 s.png -t itf14 --bearer bars --height 20mm 09501101530003
     expect_size 1272x236 f.png -t itf14 --bearer frame --height 20mm 09501101530003
+    # At --narrow 2 the quiet zones are ten narrow elements, 20 modules, and
+    # the frame stands clear of the bars: 8 * (20 + 241 + 20) pixels and its
+    # two sides of twice the narrow element (32 pixels).
+    expect_size 2312x236 n.png -t itf14 --narrow 2 --wide 5 --bearer frame --height 20mm \
+        09501101530003
+    expect_decoded "I2/5:09501101530003" n.png -t itf14 --narrow 2 --wide 5 --bearer frame \
+        --height 20mm 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
     expect 64 'ITF-14 is drawn in PNG, SVG, EPS and PDF only' -o r.wmf -t itf14 09501101530003
