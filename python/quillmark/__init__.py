@@ -464,7 +464,9 @@ def save(
     file is written whole or not at all: an existing file is replaced only
     once the new one is complete. The options are render's.
 
-    Raises what render raises, and OSError when the file cannot be written.
+    Raises what render raises, and when the file cannot be written the
+    OSError open() would raise (FileNotFoundError, IsADirectoryError, ...),
+    with errno, strerror and filename.
     """
     name = os.fspath(path)
     if isinstance(name, bytes):
