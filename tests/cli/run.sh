@@ -192,6 +192,23 @@ formats)
     expect_decoded 'EAN-13:4006381333931' rgb.png --color '#123456' --background '#fedcba' 4006381333931
     [ "$(convert rgb.png -format '%[pixel:p{0,0}]' info:)" = 'srgb(254,220,186)' ] && pass ||
         fail "--background '#fedcba' in PNG: $(convert rgb.png -format '%[pixel:p{0,0}]' info:)"
+    # Every colour name the program takes is CSS's: librsvg draws the name
+    # itself, and the bars of the program's PNG and its SVG's fill are that.
+    for name in black white red green blue grey gray; do
+        printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="%s"/></svg>\n' \
+            "${name}" >"css-${name}.svg"
+        rsvg-convert "css-${name}.svg" -o "css-${name}.png"
+        want=$(convert "css-${name}.png" -alpha off -depth 8 -format '%[hex:p{1,1}]' info: | tr 'A-F' 'a-f')
+        paper=$([ "${name}" = white ] && echo black || echo white)
+        paper_hex=$([ "${paper}" = white ] && echo ffffff || echo 000000)
+        expect 0 '' -o "named-${name}.png" --text none --color "${name}" --background "${paper}" 4006381333931
+        got=$(convert "named-${name}.png" -alpha off -depth 8 -unique-colors txt:- |
+            grep -o '#[0-9A-Fa-f]\{6\}' | tr 'A-F' 'a-f' | grep -vx "#${paper_hex}" | tr '\n' ' ')
+        [ "${got}" = "#${want} " ] && pass || fail "--color ${name} in PNG: ${got}, not CSS's #${want}"
+        expect 0 '' -o "named-${name}.svg" --text none --color "${name}" --background "${paper}" 4006381333931
+        got=$(grep -o 'fill="#[0-9a-f]*"' "named-${name}.svg" | grep -v "#${paper_hex}" | sort -u | tr '\n' ' ')
+        [ "${got}" = "fill=\"#${want}\" " ] && pass || fail "--color ${name} in SVG: ${got}, not CSS's #${want}"
+    done
     # CMYK: EPS and PDF print inks, Ghostscript's separation of cmyk(0,0,0,100)
     # black alone; the other colour's inks from its RGB (white: none, a
     # ground of none not drawn); PNG and SVG the inks' likeness.
