@@ -629,7 +629,8 @@ batch)
     # A full disk stops the batch at its first line that does not fit, with
     # one message for it and the count of files written, each whole.
     if small_fs full; then
-        seq 1000 1249 >many.txt
+        # The last line cannot be encoded: reached, it would say so.
+        { seq 1000 1249; printf 'abc\xff\n'; } >many.txt
         for j in 1 4; do
             rm -f full/*
             expect 2 'stopped at line [0-9]+ \(No space left on device\); [0-9]+ files were written' \
@@ -637,6 +638,7 @@ batch)
             written=$(ls full | wc -l)
             [ "$(grep -c 'No space left on device' err.txt)" -eq 2 ] && pass ||
                 fail "-j ${j}: not one line's message and the summary: $(head -c 300 err.txt)"
+            ! grep -q 'cannot encode' err.txt && pass || fail "-j ${j}: the batch went on to its last line"
             grep -q "; ${written} files were written" err.txt && pass ||
                 fail "-j ${j}: ${written} files, but $(tail -1 err.txt)"
             [ "${written}" -gt 0 ] && [ -z "$(ls -A full | grep -v '^[0-9]*\.png$')" ] && pass ||
