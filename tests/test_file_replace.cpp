@@ -760,19 +760,25 @@ TEST(FileReplace, AFullDiskAReadOnlyMountAndAFileSizeLimitAreTheirOwnReasons) {
     }
 }
 
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(mode));
+    return text;
+}
+
 // A new file gets the mode open() would give it, 0666 less the umask,
 // whichever way it is made.
 TEST(FileReplace, ANewFileHasTheModeOfTheUmask) {
     for (const mode_t umask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
         const mode_t saved = ::umask(umask);
         for (const Writer &w : kWriters) {
-            SCOPED_TRACE(std::string(w.name) + ", umask 0" + std::to_string(umask));
+            SCOPED_TRACE(std::string(w.name) + ", umask " + Octal(umask));
             TempDir dir;
             EXPECT_EQ(w.write(dir.File("x")), BAR_OK);
             EXPECT_EQ(Mode(dir.File("x")) & 07777, 0666 & ~umask);
         }
         for (Way way : kWays) {
-            SCOPED_TRACE(std::string(NameOf(way)) + ", umask 0" + std::to_string(umask));
+            SCOPED_TRACE(std::string(NameOf(way)) + ", umask " + Octal(umask));
             TempDir dir;
             const BYTE bytes[] = {'n', 'e', 'w'};
             Bytes held{bytes, sizeof bytes};
