@@ -166,7 +166,9 @@ bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
 // new one. Where the file system has files without a name (Linux) the new
 // file has none until it is whole, so that a process killed while writing
 // leaves nothing; a new target then gets its name at once, an existing one
-// is replaced through a temporary name, as the link never replaces. Nothing
+// is replaced through a temporary name, as the link never replaces (a
+// process killed between the link and the rename leaves that one, whole;
+// where every file has a name, one killed at any time leaves it). Nothing
 // is forced to the disk, so a batch of files does not wait on it for each;
 // a caller that must outlast a power cut syncs the file system once its
 // batch is out.
@@ -197,9 +199,9 @@ int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
         target.why.Give();
         return BAR_ERR_FILE;
     }
+    SystemReason why;
     // Windows takes a replaced file's permissions from its directory; here
     // the new file gets the old one's.
-    SystemReason why;
 #ifdef _WIN32
     HANDLE like = nullptr;
     HANDLE file = INVALID_HANDLE_VALUE;

@@ -12,7 +12,9 @@
 // on return, past the cleanup after it, which may change either (Windows'
 // GlobalUnlock clears the last error). A refusal of the writer's own gets
 // the code nearest to it: a directory the one opening it to write gives,
-// any other file that is no regular one "not supported".
+// any other file that is no regular one "not supported"; an empty path is
+// a missing file, and a failure of the writer's own (no random name) an
+// input and output error.
 class SystemReason {
 public:
 #ifdef _WIN32
@@ -57,9 +59,11 @@ using FileContents = int (*)(HANDLE file, void *user);
 //   made in that file's directory;
 // - a directory, a device, a pipe or a socket, a link to one of those, or
 //   a link that leads nowhere: refused, nothing written.
-// The temporary file is created exclusively, without following links, under
-// a random name of fixed length (so any name the system takes for the file
-// will do); every failure removes it and leaves the old file as it was.
+// On Linux the new file has no name until it is whole (O_TMPFILE), where
+// the file system allows; elsewhere, and for the rename over an existing
+// file, the temporary file is created exclusively, without following links,
+// under a random name of fixed length (so any name the system takes for the
+// file will do). Every failure removes it and leaves the old file as it was.
 int WriteFileAtomically(LPCSTR path, FileContents contents, void *user);
 
 // The same for contents held whole in memory.
