@@ -122,9 +122,10 @@ TEST(FileReplace, PipesAndDevicesAreNeverReplaced) {
     }
 }
 
-// A directory the caller may not write: the file cannot be made, and the
-// old one stays. Run as a user without rights: a child process that gives
-// up root when the tests run as root.
+// A directory the caller may not write: the file cannot be made, for the
+// reason the system gives (EACCES), and the old one stays. Run as a user
+// without rights: a child process that gives up root when the tests run as
+// root.
 TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
     // Outside the build tree, whose parents the other user may not enter.
     const std::string locked =
@@ -142,8 +143,10 @@ TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
         // The directory is readable and enterable, only not writable.
         if (::access(locked.c_str(), W_OK) == 0) _exit(78);
         int worst = BAR_ERR_FILE;
-        for (const Exporter &e : kExporters)
-            if (Write(e.write, locked + "/x") != BAR_ERR_FILE) worst = -1;
+        for (const Exporter &e : kExporters) {
+            errno = EDOM;
+            if (Write(e.write, locked + "/x") != BAR_ERR_FILE || errno != EACCES) worst = -1;
+        }
         _exit(worst == BAR_ERR_FILE ? 0 : 1);
     }
     int status = 0;
