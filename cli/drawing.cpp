@@ -28,12 +28,24 @@ std::string FileReasonText(int reason) {
 }
 
 bool DiskFull(int reason) { return reason == ERROR_DISK_FULL || reason == ERROR_HANDLE_DISK_FULL; }
+
+bool NoSuchDirectory(int reason) {
+    return reason == ERROR_PATH_NOT_FOUND || reason == ERROR_FILE_NOT_FOUND ||
+           reason == ERROR_DIRECTORY;
+}
+
+// Windows refuses a directory as any file it may not write.
+bool IsDirectory(int) { return false; }
 #else
 int FileReason() { return errno; }
 
 std::string FileReasonText(int reason) { return std::strerror(reason); }
 
 bool DiskFull(int reason) { return reason == ENOSPC || reason == EDQUOT; }
+
+bool NoSuchDirectory(int reason) { return reason == ENOENT || reason == ENOTDIR; }
+
+bool IsDirectory(int reason) { return reason == EISDIR; }
 #endif
 
 namespace {

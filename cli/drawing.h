@@ -65,8 +65,11 @@ int FileReason();
 // The system's words for the reason.
 std::string FileReasonText(int reason);
 // Whether the reason is a disk or a quota that is full, which no later
-// file on it escapes.
+// file on it escapes; a path whose directory part is missing or no
+// directory; a directory where the file was to be.
 bool DiskFull(int reason);
+bool NoSuchDirectory(int reason);
+bool IsDirectory(int reason);
 
 // The parameter block for the layout (its text points into the layout).
 BarParams ParamsFor(const Layout &layout);

@@ -168,7 +168,7 @@ void FileHeight(Layout &layout) {
 // missing directory or one that is none, which directory.
 std::string NotWritten(const std::string &path, int reason) {
     namespace fs = std::filesystem;
-    if (reason == ENOENT || reason == ENOTDIR) {
+    if (NoSuchDirectory(reason)) {
         std::error_code error;
         const fs::path target(path);
         const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -178,7 +178,7 @@ std::string NotWritten(const std::string &path, int reason) {
         if (!fs::is_directory(status))
             return "cannot create a file in " + directory.string() + ": it is not a directory";
     }
-    if (reason == EISDIR) return "cannot write " + path + ": it is a directory";
+    if (IsDirectory(reason)) return "cannot write " + path + ": it is a directory";
     if (reason == 0) return "cannot write " + path;
     return "cannot write " + path + ": " + FileReasonText(reason);
 }

@@ -233,6 +233,7 @@ int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
     if (result != BAR_OK && !why.Taken()) why.Take();
     // The name the new file has, removed again if it is not to stay.
     const std::string *named = unnamed ? nullptr : &temporary;
+#ifndef _WIN32
     if (result == BAR_OK && unnamed) {
         if (target.kind == Target::kNew && LinkFileA(file, target.destination.c_str()))
             named = &target.destination;
@@ -253,6 +254,7 @@ int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
         }
         if (result != BAR_OK && !why.Taken()) why.Take();
     }
+#endif
     if (!CloseHandle(file) && result == BAR_OK) {
         why.Take();
         result = BAR_ERR_FILE;
