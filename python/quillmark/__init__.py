@@ -341,7 +341,11 @@ def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Except
         )
         return EncodeError(f"cannot draw {shown!r}: {reason}", reason)
     if code == _q.ERR_FILE:
-        return OSError(f"cannot write {path}")
+        # Only when the system gave no reason: picture_file raises the
+        # OSError open() would for the reason it gave.
+        error = OSError(f"cannot write {path}")
+        error.filename = path
+        return error
     if code == _q.ERR_OPTIONS:
         return ValueError(
             "the picture is beyond the library's limits: a PNG of 1 to 32767 pixels each way "
