@@ -674,8 +674,10 @@ TEST(FileReplace, AFailedFileLeavesTheSystemsReasonInErrno) {
 
 // What each writer left in errno in a child process given its conditions
 // by setup (false when it cannot make them): the reason after a failure,
-// 0 after success. Empty when the child could not make the conditions.
-std::vector<int> ReasonsInChild(const std::function<bool()> &setup, const std::string &path) {
+// 0 after success. Empty when the child failed; unmade when it could not
+// make the conditions.
+std::vector<int> ReasonsInChild(const std::function<bool()> &setup, const std::string &path,
+                                bool &unmade) {
     int channel[2];
     if (::pipe(channel) != 0) return {};
     const pid_t child = ::fork();
@@ -697,6 +699,7 @@ std::vector<int> ReasonsInChild(const std::function<bool()> &setup, const std::s
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    unmade = WIFEXITED(status) && WEXITSTATUS(status) == 77;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return reasons;
 }
@@ -753,9 +756,15 @@ TEST(FileReplace, AFullDiskAReadOnlyMountAndAFileSizeLimitAreTheirOwnReasons) {
         SCOPED_TRACE(c.name);
         if (c.needsRoot && ::geteuid() != 0) continue;
         TempDir dir;
+        bool unmade = false;
         const std::vector<int> reasons =
-            ReasonsInChild([&] { return c.setup(dir); }, dir.File("x"));
-        ASSERT_EQ(reasons.size(), std::size(kWriters)) << "the child could not make the condition";
+            ReasonsInChild([&] { return c.setup(dir); }, dir.File("x"), unmade);
+        // Root in a container may be refused a mount namespace.
+        if (unmade && c.needsRoot) {
+            std::printf("note: %s could not be made here\n", c.name);
+            continue;
+        }
+        ASSERT_EQ(reasons.size(), std::size(kWriters)) << "the child failed or made no condition";
         for (size_t i = 0; i < reasons.size(); ++i)
             EXPECT_EQ(reasons[i], c.reason)
                 << kWriters[i].name << ": " << std::strerror(reasons[i]);

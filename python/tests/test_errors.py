@@ -257,7 +257,8 @@ def test_a_full_disk_is_enospc(tmp_path) -> None:
          'mount -t tmpfs -o size=64k tmpfs "$1" && "$2" -c "$3" "$1"', "sh",
          str(full), sys.executable, script],
         capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
-    if run.returncode != 0 and "mount" in run.stderr:
+    # Root in a container may be refused the namespace or the mount.
+    if run.returncode != 0 and not run.stdout and ("unshare" in run.stderr or "mount" in run.stderr):
         pytest.skip(f"cannot mount a tmpfs: {run.stderr.strip()}")
     assert run.returncode == 0, run.stderr
     assert run.stdout.split() == ["OSError", str(errno.ENOSPC), "True"]
