@@ -402,12 +402,34 @@ public:
     void Done(size_t number, const Result &result) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++done_;
-        if (result.exitCode != 0) {
+        if (result.exitCode == 0) ++written_;
+        // A full disk fails every line after it: said once, it stops the
+        // batch, and the lines other threads had in hand say no more.
+        const bool full = DiskFull(result.reason);
+        if (result.exitCode != 0 && !(full && fullAt_ != 0)) {
             Clear();
             if (!Say("line " + std::to_string(number) + ": " + result.message)) Lost();
             worst_ = std::max(worst_, result.exitCode);
         }
+        if (full && fullAt_ == 0) {
+            fullAt_ = number;
+            fullReason_ = result.reason;
+        }
         Show(false);
+    }
+
+    // The line at which the disk was found full; 0 while it is not.
+    size_t FullAt() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fullAt_;
+    }
+    int FullReason() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fullReason_;
+    }
+    size_t Written() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return written_;
     }
 
     void Fail(int code) {
@@ -482,6 +504,9 @@ private:
     bool drawnOnce_ = false;
     std::mutex mutex_;
     size_t done_ = 0;
+    size_t written_ = 0;
+    size_t fullAt_ = 0;
+    int fullReason_ = 0;
     int worst_ = kDone;
 };
 
@@ -587,6 +612,7 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
     int signal = 0;
     for (;;) {
         if ((signal = stop.Signal()) != 0) break;
+        if (report.FullAt() != 0) break;
         const LineReader::Got got = reader.Next(line);
         if (got == LineReader::Got::kStopped) {
             signal = stop.Signal();
@@ -653,8 +679,15 @@ int Batch(const BatchJob &job, const DrawLine &draw, const Stop &stop) {
         dispatch(std::move(work));
     }
     if (single && signal == 0) dispatch(std::move(*single));
-    workers.Finish(signal != 0);
+    workers.Finish(signal != 0 || report.FullAt() != 0);
     const int worst = report.Finish();
+    if (const size_t fullAt = report.FullAt(); fullAt != 0 && signal == 0) {
+        std::fprintf(stderr,
+                     "quillmark: stopped at line %zu (%s); %zu files were written, each "
+                     "complete, the lines not yet drawn are left out\n",
+                     fullAt, FileReasonText(report.FullReason()).c_str(), report.Written());
+        return worst;
+    }
     if (signal != 0) {
         Say(std::string("stopped by ") + Stop::Name(signal) +
             "; every file written is complete, the lines not yet drawn are left out");

@@ -1,14 +1,52 @@
 #include "drawing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "bounds.h"
 #include "symbologies.h"
 
 namespace qm {
+
+#ifdef _WIN32
+int FileReason() { return static_cast<int>(GetLastError()); }
+
+std::string FileReasonText(int reason) {
+    char text[256] = "";
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(reason), 0, text, sizeof text, nullptr);
+    std::string words(text, length);
+    // Windows ends its sentences with a full stop and a line break.
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+        words.pop_back();
+    return words;
+}
+
+bool DiskFull(int reason) { return reason == ERROR_DISK_FULL || reason == ERROR_HANDLE_DISK_FULL; }
+
+bool NoSuchDirectory(int reason) {
+    return reason == ERROR_PATH_NOT_FOUND || reason == ERROR_FILE_NOT_FOUND ||
+           reason == ERROR_DIRECTORY;
+}
+
+// Windows refuses a directory as any file it may not write.
+bool IsDirectory(int) { return false; }
+#else
+int FileReason() { return errno; }
+
+std::string FileReasonText(int reason) { return std::strerror(reason); }
+
+bool DiskFull(int reason) { return reason == ENOSPC || reason == EDQUOT; }
+
+bool NoSuchDirectory(int reason) { return reason == ENOENT || reason == ENOTDIR; }
+
+bool IsDirectory(int reason) { return reason == EISDIR; }
+#endif
 
 namespace {
 

@@ -56,7 +56,20 @@ struct Layout {
 struct Result {
     int exitCode = 0;  // 0; 1 when the symbol cannot be drawn, 64 beyond the bounds
     std::string message;
+    int reason = 0;  // of a file that could not be written: FileReason()'s
 };
+
+// Why the library could not write a file, as the system told it: errno, or
+// GetLastError() on Windows, read at once after the call; 0 when unknown.
+int FileReason();
+// The system's words for the reason.
+std::string FileReasonText(int reason);
+// Whether the reason is a disk or a quota that is full, which no later
+// file on it escapes; a path whose directory part is missing or no
+// directory; a directory where the file was to be.
+bool DiskFull(int reason);
+bool NoSuchDirectory(int reason);
+bool IsDirectory(int reason);
 
 // The parameter block for the layout (its text points into the layout).
 BarParams ParamsFor(const Layout &layout);

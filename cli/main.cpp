@@ -166,21 +166,23 @@ void FileHeight(Layout &layout) {
     layout.heightPx = (postal ? 5.0 : 20.0) * layout.dpi / 25.4;
 }
 
-// Why the library could not write the file, as far as the path tells
-// without touching it.
-std::string NotWritten(const std::string &path) {
+// Why the library could not write the file: the system's reason, and for a
+// missing directory or one that is none, which directory.
+std::string NotWritten(const std::string &path, int reason) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path target(path);
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::file_status status = fs::status(directory, error);
-    if (!fs::exists(status))
-        return "cannot create a file in " + directory.string() + ": there is no such directory";
-    if (!fs::is_directory(status))
-        return "cannot create a file in " + directory.string() + ": it is not a directory";
-    if (fs::is_directory(fs::status(target, error)))
-        return "cannot write " + path + ": it is a directory";
-    return "cannot write " + path;
+    if (NoSuchDirectory(reason)) {
+        std::error_code error;
+        const fs::path target(path);
+        const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        const fs::file_status status = fs::status(directory, error);
+        if (!fs::exists(status))
+            return "cannot create a file in " + directory.string() + ": there is no such directory";
+        if (!fs::is_directory(status))
+            return "cannot create a file in " + directory.string() + ": it is not a directory";
+    }
+    if (IsDirectory(reason)) return "cannot write " + path + ": it is a directory";
+    if (reason == 0) return "cannot write " + path;
+    return "cannot write " + path + ": " + FileReasonText(reason);
 }
 
 // Why the library refused to draw: the program's plan of the picture
@@ -197,7 +199,7 @@ std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
 
 // What a library result means to the user of the program: its exit code
 // and a message in the program's terms.
-Result Answer(int code, const Layout &layout, const std::string &path) {
+Result Answer(int code, const Layout &layout, const std::string &path, int reason = 0) {
     switch (code) {
         case BAR_OK: return {};
         case BAR_ERR_DRAW:
@@ -206,7 +208,9 @@ Result Answer(int code, const Layout &layout, const std::string &path) {
                                             "\" at this size; give a larger --height or "
                                             "--size, or --text none")};
         case BAR_ERR_FILE:
-            return {kFileError, path == "-" ? "cannot write to standard output" : NotWritten(path)};
+            return {kFileError,
+                    path == "-" ? "cannot write to standard output" : NotWritten(path, reason),
+                    reason};
         case BAR_ERR_OPTIONS:
             return {kUsage,
                     WhyNotDrawn(layout, layout.reductionMm > 0
@@ -241,7 +245,7 @@ Result ToFile(const Layout &layout, const std::string &format, const std::string
     const int height = Hundredths(picture.height, layout.dpi);
     const int code = format == "bmp" ? BarToBmp(path.c_str(), width, height, layout.dpi, &params)
                                      : BarToWmf(path.c_str(), width, height, layout.dpi, &params);
-    return Answer(code, layout, path);
+    return Answer(code, layout, path, FileReason());
 }
 
 uint32_t PictureFormat(const std::string &format) {
@@ -272,14 +276,15 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
     const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
     // Options the library refuses: its own sentence on why.
     const auto answer = [&](int code) {
-        char reason[512];
+        const int reason = FileReason();
+        char sentence[512];
         if (code != BAR_ERR_OPTIONS ||
-            BarPictureWhyRefused(&options, &params, reason, sizeof reason) <= 0)
-            return Answer(code, layout, path);
+            BarPictureWhyRefused(&options, &params, sentence, sizeof sentence) <= 0)
+            return Answer(code, layout, path, reason);
         // The program's plan names the option that makes a picture too
         // large; else the library says why.
         return Result{kUsage,
-                      WhyNotDrawn(layout, "cannot draw \"" + layout.text + "\": " + reason)};
+                      WhyNotDrawn(layout, "cannot draw \"" + layout.text + "\": " + sentence)};
     };
     if (path != "-") return answer(BarToPicture(path.c_str(), &options, &params));
     void *data = nullptr;

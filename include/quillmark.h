@@ -158,7 +158,15 @@ QUILLMARK_API const char *WINAPI BarVersion(void);
 #define BAR_ALIGN_RIGHT 2
 
 /* Results of the file exports (and of the picture exports, which add
- * BAR_ERR_OPTIONS below): 0 is success, every other value a failure. */
+ * BAR_ERR_OPTIONS below): 0 is success, every other value a failure. An
+ * extension: on BAR_ERR_FILE from BarToWmf, BarToBmp and BarToPicture the
+ * system's reason is left in errno on Linux (ENOSPC or EDQUOT for a full
+ * disk or quota, EACCES or EROFS for a directory that may not be written,
+ * ENOENT for a missing directory or a link that leads nowhere, ENOTDIR,
+ * ELOOP, ENAMETOOLONG, EFBIG, EIO), and in GetLastError() on Windows. A
+ * target the exports never replace gives EISDIR for a directory and
+ * EOPNOTSUPP for a pipe, a device or a socket (on Windows
+ * ERROR_ACCESS_DENIED and ERROR_NOT_SUPPORTED). */
 #define BAR_OK 0
 #define BAR_ERR_DRAW 1
 #define BAR_ERR_FILE 2

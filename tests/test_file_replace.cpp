@@ -4,6 +4,9 @@
 // never replaced; a directory the caller may not write is refused. The
 // temporary file is a fresh one of its own and never stays behind.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,9 +15,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,9 +122,10 @@ TEST(FileReplace, PipesAndDevicesAreNeverReplaced) {
     }
 }
 
-// A directory the caller may not write: the file cannot be made, and the
-// old one stays. Run as a user without rights: a child process that gives
-// up root when the tests run as root.
+// A directory the caller may not write: the file cannot be made, for the
+// reason the system gives (EACCES), and the old one stays. Run as a user
+// without rights: a child process that gives up root when the tests run as
+// root.
 TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
     // Outside the build tree, whose parents the other user may not enter.
     const std::string locked =
@@ -137,8 +143,10 @@ TEST(FileReplace, ADirectoryWithoutWriteRightsIsRefused) {
         // The directory is readable and enterable, only not writable.
         if (::access(locked.c_str(), W_OK) == 0) _exit(78);
         int worst = BAR_ERR_FILE;
-        for (const Exporter &e : kExporters)
-            if (Write(e.write, locked + "/x") != BAR_ERR_FILE) worst = -1;
+        for (const Exporter &e : kExporters) {
+            errno = EDOM;
+            if (Write(e.write, locked + "/x") != BAR_ERR_FILE || errno != EACCES) worst = -1;
+        }
         _exit(worst == BAR_ERR_FILE ? 0 : 1);
     }
     int status = 0;
@@ -436,7 +444,9 @@ TEST(FileReplace, LinksAtTheOldPredictableTemporaryNamesAreNotFollowed) {
 struct Seen {
     std::string directory;
     std::vector<std::string> entries;
-    struct stat temporary {};
+    std::string named;         // the temporary file's name, if it has one
+    std::string open;          // the path the system gives the open file
+    struct stat temporary {};  // the file open to write, by its name or not
     int result = BAR_OK;
     bool halfWritten = false;
 };
@@ -446,60 +456,108 @@ int Observe(HANDLE file, void *user) {
     for (const auto &entry : std::filesystem::directory_iterator(seen->directory)) {
         const std::string name = entry.path().filename().string();
         seen->entries.push_back(name);
-        if (name.rfind(".qm", 0) == 0)
-            ::lstat((seen->directory + "/" + name).c_str(), &seen->temporary);
+        if (name.rfind(".qm", 0) == 0) seen->named = name;
+    }
+    // The file open to write is the only one of this process in the
+    // directory that has no name left, or the named temporary file.
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        const bool unnamed = target.rfind(seen->directory + "/#", 0) == 0;
+        if (unnamed || (!seen->named.empty() && target == seen->directory + "/" + seen->named)) {
+            seen->open = target;
+            ::stat(entry.path().c_str(), &seen->temporary);
+        }
     }
     const BYTE half[] = {'h', 'a', 'l', 'f'};
     if (seen->halfWritten && !WriteAll(file, half, sizeof half)) return BAR_ERR_FILE;
     return seen->result;
 }
 
-// The temporary file is a regular file of its own, not a link, beside the
-// file replaced, owned by this process, and already of the final mode; its
-// name is ".qm" and 13 base-32 digits, new at each call.
+struct Bytes {
+    const BYTE *bytes;
+    uint64_t size;
+};
+
+int WriteHeld(HANDLE file, void *user) {
+    const auto *held = static_cast<const Bytes *>(user);
+    return WriteAll(file, held->bytes, held->size) ? BAR_OK : BAR_ERR_FILE;
+}
+
+// The two ways a file is written: unnamed until whole, and under a named
+// temporary file where the file system has no unnamed files.
+enum class Way { kUnnamed, kNamed };
+const Way kWays[] = {Way::kUnnamed, Way::kNamed};
+const char *NameOf(Way way) { return way == Way::kUnnamed ? "unnamed" : "named"; }
+
+int WriteThe(Way way, const std::string &path, FileContents contents, void *user) {
+    qmplatform::RefuseUnnamedFiles(way == Way::kNamed);
+    const int result = WriteFileAtomically(path.c_str(), contents, user);
+    qmplatform::RefuseUnnamedFiles(false);
+    return result;
+}
+
+// The file written is a regular file of its own, not a link, in the
+// directory of the file replaced, owned by this process, and already of
+// the final mode. Unnamed, it has no name at all until it is whole; named,
+// its name is ".qm" and 13 base-32 digits, new at each call.
 TEST(FileReplace, TheTemporaryIsAFreshFileOfItsOwnBesideTheTarget) {
-    TempDir dir;
-    ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
-    ASSERT_EQ(::chmod(dir.File("x").c_str(), 0640), 0);
-    std::set<std::string> names;
-    for (int call = 0; call < 3; ++call) {
-        Seen seen;
-        seen.directory = dir.path();
-        EXPECT_EQ(WriteFileAtomically(dir.File("x").c_str(), Observe, &seen), BAR_OK);
-        ASSERT_EQ(seen.entries.size(), 2u);
-        for (const std::string &name : seen.entries) {
-            if (name == "x") continue;
-            EXPECT_EQ(name.size(), 16u) << name;
-            EXPECT_EQ(name.find_first_not_of("0123456789abcdefghijklmnopqrstuv", 3),
-                      std::string::npos)
-                << name;
-            names.insert(name);
+    for (Way way : kWays) {
+        SCOPED_TRACE(NameOf(way));
+        TempDir dir;
+        ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+        ASSERT_EQ(::chmod(dir.File("x").c_str(), 0640), 0);
+        std::set<std::string> names;
+        for (int call = 0; call < 3; ++call) {
+            Seen seen;
+            seen.directory = dir.path();
+            EXPECT_EQ(WriteThe(way, dir.File("x"), Observe, &seen), BAR_OK);
+            if (way == Way::kUnnamed) {
+                EXPECT_EQ(seen.entries, std::vector<std::string>{"x"});
+                EXPECT_EQ(seen.temporary.st_nlink, 0u);
+                // Linux names a file without links by its directory.
+                EXPECT_EQ(seen.open.rfind(dir.path() + "/#", 0), 0u) << seen.open;
+            } else {
+                ASSERT_EQ(seen.entries.size(), 2u);
+                EXPECT_EQ(seen.named.size(), 16u) << seen.named;
+                EXPECT_EQ(seen.named.find_first_not_of("0123456789abcdefghijklmnopqrstuv", 3),
+                          std::string::npos)
+                    << seen.named;
+                names.insert(seen.named);
+                EXPECT_EQ(seen.temporary.st_nlink, 1u);
+            }
+            EXPECT_TRUE(S_ISREG(seen.temporary.st_mode));
+            EXPECT_EQ(seen.temporary.st_uid, ::geteuid());
+            EXPECT_EQ(seen.temporary.st_mode & 07777, 0640u);
+            EXPECT_TRUE(ReadBytes(dir.File("x")).empty());  // the contents wrote nothing
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
         }
-        EXPECT_TRUE(S_ISREG(seen.temporary.st_mode));
-        EXPECT_EQ(seen.temporary.st_nlink, 1u);
-        EXPECT_EQ(seen.temporary.st_uid, ::geteuid());
-        EXPECT_EQ(seen.temporary.st_mode & 07777, 0640u);
+        if (way == Way::kNamed) {
+            EXPECT_EQ(names.size(), 3u);
+        }
     }
-    EXPECT_EQ(names.size(), 3u);
-    EXPECT_TRUE(ReadBytes(dir.File("x")).empty());  // the contents wrote nothing
 }
 
 // A failure of the contents, after some bytes or none, is the call's
 // result, and the old file stays as it was with nothing beside it.
 TEST(FileReplace, FailingContentsLeaveTheOldFileAndNoTemporary) {
-    for (int result : {BAR_ERR_FILE, BAR_ERR_RESOURCE}) {
-        for (bool halfWritten : {false, true}) {
-            SCOPED_TRACE(std::to_string(result) + (halfWritten ? ", half written" : ""));
-            TempDir dir;
-            ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
-            Seen seen;
-            seen.directory = dir.path();
-            seen.result = result;
-            seen.halfWritten = halfWritten;
-            EXPECT_EQ(WriteFileAtomically(dir.File("x").c_str(), Observe, &seen), result);
-            EXPECT_EQ(seen.entries.size(), 2u);
-            EXPECT_EQ(ReadBytes(dir.File("x")), kOld);
-            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+    for (Way way : kWays) {
+        for (int result : {BAR_ERR_FILE, BAR_ERR_RESOURCE}) {
+            for (bool halfWritten : {false, true}) {
+                SCOPED_TRACE(std::string(NameOf(way)) + ", " + std::to_string(result) +
+                             (halfWritten ? ", half written" : ""));
+                TempDir dir;
+                ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+                Seen seen;
+                seen.directory = dir.path();
+                seen.result = result;
+                seen.halfWritten = halfWritten;
+                EXPECT_EQ(WriteThe(way, dir.File("x"), Observe, &seen), result);
+                EXPECT_EQ(seen.entries.size(), way == Way::kUnnamed ? 1u : 2u);
+                EXPECT_FALSE(seen.open.empty());
+                EXPECT_EQ(ReadBytes(dir.File("x")), kOld);
+                EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+            }
         }
     }
     // Bytes held whole go out the same way.
@@ -509,6 +567,283 @@ TEST(FileReplace, FailingContentsLeaveTheOldFileAndNoTemporary) {
     EXPECT_EQ(ReadBytes(dir.File("x")), (std::vector<uint8_t>{'n', 'e', 'w'}));
     EXPECT_EQ(WriteFileAtomically(dir.File("d/x").c_str(), bytes, sizeof bytes), BAR_ERR_FILE);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+}
+
+// Every writer of files: the metafile, the bitmap and the pictures.
+struct Writer {
+    const char *name;
+    int (*write)(const std::string &path);
+};
+
+int WritePicture(const std::string &path, uint32_t format) {
+    BarParams p = qmtest::ParamsFor("12345670", BAR_2OF5_INTERLEAVED);
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    options.dwFormat = format;
+    return BarToPicture(path.c_str(), &options, &p);
+}
+
+const Writer kWriters[] = {
+    {"wmf", [](const std::string &path) { return Write(BarToWmf, path); }},
+    {"bmp", [](const std::string &path) { return Write(BarToBmp, path); }},
+    {"png", [](const std::string &path) { return WritePicture(path, BAR_PICTURE_PNG); }},
+    {"svg", [](const std::string &path) { return WritePicture(path, BAR_PICTURE_SVG); }},
+};
+
+// A value errno never takes from a file export, set before each call so
+// that a reason left over from before it does not pass for its own.
+constexpr int kUntouched = EDOM;
+
+// Why each writer failed, as errno: the reason the system gave for the
+// path's condition, kept past the cleanup after it.
+struct Condition {
+    const char *name;
+    std::string (*make)(const TempDir &dir);  // the path written
+    int reason;
+};
+
+const Condition kConditions[] = {
+    {"a missing directory", [](const TempDir &dir) { return dir.File("missing/x"); }, ENOENT},
+    {"a regular file taken for a directory",
+     [](const TempDir &dir) {
+         qmtest::WriteBytes(dir.File("file"), kOld);
+         return dir.File("file/x");
+     },
+     ENOTDIR},
+    {"a directory",
+     [](const TempDir &dir) {
+         std::filesystem::create_directory(dir.File("x"));
+         return dir.File("x");
+     },
+     EISDIR},
+    // Neither is a file to replace; the system has no reason of its own.
+    {"a FIFO",
+     [](const TempDir &dir) {
+         ::mkfifo(dir.File("x").c_str(), 0644);
+         return dir.File("x");
+     },
+     EOPNOTSUPP},
+    {"a link to a device",
+     [](const TempDir &dir) {
+         std::filesystem::create_symlink("/dev/full", dir.File("x"));
+         return dir.File("x");
+     },
+     EOPNOTSUPP},
+    {"a link into a missing directory",
+     [](const TempDir &dir) {
+         std::filesystem::create_symlink(dir.File("missing/x"), dir.File("x"));
+         return dir.File("x");
+     },
+     ENOENT},
+    {"a loop of links",
+     [](const TempDir &dir) {
+         std::filesystem::create_symlink("b", dir.File("a"));
+         std::filesystem::create_symlink("a", dir.File("b"));
+         return dir.File("a");
+     },
+     ELOOP},
+    {"a name one byte longer than the directory takes",
+     [](const TempDir &dir) {
+         return dir.File(std::string(::pathconf(dir.path().c_str(), _PC_NAME_MAX) + 1, 'n'));
+     },
+     ENAMETOOLONG},
+    {"a path longer than the system takes",
+     [](const TempDir &dir) {
+         std::string path = dir.path();
+         while (path.size() <= PATH_MAX) path += "/" + std::string(200, 'd');
+         return path;
+     },
+     ENAMETOOLONG},
+};
+
+TEST(FileReplace, AFailedFileLeavesTheSystemsReasonInErrno) {
+    for (const Writer &w : kWriters) {
+        for (const Condition &c : kConditions) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            TempDir dir;
+            const std::string path = c.make(dir);
+            const std::vector<std::string> before = dir.Entries();
+            errno = kUntouched;
+            EXPECT_EQ(w.write(path), BAR_ERR_FILE);
+            const int reason = errno;
+            EXPECT_EQ(reason, c.reason) << std::strerror(reason);
+            EXPECT_EQ(dir.Entries(), before);
+        }
+    }
+}
+
+// What each writer left in errno in a child process given its conditions
+// by setup (false when it cannot make them): the reason after a failure,
+// 0 after success. Empty when the child failed; unmade when it could not
+// make the conditions.
+std::vector<int> ReasonsInChild(const std::function<bool()> &setup, const std::string &path,
+                                bool &unmade) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (!setup()) _exit(77);
+        for (const Writer &w : kWriters) {
+            errno = kUntouched;
+            const int result = w.write(path);
+            const int reason = result == BAR_ERR_FILE ? errno : result == BAR_OK ? 0 : -result;
+            if (::write(channel[1], &reason, sizeof reason) != sizeof reason) _exit(1);
+        }
+        _exit(0);
+    }
+    ::close(channel[1]);
+    std::vector<int> reasons;
+    int reason = 0;
+    while (::read(channel[0], &reason, sizeof reason) == sizeof reason) reasons.push_back(reason);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    unmade = WIFEXITED(status) && WEXITSTATUS(status) == 77;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return reasons;
+}
+
+// A mount namespace of the child's own, where root mounts a small file
+// system over the directory; it goes with the child.
+bool MountInChild(const std::string &directory, unsigned long flags, const char *size) {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", directory.c_str(), "tmpfs", flags, size) == 0;
+}
+
+// Fills a file system to its last byte.
+bool Fill(const std::string &path) {
+    FILE *file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    const std::vector<char> block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    }
+    std::fclose(file);
+    return errno == ENOSPC;
+}
+
+// The conditions only a child can give itself: a file system full or
+// mounted read-only (for root, who may mount), a file size limit (for
+// anyone). Root is not held back by a directory's permission bits, so the
+// read-only directory is a read-only mount; ADirectoryWithoutWriteRightsIsRefused
+// tries the bits as a user without rights.
+TEST(FileReplace, AFullDiskAReadOnlyMountAndAFileSizeLimitAreTheirOwnReasons) {
+    struct Case {
+        const char *name;
+        std::function<bool(const TempDir &)> setup;
+        int reason;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"a full file system",
+         [](const TempDir &dir) {
+             return MountInChild(dir.path(), 0, "size=64k") && Fill(dir.File("filler"));
+         },
+         ENOSPC, true},
+        {"a file system mounted read-only",
+         [](const TempDir &dir) { return MountInChild(dir.path(), MS_RDONLY, "size=64k"); }, EROFS,
+         true},
+        {"a file size limit of 100 bytes",
+         [](const TempDir &) {
+             const rlimit limit{100, 100};
+             return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR &&
+                    ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         EFBIG, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        TempDir dir;
+        bool unmade = false;
+        const std::vector<int> reasons =
+            ReasonsInChild([&] { return c.setup(dir); }, dir.File("x"), unmade);
+        // Root in a container may be refused a mount namespace.
+        if (unmade && c.needsRoot) {
+            std::printf("note: %s could not be made here\n", c.name);
+            continue;
+        }
+        ASSERT_EQ(reasons.size(), std::size(kWriters)) << "the child failed or made no condition";
+        for (size_t i = 0; i < reasons.size(); ++i)
+            EXPECT_EQ(reasons[i], c.reason)
+                << kWriters[i].name << ": " << std::strerror(reasons[i]);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+    }
+}
+
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(mode));
+    return text;
+}
+
+// A new file gets the mode open() would give it, 0666 less the umask,
+// whichever way it is made.
+TEST(FileReplace, ANewFileHasTheModeOfTheUmask) {
+    for (const mode_t umask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
+        const mode_t saved = ::umask(umask);
+        for (const Writer &w : kWriters) {
+            SCOPED_TRACE(std::string(w.name) + ", umask " + Octal(umask));
+            TempDir dir;
+            EXPECT_EQ(w.write(dir.File("x")), BAR_OK);
+            EXPECT_EQ(Mode(dir.File("x")) & 07777, 0666 & ~umask);
+        }
+        for (Way way : kWays) {
+            SCOPED_TRACE(std::string(NameOf(way)) + ", umask " + Octal(umask));
+            TempDir dir;
+            const BYTE bytes[] = {'n', 'e', 'w'};
+            Bytes held{bytes, sizeof bytes};
+            EXPECT_EQ(WriteThe(way, dir.File("x"), WriteHeld, &held), BAR_OK);
+            EXPECT_EQ(Mode(dir.File("x")) & 07777, 0666 & ~umask);
+        }
+        ::umask(saved);
+    }
+}
+
+// Contents that write part of the file, tell the parent through the pipe
+// and wait to be killed.
+int Stall(HANDLE file, void *user) {
+    const std::vector<BYTE> part(1 << 16, 'p');
+    if (!WriteAll(file, part.data(), part.size())) return BAR_ERR_FILE;
+    const int told = *static_cast<int *>(user);
+    if (::write(told, "w", 1) != 1) return BAR_ERR_FILE;
+    for (;;) ::pause();
+}
+
+// A process killed while it writes leaves no file behind, neither the new
+// one nor a temporary one, and the old file as it was.
+TEST(FileReplace, AProcessKilledWhileWritingLeavesNothingBehind) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an old file" : "a new file");
+        TempDir dir;
+        if (existing) {
+            ASSERT_TRUE(qmtest::WriteBytes(dir.File("x"), kOld));
+        }
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(channel[0]);
+            WriteFileAtomically(dir.File("x").c_str(), Stall, &channel[1]);
+            _exit(1);
+        }
+        ::close(channel[1]);
+        char told = 0;
+        EXPECT_EQ(::read(channel[0], &told, 1), 1);
+        ::close(channel[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        if (existing) {
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x"});
+            EXPECT_EQ(ReadBytes(dir.File("x")), kOld);
+        } else {
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

@@ -342,7 +342,11 @@ def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Except
         )
         return EncodeError(f"cannot draw {shown!r}: {reason}", reason)
     if code == _q.ERR_FILE:
-        return OSError(f"cannot write {path}")
+        # Only when the system gave no reason: picture_file raises the
+        # OSError open() would for the reason it gave.
+        error = OSError(f"cannot write {path}")
+        error.filename = path
+        return error
     if code == _q.ERR_OPTIONS:
         return ValueError(
             "the picture is beyond the library's limits: a PNG of 1 to 32767 pixels each way "
@@ -465,7 +469,9 @@ def save(
     file is written whole or not at all: an existing file is replaced only
     once the new one is complete. The options are render's.
 
-    Raises what render raises, and OSError when the file cannot be written.
+    Raises what render raises, and when the file cannot be written the
+    OSError open() would raise (FileNotFoundError, IsADirectoryError, ...),
+    with errno, strerror and filename.
     """
     name = os.fspath(path)
     if isinstance(name, bytes):

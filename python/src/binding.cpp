@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -131,16 +132,36 @@ py::tuple PictureMemory(const Block &block, const Picture &picture) {
     return py::make_tuple(code, py::bytes(static_cast<const char *>(data), size));
 }
 
+// The result code; a file that cannot be written raises the OSError that
+// open() would, its subclass chosen by the system's reason, with errno,
+// strerror and the file name.
 int PictureFile(const std::string &path, const Block &block, const Picture &picture) {
     const BarPictureOptions options = picture.Options();
     BarParams params = block.Params();
     int code;
+#ifdef _WIN32
+    DWORD reason;
+#else
+    int reason;
+#endif
     {
         py::gil_scoped_release release;
         code = BarToPicture(path.c_str(), &options, &params);
+#ifdef _WIN32
+        reason = GetLastError();
+#else
+        reason = errno;
+#endif
     }
     if (code == BAR_ERR_OPTIONS) RaiseRefusal(options, params);
-    return code;
+    if (code != BAR_ERR_FILE || reason == 0) return code;
+#ifdef _WIN32
+    PyErr_SetExcFromWindowsErrWithFilename(PyExc_OSError, static_cast<int>(reason), path.c_str());
+#else
+    errno = reason;
+    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+#endif
+    throw py::error_already_set();
 }
 
 // The symbol record as a dict of plain values, or None when refused.
@@ -246,8 +267,8 @@ PYBIND11_MODULE(_quillmark, m) {
           "BarToPictureMemory: (result code, picture bytes); ValueError with "
           "BarPictureWhyRefused's sentence for refused options.");
     m.def("picture_file", &PictureFile, py::arg("path"), py::arg("block"), py::arg("picture"),
-          "BarToPicture: the result code; ValueError with BarPictureWhyRefused's "
-          "sentence for refused options.");
+          "BarToPicture: the result code, ValueError with BarPictureWhyRefused's "
+          "sentence for refused options, or OSError with the system's reason.");
     m.def("symbol", &Symbol, py::arg("block"), py::arg("height"), py::arg("text_height"),
           "BarToSymbol as a dict, or None when nothing would be drawn.");
     m.def(

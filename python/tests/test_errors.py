@@ -3,7 +3,12 @@ library's reason where it has one; nothing Python passes crashes."""
 
 from __future__ import annotations
 
+import errno
+import os
 import random
+import shutil
+import subprocess
+import sys
 
 import pytest
 
@@ -219,7 +224,7 @@ def test_reserved_parameters_are_refused_until_the_library_has_them() -> None:
 
 
 def test_file_errors(tmp_path) -> None:
-    with pytest.raises(OSError, match="cannot write"):
+    with pytest.raises(FileNotFoundError, match="No such file or directory"):
         quillmark.save(tmp_path / "missing" / "a.png", "ABC")
     with pytest.raises(OSError):
         quillmark.save(tmp_path, "ABC", format="png")
@@ -262,3 +267,70 @@ def test_any_bytes_and_options_give_a_picture_or_an_exception() -> None:
             assert "library's limits" in str(e)
             continue
         assert picture[:4] in (b"\x89PNG", b"<?xm", b"%!PS", b"%PDF")
+
+
+def test_a_file_error_is_the_oserror_open_raises(tmp_path) -> None:
+    # The exception of Python's own open() for the same path, with the
+    # system's errno and words and the file name.
+    (tmp_path / "file").write_bytes(b"old")
+    (tmp_path / "dir").mkdir()
+    os.symlink(tmp_path / "missing" / "x.png", tmp_path / "dangling.png")
+    os.symlink("loop.png", tmp_path / "loop.png")
+    cases = [
+        (tmp_path / "missing" / "a.png", FileNotFoundError, errno.ENOENT),
+        (tmp_path / "file" / "a.png", NotADirectoryError, errno.ENOTDIR),
+        (tmp_path / "dir", IsADirectoryError, errno.EISDIR),
+        (tmp_path / "dangling.png", FileNotFoundError, errno.ENOENT),
+        (tmp_path / "loop.png", OSError, errno.ELOOP),
+        (tmp_path / ("n" * 256 + ".png"), OSError, errno.ENAMETOOLONG),
+    ]
+    for path, kind, number in cases:
+        with pytest.raises(OSError) as opened:
+            open(path, "wb")
+        with pytest.raises(kind) as caught:
+            quillmark.save(path, "ABC", format="png")
+        assert type(caught.value) is type(opened.value), path
+        assert caught.value.errno == number, path
+        assert caught.value.strerror == os.strerror(number)
+        assert caught.value.filename == str(path)
+    # A FIFO is never replaced by the picture (open() would wait for a
+    # reader): refused as not supported.
+    os.mkfifo(tmp_path / "fifo.png")
+    with pytest.raises(OSError) as caught:
+        quillmark.save(tmp_path / "fifo.png", "ABC")
+    assert caught.value.errno == errno.EOPNOTSUPP
+    assert sorted(p.name for p in tmp_path.iterdir()) == [
+        "dangling.png", "dir", "fifo.png", "file", "loop.png"]
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or shutil.which("unshare") is None,
+                    reason="mounting a small file system takes root and unshare")
+def test_a_full_disk_is_enospc(tmp_path) -> None:
+    # A 64 KiB tmpfs filled to its last byte, in a mount namespace of the
+    # child's own, which goes with it.
+    full = tmp_path / "full"
+    full.mkdir()
+    script = (
+        "import errno, os, sys, quillmark\n"
+        "d = sys.argv[1]\n"
+        "fd = os.open(d + '/filler', os.O_WRONLY | os.O_CREAT)\n"
+        "try:\n"
+        "    while True: os.write(fd, b'f' * 4096)\n"
+        "except OSError as e: assert e.errno == errno.ENOSPC\n"
+        "os.close(fd)\n"
+        "try:\n"
+        "    quillmark.save(d + '/a.png', 'ABC')\n"
+        "except OSError as e:\n"
+        "    print(type(e).__name__, e.errno, e.filename == d + '/a.png')\n"
+    )
+    run = subprocess.run(
+        ["unshare", "-m", "--propagation", "private", "sh", "-c",
+         'mount -t tmpfs -o size=64k tmpfs "$1" && "$2" -c "$3" "$1"', "sh",
+         str(full), sys.executable, script],
+        capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
+    # Root in a container may be refused the namespace or the mount.
+    if run.returncode != 0 and not run.stdout and ("unshare" in run.stderr or "mount" in run.stderr):
+        pytest.skip(f"cannot mount a tmpfs: {run.stderr.strip()}")
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.split() == ["OSError", str(errno.ENOSPC), "True"]
+    assert list(full.iterdir()) == []  # the mount went with the child

@@ -23,4 +23,9 @@ int OutlineTexts(const Picture &, std::vector<Outline> &) { return BAR_ERR_RESOU
 
 bool WriteAll(HANDLE, const BYTE *, uint64_t) { return false; }
 
-int WriteFileAtomically(LPCSTR, FileContents, void *) { return BAR_ERR_FILE; }
+int WriteFileAtomically(LPCSTR, FileContents, void *) {
+    SystemReason why;
+    why.Refused(false);
+    why.Give();
+    return BAR_ERR_FILE;
+}

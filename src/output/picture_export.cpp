@@ -203,10 +203,18 @@ extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,
                                                  BarParams *lpParams) {
     if (lpszFile == nullptr) return BAR_ERR_OPTIONS;
     try {
-        std::string bytes;
-        const int result = RenderCaught(lpOptions, lpParams, bytes);
-        if (result != BAR_OK) return result;
-        return WriteFileAtomically(lpszFile, WriteString, &bytes);
+        int result;
+        SystemReason why;
+        {
+            std::string bytes;
+            result = RenderCaught(lpOptions, lpParams, bytes);
+            if (result != BAR_OK) return result;
+            result = WriteFileAtomically(lpszFile, WriteString, &bytes);
+            why.Take();
+        }
+        // Past the bytes' release.
+        why.Give();
+        return result;
     } catch (...) {
         return BAR_ERR_RESOURCE;
     }

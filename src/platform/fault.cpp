@@ -13,6 +13,7 @@ namespace {
 std::atomic<long> countdown{0};
 std::atomic<long> passed{0};
 std::atomic<const char *> failed{nullptr};
+std::atomic<bool> unnamedRefused{false};
 
 }  // namespace
 
@@ -36,5 +37,9 @@ void FailAt(long k) {
 long FaultPointsPassed() { return passed.load(); }
 
 const char *FailedPoint() { return failed.load(); }
+
+void RefuseUnnamedFiles(bool refuse) { unnamedRefused.store(refuse); }
+
+bool UnnamedFilesRefused() { return unnamedRefused.load(std::memory_order_relaxed); }
 
 }  // namespace qmplatform

@@ -10,4 +10,8 @@ namespace qmplatform {
 // for the test's report; it must be a string literal.
 bool FaultHere(const char *what);
 
+// True while a test has the file calls take every file system for one
+// without unnamed files.
+bool UnnamedFilesRefused();
+
 }  // namespace qmplatform

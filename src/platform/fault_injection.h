@@ -13,6 +13,10 @@ void FailAt(long k);
 long FaultPointsPassed();
 const char *FailedPoint();
 
+// From now on (true) the file calls take every file system for one without
+// files that have no name, as some are; false gives them back.
+void RefuseUnnamedFiles(bool refuse);
+
 // Drops every face the text services hold, as if the process had just
 // started; and how many faces they hold.
 void ForgetFaces();

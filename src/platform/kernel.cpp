@@ -50,8 +50,9 @@ int DescriptorOf(HANDLE h) {
 }
 
 // The error of the calling thread's last failed file call. Callers tell
-// apart only a taken name and a missing file or directory; everything else
-// is one error.
+// apart only a taken name, a missing file or directory and a file system
+// without unnamed files; everything else is one error. The system's own
+// reason stays in errno, a failure made by a fault point included.
 constexpr DWORD kOtherError = 5;  // ERROR_ACCESS_DENIED
 thread_local DWORD lastError = 0;
 
@@ -62,7 +63,13 @@ HANDLE Failed(int error) {
         case ENOTDIR: lastError = ERROR_PATH_NOT_FOUND; break;
         default: lastError = kOtherError; break;
     }
+    errno = error;
     return INVALID_HANDLE_VALUE;
+}
+
+BOOL FailedCall(int error) {
+    Failed(error);
+    return FALSE;
 }
 
 // The process's umask, which new files are made without. Linux tells it
@@ -98,6 +105,35 @@ bool TakeOwner(int fd, const struct stat &like, bool *kept) {
     *kept = false;
     return now.st_gid == like.st_gid || ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0 ||
            errno == EPERM;
+}
+
+// A new file opened to write, by name or unnamed in a directory, and given
+// its mode: the template's, with its owner where the process may give it,
+// or that of any new file. Through the handle, never by name: the name may
+// have been swapped. The owner before the mode, since a change of owner
+// clears the set-user and set-group bits; those are kept only with the
+// owner, as they would lend the privileges of another.
+HANDLE Created(LPCSTR path, int how, HANDLE hTemplateFile) {
+    struct stat like {};
+    if (hTemplateFile != nullptr && ::fstat(DescriptorOf(hTemplateFile), &like) != 0)
+        return Failed(errno);
+    if (FaultHere("create a file")) return Failed(ENOSPC);
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC | how, 0600);
+    if (fd < 0) return Failed(errno);
+    bool sameOwner = false;
+    bool made = !FaultHere("set a file's permissions");
+    if (!made) errno = EPERM;
+    if (made && hTemplateFile != nullptr) made = TakeOwner(fd, like, &sameOwner);
+    const mode_t mode = hTemplateFile == nullptr ? 0666 & ~CreationMask()
+                        : sameOwner              ? like.st_mode & 07777
+                                                 : like.st_mode & 01777;
+    if (!made || ::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if ((how & O_CREAT) != 0) ::unlink(path);
+        return Failed(error);
+    }
+    return HandleOf(fd);
 }
 
 }  // namespace
@@ -179,29 +215,36 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwSh
     }
     if (dwCreationDisposition != CREATE_NEW || dwDesiredAccess != GENERIC_WRITE)
         return Failed(EINVAL);
-    struct stat like {};
-    if (hTemplateFile != nullptr && ::fstat(DescriptorOf(hTemplateFile), &like) != 0)
-        return Failed(errno);
-    if (FaultHere("create a file")) return Failed(ENOSPC);
-    const int fd = ::open(lpFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return Failed(errno);
-    // Through the handle, never by name: the name may have been swapped.
-    // The owner before the mode, since a change of owner clears the
-    // set-user and set-group bits; those are kept only with the owner, as
-    // they would lend the privileges of another.
-    bool sameOwner = false;
-    bool made = !FaultHere("set a file's permissions");
-    if (made && hTemplateFile != nullptr) made = TakeOwner(fd, like, &sameOwner);
-    const mode_t mode = hTemplateFile == nullptr ? 0666 & ~CreationMask()
-                        : sameOwner              ? like.st_mode & 07777
-                                                 : like.st_mode & 01777;
-    if (!made || ::fchmod(fd, mode) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(lpFileName);
-        return Failed(error);
-    }
-    return HandleOf(fd);
+    return Created(lpFileName, O_CREAT | O_EXCL | O_NOFOLLOW, hTemplateFile);
+}
+
+HANDLE WINAPI CreateUnnamedFileA(LPCSTR lpDirectory, HANDLE hTemplateFile) {
+    lastError = 0;
+    if (lpDirectory == nullptr) return Failed(EINVAL);
+    if (FaultHere("make an unnamed file")) return Failed(EIO);
+    const HANDLE file = qmplatform::UnnamedFilesRefused()
+                            ? Failed(EOPNOTSUPP)
+                            : Created(lpDirectory, O_TMPFILE, hTemplateFile);
+    // A file system without unnamed files says so, and a kernel older
+    // than them takes the flags for a directory opened to write.
+    if (file == INVALID_HANDLE_VALUE && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        lastError = ERROR_NOT_SUPPORTED;
+    return file;
+}
+
+BOOL WINAPI LinkFileA(HANDLE hFile, LPCSTR lpFileName) {
+    lastError = 0;
+    if (lpFileName == nullptr || DescriptorOf(hFile) < 0) return FailedCall(EINVAL);
+    if (FaultHere("name a new file")) return FailedCall(EIO);
+    // Through /proc, which any user may; with the descriptor itself where
+    // /proc is not mounted, which needs a privilege.
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", DescriptorOf(hFile));
+    if (::linkat(AT_FDCWD, link, AT_FDCWD, lpFileName, AT_SYMLINK_FOLLOW) == 0) return TRUE;
+    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0 &&
+        ::linkat(DescriptorOf(hFile), "", AT_FDCWD, lpFileName, AT_EMPTY_PATH) == 0)
+        return TRUE;
+    return FailedCall(errno);
 }
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
@@ -211,15 +254,15 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     BOOL ok = TRUE;
     while (done < nNumberOfBytesToWrite) {
         if (FaultHere("write a file")) {
-            lastError = kOtherError;
-            ok = FALSE;
+            ok = FailedCall(EIO);
             break;
         }
         const ssize_t n = ::write(DescriptorOf(hFile), bytes + done, nNumberOfBytesToWrite - done);
         if (n < 0 && errno == EINTR) continue;
+        // A write of nothing, which a regular file never gives, is no
+        // progress either.
         if (n <= 0) {
-            lastError = kOtherError;
-            ok = FALSE;
+            ok = FailedCall(n < 0 ? errno : EIO);
             break;
         }
         done += static_cast<DWORD>(n);
@@ -234,11 +277,8 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     const int fd = DescriptorOf(hObject);
     if (fd < 0) return FALSE;
     const bool fault = FaultHere("close a file");
-    if (::close(fd) != 0 || fault) {
-        lastError = kOtherError;
-        return FALSE;
-    }
-    return TRUE;
+    if (::close(fd) != 0) return FailedCall(errno);
+    return fault ? FailedCall(EIO) : TRUE;
 }
 
 DWORD WINAPI GetFileType(HANDLE hFile) {
@@ -253,12 +293,15 @@ DWORD WINAPI GetFileType(HANDLE hFile) {
 // size needed, terminator included, when the buffer is too small.
 DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
                                        DWORD /*dwFlags*/) {
-    if (FaultHere("name a file")) return 0;
+    if (FaultHere("name a file")) return FailedCall(EIO);
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", DescriptorOf(hFile));
     char path[MAX_PATH + 1];
     const ssize_t n = ::readlink(link, path, MAX_PATH);
-    if (n <= 0 || n >= MAX_PATH || path[0] != '/') return 0;
+    if (n < 0) return FailedCall(errno);
+    // Not a path: a file with no name left, or one of no file system.
+    if (n == 0 || path[0] != '/') return FailedCall(ENOENT);
+    if (n >= MAX_PATH) return FailedCall(ENAMETOOLONG);
     const auto length = static_cast<DWORD>(n);
     if (lpszFilePath == nullptr || cchFilePath <= length) return length + 1;
     std::memcpy(lpszFilePath, path, length);
@@ -279,14 +322,16 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
 }
 
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
-    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return FALSE;
-    if (FaultHere("rename a file")) return FALSE;
-    if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) && ::access(lpNewFileName, F_OK) == 0) return FALSE;
-    return std::rename(lpExistingFileName, lpNewFileName) == 0;
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return FailedCall(EINVAL);
+    if (FaultHere("rename a file")) return FailedCall(EIO);
+    if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) && ::access(lpNewFileName, F_OK) == 0)
+        return FailedCall(EEXIST);
+    return std::rename(lpExistingFileName, lpNewFileName) == 0 || FailedCall(errno);
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
-    return lpFileName != nullptr && ::unlink(lpFileName) == 0;
+    if (lpFileName == nullptr) return FailedCall(EINVAL);
+    return ::unlink(lpFileName) == 0 || FailedCall(errno);
 }
 
 }  // extern "C"

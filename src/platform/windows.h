@@ -82,6 +82,7 @@ int WINAPI lstrlenA(LPCSTR lpString);
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_FILE_EXISTS 80L
+#define ERROR_NOT_SUPPORTED 50L
 typedef struct _SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
 typedef DWORD *LPDWORD;
 typedef struct _OVERLAPPED *LPOVERLAPPED;
@@ -105,6 +106,16 @@ DWORD WINAPI GetFileType(HANDLE hFile);
 DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
                                        DWORD dwFlags);
 DWORD WINAPI GetLastError(void);
+/* Every failed file call leaves the system's reason in errno as well. */
+
+/* Not Win32: where the directory's file system has them (Linux's
+ * O_TMPFILE), a file without a name in the directory, open to write and
+ * given its mode as CREATE_NEW gives it; it vanishes when closed, or when
+ * the process dies, unless LinkFileA gives it a name first. Where there are
+ * none, INVALID_HANDLE_VALUE with ERROR_NOT_SUPPORTED. */
+HANDLE WINAPI CreateUnnamedFileA(LPCSTR lpDirectory, HANDLE hTemplateFile);
+/* Gives such a file a name, which must not be taken (ERROR_FILE_EXISTS). */
+BOOL WINAPI LinkFileA(HANDLE hFile, LPCSTR lpFileName);
 
 /* What a name is, links not followed, as Windows tells a reparse point
  * apart from what it points at. */

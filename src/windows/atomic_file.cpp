@@ -1,6 +1,7 @@
 // Files written under a temporary name and renamed into place.
 #include "windows/atomic_file.h"
 
+#include <cerrno>
 #include <mutex>
 #include <new>
 #include <random>
@@ -92,6 +93,7 @@ struct Examined {
     Target kind = Target::kRefused;
     HANDLE file = nullptr;    // the existing file, open for its attributes
     std::string destination;  // the path the new file is renamed to
+    SystemReason why;         // of a refusal
 };
 
 // An existing target is opened, through any links, for its kind and the
@@ -103,6 +105,7 @@ void Examine(LPCSTR path, Examined &out) {
     HANDLE target = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
+        out.why.Take();
         const DWORD error = GetLastError();
         if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
             GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
@@ -113,12 +116,24 @@ void Examine(LPCSTR path, Examined &out) {
     }
     out.file = target;
     // A device, a pipe or a socket is never replaced by a regular file.
-    if (GetFileType(target) != FILE_TYPE_DISK) return;
-    if (!FinalPath(target, out.destination)) return;
+    if (GetFileType(target) != FILE_TYPE_DISK) {
+        out.why.Refused(false);
+        return;
+    }
+    if (!FinalPath(target, out.destination)) {
+        out.why.Take();
+        return;
+    }
     // The end of the chain, itself no link: a directory is no file to replace.
     const DWORD attributes = GetFileAttributesA(out.destination.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        out.why.Take();
         return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        out.why.Refused(true);
+        return;
+    }
     out.kind = Target::kExisting;
 }
 
@@ -148,17 +163,30 @@ bool WriteAll(HANDLE file, const BYTE *bytes, uint64_t size) {
 // The temporary file lives in the directory of the file replaced, so that
 // the rename never crosses file systems, and it is the only step that makes
 // the new contents visible: a process that dies leaves the old file or the
-// new one. Nothing is forced to the disk, so a batch of files does not wait
-// on it for each; a caller that must outlast a power cut syncs the file
-// system once its batch is out.
+// new one. Where the file system has files without a name (Linux) the new
+// file has none until it is whole, so that a process killed while writing
+// leaves nothing; a new target then gets its name at once, an existing one
+// is replaced through a temporary name, as the link never replaces (a
+// process killed between the link and the rename leaves that one, whole;
+// where every file has a name, one killed at any time leaves it). Nothing
+// is forced to the disk, so a batch of files does not wait on it for each;
+// a caller that must outlast a power cut syncs the file system once its
+// batch is out.
 int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
-    if (path == nullptr || *path == '\0') return BAR_ERR_FILE;
     Examined target;
+    if (path == nullptr || *path == '\0') {
+        target.why.Missing();
+        target.why.Give();
+        return BAR_ERR_FILE;
+    }
+    std::string directory;
     std::string temporary;
     try {
         Examine(path, target);
         if (target.kind != Target::kRefused) {
-            temporary.assign(target.destination, 0, DirectoryLength(target.destination));
+            const size_t length = DirectoryLength(target.destination);
+            directory = length > 0 ? target.destination.substr(0, length) : std::string(1, '.');
+            temporary.assign(target.destination, 0, length);
             temporary += kNameStem;
             temporary.append(kRandomDigits, '0');
         }
@@ -168,31 +196,78 @@ int WriteFileAtomically(LPCSTR path, FileContents contents, void *user) {
     }
     if (target.kind == Target::kRefused) {
         if (target.file != nullptr) CloseHandle(target.file);
+        target.why.Give();
         return BAR_ERR_FILE;
     }
+    SystemReason why;
     // Windows takes a replaced file's permissions from its directory; here
     // the new file gets the old one's.
 #ifdef _WIN32
     HANDLE like = nullptr;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const bool unnamed = false;
 #else
     HANDLE like = target.file;
+    HANDLE file = CreateUnnamedFileA(directory.c_str(), like);
+    const bool unnamed = file != INVALID_HANDLE_VALUE;
+    if (!unnamed && GetLastError() != ERROR_NOT_SUPPORTED) why.Take();
 #endif
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-        if (!Randomise(temporary)) break;
+    for (int attempt = 0; attempt < kNameAttempts && !unnamed && !why.Taken(); ++attempt) {
+        if (!Randomise(temporary)) {
+            why.Other();
+            break;
+        }
         file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, like);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+        if (file != INVALID_HANDLE_VALUE) break;
+        if (GetLastError() != ERROR_FILE_EXISTS || attempt + 1 == kNameAttempts) why.Take();
     }
     // Every failed call fails the file, this harmless one too.
     const bool released = target.file == nullptr || CloseHandle(target.file);
-    if (file == INVALID_HANDLE_VALUE) return BAR_ERR_FILE;
+    if (!released && !why.Taken()) why.Take();
+    if (file == INVALID_HANDLE_VALUE) {
+        why.Give();
+        return BAR_ERR_FILE;
+    }
     int result = released ? contents(file, user) : BAR_ERR_FILE;
-    if (!CloseHandle(file) && result == BAR_OK) result = BAR_ERR_FILE;
-    if (result == BAR_OK &&
-        !MoveFileExA(temporary.c_str(), target.destination.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (result != BAR_OK && !why.Taken()) why.Take();
+    // The name the new file has, removed again if it is not to stay.
+    const std::string *named = unnamed ? nullptr : &temporary;
+#ifndef _WIN32
+    if (result == BAR_OK && unnamed) {
+        if (target.kind == Target::kNew && LinkFileA(file, target.destination.c_str()))
+            named = &target.destination;
+        else if (target.kind == Target::kNew && GetLastError() != ERROR_FILE_EXISTS)
+            result = BAR_ERR_FILE;
+        // Something stands at the name: the new file replaces it as it
+        // would replace the old one.
+        for (int attempt = 0; attempt < kNameAttempts && result == BAR_OK && named == nullptr;
+             ++attempt) {
+            if (!Randomise(temporary)) {
+                why.Other();
+                result = BAR_ERR_FILE;
+            } else if (LinkFileA(file, temporary.c_str())) {
+                named = &temporary;
+            } else if (GetLastError() != ERROR_FILE_EXISTS || attempt + 1 == kNameAttempts) {
+                result = BAR_ERR_FILE;
+            }
+        }
+        if (result != BAR_OK && !why.Taken()) why.Take();
+    }
+#endif
+    if (!CloseHandle(file) && result == BAR_OK) {
+        why.Take();
         result = BAR_ERR_FILE;
-    if (result != BAR_OK) DeleteFileA(temporary.c_str());
+    }
+    if (result == BAR_OK && named == &temporary &&
+        !MoveFileExA(temporary.c_str(), target.destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        why.Take();
+        result = BAR_ERR_FILE;
+    }
+    if (result != BAR_OK) {
+        if (named != nullptr) DeleteFileA(named->c_str());
+        why.Give();
+    }
     return result;
 }
 

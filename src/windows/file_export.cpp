@@ -170,8 +170,11 @@ int WriteBitmap(LPCSTR path, HDC hdc, HBITMAP bitmap, int w, int h, int nResolut
 
     BitmapBands bands{hdc, bitmap, static_cast<UINT>(h), bandLines, stride, bytes};
     const int result = WriteFileAtomically(path, WriteBands, &bands);
+    SystemReason why;
+    why.Take();
     GlobalUnlock(block);
     GlobalFree(block);
+    why.Give();
     return result;
 }
 
@@ -205,10 +208,14 @@ extern "C" QUILLMARK_API int WINAPI BarToWmf(LPCSTR lpszFile, int cxSize, int cy
     for (UINT i = 0; i < kPlaceableChecksumAt; i += 2) checksum ^= header[i] | (header[i + 1] << 8);
     Put16(header + kPlaceableChecksumAt, checksum);
 
-    // The header and the bits go out in one write.
+    // The header and the bits go out in one write; a failure's reason
+    // outlasts the block.
     if (result == BAR_OK) result = WriteFileAtomically(lpszFile, header, GlobalSize(block));
+    SystemReason why;
+    why.Take();
     GlobalUnlock(block);
     GlobalFree(block);
+    why.Give();
     return result;
 } catch (...) {
     return BAR_ERR_RESOURCE;
@@ -231,9 +238,12 @@ extern "C" QUILLMARK_API int WINAPI BarToBmp(LPCSTR lpszFile, int cxSize, int cy
         result = DrawingResult(DrawOnHdc(memoryDC, &rect, lpParams));
     if (result == BAR_OK)
         result = WriteBitmap(lpszFile, memoryDC, bitmap, rect.right, rect.bottom, nResolution);
+    SystemReason why;
+    why.Take();
     if (oldBitmap != nullptr) SelectObject(memoryDC, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(memoryDC);
+    why.Give();
     return result;
 } catch (...) {
     return BAR_ERR_RESOURCE;

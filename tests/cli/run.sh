@@ -28,6 +28,16 @@ fail() {
 }
 pass() { passes=$((passes + 1)); }
 
+# small_fs DIR OPTIONS: for root, a tmpfs mounted on DIR (size=64k, and
+# OPTIONS such as ro), unmounted again on the way out; false for others.
+mounts=()
+small_fs() {
+    mkdir -p "$1"
+    mount -t tmpfs -o "size=64k${2:+,$2}" tmpfs "$1" 2>/dev/null || return 1
+    mounts+=("$(pwd)/$1")
+    trap 'for m in "${mounts[@]}"; do umount "${m}"; done; rm -rf "${work}"' EXIT
+}
+
 # expect CODE 'stderr pattern' ARGS...: runs quillmark, checks the exit code
 # and that standard error matches the pattern (grep -E; '' for empty).
 expect() {
@@ -182,6 +192,23 @@ formats)
     expect_decoded 'EAN-13:4006381333931' rgb.png --color '#123456' --background '#fedcba' 4006381333931
     [ "$(convert rgb.png -format '%[pixel:p{0,0}]' info:)" = 'srgb(254,220,186)' ] && pass ||
         fail "--background '#fedcba' in PNG: $(convert rgb.png -format '%[pixel:p{0,0}]' info:)"
+    # Every colour name the program takes is CSS's: librsvg draws the name
+    # itself, and the bars of the program's PNG and its SVG's fill are that.
+    for name in black white red green blue grey gray; do
+        printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="%s"/></svg>\n' \
+            "${name}" >"css-${name}.svg"
+        rsvg-convert "css-${name}.svg" -o "css-${name}.png"
+        want=$(convert "css-${name}.png" -alpha off -depth 8 -format '%[hex:p{1,1}]' info: | tr 'A-F' 'a-f')
+        paper=$([ "${name}" = white ] && echo black || echo white)
+        paper_hex=$([ "${paper}" = white ] && echo ffffff || echo 000000)
+        expect 0 '' -o "named-${name}.png" --text none --color "${name}" --background "${paper}" 4006381333931
+        got=$(convert "named-${name}.png" -alpha off -depth 8 -unique-colors txt:- |
+            grep -o '#[0-9A-Fa-f]\{6\}' | tr 'A-F' 'a-f' | grep -vx "#${paper_hex}" | tr '\n' ' ')
+        [ "${got}" = "#${want} " ] && pass || fail "--color ${name} in PNG: ${got}, not CSS's #${want}"
+        expect 0 '' -o "named-${name}.svg" --text none --color "${name}" --background "${paper}" 4006381333931
+        got=$(grep -o 'fill="#[0-9a-f]*"' "named-${name}.svg" | grep -v "#${paper_hex}" | sort -u | tr '\n' ' ')
+        [ "${got}" = "fill=\"#${want}\" " ] && pass || fail "--color ${name} in SVG: ${got}, not CSS's #${want}"
+    done
     # CMYK: EPS and PDF print inks, Ghostscript's separation of cmyk(0,0,0,100)
     # black alone; the other colour's inks from its RGB (white: none, a
     # ground of none not drawn); PNG and SVG the inks' likeness.
@@ -602,6 +629,30 @@ batch)
     code=$?
     [ "${code}" -eq 3 ] && grep -q 'cannot start drawing thread 1 of 4' err.txt && pass ||
         fail "a refused thread: exit ${code}, $(cat err.txt)"
+    # A full disk stops the batch at its first line that does not fit, with
+    # one message for it and the count of files written, each whole.
+    if small_fs full; then
+        # The last line cannot be encoded: reached, it would say so.
+        { seq 1000 1249; printf 'abc\xff\n'; } >many.txt
+        for j in 1 4; do
+            rm -f full/*
+            expect 2 'stopped at line [0-9]+ \(No space left on device\); [0-9]+ files were written' \
+                -i many.txt -o 'full/%n.png' -t code128 -j "${j}"
+            written=$(ls full | wc -l)
+            [ "$(grep -c 'No space left on device' err.txt)" -eq 2 ] && pass ||
+                fail "-j ${j}: not one line's message and the summary: $(head -c 300 err.txt)"
+            ! grep -q 'cannot encode' err.txt && pass || fail "-j ${j}: the batch went on to its last line"
+            grep -q "; ${written} files were written" err.txt && pass ||
+                fail "-j ${j}: ${written} files, but $(tail -1 err.txt)"
+            [ "${written}" -gt 0 ] && [ -z "$(ls -A full | grep -v '^[0-9]*\.png$')" ] && pass ||
+                fail "-j ${j}: $(ls -A full | tr '\n' ' ')"
+            last=$(ls full | sort -n | tail -1)
+            [ "$(zbarimg -q "full/${last}")" = "CODE-128:$((999 + ${last%.png}))" ] && pass ||
+                fail "-j ${j}: the last file written, ${last}, is not whole"
+        done
+    else
+        echo "note: not root, the full disk is not tried"
+    fi
     ;;
 errors)
     expect 64 'unknown option --frobnicate' --frobnicate 123
@@ -745,6 +796,32 @@ CASES
                 fail "quillmark ${args} into a ${to} standard output: exit ${code}, '$(cat err.txt)'"
         done
     done
+    # Each file error with the system's reason, in every format.
+    mkfifo fifo.png
+    ln -s missing/x.png dangling.png
+    ln -s loop.png loop.png
+    mkdir -p folder.png
+    long=$(printf 'n%.0s' $(seq 256)).png
+    mounted=
+    small_fs rofs ro && mounted=rofs/x.png
+    small_fs fullfs && : >fullfs/filler && { cat /dev/zero >fullfs/filler; } 2>/dev/null
+    [ -n "${mounted}" ] && mounted="${mounted} fullfs/x.png" || echo "note: not root, no full or read-only disk"
+    for path in fifo.png dangling.png loop.png folder.png "${long}" ${mounted}; do
+        case "${path}" in
+            fifo.png) reason='Operation not supported' ;;
+            dangling.png) reason='No such file or directory' ;;
+            loop.png) reason='Too many levels of symbolic links' ;;
+            folder.png) reason='it is a directory' ;;
+            rofs/*) reason='Read-only file system' ;;
+            fullfs/*) reason='No space left on device' ;;
+            *) reason='File name too long' ;;
+        esac
+        for f in png svg eps pdf bmp wmf; do
+            expect 2 "^quillmark: cannot write ${path:0:20}[^:]*: ${reason}\$" --format "${f}" -o "${path}" 123456
+        done
+    done
+    [ -z "$(ls -A rofs fullfs 2>/dev/null | grep -v -e filler -e : -e '^$')" ] && pass ||
+        fail "files were left: $(ls -A rofs fullfs)"
     ;;
 queries)
     check_out() {

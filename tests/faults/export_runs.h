@@ -22,9 +22,15 @@ namespace qmfaults {
 inline const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 
 // The points whose failure is the file's rather than a resource's.
-inline const std::set<std::string> kFilePoints = {
-    "open a file",  "name a file",   "create a file",           "write a file",
-    "close a file", "rename a file", "set a file's permissions"};
+inline const std::set<std::string> kFilePoints = {"open a file",
+                                                  "name a file",
+                                                  "create a file",
+                                                  "write a file",
+                                                  "close a file",
+                                                  "rename a file",
+                                                  "set a file's permissions",
+                                                  "make an unnamed file",
+                                                  "name a new file"};
 
 inline BarParams Params(bool text) {
     BarParams p = qmtest::ParamsFor("12", BAR_2OF5_INTERLEAVED);
