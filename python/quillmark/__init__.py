@@ -332,9 +332,27 @@ def _picture(
     return picture
 
 
+def _not_drawn(block: "_q.Block") -> Optional[EncodeError]:
+    """The library's reason why the block's symbol cannot be drawn at any
+    size: its sentence (BarWhyRefused; a GS1 element string's rule), or
+    the symbology refusing the element widths; None when only the size is
+    to blame."""
+    reason = _decode(_q.why_refused(block.text, block.mask, block.add_check))
+    if reason:
+        return _refusal(block.text, reason)
+    if _q.symbol_width(block) <= 0:
+        reason = "the symbology refuses the text"
+        name = _q.english_name(block.mask) or "the symbology"
+        return EncodeError(f"cannot draw {_decode(block.text)!r} as {name}: {reason}", reason)
+    return None
+
+
 def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Exception:
     shown = _decode(block.text)
     if code == _q.ERR_DRAW:
+        refused = _not_drawn(block)
+        if refused is not None:
+            return refused
         reason = (
             "the picture leaves no room for it: the height has no room for the text, or the "
             "size gives less than one pixel a module; give a larger height or size, or text='none'"
@@ -537,6 +555,9 @@ def encode(
     )
     record = _q.symbol(block, height, text_height)
     if record is None:
+        refused = _not_drawn(block)
+        if refused is not None:
+            raise refused
         reason = "the height leaves no room for the text; give a larger height or text='none'"
         raise EncodeError(f"cannot lay out {_decode(block.text)!r}: {reason}", reason)
     kind = record["type"]

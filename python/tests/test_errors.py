@@ -3,7 +3,9 @@ library's reason where it has one; nothing Python passes crashes."""
 
 from __future__ import annotations
 
+import os
 import random
+import subprocess
 
 import pytest
 
@@ -36,6 +38,67 @@ def test_refusals_carry_the_library_reason(tmp_path, args, options, reason) -> N
     with pytest.raises(EncodeError):
         quillmark.save(tmp_path / "never-written.png", *args, **options)
     assert list(tmp_path.iterdir()) == []
+
+
+# A text refused once its symbology is named: the program's words for it
+# (quillmark -t NAME [OPTIONS] TEXT prints 'cannot encode "TEXT": WORDS'
+# or 'cannot draw "TEXT" as NAME: WORDS'), written down from the program
+# and, with QUILLMARK_PROGRAM set to it, asked of it again.
+NAMED_REFUSALS = [
+    # GS1 element strings: the rule BarGs1Encode names.
+    ("(01)09501101530004", "gs1-128", {}, "GS1 (01): the check digit '4' is wrong, the right one is '3'"),
+    ("(00)123456789012345678", "gs1-128", {}, "GS1 (00): the check digit '8' is wrong, the right one is '5'"),
+    ("(17)261331", "gs1-128", {}, "GS1 (17): 261331 is not a date (YYMMDD)"),
+    ("[01]09501101530003[17]250230", "gs1-128", {}, "GS1 (17): 250230 is not a date (YYMMDD)"),
+    ("(01)1234", "gs1-128", {}, "GS1 (01): 14 digits, this has 4"),
+    ("[99]", "gs1-128", {}, "GS1 (99): at least 1 character, this has 0"),
+    ("(10)AB~C", "gs1-128", {}, "GS1 (10): '~' at 3 is not one of GS1's 82 characters"),
+    ("(10)ABCDEFGHIJKLMNOPQRSTU", "gs1-128", {}, "GS1 (10): at most 20 characters, this has 21"),
+    # Element widths the symbology refuses: the wide no wider than the
+    # narrow.
+    ("ABC", "code39", {"narrow": 2, "wide": 2}, "the symbology refuses the text"),
+    ("ABC", "code39", {"narrow": 3, "wide": 2}, "the symbology refuses the text"),
+    ("1234", "itf", {"narrow": 3, "wide": 3}, "the symbology refuses the text"),
+]
+
+
+def _program_words(directory, text: str, symbology: str, options: dict) -> str:
+    command = [os.environ["QUILLMARK_PROGRAM"], "-t", symbology, "-o", str(directory / "never.png")]
+    for name, value in options.items():
+        command += [f"--{name}", str(value)]
+    result = subprocess.run(command + ["--", text], capture_output=True, timeout=60)
+    assert result.returncode == 1, result
+    line = result.stderr.decode("latin-1").strip()
+    assert line.startswith("quillmark: cannot ") and f'"{text}"' in line, line
+    return line.split(f'"{text}"', 1)[1].split(": ", 1)[1]
+
+
+@pytest.mark.parametrize("text,symbology,options,words", NAMED_REFUSALS)
+def test_a_named_symbology_refuses_with_the_programs_words(tmp_path, text, symbology, options, words) -> None:
+    if "QUILLMARK_PROGRAM" in os.environ:
+        assert _program_words(tmp_path, text, symbology, options) == words
+    for call in (
+        lambda: quillmark.render(text, symbology, **options),
+        lambda: quillmark.render(text, symbology, "svg", height="50mm", **options),
+        lambda: quillmark.encode(text, symbology, height=10**6, text_height=1, **options),
+        lambda: quillmark.save(tmp_path / "never-written.pdf", text, symbology, **options),
+    ):
+        with pytest.raises(EncodeError) as caught:
+            call()
+        assert caught.value.reason == words
+        message = str(caught.value)
+        assert message.startswith("cannot ") and message.endswith(f": {words}"), message
+        assert repr(text) in message, message
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_an_empty_code_128_has_the_librarys_sentence() -> None:
+    # The program refuses every empty text before it names a symbology;
+    # the library's own sentence is BarWhyRefused's, as JavaScript's.
+    with pytest.raises(EncodeError) as caught:
+        quillmark.render("", "code128")
+    assert caught.value.reason == "Code 128 needs at least one character"
+    assert caught.value.reason == quillmark._quillmark.why_refused(b"", 0x1000, 0).decode()
 
 
 def test_refusals_of_detect_encode_and_the_conversions() -> None:
