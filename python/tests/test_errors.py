@@ -178,6 +178,54 @@ def test_bad_arguments(options, exception, message) -> None:
         quillmark.render("4006381333931", symbology, **options)
 
 
+HUGE = [1e306, 1e308, 10**400, 2**60, "1e306mm", "1e308in", "1e306px", "1e400mm",
+        float("inf"), float("-inf"), float("nan")]
+
+
+# Every length keyword at sizes beyond any picture, infinite or not a
+# number: ValueError naming the keyword, never OverflowError, from render,
+# save and a symbol's render alike.
+@pytest.mark.parametrize("value", HUGE, ids=lambda v: repr(v)[:12])
+@pytest.mark.parametrize(
+    "options",
+    [
+        lambda v: {"xdim": v},
+        lambda v: {"height": v},
+        lambda v: {"font_height": v},
+        lambda v: {"bar_reduction": v},
+        lambda v: {"size": (v, 10)},
+        lambda v: {"size": ("20mm", v)},
+        lambda v: {"xdim": v, "dpi": 203},
+    ],
+    ids=["xdim", "height", "font_height", "bar_reduction", "size-width", "size-height", "xdim-at-dpi"],
+)
+def test_huge_lengths_are_value_errors(tmp_path, options, value) -> None:
+    given = options(value)
+    name = next(iter(given))
+    symbol = quillmark.encode("ABC", "code128")
+    for call in (
+        lambda: quillmark.render("ABC", "code128", **given),
+        lambda: quillmark.render("ABC", "code128", "pdf", **given),
+        lambda: quillmark.save(tmp_path / "never-written.svg", "ABC", "code128", **given),
+        lambda: symbol.render(**given),
+    ):
+        with pytest.raises(ValueError, match=name) as caught:
+            call()
+        assert not isinstance(caught.value, EncodeError)
+        assert len(str(caught.value)) < 120, str(caught.value)
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize("value", [10**400, 2**64, -(2**64)], ids=lambda v: repr(v)[:12])
+@pytest.mark.parametrize("name", ["dpi", "quiet_zone", "narrow", "wide"])
+def test_huge_whole_numbers_are_value_errors(name, value) -> None:
+    with pytest.raises(ValueError, match=f"{name} takes"):
+        quillmark.render("ABC", "code39", **{name: value})
+    for name in ("height", "text_height"):
+        with pytest.raises(ValueError, match=f"{name} takes"):
+            quillmark.encode("ABC", "code39", **{name: value})
+
+
 @pytest.mark.parametrize(
     "data,exception,message",
     [
