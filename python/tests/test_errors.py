@@ -101,6 +101,54 @@ def test_an_empty_code_128_has_the_librarys_sentence() -> None:
     assert caught.value.reason == quillmark._quillmark.why_refused(b"", 0x1000, 0).decode()
 
 
+# The conversions and their English reasons, the library's (BarIsbnConvert)
+# for the program and the package alike: the program's words written down
+# and, with QUILLMARK_PROGRAM set to it, asked of it again. Check
+# characters worked by hand (ISBN-10 modulo 11, EAN-13 modulo 10).
+CONVERSIONS = [
+    ("isbn-to-ean", "3-86680-192-0", "9783866801929", None),
+    ("isbn-to-ean", "080442957", "9780804429573", None),
+    ("isbn-to-ean", "979-10-90636-07-1", "9791090636071", None),
+    ("isbn-to-ean", "3-86680-192-1", None, "the check character '1' is wrong, the right one is '0'"),
+    ("isbn-to-ean", "080442957x", None, "the check character 'x' is wrong, the right one is 'X'"),
+    ("isbn-to-ean", "978-3-16-148410-1", None, "the check digit '1' is wrong, the right one is '0'"),
+    ("isbn-to-ean", "977-3-16-148410-0", None, "a 13-digit ISBN begins with 978 or 979"),
+    ("isbn-to-ean", "9" * 100, None, "it is not an ISBN: 10 characters with the right check "
+     "character (hyphens allowed), 9 digits without it, or 13 digits from 978 or 979"),
+    # The ISBN-10 without hyphens: its groups are the ISBN Agency's ranges.
+    ("ean-to-isbn", "9783866801929", "3866801920", None),
+    ("ean-to-isbn", "9780804429573", "080442957X", None),
+    ("ean-to-isbn", "9783866801928", None, "the check digit '8' is wrong, the right one is '9'"),
+    ("ean-to-isbn", "9791090636071", None, "a 979 ISBN has no ten-character form"),
+    ("ean-to-isbn", "4006381333931", None,
+     "only EAN-13 numbers beginning with 978 are ISBNs with a ten-character form"),
+    ("ean-to-isbn", "978080442957", None, "it is not an EAN-13 of 13 digits with its right check digit"),
+]
+
+
+@pytest.mark.parametrize("command,text,result,reason", CONVERSIONS)
+def test_conversions_say_what_the_program_says(command, text, result, reason) -> None:
+    target = "an EAN-13" if command == "isbn-to-ean" else "an ISBN"
+    if "QUILLMARK_PROGRAM" in os.environ:
+        run = subprocess.run(
+            [os.environ["QUILLMARK_PROGRAM"], f"--{command}", text], capture_output=True, timeout=60
+        )
+        if result is not None:
+            assert (run.returncode, run.stdout, run.stderr) == (0, f"{result}\n".encode(), b"")
+        else:
+            said = f'quillmark: cannot convert "{text}" to {target}: {reason}\n'
+            assert (run.returncode, run.stderr.decode()) == (1, said)
+    convert = quillmark.isbn_to_ean if command == "isbn-to-ean" else quillmark.ean_to_isbn
+    for given in (text, text.encode()):
+        if result is not None:
+            assert convert(given) == result
+            continue
+        with pytest.raises(EncodeError) as caught:
+            convert(given)
+        assert caught.value.reason == reason
+        assert str(caught.value).endswith(f" to {target}: {reason}")
+
+
 def test_refusals_of_detect_encode_and_the_conversions() -> None:
     with pytest.raises(EncodeError, match="the check digit '2' is wrong, the right one is '1'"):
         quillmark.detect("4006381333932", "ean13")
