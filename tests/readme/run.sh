@@ -92,7 +92,7 @@ while read -r file line mark reason; do
             # shellcheck disable=SC2086
             missing=$(missing_packages ${reason%%(*})
             if [ -n "${missing}" ]; then
-                echo "README.md line ${line}: skipped, these packages are not installed:" ${missing}
+                echo "README.md line ${line}: skipped, these packages are not installed: ${missing//$'\n'/ }"
                 continue
             fi
             ;;
