@@ -367,10 +367,10 @@ QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
  * ranges, which the library does not carry). Returns the length of the
  * result, or 0 with one English sentence on why in the buffer ("the check
  * character '1' is wrong, the right one is 'X'", "a 979 ISBN has no
- * ten-character form"); a null text is refused so. -1 with an empty buffer
- * when the buffer is null, cchBuffer is below 1 or the answer does not fit
- * in cchBuffer bytes with its terminator; BAR_ISBN_CONVERT_SIZE always
- * suffices. */
+ * ten-character form"); a null text is refused so. -1, the buffer left
+ * empty, when the answer does not fit in cchBuffer bytes with its
+ * terminator (BAR_ISBN_CONVERT_SIZE always suffices) or memory runs out;
+ * -1, the buffer untouched, when it is null or cchBuffer is below 1. */
 #define BAR_ISBN_CONVERT_SIZE 160
 QUILLMARK_API int WINAPI BarIsbnConvert(LPCSTR lpszText, int bToEan, LPSTR lpszBuffer,
                                         int cchBuffer);

@@ -346,7 +346,7 @@ def _not_drawn(block: "_q.Block") -> Optional[EncodeError]:
     if _q.symbol_width(block) <= 0:
         reason = "the symbology refuses the text"
         name = _q.english_name(block.mask) or "the symbology"
-        return EncodeError(f"cannot draw {_decode(block.text)!r} as {name}: {reason}", reason)
+        return EncodeError(f"cannot draw {_shown(block.text)!r} as {name}: {reason}", reason)
     return None
 
 
@@ -617,8 +617,6 @@ def _convert(to_ean: bool, value: Union[str, bytes]) -> str:
         reason = _decode(out)
         raise EncodeError(f"cannot convert {_shown(raw)!r} to {target}: {reason}", reason)
     return _decode(out)
-
-
 
 
 def isbn_to_ean(isbn: Union[str, bytes]) -> str:

@@ -173,8 +173,8 @@ py::tuple Detect(const std::string &text, int addCheck) {
     return py::make_tuple(type, py::bytes(reason, std::strlen(reason)));
 }
 
-// BarIsbnConvert: (length of the result, or 0 with the English reason, or
-// -1, the result or reason).
+// BarIsbnConvert: (the result's length and the result, 0 and the English
+// reason, or -1 when memory ran out).
 py::object Converted(bool toEan, const std::string &text) {
     char buffer[BAR_ISBN_CONVERT_SIZE] = {};
     const int length = BarIsbnConvert(text.c_str(), toEan ? 1 : 0, buffer, sizeof buffer);
