@@ -337,25 +337,20 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
     }
 }
 
-// The library's conversions answer failures in German; the program says
-// why in its own words.
-std::string WhyNotConverted(bool toEan, const std::string &text) {
-    if (toEan) return "it is not an ISBN of 10 characters with its right check character";
-    if (BarCodeType(text.c_str(), BAR_EAN13, 0) != BAR_EAN13)
-        return "it is not an EAN-13 of 13 digits with its right check digit";
-    if (text.compare(0, 3, "979") == 0) return "a 979 ISBN has no ten-character form";
-    return "only EAN-13 numbers beginning with 978 are ISBNs with a ten-character form";
-}
-
+// The library's conversion with its English reason; an ISBN-10 comes
+// without hyphens, as the ISBN's groups need a table of ranges.
 int Convert(const Options &options) {
-    char buffer[64] = {};
+    char buffer[BAR_ISBN_CONVERT_SIZE] = {};
     const bool toEan = options.command == Command::kIsbnToEan;
-    const int ok = toEan ? BarEanFromIsbn(buffer, options.argument.c_str())
-                         : BarIsbnFromEan(buffer, options.argument.c_str());
-    if (ok == 0) {
+    const int length =
+        BarIsbnConvert(options.argument.c_str(), toEan ? 1 : 0, buffer, sizeof buffer);
+    if (length < 0) {
+        Say("out of memory");
+        return kNoResources;
+    }
+    if (length == 0) {
         Say("cannot convert \"" + options.argument + "\" " +
-            (toEan ? "to an EAN-13" : "to an ISBN") + ": " +
-            WhyNotConverted(toEan, options.argument));
+            (toEan ? "to an EAN-13" : "to an ISBN") + ": " + buffer);
         return kNotEncodable;
     }
     std::printf("%s\n", buffer);

@@ -3,6 +3,7 @@ set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
   src/api/detect.cpp
   src/api/gs1_encode.cpp
+  src/api/isbn_convert.cpp
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp

@@ -426,7 +426,10 @@ QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int c
                                       LPSTR lpszReason, int cchReason);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
- * lpszEan must hold 19 bytes, lpszIsbn 15.
+ * lpszEan must hold 19 bytes, lpszIsbn 15. The messages are German, in
+ * Windows-1252; BarIsbnConvert says why in English. BarIsbnFromEan puts
+ * its hyphens at fixed places (3-866801-92-0), which are not the ISBN's
+ * own groups.
  *
  * Extension: besides the ten-character ISBN, the BAR_ISBN symbology and
  * BarEanFromIsbn take a 13-digit ISBN: 978 or 979, nine further digits
@@ -436,6 +439,23 @@ QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int c
  * 978 numbers only: a 979 ISBN has no ten-character form. */
 QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn);
 QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
+
+/* Extension: the same conversions in either direction, with the reason in
+ * English. With bToEan nonzero the text is an ISBN as BarEanFromIsbn takes
+ * it and the buffer gets its EAN-13, 13 digits; with bToEan 0 the text is
+ * an EAN-13 of 13 digits with its right check digit, beginning with 978,
+ * and the buffer gets its ISBN-10, ten characters without hyphens (where
+ * the ISBN's groups fall needs the International ISBN Agency's table of
+ * ranges, which the library does not carry). Returns the length of the
+ * result, or 0 with one English sentence on why in the buffer ("the check
+ * character '1' is wrong, the right one is 'X'", "a 979 ISBN has no
+ * ten-character form"); a null text is refused so. -1, the buffer left
+ * empty, when the answer does not fit in cchBuffer bytes with its
+ * terminator (BAR_ISBN_CONVERT_SIZE always suffices) or memory runs out;
+ * -1, the buffer untouched, when it is null or cchBuffer is below 1. */
+#define BAR_ISBN_CONVERT_SIZE 160
+QUILLMARK_API int WINAPI BarIsbnConvert(LPCSTR lpszText, int bToEan, LPSTR lpszBuffer,
+                                        int cchBuffer);
 
 /* A Windows device context: nonzero when the symbol was drawn. */
 QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams);

@@ -17,6 +17,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_gdi_renderer.cpp
     test_gs1.cpp
     test_isbn.cpp
+    test_isbn_convert.cpp
     test_leitcode_identcode.cpp
     test_msi.cpp
     test_detect.cpp

@@ -195,11 +195,14 @@ def _choose(raw: bytes, mask: int, check: int) -> int:
     raise _refusal(raw, _decode(_q.why_refused(raw, mask, check)) or "no symbology allowed accepts it")
 
 
-def _refusal(raw: bytes, reason: str) -> EncodeError:
+def _shown(raw: bytes) -> str:
+    """The text as a message shows it, a long one cut short."""
     shown = _decode(raw)
-    if len(shown) > 60:
-        shown = shown[:57] + "..."
-    return EncodeError(f"cannot encode {shown!r}: {reason}", reason)
+    return shown if len(shown) <= 60 else shown[:57] + "..."
+
+
+def _refusal(raw: bytes, reason: str) -> EncodeError:
+    return EncodeError(f"cannot encode {_shown(raw)!r}: {reason}", reason)
 
 
 def _block(
@@ -333,9 +336,27 @@ def _picture(
     return picture
 
 
+def _not_drawn(block: "_q.Block") -> Optional[EncodeError]:
+    """The library's reason why the block's symbol cannot be drawn at any
+    size: its sentence (BarWhyRefused; a GS1 element string's rule), or
+    the symbology refusing the element widths; None when only the size is
+    to blame."""
+    reason = _decode(_q.why_refused(block.text, block.mask, block.add_check))
+    if reason:
+        return _refusal(block.text, reason)
+    if _q.symbol_width(block) <= 0:
+        reason = "the symbology refuses the text"
+        name = _q.english_name(block.mask) or "the symbology"
+        return EncodeError(f"cannot draw {_shown(block.text)!r} as {name}: {reason}", reason)
+    return None
+
+
 def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Exception:
     shown = _decode(block.text)
     if code == _q.ERR_DRAW:
+        refused = _not_drawn(block)
+        if refused is not None:
+            return refused
         reason = (
             "the picture leaves no room for it: the height has no room for the text, or the "
             "size gives less than one pixel a module; give a larger height or size, or text='none'"
@@ -544,6 +565,9 @@ def encode(
     )
     record = _q.symbol(block, height, text_height)
     if record is None:
+        refused = _not_drawn(block)
+        if refused is not None:
+            raise refused
         reason = "the height leaves no room for the text; give a larger height or text='none'"
         raise EncodeError(f"cannot lay out {_decode(block.text)!r}: {reason}", reason)
     kind = record["type"]
@@ -592,24 +616,30 @@ def symbologies() -> List[SymbologyInfo]:
 
 def _convert(to_ean: bool, value: Union[str, bytes]) -> str:
     raw = _units.latin1("isbn" if to_ean else "ean", value)
-    if len(raw) > 64:
-        raise EncodeError(f"cannot convert a text of {len(raw)} characters")
-    ok, out = (_q.ean_from_isbn if to_ean else _q.isbn_from_ean)(raw)
-    if not ok:
+    length, out = (_q.ean_from_isbn if to_ean else _q.isbn_from_ean)(raw)
+    if length < 0:
+        raise MemoryError("out of memory while converting")
+    if length == 0:
         target = "an EAN-13" if to_ean else "an ISBN"
-        reason = out.decode("cp1252", "replace")
-        raise EncodeError(f"cannot convert {_decode(raw)!r} to {target}: {reason}", reason)
+        reason = _decode(out)
+        raise EncodeError(f"cannot convert {_shown(raw)!r} to {target}: {reason}", reason)
     return _decode(out)
 
 
 def isbn_to_ean(isbn: Union[str, bytes]) -> str:
-    """The EAN-13 of an ISBN ("3-86680-192-0" -> "9783866801929").
-    Raises EncodeError with the library's reason."""
+    """The EAN-13 of an ISBN: ten characters with the right check
+    character, hyphens anywhere ("3-86680-192-0" -> "9783866801929"), nine
+    digits without it, or a 13-digit ISBN of 978 or 979.
+    Raises EncodeError with the library's reason ("the check character '1'
+    is wrong, the right one is '0'")."""
     return _convert(True, isbn)
 
 
 def ean_to_isbn(ean: Union[str, bytes]) -> str:
-    """The ISBN of a Bookland EAN-13 ("9783866801929" -> "3-866801-92-0",
-    hyphenated by the library).
-    Raises EncodeError with the library's reason."""
+    """The ISBN-10 of an EAN-13 beginning with 978, ten characters without
+    hyphens ("9783866801929" -> "3866801920"): where the ISBN's groups fall
+    needs the International ISBN Agency's table of ranges, which the
+    library does not carry.
+    Raises EncodeError with the library's reason ("a 979 ISBN has no
+    ten-character form")."""
     return _convert(False, ean)

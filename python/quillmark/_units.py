@@ -25,13 +25,27 @@ _NAMED = {
 }
 
 
+def shown(value: object) -> str:
+    """The value as a message shows it: its repr, a long one cut short."""
+    text = repr(value)
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
 def number(name: str, value: object) -> float:
     if isinstance(value, bool) or not isinstance(value, (int, float)):
         raise TypeError(f"{name} must be a number, not {type(value).__name__}")
-    result = float(value) if not isinstance(value, int) or abs(value) < 2**53 else math.inf
+    try:
+        result = float(value)
+    except OverflowError:
+        # A whole number beyond any float.
+        result = math.inf
     if not math.isfinite(result):
-        raise ValueError(f"{name} must be a finite number, not {value!r}")
+        raise ValueError(f"{name} must be a finite number, not {shown(value)}")
     return result
+
+
+def _too_large(name: str, value: object) -> ValueError:
+    return ValueError(f"{name} {shown(value)} is too large for a picture")
 
 
 def millimetres(name: str, value: object, dpi: int) -> float:
@@ -52,8 +66,12 @@ def millimetres(name: str, value: object, dpi: int) -> float:
             raise ValueError(f"{name}: unknown unit {unit!r} (mm, cm, in, pt or px)")
     else:
         result = number(name, value)
-    if not math.isfinite(result) or result <= 0:
-        raise ValueError(f"{name} must be greater than 0, not {value!r}")
+    # A huge amount times its unit is infinite: too large, never an
+    # OverflowError further on.
+    if not math.isfinite(result):
+        raise _too_large(name, value)
+    if result <= 0:
+        raise ValueError(f"{name} must be greater than 0, not {shown(value)}")
     return result
 
 
@@ -64,13 +82,14 @@ def scaled(name: str, value: object, dpi: int, per_millimetre: int, largest: int
     """A length in the library's fixed units (100 a millimetre for sizes,
     1000 for the module and the bar reduction), 1 to largest: one that
     rounds to none of them is refused, not drawn as the least."""
-    result = round(millimetres(name, value, dpi) * per_millimetre)
-    if result > largest:
-        raise ValueError(f"{name} {value!r} is too large for a picture")
+    units = millimetres(name, value, dpi) * per_millimetre
+    if not math.isfinite(units) or round(units) > largest:
+        raise _too_large(name, value)
+    result = round(units)
     if result < 1:
         least = f"{1 / per_millimetre:g}mm"
         raise ValueError(
-            f"{name} {value!r} rounds to 0 {_UNIT_NAMES[per_millimetre]}, the unit the library "
+            f"{name} {shown(value)} rounds to 0 {_UNIT_NAMES[per_millimetre]}, the unit the library "
             f"takes it in; give at least {least}"
         )
     return result
@@ -182,7 +201,7 @@ def whole(name: str, value: object, low: int, high: int) -> int:
     if isinstance(value, bool) or not isinstance(value, int):
         raise TypeError(f"{name} must be a whole number, not {type(value).__name__}")
     if not low <= value <= high:
-        raise ValueError(f"{name} takes {low} to {high}, not {value!r}")
+        raise ValueError(f"{name} takes {low} to {high}, not {shown(value)}")
     return value
 
 

@@ -212,11 +212,12 @@ py::tuple Detect(const std::string &text, int addCheck) {
     return py::make_tuple(type, py::bytes(reason, std::strlen(reason)));
 }
 
+// BarIsbnConvert: (the result's length and the result, 0 and the English
+// reason, or -1 when memory ran out).
 py::object Converted(bool toEan, const std::string &text) {
-    char buffer[64] = {};
-    const int ok =
-        toEan ? BarEanFromIsbn(buffer, text.c_str()) : BarIsbnFromEan(buffer, text.c_str());
-    return py::make_tuple(ok != 0, py::bytes(buffer, std::strlen(buffer)));
+    char buffer[BAR_ISBN_CONVERT_SIZE] = {};
+    const int length = BarIsbnConvert(text.c_str(), toEan ? 1 : 0, buffer, sizeof buffer);
+    return py::make_tuple(length, py::bytes(buffer, std::strlen(buffer)));
 }
 
 py::object OrNone(const char *text) {

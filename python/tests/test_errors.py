@@ -110,6 +110,115 @@ def test_lengths_that_round_to_nothing_are_refused(options, message) -> None:
     assert str(caught.value).startswith(message)
 
 
+# A text refused once its symbology is named: the program's words for it
+# (quillmark -t NAME [OPTIONS] TEXT prints 'cannot encode "TEXT": WORDS'
+# or 'cannot draw "TEXT" as NAME: WORDS'), written down from the program
+# and, with QUILLMARK_PROGRAM set to it, asked of it again.
+NAMED_REFUSALS = [
+    # GS1 element strings: the rule BarGs1Encode names.
+    ("(01)09501101530004", "gs1-128", {}, "GS1 (01): the check digit '4' is wrong, the right one is '3'"),
+    ("(00)123456789012345678", "gs1-128", {}, "GS1 (00): the check digit '8' is wrong, the right one is '5'"),
+    ("(17)261331", "gs1-128", {}, "GS1 (17): 261331 is not a date (YYMMDD)"),
+    ("[01]09501101530003[17]250230", "gs1-128", {}, "GS1 (17): 250230 is not a date (YYMMDD)"),
+    ("(01)1234", "gs1-128", {}, "GS1 (01): 14 digits, this has 4"),
+    ("[99]", "gs1-128", {}, "GS1 (99): at least 1 character, this has 0"),
+    ("(10)AB~C", "gs1-128", {}, "GS1 (10): '~' at 3 is not one of GS1's 82 characters"),
+    ("(10)ABCDEFGHIJKLMNOPQRSTU", "gs1-128", {}, "GS1 (10): at most 20 characters, this has 21"),
+    # Element widths the symbology refuses: the wide no wider than the
+    # narrow.
+    ("ABC", "code39", {"narrow": 2, "wide": 2}, "the symbology refuses the text"),
+    ("ABC", "code39", {"narrow": 3, "wide": 2}, "the symbology refuses the text"),
+    ("1234", "itf", {"narrow": 3, "wide": 3}, "the symbology refuses the text"),
+]
+
+
+def _program_words(directory, text: str, symbology: str, options: dict) -> str:
+    command = [os.environ["QUILLMARK_PROGRAM"], "-t", symbology, "-o", str(directory / "never.png")]
+    for name, value in options.items():
+        command += [f"--{name}", str(value)]
+    result = subprocess.run(command + ["--", text], capture_output=True, timeout=60)
+    assert result.returncode == 1, result
+    line = result.stderr.decode("latin-1").strip()
+    assert line.startswith("quillmark: cannot ") and f'"{text}"' in line, line
+    return line.split(f'"{text}"', 1)[1].split(": ", 1)[1]
+
+
+@pytest.mark.parametrize("text,symbology,options,words", NAMED_REFUSALS)
+def test_a_named_symbology_refuses_with_the_programs_words(tmp_path, text, symbology, options, words) -> None:
+    if "QUILLMARK_PROGRAM" in os.environ:
+        assert _program_words(tmp_path, text, symbology, options) == words
+    for call in (
+        lambda: quillmark.render(text, symbology, **options),
+        lambda: quillmark.render(text, symbology, "svg", height="50mm", **options),
+        lambda: quillmark.encode(text, symbology, height=10**6, text_height=1, **options),
+        lambda: quillmark.save(tmp_path / "never-written.pdf", text, symbology, **options),
+    ):
+        with pytest.raises(EncodeError) as caught:
+            call()
+        assert caught.value.reason == words
+        message = str(caught.value)
+        assert message.startswith("cannot ") and message.endswith(f": {words}"), message
+        assert repr(text) in message, message
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_an_empty_code_128_has_the_librarys_sentence() -> None:
+    # The program refuses every empty text before it names a symbology;
+    # the library's own sentence is BarWhyRefused's, as JavaScript's.
+    with pytest.raises(EncodeError) as caught:
+        quillmark.render("", "code128")
+    assert caught.value.reason == "Code 128 needs at least one character"
+    assert caught.value.reason == quillmark._quillmark.why_refused(b"", 0x1000, 0).decode()
+
+
+# The conversions and their English reasons, the library's (BarIsbnConvert)
+# for the program and the package alike: the program's words written down
+# and, with QUILLMARK_PROGRAM set to it, asked of it again. Check
+# characters worked by hand (ISBN-10 modulo 11, EAN-13 modulo 10).
+CONVERSIONS = [
+    ("isbn-to-ean", "3-86680-192-0", "9783866801929", None),
+    ("isbn-to-ean", "080442957", "9780804429573", None),
+    ("isbn-to-ean", "979-10-90636-07-1", "9791090636071", None),
+    ("isbn-to-ean", "3-86680-192-1", None, "the check character '1' is wrong, the right one is '0'"),
+    ("isbn-to-ean", "080442957x", None, "the check character 'x' is wrong, the right one is 'X'"),
+    ("isbn-to-ean", "978-3-16-148410-1", None, "the check digit '1' is wrong, the right one is '0'"),
+    ("isbn-to-ean", "977-3-16-148410-0", None, "a 13-digit ISBN begins with 978 or 979"),
+    ("isbn-to-ean", "9" * 100, None, "it is not an ISBN: 10 characters with the right check "
+     "character (hyphens allowed), 9 digits without it, or 13 digits from 978 or 979"),
+    # The ISBN-10 without hyphens: its groups are the ISBN Agency's ranges.
+    ("ean-to-isbn", "9783866801929", "3866801920", None),
+    ("ean-to-isbn", "9780804429573", "080442957X", None),
+    ("ean-to-isbn", "9783866801928", None, "the check digit '8' is wrong, the right one is '9'"),
+    ("ean-to-isbn", "9791090636071", None, "a 979 ISBN has no ten-character form"),
+    ("ean-to-isbn", "4006381333931", None,
+     "only EAN-13 numbers beginning with 978 are ISBNs with a ten-character form"),
+    ("ean-to-isbn", "978080442957", None, "it is not an EAN-13 of 13 digits with its right check digit"),
+]
+
+
+@pytest.mark.parametrize("command,text,result,reason", CONVERSIONS)
+def test_conversions_say_what_the_program_says(command, text, result, reason) -> None:
+    target = "an EAN-13" if command == "isbn-to-ean" else "an ISBN"
+    if "QUILLMARK_PROGRAM" in os.environ:
+        run = subprocess.run(
+            [os.environ["QUILLMARK_PROGRAM"], f"--{command}", text], capture_output=True, timeout=60
+        )
+        if result is not None:
+            assert (run.returncode, run.stdout, run.stderr) == (0, f"{result}\n".encode(), b"")
+        else:
+            said = f'quillmark: cannot convert "{text}" to {target}: {reason}\n'
+            assert (run.returncode, run.stderr.decode()) == (1, said)
+    convert = quillmark.isbn_to_ean if command == "isbn-to-ean" else quillmark.ean_to_isbn
+    for given in (text, text.encode()):
+        if result is not None:
+            assert convert(given) == result
+            continue
+        with pytest.raises(EncodeError) as caught:
+            convert(given)
+        assert caught.value.reason == reason
+        assert str(caught.value).endswith(f" to {target}: {reason}")
+
+
 def test_refusals_of_detect_encode_and_the_conversions() -> None:
     with pytest.raises(EncodeError, match="the check digit '2' is wrong, the right one is '1'"):
         quillmark.detect("4006381333932", "ean13")
@@ -189,6 +298,54 @@ def test_bad_arguments(options, exception, message) -> None:
     symbology = options.pop("symbology", None)
     with pytest.raises(exception, match=message):
         quillmark.render("4006381333931", symbology, **options)
+
+
+HUGE = [1e306, 1e308, 10**400, 2**60, "1e306mm", "1e308in", "1e306px", "1e400mm",
+        float("inf"), float("-inf"), float("nan")]
+
+
+# Every length keyword at sizes beyond any picture, infinite or not a
+# number: ValueError naming the keyword, never OverflowError, from render,
+# save and a symbol's render alike.
+@pytest.mark.parametrize("value", HUGE, ids=lambda v: repr(v)[:12])
+@pytest.mark.parametrize(
+    "options",
+    [
+        lambda v: {"xdim": v},
+        lambda v: {"height": v},
+        lambda v: {"font_height": v},
+        lambda v: {"bar_reduction": v},
+        lambda v: {"size": (v, 10)},
+        lambda v: {"size": ("20mm", v)},
+        lambda v: {"xdim": v, "dpi": 203},
+    ],
+    ids=["xdim", "height", "font_height", "bar_reduction", "size-width", "size-height", "xdim-at-dpi"],
+)
+def test_huge_lengths_are_value_errors(tmp_path, options, value) -> None:
+    given = options(value)
+    name = next(iter(given))
+    symbol = quillmark.encode("ABC", "code128")
+    for call in (
+        lambda: quillmark.render("ABC", "code128", **given),
+        lambda: quillmark.render("ABC", "code128", "pdf", **given),
+        lambda: quillmark.save(tmp_path / "never-written.svg", "ABC", "code128", **given),
+        lambda: symbol.render(**given),
+    ):
+        with pytest.raises(ValueError, match=name) as caught:
+            call()
+        assert not isinstance(caught.value, EncodeError)
+        assert len(str(caught.value)) < 120, str(caught.value)
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize("value", [10**400, 2**64, -(2**64)], ids=lambda v: repr(v)[:12])
+@pytest.mark.parametrize("name", ["dpi", "quiet_zone", "narrow", "wide"])
+def test_huge_whole_numbers_are_value_errors(name, value) -> None:
+    with pytest.raises(ValueError, match=f"{name} takes"):
+        quillmark.render("ABC", "code39", **{name: value})
+    for name in ("height", "text_height"):
+        with pytest.raises(ValueError, match=f"{name} takes"):
+            quillmark.encode("ABC", "code39", **{name: value})
 
 
 @pytest.mark.parametrize(

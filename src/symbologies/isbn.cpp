@@ -91,29 +91,36 @@ int IsbnCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
 // Nine characters are taken as the ISBN without its check character, but
 // only when they are nine digits: anything else would give an EAN whose
 // check digit means nothing.
+bool IsbnEan13(const char *text, char (&ean)[kIsbn13Length + 1]) {
+    if (text == nullptr) return false;
+    char digits[kIsbn13Length + 1];
+    if (Isbn13Digits(text, digits)) {
+        std::memcpy(ean, digits, sizeof digits);
+        return true;
+    }
+    const bool nineDigits = strnlen(text, 10) == 9 && AreDigits(text, 9);
+    if (!nineDigits && IsbnCheck(text, BAR_ISBN, 0) == 0) return false;
+    char isbn[kIsbnLength];
+    WithoutHyphens(text, isbn, kIsbnLength);
+    std::memcpy(ean, kBooklandPrefix, 3);
+    std::memcpy(ean + 3, isbn, 9);
+    ean[12] = static_cast<char>('0' + Ean13CheckDigit(ean));
+    ean[13] = '\0';
+    return true;
+}
+
 extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsbn) try {
     if (lpszEan == nullptr) return 0;
-    char digits[kIsbn13Length + 1];
-    if (lpszIsbn != nullptr && Isbn13Digits(lpszIsbn, digits)) {
-        std::memcpy(lpszEan, digits, sizeof digits);
-        return 1;
-    }
-    const bool nineDigits =
-        lpszIsbn != nullptr && strnlen(lpszIsbn, 10) == 9 && AreDigits(lpszIsbn, 9);
-    if (!nineDigits && IsbnCheck(lpszIsbn, BAR_ISBN, 0) == 0) return Fail(lpszEan, kNoValidIsbn);
-    char isbn[kIsbnLength];
-    WithoutHyphens(lpszIsbn, isbn, kIsbnLength);
-    std::memcpy(lpszEan, kBooklandPrefix, 3);
-    std::memcpy(lpszEan + 3, isbn, 9);
-    lpszEan[12] = static_cast<char>('0' + Ean13CheckDigit(lpszEan));
-    lpszEan[13] = '\0';
+    char ean[kIsbn13Length + 1];
+    if (!IsbnEan13(lpszIsbn, ean)) return Fail(lpszEan, kNoValidIsbn);
+    std::memcpy(lpszEan, ean, sizeof ean);
     return 1;
 } catch (...) {
     return 0;
 }
 
 // The hyphens stand at fixed places, whatever the lengths of the real
-// group and publisher parts.
+// group and publisher parts (BarIsbnConvert gives the ISBN without them).
 extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan) try {
     if (lpszIsbn == nullptr) return 0;
     if (BarCodeType(lpszEan, BAR_EAN13, 0) != BAR_EAN13) return Fail(lpszIsbn, kNoEan13);

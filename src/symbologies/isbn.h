@@ -17,4 +17,10 @@ char IsbnCheckChar(const char *text);
 // EAN-13 check digit, hyphens and blanks anywhere ignored.
 int IsbnCheck(const char *text, uint32_t type, int bAddCheck);
 
+// The EAN-13 of an ISBN as BarEanFromIsbn takes it: ten characters with
+// the right check character, hyphens anywhere; nine digits without it; or a
+// 13-digit ISBN as IsbnCheck takes it. True with the 13 digits and a
+// terminator in ean; false, ean untouched, for anything else.
+bool IsbnEan13(const char *text, char (&ean)[14]);
+
 int IsbnDraw(BarContext *ctx, const char *text);

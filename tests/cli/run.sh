@@ -861,8 +861,11 @@ queries)
     check_out 'Code 128 (code128): Hello' --detect Hello
     check_out '9783866801929' --isbn-to-ean 3-86680-192-0
     expect 1 'cannot convert "3-86680-192-1" to an EAN-13' --isbn-to-ean 3-86680-192-1
-    expect 0 '' --ean-to-isbn 9783866801929
-    grep -q '^3-' out.txt && pass || fail "--ean-to-isbn gave '$(cat out.txt)'"
+    # The ISBN-10 without hyphens: its groups are the ISBN Agency's ranges,
+    # not fixed places (3-86680-192-0, not 3-866801-92-0).
+    check_out '3866801920' --ean-to-isbn 9783866801929
+    expect 1 "to an EAN-13: the check character '1' is wrong, the right one is '0'" \
+        --isbn-to-ean 3-86680-192-1
     expect 0 '' --version
     grep -Eq '^quillmark [0-9]+\.[0-9]+\.[0-9]+$' out.txt && pass || fail "--version: $(cat out.txt)"
     expect 0 '' --help

@@ -1,5 +1,6 @@
-// BarEanFromIsbn and BarIsbnFromEan on any text, into buffers of exactly
-// the sizes the interface states, so that a byte written past them is seen.
+// BarEanFromIsbn, BarIsbnFromEan and BarIsbnConvert on any text, into
+// buffers of exactly the sizes the interface states, so that a byte written
+// past them is seen.
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -108,6 +109,28 @@ void FromEan(const char *ean, const std::string &what) {
     RoundTripIsbn(isbn.get(), ean, what);
 }
 
+// BarIsbnConvert converts what the fixed conversions convert, to the same
+// digits, and answers anything else with a sentence.
+void Converted(const char *text, int toEan, const std::string &what) {
+    const auto buffer = Buffer(BAR_ISBN_CONVERT_SIZE);
+    const int result = BarIsbnConvert(text, toEan, buffer.get(), BAR_ISBN_CONVERT_SIZE);
+    Require(result >= 0, "convert-result", std::to_string(result) + "; " + what);
+    Require(IsTerminated(buffer.get(), BAR_ISBN_CONVERT_SIZE), "terminated",
+            "conversion buffer; " + what);
+    const std::string written = buffer.get();
+    Require(!written.empty() && (result == 0 || static_cast<size_t>(result) == written.size()),
+            "convert-result", std::to_string(result) + " for '" + written + "'; " + what);
+    const auto fixed = Buffer(kEanSize);
+    const int fixedResult =
+        toEan != 0 ? BarEanFromIsbn(fixed.get(), text) : BarIsbnFromEan(fixed.get(), text);
+    Require((result > 0) == (fixedResult == 1), "convert-agrees",
+            std::to_string(result) + " where the fixed conversion gives " +
+                std::to_string(fixedResult) + "; " + what);
+    if (result > 0)
+        Require(written == WithoutHyphens(fixed.get()), "convert-agrees",
+                written + " where the fixed conversion gives " + fixed.get() + "; " + what);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -117,5 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string what = "text " + std::string(text.get(), length < 40 ? length : 40);
     FromIsbn(text.get(), what);
     FromEan(text.get(), what);
+    Converted(text.get(), 1, what);
+    Converted(text.get(), 0, what);
     return 0;
 }

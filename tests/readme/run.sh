@@ -6,8 +6,13 @@
 # and run. A block marked <!-- readme-test: set-up ... --> is the fresh
 # stage's; one marked <!-- readme-test: skip REASON --> is left out, and
 # the reason is printed; the one marked <!-- readme-test: gallery --> runs
-# like any other (tests/gallery/ reads its pictures back). Any block that
-# fails fails the test.
+# like any other (tests/gallery/ reads its pictures back); one marked
+# <!-- readme-test: packages LIST... (REASON) --> runs where the Debian
+# packages of those scripts/packages/ lists are all installed and is left
+# out, saying which are missing, where they are not: nothing here installs
+# a package. Any block that fails fails the test, and so does a file that a
+# block leaves in the checkout: python/ is a copy in the scratch directory
+# (pip builds inside it), pip reads no index and keeps its cache there.
 #   run.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBRARY [FLAGS]
 set -uo pipefail
 build=$1
@@ -26,10 +31,35 @@ checkout=${work}/checkout
 mkdir -p "${checkout}"
 for entry in "${source_dir}"/*; do
     # A gallery drawn in the checkout is not linked: the block writes its own.
-    case "$(basename "${entry}")" in build | build-* | gallery) continue ;; esac
+    case "$(basename "${entry}")" in build | build-* | gallery | python) continue ;; esac
     ln -s "${entry}" "${checkout}/"
 done
 ln -s "${build}" "${checkout}/build"
+# pip builds a package in its own folder (build/, *.egg-info): a copy of
+# the sources, without what an earlier build left there.
+mkdir "${checkout}/python"
+tar -C "${source_dir}/python" --exclude=./build --exclude='*.egg-info' --exclude=__pycache__ \
+    -cf - . | tar -C "${checkout}/python" -xf -
+export PIP_NO_INDEX=1 PIP_CACHE_DIR=${work}/pip-cache PIP_DISABLE_PIP_VERSION_CHECK=1
+
+# Every path of the checkout but the build folders and git's own, to tell
+# afterwards that the blocks wrote nothing into it.
+checkout_paths() {
+    find "${source_dir}" -mindepth 1 \( -path "${source_dir}/.git" -o -path "${source_dir}/build*" \) \
+        -prune -o -print | LC_ALL=C sort
+}
+paths_before=$(checkout_paths)
+
+# The packages of the lists named that are not installed.
+missing_packages() {
+    local list
+    for list in "$@"; do
+        sed -e 's/#.*//' -e '/^\s*$/d' "${source_dir}/scripts/packages/${list}.txt" || echo "(${list}.txt)"
+    done | sort -u | while read -r package; do
+        dpkg-query -W -f='${Status}' "${package}" 2>/dev/null | grep -q 'install ok installed' ||
+            echo "${package}"
+    done
+}
 
 index=$(bash "$(dirname "$0")/extract.sh" "${source_dir}/README.md" "${blocks}") || exit 1
 failures=0
@@ -58,6 +88,14 @@ while read -r file line mark reason; do
             continue
             ;;
         - | gallery) ;;
+        packages)
+            # shellcheck disable=SC2086
+            missing=$(missing_packages ${reason%%(*})
+            if [ -n "${missing}" ]; then
+                echo "README.md line ${line}: skipped, these packages are not installed: ${missing//$'\n'/ }"
+                continue
+            fi
+            ;;
         *)
             echo "FAIL: README.md line ${line}: unknown mark '${mark}'"
             failures=$((failures + 1))
@@ -86,6 +124,12 @@ while read -r file line mark reason; do
     esac
     echo "README.md line ${line}: ran"
 done <<<"${index}"
+
+if [ "$(checkout_paths)" != "${paths_before}" ]; then
+    echo "FAIL: the blocks changed the checkout:"
+    diff <(echo "${paths_before}") <(checkout_paths) | sed -n 's/^[<>] /    /p' | head -n 20
+    failures=$((failures + 1))
+fi
 
 # A README whose blocks all went missing or were all skipped proves nothing.
 [ "${ran_sh}" -gt 0 ] || { echo "FAIL: no sh block ran"; failures=$((failures + 1)); }

@@ -404,6 +404,16 @@ const Export kExports[] = {
          return static_cast<uintptr_t>(As<decltype(&BarIsbnFromEan)>(f)(h.isbn, "9780804429573"));
      },
      [](uintptr_t r, Host &h) { return r == 1 && std::strlen(h.isbn) == 13; }},
+    // The same EAN-13 to its ISBN-10, without hyphens.
+    {"BarIsbnConvert", 16, 20000,
+     [](Host &h) {
+         return Words{Word("9780804429573"), 0, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarIsbnConvert)>(f)("9780804429573", 0, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) { return r == 10 && std::strcmp(h.why, "080442957X") == 0; }},
     {"BarToHdc", 12, 2000,
      [](Host &h) {
          return Words{Word(h.memory), Word(&h.rect), Word(&h.params)};
