@@ -213,6 +213,14 @@ Result Answer(int code, const Layout &layout, const std::string &path) {
                                                   "--bwr or a larger --xdim"
                                             : "the picture of \"" + layout.text +
                                                   "\" is beyond the library's limits")};
+        case BAR_ERR_FONT:
+            return {kNoResources,
+                    (layout.font.empty()
+                         ? std::string("the default face of the text (OCR B for EAN, UPC and "
+                                       "ISBN, Courier New for the others)")
+                         : "the face \"" + layout.font + "\"") +
+                        " is not installed, or is a bitmap face, which the pictures do not draw "
+                        "(--font names another; --text none draws no text)"};
         default:
             return {kNoResources, "out of resources while drawing " + path +
                                       ": memory ran out, or the text's font could not be "

@@ -48,6 +48,7 @@ __all__ = [
     "isbn_to_ean",
     "ean_to_isbn",
     "EncodeError",
+    "FontError",
     "RoundingWarning",
     "Symbol",
     "Bar",
@@ -73,6 +74,15 @@ class EncodeError(ValueError):
     def __init__(self, message: str, reason: str = "") -> None:
         super().__init__(message)
         self.reason = reason or message
+
+
+class FontError(LookupError):
+    """The text's face is not installed, or is a bitmap face, which the
+    pictures do not draw; `face` is its name ("" for the default face)."""
+
+    def __init__(self, message: str, face: str = "") -> None:
+        super().__init__(message)
+        self.face = face
 
 
 class RoundingWarning(UserWarning):
@@ -332,7 +342,9 @@ def _picture(
     return picture
 
 
-def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Exception:
+def _failure(
+    code: int, block: "_q.Block", path: Optional[str] = None, picture: Optional["_q.Picture"] = None
+) -> Exception:
     shown = _decode(block.text)
     if code == _q.ERR_DRAW:
         reason = (
@@ -348,6 +360,18 @@ def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Except
             "and at most 2**28 pixels, a resolution of 1 to 100000, quiet zones of at most "
             "10000 modules, a text at most 32767 pixels high, a bar_reduction that leaves "
             "every bar some width"
+        )
+    if code == _q.ERR_FONT:
+        face = picture.face.decode("latin-1") if picture is not None and picture.face else ""
+        named = (
+            f"the face {face!r}"
+            if face
+            else "the default face (OCR B for EAN, UPC and ISBN, Courier New for the others)"
+        )
+        return FontError(
+            f"cannot draw {shown!r}: {named} is not installed, or is a bitmap face, which the "
+            "pictures do not draw; give another font, or text='none'",
+            face,
         )
     return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
 
@@ -434,7 +458,8 @@ def render(
 
     Raises EncodeError (a ValueError) with the library's reason when the
     text cannot be encoded or drawn, TypeError or ValueError for a wrong
-    argument, MemoryError when memory runs out.
+    argument, FontError (a LookupError) naming the face when it is not
+    installed or is a bitmap face, MemoryError when memory runs out.
     """
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
@@ -447,7 +472,7 @@ def render(
     )
     code, result = _q.picture_memory(block, picture)
     if code != _q.OK:
-        raise _failure(code, block)
+        raise _failure(code, block, picture=picture)
     return result
 
 
@@ -491,7 +516,7 @@ def save(
         raise ValueError("path: a NUL character cannot be in a file name")
     code = _q.picture_file(encoded, block, picture)
     if code != _q.OK:
-        raise _failure(code, block, name)
+        raise _failure(code, block, name, picture)
 
 
 _BLOCK_DEFAULTS = dict(
