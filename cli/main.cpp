@@ -1,5 +1,6 @@
 // quillmark: draws barcodes into PNG, SVG, EPS, PDF, BMP and WMF files, one from
 // the command line or one per line of a list.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -193,9 +194,15 @@ std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
     return why.exitCode != 0 ? why.message : otherwise;
 }
 
+std::string Upper(std::string word) {
+    for (char &c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
 // What a library result means to the user of the program: its exit code
 // and a message in the program's terms.
-Result Answer(int code, const Layout &layout, const std::string &path) {
+Result Answer(int code, const Layout &layout, const std::string &path,
+              const std::string &format = "") {
     switch (code) {
         case BAR_OK: return {};
         case BAR_ERR_DRAW:
@@ -219,8 +226,11 @@ Result Answer(int code, const Layout &layout, const std::string &path) {
                          ? std::string("the default face of the text (OCR B for EAN, UPC and "
                                        "ISBN, Courier New for the others)")
                          : "the face \"" + layout.font + "\"") +
-                        " is not installed, or is a bitmap face, which the pictures do not draw "
-                        "(--font names another; --text none draws no text)"};
+                        (format == "png" ? " is not installed"
+                                         : " is not installed, or is a bitmap face, which only "
+                                           "PNG draws, not " +
+                                               Upper(format)) +
+                        "; give another --font, or --text none"};
         default:
             return {kNoResources, "out of resources while drawing " + path +
                                       ": memory ran out, or the text's font could not be "
@@ -276,12 +286,13 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
     }
     BarParams params = ParamsFor(layout);
     const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
-    if (path != "-") return Answer(BarToPicture(path.c_str(), &options, &params), layout, path);
+    if (path != "-")
+        return Answer(BarToPicture(path.c_str(), &options, &params), layout, path, format);
     void *data = nullptr;
     size_t size = 0;
     const int code = BarToPictureMemory(&data, &size, &options, &params);
     const std::unique_ptr<void, MemoryFree> held(data);
-    if (code != BAR_OK) return Answer(code, layout, path);
+    if (code != BAR_OK) return Answer(code, layout, path, format);
     if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0)
         return {kFileError,
                 "cannot write to standard output: " + std::string(std::strerror(errno))};

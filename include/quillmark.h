@@ -423,9 +423,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * are the face's own family names in any case, the faces fontconfig binds
  * in their place as metric-compatible (Liberation Mono for Courier New,
  * Liberation Sans for Arial), and the generic families serif, sans-serif
- * and monospace; not a bitmap face (Terminus), whose strikes have neither
- * the outlines SVG and EPS draw nor a font file PDF can embed, and which
- * PNG does not draw either. */
+ * and monospace. A bitmap face (Terminus) draws its strikes in PNG, the
+ * largest whose em is no more than the text height (else the smallest), as
+ * GDI sizes a raster font; SVG, EPS and PDF, which need outlines and a font
+ * file to embed, refuse it with BAR_ERR_FONT. */
 #define BAR_ERR_FONT 5
 
 /* BarPictureOptions.dwFlags: cxSize, cySize, nHeight and nTextHeight are

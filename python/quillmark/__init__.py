@@ -77,8 +77,9 @@ class EncodeError(ValueError):
 
 
 class FontError(LookupError):
-    """The text's face is not installed, or is a bitmap face, which the
-    pictures do not draw; `face` is its name ("" for the default face)."""
+    """The text's face is not installed, or is a bitmap face, which SVG,
+    EPS and PDF cannot draw (PNG can); `face` is its name ("" for the
+    default face)."""
 
     def __init__(self, message: str, face: str = "") -> None:
         super().__init__(message)
@@ -343,7 +344,7 @@ def _picture(
 
 
 def _failure(
-    code: int, block: "_q.Block", path: Optional[str] = None, picture: Optional["_q.Picture"] = None
+    code: int, block: "_q.Block", path: Optional[str] = None, font: Union[None, str, bytes] = None
 ) -> Exception:
     shown = _decode(block.text)
     if code == _q.ERR_DRAW:
@@ -362,15 +363,15 @@ def _failure(
             "every bar some width"
         )
     if code == _q.ERR_FONT:
-        face = picture.face.decode("latin-1") if picture is not None and picture.face else ""
+        face = _decode(bytes(font)) if isinstance(font, (bytes, bytearray)) else font or ""
         named = (
             f"the face {face!r}"
             if face
             else "the default face (OCR B for EAN, UPC and ISBN, Courier New for the others)"
         )
         return FontError(
-            f"cannot draw {shown!r}: {named} is not installed, or is a bitmap face, which the "
-            "pictures do not draw; give another font, or text='none'",
+            f"cannot draw {shown!r}: {named} is not installed, or is a bitmap face, which "
+            "SVG, EPS and PDF cannot draw (PNG can); give another font, or text='none'",
             face,
         )
     return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
@@ -459,7 +460,8 @@ def render(
     Raises EncodeError (a ValueError) with the library's reason when the
     text cannot be encoded or drawn, TypeError or ValueError for a wrong
     argument, FontError (a LookupError) naming the face when it is not
-    installed or is a bitmap face, MemoryError when memory runs out.
+    installed (or, in SVG, EPS and PDF, is a bitmap face), MemoryError when
+    memory runs out.
     """
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
@@ -472,7 +474,7 @@ def render(
     )
     code, result = _q.picture_memory(block, picture)
     if code != _q.OK:
-        raise _failure(code, block, picture=picture)
+        raise _failure(code, block, font=font)
     return result
 
 
@@ -516,7 +518,7 @@ def save(
         raise ValueError("path: a NUL character cannot be in a file name")
     code = _q.picture_file(encoded, block, picture)
     if code != _q.OK:
-        raise _failure(code, block, name, picture)
+        raise _failure(code, block, name, options.get("font"))
 
 
 _BLOCK_DEFAULTS = dict(
