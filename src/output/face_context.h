@@ -20,27 +20,34 @@ inline std::string FaceAsked(const std::string &face) {
     return face.empty() ? std::string(kDefaultFace) : face;
 }
 
+// Family names as font mappers compare them: blanks left out, in any case
+// (a face's own name may end in one: "OCR B ").
+inline bool SameFamily(const std::string &a, const std::string &b) {
+    const auto letters = [](const std::string &name) {
+        std::string kept;
+        for (const char c : name)
+            if (c != ' ') kept += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return kept;
+    };
+    return letters(a) == letters(b);
+}
+
 // What a format needs of its face: the raster draws a bitmap face's
 // strikes, the vector formats need outlines.
 enum class FaceUse { Raster, Outlines };
 
 // Whether the font selected into dc is drawn in the face asked for:
-// BAR_OK when GetTextFaceA names that face (in any case: the font mapper
-// gives a face's own spelling) and, for outlines, it is a vector face;
+// BAR_OK when GetTextFaceA names that face (as SameFamily compares: the
+// font mapper gives a face's own spelling) and, for outlines, a vector face;
 // BAR_ERR_FONT when it names another, the face the mapper puts in the place
 // of one it does not have, or a bitmap face is to give outlines;
 // BAR_ERR_RESOURCE when no face could be loaded or measured at all.
 inline int DrawnInFace(HDC dc, const std::string &face, FaceUse use) {
     char name[LF_FACESIZE] = {};
     if (GetTextFaceA(dc, LF_FACESIZE, name) <= 0) return BAR_ERR_RESOURCE;
-    const std::string asked = FaceAsked(face).substr(0, LF_FACESIZE - 1);
-    const size_t length = strnlen(name, LF_FACESIZE);
-    const bool same =
-        length == asked.size() && std::equal(asked.begin(), asked.end(), name, [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) ==
-                   std::tolower(static_cast<unsigned char>(b));
-        });
-    if (!same) return BAR_ERR_FONT;
+    if (!SameFamily(FaceAsked(face).substr(0, LF_FACESIZE - 1),
+                    std::string(name, strnlen(name, LF_FACESIZE))))
+        return BAR_ERR_FONT;
     if (use == FaceUse::Raster) return BAR_OK;
     TEXTMETRICA metrics{};
     if (!GetTextMetricsA(dc, &metrics)) return BAR_ERR_RESOURCE;
