@@ -265,6 +265,9 @@ CASES
     if fc-match -f '%{file}' Terminus | grep -q terminus; then
         expect_decoded 'EAN-13:4006381333931' bitmap.png --font Terminus --font-height 16px 4006381333931
         expect_decoded 'CODE-128:Bitmap' bitmap90.png --font Terminus --font-height 16px --rotate 90 Bitmap
+        # In Terminus, not in the fallback face.
+        "${qm}" -o fallback16.png --font 'Liberation Sans' --font-height 16px 4006381333931 &&
+            ! cmp -s bitmap.png fallback16.png && pass || fail "Terminus drawn in the fallback face"
     else
         fail "no Terminus face: install fonts-terminus-otb (scripts/packages/cli.txt)"
     fi
