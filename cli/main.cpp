@@ -1,5 +1,6 @@
 // quillmark: draws barcodes into PNG, SVG, EPS, PDF, BMP and WMF files, one from
 // the command line or one per line of a list.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -197,9 +198,15 @@ std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
     return why.exitCode != 0 ? why.message : otherwise;
 }
 
+std::string Upper(std::string word) {
+    for (char &c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
 // What a library result means to the user of the program: its exit code
 // and a message in the program's terms.
-Result Answer(int code, const Layout &layout, const std::string &path, int reason = 0) {
+Result Answer(int code, const Layout &layout, const std::string &path, int reason = 0,
+              const std::string &format = "") {
     switch (code) {
         case BAR_OK: return {};
         case BAR_ERR_DRAW:
@@ -219,6 +226,17 @@ Result Answer(int code, const Layout &layout, const std::string &path, int reaso
                                                   "--bwr or a larger --xdim"
                                             : "the picture of \"" + layout.text +
                                                   "\" is beyond the library's limits")};
+        case BAR_ERR_FONT:
+            return {kNoResources,
+                    (layout.font.empty()
+                         ? std::string("the default face of the text (OCR B for EAN, UPC and "
+                                       "ISBN, Courier New for the others)")
+                         : "the face \"" + layout.font + "\"") +
+                        (format == "png" ? " is not installed"
+                                         : " is not installed, or is a bitmap face, which only "
+                                           "PNG draws, not " +
+                                               Upper(format)) +
+                        "; give another --font, or --text none"};
         default:
             return {kNoResources, "out of resources while drawing " + path +
                                       ": memory ran out, or the text's font could not be "
@@ -245,7 +263,7 @@ Result ToFile(const Layout &layout, const std::string &format, const std::string
     const int height = Hundredths(picture.height, layout.dpi);
     const int code = format == "bmp" ? BarToBmp(path.c_str(), width, height, layout.dpi, &params)
                                      : BarToWmf(path.c_str(), width, height, layout.dpi, &params);
-    return Answer(code, layout, path, FileReason());
+    return Answer(code, layout, path, FileReason(), format);
 }
 
 uint32_t PictureFormat(const std::string &format) {
@@ -280,7 +298,7 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
         char sentence[512];
         if (code != BAR_ERR_OPTIONS ||
             BarPictureWhyRefused(&options, &params, sentence, sizeof sentence) <= 0)
-            return Answer(code, layout, path, reason);
+            return Answer(code, layout, path, reason, format);
         // The program's plan names the option that makes a picture too
         // large; else the library says why.
         return Result{kUsage,

@@ -520,19 +520,30 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 /* SVG and EPS carry each text as the filled outlines of its face's glyphs,
  * the face, em and advances the PNG draws it with (so they look the same
  * where the face is not installed), named by the text (an SVG title, an
- * EPS comment); BAR_ERR_RESOURCE when the picture has text and no face
- * with outlines is there. A build without platform fonts writes the text
- * as text in the face instead. */
+ * EPS comment); BAR_ERR_FONT when the picture has text and its face is not
+ * there (see BAR_ERR_FONT), BAR_ERR_RESOURCE when no face at all is. A
+ * build without platform fonts writes the text as text in the face instead. */
 #define BAR_PICTURE_SVG 2
 #define BAR_PICTURE_EPS 3
 /* A PDF page the picture's size, the text's face embedded in it (a TrueType
- * or OpenType font file, whole); BAR_ERR_RESOURCE when the picture has text
- * and no face, or no font file of one, is there to embed. */
+ * or OpenType font file, whole) and named by its PostScript name;
+ * BAR_ERR_FONT when the picture has text and its face is not there,
+ * BAR_ERR_RESOURCE when no face, or no font file of one, is there to embed. */
 #define BAR_PICTURE_PDF 4
 
 /* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
  * options are malformed or out of the limits above. */
 #define BAR_ERR_OPTIONS 4
+/* The picture's text is not drawn, in any format, in a face other than the
+ * one named: BAR_ERR_FONT when no face of that name is installed. Found
+ * are the face's own family names in any case, the faces fontconfig binds
+ * in their place as metric-compatible (Liberation Mono for Courier New,
+ * Liberation Sans for Arial), and the generic families serif, sans-serif
+ * and monospace. A bitmap face (Terminus) draws its strikes in PNG, the
+ * largest whose em is no more than the text height (else the smallest), as
+ * GDI sizes a raster font; SVG, EPS and PDF, which need outlines and a font
+ * file to embed, refuse it with BAR_ERR_FONT. */
+#define BAR_ERR_FONT 5
 
 /* BarPictureOptions.dwFlags: cxSize, cySize, nHeight and nTextHeight are
  * whole pixels (device units) and nModuleWidth the module in pixels, each
@@ -685,7 +696,8 @@ QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions);
  * when the block's symbol cannot be drawn (no allowed symbology accepts the
  * text, the height leaves no room for the text or too little for an add-on,
  * as BarToBarDC says); BAR_ERR_FILE when the file cannot be written;
- * BAR_ERR_RESOURCE when memory or a font runs out; BAR_ERR_OPTIONS when a
+ * BAR_ERR_RESOURCE when memory or a font runs out; BAR_ERR_FONT when the
+ * text's face is not installed (see BAR_ERR_FONT); BAR_ERR_OPTIONS when a
  * pointer is null, dwStructSize is none of the three versions' sizes
  * (BAR_PICTURE_OPTIONS_SIZE, _SIZE_2 and _SIZE_1) or a value is out of its
  * range. */

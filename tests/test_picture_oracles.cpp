@@ -834,7 +834,8 @@ std::string WithoutSpaces(std::string text) {
 }
 
 // The face embedded whole (a TrueType face's font file, an OpenType one's
-// as OpenType), named without spaces, and the text read back as text.
+// as OpenType), named by the PostScript name its file gives (as pdffonts
+// reads it), and the text read back as text.
 // "Courier New" is the face a picture without one names, "OCR B" that of
 // EAN, UPC and ISBN digits.
 TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
@@ -843,11 +844,12 @@ TEST(PictureFiles, APdfEmbedsItsFaceAndCarriesItsTextAsText) {
         const char *face, *shown, *type, *name;
         DWORD symbology = BAR_EAN13;
     } cases[] = {
-        {kFace, "Liberation Sans", "TrueType", "/Liberation#20Sans"},
-        {"Liberation Serif", "Liberation Serif", "TrueType", "/Liberation#20Serif"},
-        {"", "Courier New", "TrueType", "/Courier#20New", BAR_CODE39},
-        {"", "OCR B", "Type 1C (OT)", "/OCR#20B"},
-        {"OCR B", "OCR B", "Type 1C (OT)", "/OCR#20B", BAR_CODE39},
+        {kFace, "LiberationSans", "TrueType", "/LiberationSans"},
+        {"Liberation Serif", "LiberationSerif", "TrueType", "/LiberationSerif"},
+        // Courier New is Liberation Mono here, and named so.
+        {"", "LiberationMono", "TrueType", "/LiberationMono", BAR_CODE39},
+        {"", "OCRB-Regular", "Type 1C (OT)", "/OCRB-Regular"},
+        {"OCR B", "OCRB-Regular", "Type 1C (OT)", "/OCRB-Regular", BAR_CODE39},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
@@ -961,6 +963,9 @@ TEST(PictureFiles, APdfsTextsAreReadBackWhateverTheirBytes) {
     }
 }
 
+// No face is installed under such a name, and a picture is never drawn in
+// a face other than its own: each is refused with nothing handed out and
+// no file written, so that no name reaches a file at all.
 TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
     REQUIRE_READERS();
     const char *faces[] = {
@@ -975,27 +980,13 @@ TEST(PictureFiles, HostileFaceNamesNeitherBreakTheFileNorRunAsCode) {
         for (const DWORD format : {BAR_PICTURE_SVG, BAR_PICTURE_EPS, BAR_PICTURE_PDF}) {
             BarPictureOptions o = Options(format);
             o.lpszFace = face;
-            const std::string bytes = Picture(o, p, dir);
-            if (format == BAR_PICTURE_SVG) {
-                qmtest::WriteBytes(dir.File("face.svg"),
-                                   std::vector<uint8_t>(bytes.begin(), bytes.end()));
-                const qmtest::ToolRun lint =
-                    qmtest::RunTool(std::string(QUILLMARK_XMLLINT) + " --noout " +
-                                    Quoted(dir.File("face.svg")) + " 2>&1");
-                EXPECT_EQ(lint.status, 0) << lint.output;
-                EXPECT_EQ(bytes.find("<script"), std::string::npos);
-            }
-            if (format == BAR_PICTURE_PDF) ExpectWellFormedPdf(bytes, dir);
-            // Drawn whole, the text included: a name that ended its literal
-            // and quit would leave no page, or no text on it.
-            const PngFile drawn = Drawn(bytes, o, p, dir);
-            ASSERT_TRUE(drawn.valid) << Extension(format) << ": " << drawn.error;
-            const qmtest::Image image = drawn.Grey();
-            const auto zb = qmtest::DecodeZbar(image, "CODE-39");
-            ASSERT_EQ(zb.size(), 1u) << Extension(format);
-            EXPECT_EQ(zb[0].text, "ABC-123");
-            const TextInk ink = FindTextInk(image, 40);
-            EXPECT_GT(ink.top, ink.barsBottom) << Extension(format) << ": no text drawn";
+            void *data = reinterpret_cast<void *>(1);
+            size_t size = 1;
+            EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_ERR_FONT);
+            EXPECT_TRUE(data == nullptr && size == 0);
+            const std::string file = dir.File("picture." + Extension(format));
+            EXPECT_EQ(BarToPicture(file.c_str(), &o, &p), BAR_ERR_FONT);
+            EXPECT_TRUE(dir.Entries().empty()) << Extension(format);
         }
     }
 }

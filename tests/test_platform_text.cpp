@@ -72,6 +72,148 @@ TEST(PlatformText, MetricsAreTheFacesScaledAsGdiScalesThem) {
     }
 }
 
+// Where the scaled ascent and descent both end in exactly a half, each is
+// rounded half up on its own: a character height (an em) makes the cell
+// their sum, one pixel more than the unrounded one, and a cell height keeps
+// the cell, the descent what the ascent leaves. Worked from the same
+// published figures: Courier New at an em of 1024 has an ascent of 852.5
+// and a descent of 307.5, in a cell of 232 170.5 and 61.5; Arial at 512
+// 463.5 and 108.5, in a cell of 572 the same. tmHeight is what a BarDC's
+// pfnGetTextHeight hands the engine.
+TEST(PlatformText, AscentAndDescentEachRoundTheirHalfAndMakeTheHeight) {
+    struct Case {
+        const char *face;
+        LONG height;
+        LONG tmHeight, ascent, descent, internalLeading;
+    };
+    const Case cases[] = {
+        {"Courier New", -1024, 1161, 853, 308, 137},  // 1161 - 1024
+        {"Courier New", 232, 232, 171, 61, 27},       // 204.8 per em, 205
+        {"Arial", -512, 573, 464, 109, 61},           // 573 - 512
+        {"Arial", 572, 572, 464, 108, 60},            // 512 per em
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        MemoryBitmap bm(4, 4);
+        const LOGFONTA lf = Font(c.face, c.height);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        EXPECT_EQ(tm.tmHeight, c.tmHeight);
+        EXPECT_EQ(tm.tmAscent, c.ascent);
+        EXPECT_EQ(tm.tmDescent, c.descent);
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        EXPECT_EQ(tm.tmInternalLeading, c.internalLeading);
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+    }
+}
+
+// A picture's text is drawn in the face it names or not at all: a face
+// fontconfig does not have is refused in every format, not drawn in its
+// fallback (Liberation Sans here); the names fontconfig binds to a face as
+// metric-compatible, the generic families and a face's own names in any
+// case draw exactly the PNG that face draws by its name; a bitmap face
+// (Terminus) draws its strikes in a PNG, and is refused where outlines or
+// a font file to embed are needed.
+TEST(PlatformText, APictureIsDrawnInItsOwnFaceOrRefused) {
+    struct Case {
+        const char *face;
+        DWORD format;
+        int result;
+        const char *sameAs;     // the face whose picture is the same bytes
+        const char *otherThan;  // one whose picture differs
+    };
+    const Case cases[] = {
+        {"No Such Face", BAR_PICTURE_PNG, BAR_ERR_FONT, nullptr, nullptr},
+        {"No Such Face", BAR_PICTURE_SVG, BAR_ERR_FONT, nullptr, nullptr},
+        {"No Such Face", BAR_PICTURE_PDF, BAR_ERR_FONT, nullptr, nullptr},
+        {"Terminus", BAR_PICTURE_PNG, BAR_OK, nullptr, "Liberation Sans"},
+        {"Terminus", BAR_PICTURE_SVG, BAR_ERR_FONT, nullptr, nullptr},
+        {"Terminus", BAR_PICTURE_EPS, BAR_ERR_FONT, nullptr, nullptr},
+        {"Terminus", BAR_PICTURE_PDF, BAR_ERR_FONT, nullptr, nullptr},
+        {"courier new", BAR_PICTURE_PNG, BAR_OK, "Liberation Mono", "Liberation Sans"},
+        {"Arial", BAR_PICTURE_PNG, BAR_OK, "Liberation Sans", "Liberation Mono"},
+        {"Arial", BAR_PICTURE_SVG, BAR_OK, "Liberation Sans", "Liberation Mono"},
+        {"monospace", BAR_PICTURE_PNG, BAR_OK, "Liberation Mono", "Liberation Sans"},
+        {"OCR B", BAR_PICTURE_PNG, BAR_OK, "ocr b", "Liberation Sans"},
+        {"OCR B", BAR_PICTURE_PDF, BAR_OK, "ocr b", "Liberation Sans"},
+        {"Liberation Sans", BAR_PICTURE_PNG, BAR_OK, "LIBERATION SANS", "Liberation Mono"},
+    };
+    const auto draw = [](const char *face, DWORD format, std::string *bytes) {
+        BarParams p = qmtest::ParamsFor("CODE-39", BAR_CODE39);
+        BarPictureOptions o;
+        BarPictureDefaults(&o);
+        o.dwFormat = format;
+        o.dwFlags = BAR_PICTURE_PIXELS;
+        o.nModuleWidth = 2;
+        o.nHeight = 60;
+        o.nTextHeight = 16;  // one of Terminus's strikes
+        o.lpszFace = face;
+        void *data = reinterpret_cast<void *>(1);
+        size_t size = 1;
+        const int result = BarToPictureMemory(&data, &size, &o, &p);
+        *bytes = result == BAR_OK ? std::string(static_cast<const char *>(data), size) : "";
+        EXPECT_TRUE(result == BAR_OK || (data == nullptr && size == 0));
+        BarFreeMemory(result == BAR_OK ? data : nullptr);
+        return result;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " in format " + std::to_string(c.format));
+        std::string bytes, same, other;
+        ASSERT_EQ(draw(c.face, c.format, &bytes), c.result);
+        if (c.sameAs != nullptr) {
+            ASSERT_EQ(draw(c.sameAs, c.format, &same), BAR_OK);
+            EXPECT_TRUE(bytes == same) << "not drawn in " << c.sameAs;
+        }
+        if (c.otherThan != nullptr) {
+            ASSERT_EQ(draw(c.otherThan, c.format, &other), BAR_OK);
+            EXPECT_FALSE(bytes == other) << "drawn in " << c.otherThan;
+        }
+    }
+}
+
+// A bitmap face's glyphs are its strike's pixels, turned with the text as
+// GDI turns a raster font's: the ink of "8" in Terminus at 16 pixels is
+// its strike's 8 by 16 cell's, 6 wide and 10 high (cut from the file by
+// FreeType), and lies across the baseline turned by 90 degrees.
+TEST(PlatformText, ABitmapFacesGlyphsAreItsStrikesTurnedWithTheText) {
+    for (const LONG escapement : {0, 900, 1800, 2700}) {
+        SCOPED_TRACE(escapement);
+        MemoryBitmap bm(80, 80);
+        const LOGFONTA lf = Font("Terminus", -16, 400, escapement);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(bm.dc(), font);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        EXPECT_EQ(tm.tmHeight, 16);  // the strike's ascent of 12 and descent of 4
+        EXPECT_EQ(tm.tmAscent, 12);
+        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_VECTOR, 0);
+        SetTextAlign(bm.dc(), TA_BASELINE | TA_LEFT);
+        ASSERT_TRUE(TextOutA(bm.dc(), 40, 40, "8", 1));
+        SelectObject(bm.dc(), old);
+        DeleteObject(font);
+        int left = 80, right = -1, top = 80, bottom = -1;
+        const std::vector<bool> black = bm.Black();
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (black[static_cast<size_t>(y) * 80 + static_cast<size_t>(x)]) {
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+        const bool upright = escapement % 1800 == 0;
+        EXPECT_EQ(right - left, upright ? 6 : 10);
+        EXPECT_EQ(bottom - top, upright ? 10 : 6);
+        // The ink stands above the baseline, on the side the text turns to.
+        const bool aboveTheBaseline = escapement == 0      ? bottom <= 40
+                                      : escapement == 900  ? right <= 40
+                                      : escapement == 1800 ? top >= 40
+                                                           : left >= 40;
+        EXPECT_TRUE(aboveTheBaseline) << left << "," << top << " to " << right << "," << bottom;
+    }
+}
+
 // A memory context with the font selected, released with it.
 class SelectedFont {
 public:

@@ -49,6 +49,7 @@ __all__ = [
     "isbn_to_ean",
     "ean_to_isbn",
     "EncodeError",
+    "FontError",
     "RoundingWarning",
     "Symbol",
     "Bar",
@@ -74,6 +75,16 @@ class EncodeError(ValueError):
     def __init__(self, message: str, reason: str = "") -> None:
         super().__init__(message)
         self.reason = reason or message
+
+
+class FontError(LookupError):
+    """The text's face is not installed, or is a bitmap face, which SVG,
+    EPS and PDF cannot draw (PNG can); `face` is its name ("" for the
+    default face)."""
+
+    def __init__(self, message: str, face: str = "") -> None:
+        super().__init__(message)
+        self.face = face
 
 
 class RoundingWarning(UserWarning):
@@ -351,7 +362,9 @@ def _not_drawn(block: "_q.Block") -> Optional[EncodeError]:
     return None
 
 
-def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Exception:
+def _failure(
+    code: int, block: "_q.Block", path: Optional[str] = None, font: Union[None, str, bytes] = None
+) -> Exception:
     shown = _decode(block.text)
     if code == _q.ERR_DRAW:
         refused = _not_drawn(block)
@@ -374,6 +387,18 @@ def _failure(code: int, block: "_q.Block", path: Optional[str] = None) -> Except
             "and at most 2**28 pixels, a resolution of 1 to 100000, quiet zones of at most "
             "10000 modules, a text at most 32767 pixels high, a bar_reduction that leaves "
             "every bar some width"
+        )
+    if code == _q.ERR_FONT:
+        face = _decode(bytes(font)) if isinstance(font, (bytes, bytearray)) else font or ""
+        named = (
+            f"the face {face!r}"
+            if face
+            else "the default face (OCR B for EAN, UPC and ISBN, Courier New for the others)"
+        )
+        return FontError(
+            f"cannot draw {shown!r}: {named} is not installed, or is a bitmap face, which "
+            "SVG, EPS and PDF cannot draw (PNG can); give another font, or text='none'",
+            face,
         )
     return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
 
@@ -460,7 +485,9 @@ def render(
 
     Raises EncodeError (a ValueError) with the library's reason when the
     text cannot be encoded or drawn, TypeError or ValueError for a wrong
-    argument, MemoryError when memory runs out.
+    argument, FontError (a LookupError) naming the face when it is not
+    installed (or, in SVG, EPS and PDF, is a bitmap face), MemoryError when
+    memory runs out.
     """
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
@@ -473,7 +500,7 @@ def render(
     )
     code, result = _q.picture_memory(block, picture)
     if code != _q.OK:
-        raise _failure(code, block)
+        raise _failure(code, block, font=font)
     return result
 
 
@@ -519,7 +546,7 @@ def save(
         raise ValueError("path: a NUL character cannot be in a file name")
     code = _q.picture_file(encoded, block, picture)
     if code != _q.OK:
-        raise _failure(code, block, name)
+        raise _failure(code, block, name, options.get("font"))
 
 
 _BLOCK_DEFAULTS = dict(

@@ -8,6 +8,7 @@ ERR_DRAW: int
 ERR_FILE: int
 ERR_RESOURCE: int
 ERR_OPTIONS: int
+ERR_FONT: int
 PNG: int
 SVG: int
 EPS: int

@@ -319,6 +319,7 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("ERR_FILE") = BAR_ERR_FILE;
     m.attr("ERR_RESOURCE") = BAR_ERR_RESOURCE;
     m.attr("ERR_OPTIONS") = BAR_ERR_OPTIONS;
+    m.attr("ERR_FONT") = BAR_ERR_FONT;
     m.attr("PNG") = BAR_PICTURE_PNG;
     m.attr("SVG") = BAR_PICTURE_SVG;
     m.attr("EPS") = BAR_PICTURE_EPS;

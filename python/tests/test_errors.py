@@ -219,6 +219,42 @@ def test_conversions_say_what_the_program_says(command, text, result, reason) ->
         assert str(caught.value).endswith(f" to {target}: {reason}")
 
 
+@pytest.mark.parametrize(
+    "face,format",
+    [
+        # Not installed: refused in every format, not drawn in a fallback.
+        ("No Such Face", "png"),
+        ("No Such Face", "pdf"),
+        # A bitmap face: no outlines for SVG, no font file for PDF.
+        ("Terminus", "svg"),
+        ("Terminus", "pdf"),
+    ],
+)
+def test_a_face_not_there_is_refused_by_name(tmp_path, face, format) -> None:
+    with pytest.raises(quillmark.FontError) as caught:
+        quillmark.render("CODE-39", "code39", format, font=face)
+    assert isinstance(caught.value, LookupError)
+    assert caught.value.face == face and f"the face {face!r}" in str(caught.value)
+    with pytest.raises(quillmark.FontError):
+        quillmark.save(tmp_path / f"never-written.{format}", "CODE-39", "code39", font=face)
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize(
+    "face,drawn",
+    [
+        # fontconfig's metric-compatible faces and a face's names in any case.
+        ("courier new", "Liberation Mono"),
+        ("Arial", "Liberation Sans"),
+        ("ocr b", "OCR B"),
+    ],
+)
+def test_a_face_found_draws_that_face(face, drawn) -> None:
+    picture = quillmark.render("CODE-39", "code39", font=face)
+    assert picture == quillmark.render("CODE-39", "code39", font=drawn)
+    assert picture != quillmark.render("CODE-39", "code39", font="Liberation Serif")
+
+
 def test_refusals_of_detect_encode_and_the_conversions() -> None:
     with pytest.raises(EncodeError, match="the check digit '2' is wrong, the right one is '1'"):
         quillmark.detect("4006381333932", "ean13")

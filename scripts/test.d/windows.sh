@@ -24,6 +24,14 @@ rm -rf "${WINEPREFIX}"
 mkdir -p "${build}"
 trap 'wineserver -k || true' EXIT
 wineboot --init
+# The faces a Windows host has and the pictures name, which draw in no other
+# face: Wine knows Courier New, Arial and Times New Roman only as the
+# metric-compatible Liberation faces (as fontconfig binds them on Linux), and
+# OCR B by its family name with its trailing blank ("OCR B ").
+for pair in 'Courier New=Liberation Mono' 'Arial=Liberation Sans' \
+    'Times New Roman=Liberation Serif' 'OCR B=OCR B '; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f
+done
 wineserver -w
 
 # The Linux build's drawings of the cross-check table, for the Windows

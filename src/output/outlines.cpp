@@ -125,10 +125,11 @@ bool TextsAsOutlines() { return true; }
 
 int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
     const FaceContext face(picture.face, picture.textHeight);
+    if (!face.Ready()) return BAR_ERR_RESOURCE;
+    if (const int drawn = DrawnInFace(face.dc(), picture.face, FaceUse::Outlines); drawn != BAR_OK)
+        return drawn;
     TEXTMETRICA metrics{};
-    if (!face.Ready() || GetTextFaceA(face.dc(), 0, nullptr) <= 0 ||
-        !GetTextMetricsA(face.dc(), &metrics))
-        return BAR_ERR_RESOURCE;
+    if (!GetTextMetricsA(face.dc(), &metrics)) return BAR_ERR_RESOURCE;
     // The picture's orientation, counter-clockwise; device y grows
     // downwards. u runs along the baseline, v from it downwards.
     const double angle = picture.orientation * std::numbers::pi / 1800.0;

@@ -35,7 +35,7 @@ enum class FontProgram { TrueType, OpenType };
 
 // What the page needs of its face.
 struct Face {
-    std::string name;  // as GDI reports the face
+    std::string name;  // the PostScript name its font file gives
     std::string file;  // the whole font file
     FontProgram program = FontProgram::TrueType;
     int widths[kLastChar - kFirstChar + 1] = {};
@@ -51,18 +51,48 @@ struct Face {
     }
 };
 
-// BAR_OK, or BAR_ERR_RESOURCE when no face draws the picture's text, its
-// font file cannot be had, or it is neither TrueType nor OpenType (a
-// collection, say), which a simple font cannot embed.
+// The PostScript name of a font from its name table (name 6, Windows'
+// Unicode record or the Macintosh Roman one), empty when it has none made
+// only of the characters such a name may hold.
+std::string PostScriptName(const std::string &table) {
+    const auto word = [&](size_t at) {
+        return at + 2 <= table.size()
+                   ? static_cast<unsigned>(static_cast<unsigned char>(table[at])) << 8 |
+                         static_cast<unsigned char>(table[at + 1])
+                   : 0u;
+    };
+    const size_t count = word(2), strings = word(4);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t record = 6 + 12 * i;
+        if (record + 12 > table.size()) break;
+        const unsigned platform = word(record), encoding = word(record + 2);
+        const size_t length = word(record + 8), at = strings + word(record + 10);
+        const bool unicode = platform == 3 && (encoding == 0 || encoding == 1);
+        const bool roman = platform == 1 && encoding == 0;
+        if (word(record + 6) != 6 || (!unicode && !roman) || at + length > table.size()) continue;
+        std::string name;
+        bool plain = length > 0;
+        for (size_t k = 0; k < length && plain; k += unicode ? 2 : 1) {
+            const unsigned c = unicode ? word(at + k) : static_cast<unsigned char>(table[at + k]);
+            plain =
+                c > 0x20 && c < 0x7F && std::strchr("[](){}<>/%", static_cast<int>(c)) == nullptr;
+            name += static_cast<char>(c);
+        }
+        if (plain) return name;
+    }
+    return {};
+}
+
+// BAR_OK; BAR_ERR_FONT when another face than the picture's would draw its
+// text; BAR_ERR_RESOURCE when no face draws it at all, its font file cannot
+// be had, or it is neither TrueType nor OpenType (a collection, say), which
+// a simple font cannot embed.
 int LoadFace(const std::string &requested, Face &face) {
     const FaceContext context(requested, kEm);
     if (!context.Ready()) return BAR_ERR_RESOURCE;
     HDC dc = context.dc();
-    char name[LF_FACESIZE] = {};
-    const int named = GetTextFaceA(dc, LF_FACESIZE, name);
-    if (named <= 0) return BAR_ERR_RESOURCE;
-    face.name.assign(name, strnlen(name, LF_FACESIZE));
-    if (face.name.empty()) face.name = "Font";
+    if (const int drawn = DrawnInFace(dc, requested, FaceUse::Outlines); drawn != BAR_OK)
+        return drawn;
 
     TEXTMETRICA metrics{};
     if (!GetTextMetricsA(dc, &metrics) || !GetCharWidth32A(dc, kFirstChar, kLastChar, face.widths))
@@ -79,6 +109,17 @@ int LoadFace(const std::string &requested, Face &face) {
     if (size == GDI_ERROR || size < 4) return BAR_ERR_RESOURCE;
     face.file.resize(size);
     if (GetFontData(dc, 0, 0, face.file.data(), size) != size) return BAR_ERR_RESOURCE;
+    // Named as the file it embeds names itself.
+    constexpr DWORD kNames = 0x656D616E;  // "name" in memory order
+    std::string names;
+    const DWORD namesSize = GetFontData(dc, kNames, 0, nullptr, 0);
+    if (namesSize != GDI_ERROR) {
+        names.resize(namesSize);
+        if (GetFontData(dc, kNames, 0, names.data(), namesSize) != namesSize)
+            return BAR_ERR_RESOURCE;
+    }
+    face.name = PostScriptName(names);
+    if (face.name.empty()) face.name = "Font";
     const std::string_view tag(face.file.data(), 4);
     if (tag == std::string_view("\0\1\0\0", 4) || tag == "true")
         face.program = FontProgram::TrueType;

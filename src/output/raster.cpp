@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "output/face_context.h"
 #include "output/writers.h"
 #include "quillmark.h"
 
@@ -48,7 +49,7 @@ public:
         font.lfHeight = -picture.textHeight;
         font.lfEscapement = picture.orientation;
         font.lfWeight = FW_NORMAL;
-        const std::string face = picture.face.empty() ? std::string(kDefaultFace) : picture.face;
+        const std::string face = FaceAsked(picture.face);
         std::memcpy(font.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
         font_ = CreateFontIndirectA(&font);
         if (font_ != nullptr) previous_ = SelectObject(dc_, font_);
@@ -70,9 +71,12 @@ private:
 
 int DrawTexts(HDC dc, const Picture &picture) {
     SelectedFont font(dc, picture);
-    // A picture whose text no face can draw is not drawn without it.
-    if (!font.Ready() || GetTextFaceA(dc, 0, nullptr) == 0 || SetBkMode(dc, TRANSPARENT) == 0 ||
-        SetTextColor(dc, RGB(0, 0, 0)) == CLR_INVALID)
+    // A picture whose text its face cannot draw is not drawn without it,
+    // nor in another face.
+    if (!font.Ready()) return BAR_ERR_RESOURCE;
+    if (const int drawn = DrawnInFace(dc, picture.face, FaceUse::Raster); drawn != BAR_OK)
+        return drawn;
+    if (SetBkMode(dc, TRANSPARENT) == 0 || SetTextColor(dc, RGB(0, 0, 0)) == CLR_INVALID)
         return BAR_ERR_RESOURCE;
     for (const Text &text : picture.texts) {
         SetTextAlign(dc, text.onBaseline  ? TA_BASELINE | TA_CENTER

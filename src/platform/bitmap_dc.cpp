@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "fault.h"
 #include "gdi_internal.h"
@@ -118,12 +119,12 @@ BOOL BitmapTextOut(Dc *dc, int x, int y, const char *text, int count) {
 int BitmapTextFace(Dc *dc, int count, char *name) {
     const GdiObject *font = Object(dc->font);
     if (font == nullptr) return 0;
-    FontMetrics m{};
-    if (FontMeasure(font->font, &m) != FaceLookup::Found) return 0;
-    const size_t length = strnlen(font->font.lfFaceName, LF_FACESIZE - 1);
+    std::string face;
+    if (FontFaceName(font->font, &face) != FaceLookup::Found) return 0;
+    const size_t length = std::min<size_t>(face.size(), LF_FACESIZE - 1);
     if (name != nullptr && count > 0) {
         const size_t copied = std::min(length, static_cast<size_t>(count) - 1);
-        std::memcpy(name, font->font.lfFaceName, copied);
+        std::memcpy(name, face.data(), copied);
         name[copied] = '\0';
     }
     return static_cast<int>(length) + 1;
@@ -149,6 +150,8 @@ BOOL BitmapTextMetrics(Dc *dc, TEXTMETRICA *tm) {
     tm->tmLastChar = 0xFF;
     tm->tmDefaultChar = 0x1F;
     tm->tmBreakChar = 0x20;
+    // An outline face is a vector and TrueType one, a bitmap face neither.
+    tm->tmPitchAndFamily = m.outlines ? TMPF_VECTOR | TMPF_TRUETYPE : 0;
     tm->tmItalic = font->font.lfItalic;
     tm->tmCharSet = font->font.lfCharSet;
     return TRUE;

@@ -62,6 +62,7 @@ constexpr size_t kMostGlyphBytes = size_t{4} << 20;
 struct CachedFace {
     std::string key;
     FT_Face face;
+    std::string name;  // as GetTextFaceA reports it
     uint64_t lastUse;
     std::unordered_map<uint64_t, Glyph> glyphs;
     size_t glyphBytes = 0;
@@ -86,62 +87,157 @@ std::string FaceName(const LOGFONTA &font) {
     return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
 }
 
-// The face fontconfig chooses for the font, or None when it has none.
-// Whatever fontconfig could not do for want of memory fails the lookup:
-// a pattern without the family asked for, or a match it could not finish,
-// would find another face than the font's, and that face would be kept for
-// the font from then on.
-FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face) {
-    const std::string family = FaceName(font);  // may throw: before anything is held
-    // A configuration of our own for the lookup, released right after: the
-    // process's default one may belong to the host, and the faces found are
-    // kept anyway.
-    FcConfig *config = FaultHere("a font configuration") ? nullptr : FcInitLoadConfigAndFonts();
-    FcPattern *pattern = config != nullptr ? FcPatternCreate() : nullptr;
+// The generic families: whatever face fontconfig gives for one is that
+// family, though the name itself is gone from the pattern.
+bool Generic(const FcChar8 *family) {
+    for (const char *generic : {"serif", "sans-serif", "sans", "monospace", "mono"})
+        if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8 *>(generic)) == 0)
+            return true;
+    return false;
+}
+
+// Family names as fontconfig compares them: blanks left out, in any case.
+bool SameFamily(const FcChar8 *a, const FcChar8 *b) {
+    for (;; ++a, ++b) {
+        while (*a == ' ') ++a;
+        while (*b == ' ') ++b;
+        if (std::tolower(*a) != std::tolower(*b)) return false;
+        if (*a == '\0') return true;
+    }
+}
+
+// The name GDI gives the face that draws the font, and *honoured whether
+// it is the family asked for: the match is that family (named in the
+// face's own spelling when one of its family names is the one asked for),
+// a face fontconfig puts in its place as metric-compatible, bound strongly
+// or as the family itself is (Liberation Mono for Courier New), or a
+// generic family's face. Otherwise it is one of the weak fallbacks every
+// unknown family gets, named by its own family, as Windows' font mapper
+// names the face it substitutes.
+std::string NameOf(const std::string &asked, FcPattern *pattern, FcPattern *match, bool *honoured) {
+    *honoured = true;
+    const auto *wanted = reinterpret_cast<const FcChar8 *>(asked.c_str());
+    FcChar8 *own = nullptr;
+    std::string first;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &own) == FcResultMatch; ++i) {
+        if (i == 0) first = reinterpret_cast<const char *>(own);
+        if (!asked.empty() && FcStrCmpIgnoreCase(own, wanted) == 0)
+            return reinterpret_cast<const char *>(own);
+    }
+    if (asked.empty()) return first;
+    if (Generic(wanted)) return asked;
+    FcValue value;
+    FcValueBinding binding;
+    for (int i = 0;
+         FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        if (binding == FcValueBindingWeak || value.type != FcTypeString) continue;
+        for (int j = 0; FcPatternGetString(match, FC_FAMILY, j, &own) == FcResultMatch; ++j)
+            if (SameFamily(own, value.u.s)) return asked;
+    }
+    *honoured = false;
+    return first;
+}
+
+// A pattern for the font and fontconfig's match for it, released with it.
+struct Match {
+    FcPattern *pattern = nullptr;
+    FcPattern *match = nullptr;
+    Match() = default;
+    Match(const Match &) = delete;
+    Match &operator=(const Match &) = delete;
+    ~Match() {
+        if (match != nullptr) FcPatternDestroy(match);
+        if (pattern != nullptr) FcPatternDestroy(pattern);
+    }
+};
+
+// Found with the match, None when fontconfig has no face at all, Failed
+// when it could not finish for want of memory. Outline faces only when
+// scalable, else bitmap ones too.
+FaceLookup MatchFont(FcConfig *config, const LOGFONTA &font, const std::string &family,
+                     bool scalable, Match &found) {
+    FcPattern *pattern = FaultHere("a font pattern") ? nullptr : FcPatternCreate();
+    found.pattern = pattern;
     const bool described =
-        pattern != nullptr && !FaultHere("a font pattern") &&
+        pattern != nullptr &&
         (family.empty() || FcPatternAddString(pattern, FC_FAMILY,
                                               reinterpret_cast<const FcChar8 *>(family.c_str()))) &&
         FcPatternAddInteger(pattern, FC_WEIGHT,
                             FcWeightFromOpenType(font.lfWeight > 0 ? font.lfWeight : FW_NORMAL)) &&
         FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue) &&
+        (!scalable || FcPatternAddBool(pattern, FC_SCALABLE, FcTrue)) &&
         FcConfigSubstitute(config, pattern, FcMatchPattern);
-    if (!described) {
-        if (pattern != nullptr) FcPatternDestroy(pattern);
-        if (config != nullptr) FcConfigDestroy(config);
-        return FaceLookup::Failed;
-    }
+    if (!described) return FaceLookup::Failed;
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern *match = nullptr;
     if (FaultHere("a font match"))
         result = FcResultOutOfMemory;
     else
-        match = FcFontMatch(config, pattern, &result);
+        found.match = FcFontMatch(config, pattern, &result);
     // No match at all is no face; one not made is a failure.
-    FaceLookup lookup =
-        match == nullptr && result != FcResultNoMatch ? FaceLookup::Failed : FaceLookup::None;
-    FcChar8 *file = nullptr;
-    int index = 0;
-    const FcResult named =
-        match != nullptr ? FcPatternGetString(match, FC_FILE, 0, &file) : FcResultNoMatch;
-    if (named == FcResultOutOfMemory) lookup = FaceLookup::Failed;
-    if (named == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FaultHere("a font file") ||
-            FT_New_Face(library, reinterpret_cast<const char *>(file), index, face) != 0) {
-            *face = nullptr;
-            lookup = FaceLookup::Failed;
-        } else if (!FT_IS_SCALABLE(*face)) {
-            FT_Done_Face(*face);
-            *face = nullptr;
-        } else {
-            lookup = FaceLookup::Found;
+    if (found.match == nullptr)
+        return result != FcResultNoMatch ? FaceLookup::Failed : FaceLookup::None;
+    return FaceLookup::Found;
+}
+
+// The face fontconfig chooses for the font, or None when it has none;
+// *name is set as NameOf says. An outline face is looked for first; when
+// that is not the family asked for, a bitmap face of the family is taken
+// instead, if there is one. Whatever fontconfig could not do for want of
+// memory fails the lookup: a pattern without the family asked for, or a
+// match it could not finish, would find another face than the font's, and
+// that face would be kept for the font from then on.
+FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face, std::string *name) {
+    const std::string family = FaceName(font);  // may throw: before anything is held
+    // A configuration of our own for the lookup, released right after: the
+    // process's default one may belong to the host, and the faces found are
+    // kept anyway.
+    FcConfig *config = FaultHere("a font configuration") ? nullptr : FcInitLoadConfigAndFonts();
+    if (config == nullptr) return FaceLookup::Failed;
+    FaceLookup lookup = FaceLookup::Failed;
+    try {
+        Match outline, bitmap;
+        const Match *chosen = &outline;
+        bool honoured = false;
+        lookup = MatchFont(config, font, family, true, outline);
+        if (lookup == FaceLookup::Found)
+            *name = NameOf(family, outline.pattern, outline.match, &honoured);
+        if (lookup == FaceLookup::Found && !honoured) {
+            const FaceLookup any = MatchFont(config, font, family, false, bitmap);
+            if (any == FaceLookup::Failed) lookup = any;
+            std::string bitmapName;
+            if (any == FaceLookup::Found) {
+                bitmapName = NameOf(family, bitmap.pattern, bitmap.match, &honoured);
+                if (honoured) {
+                    chosen = &bitmap;
+                    *name = std::move(bitmapName);
+                }
+            }
         }
+        FcChar8 *file = nullptr;
+        int index = 0;
+        const FcResult named = lookup == FaceLookup::Found
+                                   ? FcPatternGetString(chosen->match, FC_FILE, 0, &file)
+                                   : FcResultNoMatch;
+        if (named == FcResultOutOfMemory) lookup = FaceLookup::Failed;
+        if (lookup == FaceLookup::Found && named != FcResultMatch) lookup = FaceLookup::None;
+        if (named == FcResultMatch) {
+            FcPatternGetInteger(chosen->match, FC_INDEX, 0, &index);
+            if (FaultHere("a font file") ||
+                FT_New_Face(library, reinterpret_cast<const char *>(file), index, face) != 0) {
+                *face = nullptr;
+                lookup = FaceLookup::Failed;
+            } else if (!FT_IS_SCALABLE(*face) && (*face)->num_fixed_sizes <= 0) {
+                FT_Done_Face(*face);
+                *face = nullptr;
+                lookup = FaceLookup::None;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        if (*face != nullptr) FT_Done_Face(*face);
+        *face = nullptr;
+        lookup = FaceLookup::Failed;
     }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return lookup;
 }
@@ -171,9 +267,10 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face,
         }
         if (FaultHere("a face cache entry")) throw std::bad_alloc();
         cache.faces.reserve(kMostFaces);
-        const FaceLookup lookup = FindFace(cache.library, font, face);
+        std::string name;
+        const FaceLookup lookup = FindFace(cache.library, font, face, &name);
         if (lookup != FaceLookup::Found) return lookup;
-        CachedFace added{std::move(key), *face, ++cache.clock, {}, 0, {}, 0};
+        CachedFace added{std::move(key), *face, std::move(name), ++cache.clock, {}, 0, {}, 0};
         CachedFace *place = nullptr;
         if (cache.faces.size() < kMostFaces) {
             cache.faces.push_back(std::move(added));
@@ -238,8 +335,44 @@ double PixelsPerEm(const LOGFONTA &font, const Design &d) {
     return cell * d.upem / (d.ascent + d.descent);
 }
 
+// A bitmap face's strike for the font, as GDI picks a raster font's size:
+// the largest whose em (for a character height) or cell (for a cell
+// height) is no larger than the font's, else the smallest.
+int StrikeOf(FT_Face face, const LOGFONTA &font) {
+    const int64_t bounded = BoundedHeight(font);
+    const int64_t wanted = bounded < 0 ? -bounded : bounded;
+    int best = -1, smallest = 0;
+    const auto sizeOf = [&](int i) {
+        const FT_Bitmap_Size &strike = face->available_sizes[i];
+        return bounded < 0 ? static_cast<int64_t>((strike.y_ppem + 32) / 64)
+                           : int64_t{strike.height};
+    };
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (sizeOf(i) < sizeOf(smallest)) smallest = i;
+        if (sizeOf(i) <= wanted && (best < 0 || sizeOf(i) > sizeOf(best))) best = i;
+    }
+    return best >= 0 ? best : smallest;
+}
+
+// A bitmap face's metrics are its strike's, whatever the height asked.
+FontMetrics MeasureStrike(FT_Face face, const LOGFONTA &font) {
+    FontMetrics m{};
+    const int strike = StrikeOf(face, font);
+    if (FT_Select_Size(face, strike) != 0) return m;
+    const FT_Size_Metrics &size = face->size->metrics;
+    m.ascent = static_cast<int>((size.ascender + 32) / 64);
+    m.descent = static_cast<int>((-size.descender + 32) / 64);
+    m.height = m.ascent + m.descent;
+    m.internalLeading =
+        m.height - static_cast<int>((face->available_sizes[strike].y_ppem + 32) / 64);
+    m.maxCharWidth = static_cast<int>((size.max_advance + 32) / 64);
+    m.aveCharWidth = std::max<int>(1, face->available_sizes[strike].width);
+    return m;
+}
+
 FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     FontMetrics m{};
+    if (face != nullptr && !FT_IS_SCALABLE(face)) return MeasureStrike(face, font);
     if (face == nullptr) {
         // No face: metrics of a plain cell, so that the text keeps its room.
         const int64_t bounded = BoundedHeight(font);
@@ -266,6 +399,7 @@ FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     m.externalLeading = static_cast<int>(std::lround(d.externalLeading * scale));
     m.maxCharWidth = static_cast<int>(std::lround((face->bbox.xMax - face->bbox.xMin) * scale));
     m.aveCharWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
+    m.outlines = true;
     if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
         if (os2->xAvgCharWidth > 0)
             m.aveCharWidth = static_cast<int>(std::lround(os2->xAvgCharWidth * scale));
@@ -285,7 +419,29 @@ uint64_t GlyphKey(FT_F26Dot6 size, int escapement, unsigned char c, GlyphUse use
 // Loads the glyph from the face, sized and transformed already. False when
 // FreeType could not: a character the face lacks loads as its missing-glyph
 // box, so that is memory or a damaged face, never a glyph that is not there.
-bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
+// A bitmap glyph turned counter-clockwise by a multiple of 90 degrees, as
+// FreeType turns only outlines: its image and its origin, y up.
+void TurnImage(Glyph &glyph, int quarters) {
+    if (quarters == 0) return;
+    const unsigned w = glyph.width, h = glyph.rows;
+    const std::vector<uint8_t> on = glyph.on;
+    const auto at = [&](unsigned row, unsigned col) { return on[size_t{row} * w + col]; };
+    const bool across = quarters % 2 == 1;
+    const unsigned tw = across ? h : w, th = across ? w : h;
+    for (unsigned r = 0; r < th; ++r)
+        for (unsigned c = 0; c < tw; ++c)
+            glyph.on[size_t{r} * tw + c] = quarters == 1   ? at(c, w - 1 - r)
+                                           : quarters == 2 ? at(h - 1 - r, w - 1 - c)
+                                                           : at(h - 1 - c, r);
+    const int left = glyph.left, top = glyph.top;
+    const int wi = static_cast<int>(w), hi = static_cast<int>(h);
+    glyph.left = quarters == 1 ? -top : quarters == 2 ? -(left + wi) : top - hi;
+    glyph.top = quarters == 1 ? left + wi : quarters == 2 ? hi - top : -left;
+    glyph.width = tw;
+    glyph.rows = th;
+}
+
+bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, int escapement, Glyph *glyph) {
     const FT_Int32 flags = use == GlyphUse::Image
                                ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
                                : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
@@ -313,6 +469,8 @@ bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
         for (unsigned col = 0; col < bitmap.width; ++col)
             glyph->on[size_t{row} * bitmap.width + col] = GlyphPixelOn(bits, row, col) ? 1 : 0;
     }
+    if (!FT_IS_SCALABLE(face) && escapement % 900 == 0)
+        TurnImage(*glyph, ((escapement / 900) % 4 + 4) % 4);
     return true;
 }
 
@@ -321,6 +479,11 @@ bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, Glyph *glyph) {
 class GlyphSource {
 public:
     GlyphSource(CachedFace &face, const LOGFONTA &font) : face_(face), font_(font) {
+        if (!FT_IS_SCALABLE(face.face)) {
+            strike_ = StrikeOf(face.face, font);
+            size_ = face.face->available_sizes[strike_].y_ppem;
+            return;
+        }
         size_ = static_cast<FT_F26Dot6>(
             std::lround(std::clamp(PixelsPerEm(font, DesignOf(face.face)), 1.0, 4096.0) * 64));
     }
@@ -342,7 +505,7 @@ public:
         }
         if (!Prepare(use)) return false;
         Glyph loaded;
-        if (!LoadGlyph(face_.face, c, use, &loaded)) return false;
+        if (!LoadGlyph(face_.face, c, use, escapement, &loaded)) return false;
         const size_t bytes = loaded.on.size() + sizeof(Glyph);
         if (face_.glyphs.size() >= kMostGlyphs || face_.glyphBytes + bytes > kMostGlyphBytes) {
             face_.glyphs.clear();
@@ -360,7 +523,9 @@ private:
     bool Prepare(GlyphUse use) {
         const Prepared wanted = use == GlyphUse::Image ? Prepared::Image : Prepared::Advance;
         if (prepared_ == wanted) return true;
-        if (prepared_ == Prepared::None && FT_Set_Char_Size(face_.face, 0, size_, 72, 72) != 0)
+        if (prepared_ == Prepared::None &&
+            (strike_ >= 0 ? FT_Select_Size(face_.face, strike_)
+                          : FT_Set_Char_Size(face_.face, 0, size_, 72, 72)) != 0)
             return false;
         FT_Matrix matrix;
         const bool rotated = use == GlyphUse::Image && font_.lfEscapement != 0;
@@ -384,6 +549,7 @@ private:
     CachedFace &face_;
     const LOGFONTA &font_;
     FT_F26Dot6 size_ = 0;
+    int strike_ = -1;  // a bitmap face's strike
     Prepared prepared_ = Prepared::None;
 };
 
@@ -537,6 +703,21 @@ FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
     return lookup;
 }
 
+FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    FT_Face face = nullptr;
+    CachedFace *entry = nullptr;
+    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
+    if (lookup != FaceLookup::Found) return lookup;
+    try {
+        *name = entry->name;
+    } catch (const std::bad_alloc &) {
+        return FaceLookup::Failed;
+    }
+    return FaceLookup::Found;
+}
+
 FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
                     PlotFn plot, void *user) {
     FaceCache &cache = Cache();
@@ -658,6 +839,8 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
     CachedFace *entry = nullptr;
     const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
     if (lookup != FaceLookup::Found) return lookup;
+    // A bitmap face has no outlines, whatever tables its file holds.
+    if (!FT_IS_SCALABLE(face)) return FaceLookup::None;
     // The em as the raster's glyphs have it, upright.
     const auto size = static_cast<FT_F26Dot6>(
         std::lround(std::clamp(PixelsPerEm(font, DesignOf(face)), 1.0, 4096.0) * 64));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "windows.h"
@@ -127,12 +128,19 @@ struct FontMetrics {
     int externalLeading;
     int aveCharWidth;
     int maxCharWidth;
+    bool outlines;  // false for a bitmap face's strike
 };
 // Found: the face was used. None: no face exists for the font, and the
 // metrics are the plain cell's, nothing is plotted. Failed: the face could
 // not be loaded now (memory, a file); a later call looks again.
 enum class FaceLookup { Found, None, Failed };
 FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics);
+// The name of the face that draws the font, as GetTextFaceA reports it:
+// the font's own face name when fontconfig has that family, a face it
+// binds in its place as metric-compatible (Liberation Mono for Courier
+// New) or a generic family's face; otherwise the name of the fallback face
+// that draws it instead, as Windows names the face its font mapper picks.
+FaceLookup FontFaceName(const LOGFONTA &font, std::string *name);
 
 // Calls plot(x, y) for every pixel the text covers, the reference point
 // (x, y) placed by the alignment flags as GDI places it.

@@ -185,6 +185,9 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define FW_NORMAL 400
 #define FW_BOLD 700
 
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+
 #define DIB_RGB_COLORS 0
 #define BI_RGB 0L
 #define PATCOPY (DWORD)0x00F00021

@@ -253,7 +253,7 @@ CASES
     # A face with blanks is one PostScript name and one CSS family; quotes,
     # brackets and backslashes in it stay text in both (Ghostscript and
     # librsvg read the files, and would stop at what leaked out).
-    for face in 'Liberation Mono' "Mono) pop (\\ ' \"<&"; do
+    for face in 'Liberation Mono'; do
         expect_decoded 'EAN-13:4006381333931' face.eps --font "${face}" 4006381333931
         expect_decoded 'EAN-13:4006381333931' face.svg --font "${face}" 4006381333931
         expect_decoded 'EAN-13:4006381333931' face.pdf --font "${face}" 4006381333931
@@ -261,6 +261,26 @@ CASES
         pdffonts face.pdf | grep -qE ' TrueType +WinAnsi +yes no ' && pass ||
             fail "PDF font with --font ${face}: $(pdffonts face.pdf 2>&1)"
     done
+    # A face that is not installed is refused, named, in every picture
+    # format, and a bitmap face where outlines or a file to embed are
+    # needed; the names fontconfig binds to a face draw that face's PNG.
+    hostile="Mono) pop (\\ ' \"<&"
+    for args in "png:No Such Face" "svg:No Such Face" "pdf:No Such Face" "png:${hostile}" \
+        "eps:${hostile}" "svg:Terminus" "eps:Terminus" "pdf:Terminus"; do
+        rm -f refused.*
+        expect 3 'is not installed' -o "refused.${args%%:*}" --font "${args#*:}" 4006381333931
+        grep -qF -- "the face \"${args#*:}\"" err.txt && [ ! -e "refused.${args%%:*}" ] && pass ||
+            fail "--font ${args#*:}: not named, or a file left: $(cat err.txt)"
+    done
+    for args in "courier new:Liberation Mono" "Arial:Liberation Sans" "monospace:Liberation Mono" \
+        "ocr b:OCR B" "liberation sans:Liberation Sans"; do
+        "${qm}" -o byname.png --font "${args#*:}" 4006381333931 &&
+            "${qm}" -o asked.png --font "${args%%:*}" 4006381333931 &&
+            cmp -s byname.png asked.png && pass || fail "--font ${args%%:*} not drawn in ${args#*:}"
+    done
+    "${qm}" -o fallback.png --font 'Liberation Sans' 4006381333931 &&
+        "${qm}" -o ocrb.png --font 'OCR B' 4006381333931 && ! cmp -s fallback.png ocrb.png &&
+        pass || fail "OCR B drawn in the fallback face"
     # The texts are outlines of the face, which neither file names.
     ! grep -qF 'Mono) pop' face.eps && ! grep -q 'findfont' face.eps && pass ||
         fail "EPS names its face: $(grep -F 'Mono)' face.eps | head -1)"
@@ -272,6 +292,9 @@ CASES
     if fc-match -f '%{file}' Terminus | grep -q terminus; then
         expect_decoded 'EAN-13:4006381333931' bitmap.png --font Terminus --font-height 16px 4006381333931
         expect_decoded 'CODE-128:Bitmap' bitmap90.png --font Terminus --font-height 16px --rotate 90 Bitmap
+        # In Terminus, not in the fallback face.
+        "${qm}" -o fallback16.png --font 'Liberation Sans' --font-height 16px 4006381333931 &&
+            ! cmp -s bitmap.png fallback16.png && pass || fail "Terminus drawn in the fallback face"
     else
         fail "no Terminus face: install fonts-terminus-otb (scripts/packages/cli.txt)"
     fi
@@ -335,7 +358,7 @@ CASES
     # The digits in OCR B at GS1's height below the bars, in every format;
     # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
     expect 0 '' -o marks.pdf 4006381333931
-    pdffonts marks.pdf 2>/dev/null | grep -q '^OCR B ' && pass || fail "EAN-13 not in OCR B: $(pdffonts marks.pdf)"
+    pdffonts marks.pdf 2>/dev/null | grep -q '^OCRB-Regular ' && pass || fail "EAN-13 not in OCR B: $(pdffonts marks.pdf)"
     expect 0 '' -o marks.svg --quiet-marks 4006381333931
     grep -q '<title>&gt;</title>' marks.svg && pass || fail "--quiet-marks drew no >"
     grep -q '<title>&lt;</title>' marks.svg && fail "EAN-13 has a < mark" || pass

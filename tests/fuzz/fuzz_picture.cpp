@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t blockSize = 1;
     const int result = BarToPictureMemory(&block, &blockSize, &o, &fields.params);
     Require(result == BAR_OK || result == BAR_ERR_DRAW || result == BAR_ERR_RESOURCE ||
-                result == BAR_ERR_OPTIONS,
+                result == BAR_ERR_OPTIONS || result == BAR_ERR_FONT,
             "result", "result " + std::to_string(result) + "; " + what);
     // The sentence on why comes from the very check the picture makes.
     const int why = BarPictureWhyRefused(&o, &fields.params, nullptr, 0);
