@@ -642,7 +642,8 @@ TEST(PictureExport, StandardQuietZonesAreTenNarrowElementsInPixels) {
         {"1234567", BAR_MSI, 2, 5, BAR_QUIET_STANDARD, false, 96},    // 12X
         {"Hello", BAR_CODE128, 2, 5, BAR_QUIET_STANDARD, false, 40},  // 10 modules
         {"12345670", BAR_2OF5_INTERLEAVED, 2, 5, 20, false, 80},      // given: modules
-        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, 5, true, 20},
+        // A frame takes given zones no narrower than the standard's 10X.
+        {"12345670", BAR_2OF5_INTERLEAVED, 3, 7, 40, true, 160},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.narrow) + ", quiet " +

@@ -27,7 +27,7 @@ TEST(BarErrorText, GivesEveryDeclaredResultItsOwnSentence) {
     };
     const Case cases[] = {
         {BAR_OK, "success"},          {BAR_ERR_DRAW, "cannot be drawn"}, {BAR_ERR_FILE, "file"},
-        {BAR_ERR_RESOURCE, "memory"}, {BAR_ERR_OPTIONS, "options"},
+        {BAR_ERR_RESOURCE, "memory"}, {BAR_ERR_OPTIONS, "options"},      {BAR_ERR_FONT, "face"},
     };
     const std::string unknown = BarErrorText(-1);
     EXPECT_EQ(unknown, "an unknown result");

@@ -15,6 +15,9 @@ const char *WINAPI BarErrorText(int nResult) {
         case BAR_ERR_FILE: return "the file cannot be written";
         case BAR_ERR_RESOURCE: return "memory, a font or another resource ran out";
         case BAR_ERR_OPTIONS: return "the picture's options are malformed or out of their limits";
+        case BAR_ERR_FONT:
+            return "the text's face is not installed, or is a bitmap face a vector format cannot "
+                   "draw";
         default: return "an unknown result";
     }
 }
