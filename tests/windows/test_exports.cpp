@@ -414,6 +414,32 @@ const Export kExports[] = {
              As<decltype(&BarIsbnConvert)>(f)("9780804429573", 0, h.why, sizeof h.why));
      },
      [](uintptr_t r, Host &h) { return r == 10 && std::strcmp(h.why, "080442957X") == 0; }},
+    {"BarVersion", 0, 20000, [](Host &) { return Words{}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarVersion)>(f)()); },
+     [](uintptr_t r, Host &) {
+         return r != 0 && std::strcmp(reinterpret_cast<const char *>(r), QUILLMARK_VERSION) == 0;
+     }},
+    {"BarErrorText", 4, 20000, [](Host &) { return Words{BAR_ERR_FILE}; },
+     [](FARPROC f, Host &) { return Word(As<decltype(&BarErrorText)>(f)(BAR_ERR_FILE)); },
+     [](uintptr_t r, Host &) {
+         return r != 0 &&
+                std::strcmp(reinterpret_cast<const char *>(r), "the file cannot be written") == 0;
+     }},
+    // White bars on the white ground: refused with the sentence's length.
+    {"BarPictureWhyRefused", 16, 20000,
+     [](Host &h) {
+         h.options.dwForeground = h.options.dwBackground;
+         return Words{Word(&h.options), Word(&h.params), Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         h.options.dwForeground = h.options.dwBackground;
+         return static_cast<uintptr_t>(
+             As<decltype(&BarPictureWhyRefused)>(f)(&h.options, &h.params, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return static_cast<int>(r) > 0 && static_cast<size_t>(r) == std::strlen(h.why) &&
+                std::strncmp(h.why, "the bars and the ground are too alike", 37) == 0;
+     }},
     {"BarToHdc", 12, 2000,
      [](Host &h) {
          return Words{Word(h.memory), Word(&h.rect), Word(&h.params)};
