@@ -437,7 +437,9 @@ const Export kExports[] = {
              As<decltype(&BarPictureWhyRefused)>(f)(&h.options, &h.params, h.why, sizeof h.why));
      },
      [](uintptr_t r, Host &h) {
-         return static_cast<int>(r) > 0 && static_cast<size_t>(r) == std::strlen(h.why) &&
+         // The whole sentence's length, the buffer's cut short to fit.
+         return static_cast<int>(r) > 0 &&
+                std::strlen(h.why) == std::min<size_t>(r, sizeof h.why - 1) &&
                 std::strncmp(h.why, "the bars and the ground are too alike", 37) == 0;
      }},
     {"BarToHdc", 12, 2000,
