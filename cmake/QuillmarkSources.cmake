@@ -50,7 +50,11 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/picture_checks.cpp
   src/output/picture_export.cpp
   src/output/svg_writer.cpp
-  src/output/literals.cpp)
+  src/output/literals.cpp
+  src/output/colour_words.cpp
+  src/output/length_words.cpp
+  src/output/picture_words.cpp
+  src/output/words.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}
   src/output/outlines.cpp

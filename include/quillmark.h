@@ -726,6 +726,79 @@ QUILLMARK_API void WINAPI BarFreeMemory(void *lpData);
 QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
                                               BarParams *lpParams, LPSTR lpszBuffer, int cchBuffer);
 
+/* Extension: the picture options as a user types them, for front ends.
+ * BarPictureSet sets the option lpszName from the words of lpszValue:
+ * BAR_OK, or BAR_ERR_OPTIONS with the options unchanged and one English
+ * sentence on why in lpszReason (always zero-terminated when cchReason is at
+ * least 1, cut short when too small; a null buffer gets nothing). Names are
+ * taken in any case, with or without leading "--", "-" and "_" alike or
+ * left out ("font-height", "font_height", "fontHeight"); the sentence names
+ * the option as it was given.
+ *
+ *   format            png, svg, eps or pdf; svg, eps and pdf also set
+ *                     BAR_PICTURE_EXACT (unless BAR_PICTURE_PIXELS is set),
+ *                     png clears it
+ *   dpi               10 to 10000, nResolution; clears BAR_PICTURE_EXACT:
+ *                     SVG, EPS and PDF are then on its grid too
+ *   xdim              a length: nModuleWidth
+ *   height            a length: nHeight; refused beside a size
+ *   size              WIDTHxHEIGHT ("50x20mm", "600x200px", "2inx1cm"; a
+ *                     width without a unit takes the height's): cxSize and
+ *                     cySize; refused beside a height or an xdim other than
+ *                     the default
+ *   font-height, text-height  a length: nTextHeight
+ *   bwr, bar-reduction        a length: nBarReduction
+ *   quiet-zone        0 to 10000 modules each side; quiet-left, quiet-right
+ *                     one side
+ *   color, colour, foreground a colour: dwForeground and dwForegroundCmyk
+ *   background        a colour or none (transparent, also "transparent"):
+ *                     dwBackground and dwBackgroundCmyk
+ *   font              a face name: lpszFace points at lpszValue itself,
+ *                     which must outlive the options' use; "" is null
+ *   mono, quiet-marks, spread-text  on with "" or "on", off with "off":
+ *                     bMonochrome, BAR_PICTURE_QUIET_MARKS, _SPREAD_TEXT
+ *
+ * A length is a decimal number greater than 0 ("0.33", "2.5e-1"; no blanks,
+ * no sign) and a unit, mm (also none), cm, in, pt (1/72 in) or px. It is
+ * stored in the field's unit as the options are when it is set: whole
+ * pixels with BAR_PICTURE_PIXELS (a physical length converted at
+ * nResolution), else hundredths of a millimetre (thousandths for xdim and
+ * bwr), px converted at nResolution. So px means pixels at the resolution
+ * the options hold when the length is set, and a later dpi does not convert
+ * it again: set format and dpi first, as the program, the Python package
+ * and the JavaScript package do. A length is refused when it rounds to 0 in
+ * its field's unit, or, unless BAR_PICTURE_EXACT is set, to 0 pixels at
+ * nResolution (the sentence names the least length taken), or comes to more
+ * than 2^28 units.
+ *
+ * A colour is #RGB, #RRGGBB, #RRGGBBAA (AA the opacity, FF opaque), one of
+ * CSS's 148 colour names ("navy", "rebeccapurple", "grey" and "gray") or
+ * cmyk(C,M,Y,K), four inks in per cent from 0 to 100 with decimals, blanks
+ * taken around each. An RGB colour gets the inks BarInksOfRgb gives it; a
+ * cmyk() one those inks themselves, its likeness on screen as the RGB
+ * colour (r = 255 (1 - C) (1 - K) and so on, of the per cents as given), and
+ * sets BAR_PICTURE_CMYK, so that EPS and PDF print inks for both colours. */
+QUILLMARK_API int WINAPI BarPictureSet(BarPictureOptions *lpOptions, LPCSTR lpszName,
+                                       LPCSTR lpszValue, LPSTR lpszReason, int cchReason);
+
+/* Extension: the warning a front end gives when a PNG's module, being whole
+ * pixels at nResolution, is more than 5 % from nModuleWidth ("a 0.33 mm
+ * module is 3 pixels at 203 dpi, 0.375 mm (+13.7 %); exact here: 0.250 mm
+ * (2 px) or 0.375 mm (3 px)"), written as BarPictureWhyRefused writes its
+ * sentence. Returns the whole sentence's length, or 0 with an empty buffer
+ * when there is nothing to warn of: another format, BAR_PICTURE_PIXELS, a
+ * size given (cxSize and cySize), or a module within 5 %. */
+QUILLMARK_API int WINAPI BarPictureWarning(const BarPictureOptions *lpOptions, LPSTR lpszBuffer,
+                                           int cchBuffer);
+
+/* Extension: the inks of an RGB colour (0x..BBGGRR, its top byte ignored)
+ * as BAR_CMYK gives them: black from its lightest channel, the others from
+ * what is left of it (black is BAR_CMYK(0,0,0,255), white no ink). And the
+ * likeness on screen of inks, 0x00BBGGRR: r = 255 (1 - c/255) (1 - k/255),
+ * rounded, and so on. */
+QUILLMARK_API uint32_t WINAPI BarInksOfRgb(uint32_t dwColor);
+QUILLMARK_API uint32_t WINAPI BarRgbOfInks(uint32_t dwInks);
+
 #ifdef __cplusplus
 }
 #endif

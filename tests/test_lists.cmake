@@ -27,6 +27,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_pdf_writer.cpp
     test_picture_checks.cpp
     test_picture_layout.cpp
+    test_picture_words.cpp
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
