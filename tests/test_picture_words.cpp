@@ -213,8 +213,7 @@ TEST(PictureWords, AnEarlierVersionOfTheOptionsTakesOnlyItsOwnFields) {
     o.dwStructSize = BAR_PICTURE_OPTIONS_SIZE_1;
     EXPECT_EQ(Set(o, "xdim", "0.5mm"), "");
     EXPECT_EQ(Set(o, "bwr", "0.05mm"), "bwr is not in options of an earlier version (" +
-                                           std::to_string(BAR_PICTURE_OPTIONS_SIZE_1) +
-                                           " bytes)");
+                                           std::to_string(BAR_PICTURE_OPTIONS_SIZE_1) + " bytes)");
     o.dwStructSize = 12;
     EXPECT_EQ(Set(o, "xdim", "0.5mm"),
               "the options' dwStructSize is 12, none of the three versions' sizes; fill them with "
@@ -277,10 +276,10 @@ TEST(PictureWords, TheModuleWarningOfAPng) {
     EXPECT_EQ(Warning(o), "") << "pixels are as given";
     char cut[5];
     o.dwFlags = 0;
-    EXPECT_EQ(BarPictureWarning(&o, cut, sizeof cut), static_cast<int>(std::strlen(
-                                                          "a 0.33 mm module is 3 pixels at 203 dpi, "
-                                                          "0.375 mm (+13.7 %); exact here: 0.250 "
-                                                          "mm (2 px) or 0.375 mm (3 px)")));
+    EXPECT_EQ(BarPictureWarning(&o, cut, sizeof cut),
+              static_cast<int>(std::strlen("a 0.33 mm module is 3 pixels at 203 dpi, "
+                                           "0.375 mm (+13.7 %); exact here: 0.250 "
+                                           "mm (2 px) or 0.375 mm (3 px)")));
     EXPECT_STREQ(cut, "a 0.");
     EXPECT_EQ(BarPictureWarning(nullptr, cut, sizeof cut), 0);
     EXPECT_STREQ(cut, "");
@@ -290,12 +289,11 @@ TEST(PictureWords, InksOfRgbAndTheLikenessOfInks) {
     const struct {
         uint32_t rgb, inks;
     } ofRgb[] = {
-        {0x000000, BAR_CMYK(0, 0, 0, 255)},
-        {0xFFFFFF, BAR_CMYK(0, 0, 0, 0)},
-        {0x0000FF, BAR_CMYK(0, 255, 255, 0)},           // red
-        {0xFF00FFFF, BAR_CMYK(0, 0, 255, 0)},           // yellow, its opacity ignored
-        {0x808080, BAR_CMYK(0, 0, 0, 127)},             // grey: black only
-        {0xA1470D, BAR_CMYK(234, 143, 0, 94)},          // #0d47a1
+        {0x000000, BAR_CMYK(0, 0, 0, 255)},    {0xFFFFFF, BAR_CMYK(0, 0, 0, 0)},
+        {0x0000FF, BAR_CMYK(0, 255, 255, 0)},   // red
+        {0xFF00FFFF, BAR_CMYK(0, 0, 255, 0)},   // yellow, its opacity ignored
+        {0x808080, BAR_CMYK(0, 0, 0, 127)},     // grey: black only
+        {0xA1470D, BAR_CMYK(234, 143, 0, 94)},  // #0d47a1
     };
     for (const auto &c : ofRgb) EXPECT_EQ(BarInksOfRgb(c.rgb), c.inks) << std::hex << c.rgb;
     const struct {
@@ -303,7 +301,7 @@ TEST(PictureWords, InksOfRgbAndTheLikenessOfInks) {
     } ofInks[] = {
         {BAR_CMYK(0, 0, 0, 255), 0x000000},
         {BAR_CMYK(0, 0, 0, 0), 0xFFFFFF},
-        {BAR_CMYK(255, 0, 0, 0), 0xFFFF00},             // cyan
+        {BAR_CMYK(255, 0, 0, 0), 0xFFFF00},  // cyan
         // (255 - 128) (255 - 128) / 255 = 63.25, and 127 for the others.
         {BAR_CMYK(128, 0, 0, 128), 0x7F7F3F},
     };

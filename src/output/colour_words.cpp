@@ -273,9 +273,9 @@ std::string ParseColour(std::string_view name, std::string_view text, bool noneA
     }
     std::optional<uint32_t> rgba = Hexadecimal(v);
     if (!rgba) {
-        const auto named = std::lower_bound(
-            std::begin(kNamed), std::end(kNamed), v,
-            [](const Named &n, const std::string &key) { return n.name < key; });
+        const auto named =
+            std::lower_bound(std::begin(kNamed), std::end(kNamed), v,
+                             [](const Named &n, const std::string &key) { return n.name < key; });
         if (named != std::end(kNamed) && named->name == v)
             rgba = Rgba(named->r, named->g, named->b, 255);
     }

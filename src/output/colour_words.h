@@ -9,8 +9,8 @@
 namespace qmwords {
 
 struct Colour {
-    uint32_t rgba = 0;   // 0xAABBGGRR
-    uint32_t inks = 0;   // BAR_CMYK's 0xKKYYMMCC
+    uint32_t rgba = 0;    // 0xAABBGGRR
+    uint32_t inks = 0;    // BAR_CMYK's 0xKKYYMMCC
     bool asInks = false;  // given as cmyk(): rgba is its likeness
 };
 

@@ -40,7 +40,8 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     const std::string unitName = Lower(text.substr(split));
     const std::optional<double> number = Decimal(text.substr(0, split));
     if (!number) return said + " needs a number and a unit such as 0.33mm, not " + quoted;
-    if (!std::isfinite(*number)) return said + " " + std::string(text) + " is too large for a picture";
+    if (!std::isfinite(*number))
+        return said + " " + std::string(text) + " is too large for a picture";
     if (*number <= 0) return said + " must be greater than 0, not " + quoted;
     const bool pixels = unitName == "px";
     double millimetres = 0;
@@ -51,7 +52,8 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
             known = true;
         }
     if (!known)
-        return said + ": unknown unit \"" + unitName + "\" in " + quoted + " (mm, cm, in, pt or px)";
+        return said + ": unknown unit \"" + unitName + "\" in " + quoted +
+               " (mm, cm, in, pt or px)";
     const int dpi = options.nResolution;
     if (dpi < 1 || dpi > 100000)
         return said + " cannot be set at a resolution of " + std::to_string(dpi) +
@@ -59,9 +61,10 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     if (pixels) millimetres = *number * 25.4 / dpi;
     const double perMillimetre = unit == FieldUnit::kMicrometres ? 1000.0 : 100.0;
     const bool inPixels = (options.dwFlags & BAR_PICTURE_PIXELS) != 0;
-    const double exact = inPixels ? (pixels ? *number : millimetres * dpi / 25.4)
-                                  : millimetres * perMillimetre;
-    if (!(exact <= kMostUnits)) return said + " " + std::string(text) + " is too large for a picture";
+    const double exact =
+        inPixels ? (pixels ? *number : millimetres * dpi / 25.4) : millimetres * perMillimetre;
+    if (!(exact <= kMostUnits))
+        return said + " " + std::string(text) + " is too large for a picture";
     const std::string roundsAway = said + " " + std::string(text) + " rounds to 0 ";
     // A picture on the grid of its resolution draws every length in whole
     // pixels there.

@@ -133,8 +133,8 @@ std::string Size(BarPictureOptions &o, std::string_view name, std::string_view t
     return {};
 }
 
-std::string Set(BarPictureOptions &o, const Name &row, std::string_view name,
-                std::string_view text, const char *value) {
+std::string Set(BarPictureOptions &o, const Name &row, std::string_view name, std::string_view text,
+                const char *value) {
     const std::string said(name);
     const std::string v = Lower(text);
     int number = 0;
@@ -198,8 +198,9 @@ std::string Set(BarPictureOptions &o, const Name &row, std::string_view name,
         case Option::kSpreadText:
             why = Switch(name, text, on);
             if (why.empty())
-                SetFlag(o, row.option == Option::kQuietMarks ? BAR_PICTURE_QUIET_MARKS
-                                                              : BAR_PICTURE_SPREAD_TEXT,
+                SetFlag(o,
+                        row.option == Option::kQuietMarks ? BAR_PICTURE_QUIET_MARKS
+                                                          : BAR_PICTURE_SPREAD_TEXT,
                         on);
             return why;
     }

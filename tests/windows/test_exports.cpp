@@ -442,6 +442,43 @@ const Export kExports[] = {
                 std::strlen(h.why) == std::min<size_t>(r, sizeof h.why - 1) &&
                 std::strncmp(h.why, "the bars and the ground are too alike", 37) == 0;
      }},
+    {"BarPictureSet", 20, 20000,
+     [](Host &h) {
+         return Words{Word(&h.options), Word("xdim"), Word("0.5mm"), Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarPictureSet)>(f)(&h.options, "xdim", "0.5mm", h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == BAR_OK && h.options.nModuleWidth == 500 && h.why[0] == '\0';
+     }},
+    {"BarPictureWarning", 12, 20000,
+     [](Host &h) {
+         h.options.nResolution = 203;
+         return Words{Word(&h.options), Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         h.options.nResolution = 203;
+         return static_cast<uintptr_t>(
+             As<decltype(&BarPictureWarning)>(f)(&h.options, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         // The default 0.33 mm module as 3 pixels at 203 dpi, the sentence cut to the buffer.
+         return static_cast<int>(r) > 0 &&
+                std::strlen(h.why) == std::min<size_t>(r, sizeof h.why - 1) &&
+                std::strncmp(h.why, "a 0.33 mm module is 3 pixels at 203 dpi", 39) == 0;
+     }},
+    {"BarInksOfRgb", 4, 20000, [](Host &) { return Words{0x0000FFu}; },
+     [](FARPROC f, Host &) {
+         return static_cast<uintptr_t>(As<decltype(&BarInksOfRgb)>(f)(0x0000FFu));
+     },
+     [](uintptr_t r, Host &) { return r == BAR_CMYK(0, 255, 255, 0); }},
+    {"BarRgbOfInks", 4, 20000, [](Host &) { return Words{BAR_CMYK(255, 0, 0, 0)}; },
+     [](FARPROC f, Host &) {
+         return static_cast<uintptr_t>(As<decltype(&BarRgbOfInks)>(f)(BAR_CMYK(255, 0, 0, 0)));
+     },
+     [](uintptr_t r, Host &) { return r == 0xFFFF00u; }},
     {"BarToHdc", 12, 2000,
      [](Host &h) {
          return Words{Word(h.memory), Word(&h.rect), Word(&h.params)};
