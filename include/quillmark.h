@@ -748,7 +748,7 @@ QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions
  *                     the default
  *   font-height, text-height  a length: nTextHeight
  *   bwr, bar-reduction        a length: nBarReduction
- *   quiet-zone        0 to 10000 modules each side; quiet-left, quiet-right
+ *   quiet-zone        0 to 1000 modules each side; quiet-left, quiet-right
  *                     one side
  *   color, colour, foreground a colour: dwForeground and dwForegroundCmyk
  *   background        a colour or none (transparent, also "transparent"):
@@ -769,7 +769,7 @@ QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions
  * and the JavaScript package do. A length is refused when it rounds to 0 in
  * its field's unit, or, unless BAR_PICTURE_EXACT is set, to 0 pixels at
  * nResolution (the sentence names the least length taken), or comes to more
- * than 2^28 units.
+ * than 2^28 units (the largest side of any picture).
  *
  * A colour is #RGB, #RRGGBB, #RRGGBBAA (AA the opacity, FF opaque), one of
  * CSS's 148 colour names ("navy", "rebeccapurple", "grey" and "gray") or

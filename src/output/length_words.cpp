@@ -36,12 +36,12 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     const std::string quoted = Quoted(text);
     size_t split = text.size();
     while (split > 0 && IsLetter(text[split - 1])) --split;
-    if (split == 0) return said + " needs a length such as 0.33mm, not " + quoted;
+    if (split == 0) return said + " needs a length, not " + quoted;
     const std::string unitName = Lower(text.substr(split));
-    const std::optional<double> number = Decimal(text.substr(0, split));
-    if (!number) return said + " needs a number and a unit such as 0.33mm, not " + quoted;
-    if (!std::isfinite(*number))
-        return said + " " + std::string(text) + " is too large for a picture";
+    const std::string_view amount = text.substr(0, split);
+    const std::optional<double> number = Decimal(amount);
+    if (!number) return said + " needs a number, not " + Quoted(amount);
+    if (!std::isfinite(*number)) return said + ": " + Quoted(amount) + " is out of range";
     if (*number <= 0) return said + " must be greater than 0, not " + quoted;
     const bool pixels = unitName == "px";
     double millimetres = 0;
@@ -64,7 +64,12 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     const double exact =
         inPixels ? (pixels ? *number : millimetres * dpi / 25.4) : millimetres * perMillimetre;
     if (!(exact <= kMostUnits))
-        return said + " " + std::string(text) + " is too large for a picture";
+        return said + " comes to " +
+               (exact < 1e15 ? std::to_string(std::llround(exact)) : std::string("over 10^15")) +
+               (inPixels ? " pixels at " + std::to_string(dpi) + " dpi"
+                         : unit == FieldUnit::kMicrometres ? " micrometres"
+                                                           : " hundredths of a millimetre") +
+               ", more than any picture has";
     const std::string roundsAway = said + " " + std::string(text) + " rounds to 0 ";
     // A picture on the grid of its resolution draws every length in whole
     // pixels there.
@@ -75,7 +80,9 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     if (!inPixels && std::lround(exact) < 1)
         return roundsAway +
                (unit == FieldUnit::kMicrometres ? "micrometres" : "hundredths of a millimetre") +
-               ", the unit the picture takes it in; give at least " +
+               ((options.dwFlags & BAR_PICTURE_EXACT) != 0 ? ", the unit SVG, EPS and PDF take it in"
+                                                           : ", the unit the options hold it in") +
+               "; give at least " +
                LeastMillimetres(1.0 / perMillimetre);
     units = static_cast<int32_t>(std::lround(exact));
     return {};

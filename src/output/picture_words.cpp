@@ -175,7 +175,7 @@ std::string Set(BarPictureOptions &o, const Name &row, std::string_view name, st
         case Option::kQuietBoth:
         case Option::kQuietLeft:
         case Option::kQuietRight:
-            why = Whole(name, text, 0, 10000, number);
+            why = Whole(name, text, 0, 1000, number);
             if (why.empty() && row.option != Option::kQuietRight) o.nQuietLeft = number;
             if (why.empty() && row.option != Option::kQuietLeft) o.nQuietRight = number;
             return why;
