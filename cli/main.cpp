@@ -39,11 +39,18 @@ struct Context {
     mutable std::once_flag moduleWarning;  // likewise
 };
 
-// A raster picture whose module is far from the one asked for, once a run.
+// A raster picture whose module is far from the one asked for, once a run:
+// the library's sentence for a PNG on the grid of the resolution, given
+// --xdim or --dpi (the defaults together are the program's choice).
 void WarnOfModule(const Context &context, const Layout &layout) {
-    const std::string warning = ModuleWarning(layout);
-    if (warning.empty()) return;
-    std::call_once(context.moduleWarning, [&warning] { Say("warning: " + warning); });
+    if (layout.xdimMm <= 0 || !(layout.xdimGiven || layout.dpiGiven)) return;
+    BarPictureOptions png;
+    BarPictureDefaults(&png);
+    png.nResolution = layout.dpi;
+    png.nModuleWidth = static_cast<int32_t>(std::lround(layout.xdimMm * 1000));
+    char warning[256];
+    if (BarPictureWarning(&png, warning, sizeof warning) <= 0) return;
+    std::call_once(context.moduleWarning, [&warning] { Say(std::string("warning: ") + warning); });
 }
 
 // --no-check for a symbology whose check characters its readers expect.
@@ -279,7 +286,8 @@ struct MemoryFree {
 
 // PNG, SVG, EPS and PDF: the library's picture, into the file or, for "-",
 // through memory to standard output.
-Result ToPicture(const Layout &layout, const std::string &format, const std::string &path) {
+Result ToPicture(const Options &given, const Layout &layout, const std::string &format,
+                 const std::string &path) {
     // The program bounds every picture in its pixels; the library bounds
     // only a PNG so.
     if (NeedsPlan(layout) || format != "png") {
@@ -291,7 +299,14 @@ Result ToPicture(const Layout &layout, const std::string &format, const std::str
         if (Result bounded = Plan(measured, planned); bounded.exitCode != 0) return bounded;
     }
     BarParams params = ParamsFor(layout);
-    const BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
+    BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
+    // The colours as the library read the words, their opacity and inks too.
+    options.dwForeground = given.colours.dwForeground;
+    options.dwBackground = given.colours.dwBackground;
+    options.dwForegroundCmyk = given.colours.dwForegroundCmyk;
+    options.dwBackgroundCmyk = given.colours.dwBackgroundCmyk;
+    options.dwFlags =
+        (options.dwFlags & ~BAR_PICTURE_CMYK) | (given.colours.dwFlags & BAR_PICTURE_CMYK);
     // Options the library refuses: its own sentence on why.
     const auto answer = [&](int code) {
         const int reason = FileReason();
@@ -345,7 +360,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
             FileHeight(layout);
             return ToFile(layout, format, path);
         }
-        return ToPicture(layout, format, path);
+        return ToPicture(options, layout, format, path);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};
     } catch (const UsageError &e) {

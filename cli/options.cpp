@@ -21,20 +21,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A decimal number as written, without blanks or a leading plus; never
-// infinite or not a number, and an out-of-range one is refused, not
-// clamped.
-double Number(const std::string &option, const std::string &text) {
-    double value = 0;
-    const char *end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error == std::errc::result_out_of_range)
-        throw UsageError(option + ": \"" + text + "\" is out of range");
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        throw UsageError(option + " needs a number, not \"" + text + "\"");
-    return value;
-}
-
 int Integer(const std::string &option, const std::string &text, int low, int high) {
     long long value = 0;
     const char *end = text.data() + text.size();
@@ -43,44 +29,6 @@ int Integer(const std::string &option, const std::string &text, int low, int hig
         throw UsageError(option + " takes a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not \"" + text + "\"");
     return static_cast<int>(value);
-}
-
-// A length as written ("0.33mm", "2in", "12pt", "600px", "20" in mm), in
-// millimetres or, for px, in pixels.
-struct Length {
-    double value = 0;
-    bool pixels = false;
-    std::string written;  // as the user wrote it, for the messages
-    double Pixels(double dpi) const { return pixels ? value : value * dpi / 25.4; }
-    double Millimetres(double dpi) const { return pixels ? value * 25.4 / dpi : value; }
-};
-
-Length ParseLength(const std::string &option, const std::string &text) {
-    size_t split = text.size();
-    while (split > 0 && std::isalpha(static_cast<unsigned char>(text[split - 1]))) --split;
-    const std::string unit = Lower(text.substr(split));
-    if (split == 0) throw UsageError(option + " needs a length, not \"" + text + "\"");
-    const double number = Number(option, text.substr(0, split));
-    if (number <= 0) throw UsageError(option + " must be greater than 0");
-    if (unit.empty() || unit == "mm") return {number, false, text};
-    if (unit == "cm") return {number * 10, false, text};
-    if (unit == "in") return {number * 25.4, false, text};
-    if (unit == "pt") return {number * 25.4 / 72, false, text};
-    if (unit == "px") return {number, true, text};
-    throw UsageError(option + ": unknown unit \"" + unit + "\" (mm, cm, in, pt or px)");
-}
-
-// A length in pixels at the resolution, refused beyond a picture's side.
-double BoundedPixels(const char *option, const Length &length, int dpi) {
-    const double pixels = length.Pixels(dpi);
-    if (!(pixels <= kMaxSide))
-        throw UsageError(std::string(option) + " comes to " +
-                         (std::isfinite(pixels) && pixels < 1e15
-                              ? std::to_string(std::llround(pixels))
-                              : std::string("over 10^15")) +
-                         " pixels at " + std::to_string(dpi) + " dpi; a picture has at most " +
-                         std::to_string(kMaxSide) + " pixels a side");
-    return pixels;
 }
 
 // The units a length reaches the library in: whole pixels at the
@@ -92,32 +40,11 @@ struct Units {
     bool pixels = true, exact = true;
 };
 
-// The least millimetres, to four decimals and rounded up, that come to a
-// unit of `share` millimetres once rounded to nearest: half of one.
-std::string LeastMillimetres(double share) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", std::ceil(share / 2 * 1e4 - 1e-6) / 1e4);
-    std::string least = text;
-    while (least.back() == '0') least.pop_back();
-    if (least.back() == '.') least.pop_back();
-    return least + "mm";
-}
-
-// A nonzero length is refused where it rounds to no unit at all, rather
-// than drawn as the least unit or as nothing.
-void RefuseRoundedAway(const char *option, const Length &length, int dpi, Units units,
-                       int exactPerMm) {
-    const double mm = length.Millimetres(dpi);
-    const std::string said = std::string(option) + " " + length.written + " rounds to 0 ";
-    if (units.pixels && std::lround(mm * dpi / 25.4) < 1)
-        throw UsageError(said + "pixels at " + std::to_string(dpi) + " dpi; give at least " +
-                         LeastMillimetres(25.4 / dpi) + " (half a pixel)");
-    if (units.exact && std::lround(mm * exactPerMm) < 1)
-        throw UsageError(said +
-                         (exactPerMm == 1000 ? "micrometres" : "hundredths of a millimetre") +
-                         ", the unit SVG, EPS and PDF take it in; give at least " +
-                         LeastMillimetres(1.0 / exactPerMm));
-}
+// A picture option as typed, set on the library's options once the
+// resolution and the format are known: the library reads the words.
+struct Word {
+    std::string option, value;
+};
 
 int TextPosition(const std::string &option, const std::string &value) {
     const std::string v = Lower(value);
@@ -127,83 +54,38 @@ int TextPosition(const std::string &option, const std::string &value) {
     throw UsageError(option + " takes none, below or above");
 }
 
-// cmyk(C,M,Y,K): four inks in per cent, 0 to 100, decimals allowed, as
-// the inks themselves and their likeness on screen.
-Colour ParseInks(const std::string &option, const std::string &text) {
-    const auto refused = [&] {
-        return UsageError(option +
-                          " takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not \"" +
-                          text + "\"");
-    };
-    if (text.size() < 6 || text.back() != ')') throw refused();
-    const std::string inside = text.substr(5, text.size() - 6);
-    double percent[4];
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        // The last ink runs to the end: anything after it makes it no number.
-        const size_t comma = i < 3 ? inside.find(',', start) : inside.size();
-        if (comma == std::string::npos) throw refused();
-        std::string part = inside.substr(start, comma - start);
-        const size_t first = part.find_first_not_of(' '), last = part.find_last_not_of(' ');
-        part = first == std::string::npos ? "" : part.substr(first, last - first + 1);
-        double value = 0;
-        const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || error != std::errc() || stop != part.data() + part.size() ||
-            !(value >= 0 && value <= 100))
-            throw refused();
-        percent[i] = value / 100;
-        start = comma + 1;
-    }
-    const auto ink = [](double share) { return static_cast<uint8_t>(std::lround(share * 255)); };
-    const auto screen = [&](double share) {
-        return static_cast<uint8_t>(std::lround(255 * (1 - share) * (1 - percent[3])));
-    };
-    Colour colour;
-    colour.r = screen(percent[0]);
-    colour.g = screen(percent[1]);
-    colour.b = screen(percent[2]);
-    colour.cmyk = true;
-    colour.c = ink(percent[0]);
-    colour.m = ink(percent[1]);
-    colour.y = ink(percent[2]);
-    colour.k = ink(percent[3]);
-    return colour;
+// Sets the word on the library's options, or throws the library's
+// sentence on why not; `refused` false lets a refusal pass, for the units
+// the format does not take.
+void SetWord(BarPictureOptions &options, const Word &word, bool refused = true) {
+    char reason[512];
+    if (BarPictureSet(&options, word.option.c_str(), word.value.c_str(), reason, sizeof reason) !=
+            BAR_OK &&
+        refused)
+        throw UsageError(reason);
 }
 
-Colour ParseColour(const std::string &option, const std::string &text, bool noneAllowed) {
-    const std::string v = Lower(text);
-    struct Named {
-        const char *name;
-        Colour colour;
-    };
-    static const Named kNamed[] = {
-        {"black", {0, 0, 0}},      {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
-        {"green", {0, 128, 0}},    {"blue", {0, 0, 255}},      {"grey", {128, 128, 128}},
-        {"gray", {128, 128, 128}},
-    };
-    for (const Named &n : kNamed) {
-        if (v == n.name) return n.colour;
-    }
-    if (v == "none" && noneAllowed) return Colour{255, 255, 255, true};
-    if (v.rfind("cmyk(", 0) == 0) return ParseInks(option, v);
-    auto hex = [&](size_t at, size_t digits) {
-        const int value = std::stoi(v.substr(at, digits), nullptr, 16);
-        return static_cast<uint8_t>(digits == 1 ? value * 17 : value);
-    };
-    const bool isHex = v.size() > 1 && v[0] == '#' &&
-                       v.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
-    if (isHex && v.size() == 7) return {hex(1, 2), hex(3, 2), hex(5, 2)};
-    if (isHex && v.size() == 4) return {hex(1, 1), hex(2, 1), hex(3, 1)};
-    throw UsageError(option +
-                     " takes #RRGGBB, #RGB, cmyk(C,M,Y,K) or a name (black, white, red, green, "
-                     "blue, grey" +
-                     std::string(noneAllowed ? ", none)" : ")") + ", not \"" + text + "\"");
+// A colour of the options in the program's terms: its RGB, transparent,
+// or with BAR_PICTURE_CMYK its inks too.
+Colour ColourOf(uint32_t rgba, uint32_t inks, uint32_t flags) {
+    Colour colour;
+    colour.r = static_cast<uint8_t>(rgba & 0xFF);
+    colour.g = static_cast<uint8_t>(rgba >> 8 & 0xFF);
+    colour.b = static_cast<uint8_t>(rgba >> 16 & 0xFF);
+    colour.none = (rgba >> 24) == 0;
+    colour.cmyk = (flags & BAR_PICTURE_CMYK) != 0;
+    colour.c = static_cast<uint8_t>(inks & 0xFF);
+    colour.m = static_cast<uint8_t>(inks >> 8 & 0xFF);
+    colour.y = static_cast<uint8_t>(inks >> 16 & 0xFF);
+    colour.k = static_cast<uint8_t>(inks >> 24 & 0xFF);
+    return colour;
 }
 
 // The command line as read so far.
 struct Reading {
     Options o;
-    std::optional<Length> xdim, height, fontHeight, sizeW, sizeH, reduction;
+    std::vector<Word> words;  // in the order given
+    bool xdim = false, size = false, height = false, fontHeight = false, reduction = false;
     std::optional<bool> check;
     bool commandGiven = false;
     bool finished = false;  // --help or --version: the rest is not read
@@ -317,43 +199,50 @@ constexpr OptionRow kOptions[] = {
      [](R &r, S option, S v) { r.o.layout.wide = Integer(option, v, 1, 100); }},
 
     {"Size (lengths in mm unless they end in cm, in, pt or px)", "xdim", 0, "LEN",
-     "module width (default 0.33mm)", [](R &r, S option, S v) { r.xdim = ParseLength(option, v); }},
+     "module width (default 0.33mm)",
+     [](R &r, S option, S v) {
+         r.xdim = true;
+         r.words.push_back({option, v});
+     }},
     {nullptr, "size", 0, "WxH", "the whole picture, for example 50x20mm or 600x200px",
      [](R &r, S option, S v) {
-         const size_t x = Lower(v).find('x');
-         if (x == std::string::npos)
-             throw UsageError(option + " takes WIDTHxHEIGHT, for example 50x20mm");
-         const std::string first = v.substr(0, x), second = v.substr(x + 1);
-         size_t unitAt = second.size();
-         while (unitAt > 0 && std::isalpha(static_cast<unsigned char>(second[unitAt - 1])))
-             --unitAt;
-         r.sizeW = ParseLength(option, first + second.substr(unitAt));
-         r.sizeH = ParseLength(option, second);
+         r.size = true;
+         r.words.push_back({option, v});
      }},
     {nullptr, "height", 0, "LEN",
      "across the symbol, text included (default the standard's:\n"
      "EAN-13 bars 22.85mm at 0.33mm; 20mm in BMP and WMF)",
-     [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
+     [](R &r, S option, S v) {
+         r.height = true;
+         r.words.push_back({option, v});
+     }},
     {nullptr, "dpi", 0, "N",
      "resolution in dots per inch, 10 to 10000 (default\n"
      "300); given, it puts SVG, EPS and PDF on its grid too,\n"
      "which are otherwise the exact sizes asked",
      [](R &r, S option, S v) {
-         r.o.layout.dpi = Integer(option, v, 10, 10000);
          r.o.layout.dpiGiven = true;
+         r.words.push_back({option, v});
      }},
     {nullptr, "bwr", 0, "LEN",
      "bar width reduction for ink spread: every bar\n"
      "narrower by LEN, half at each edge (not BMP or WMF)",
-     [](R &r, S option, S v) { r.reduction = ParseLength(option, v); }},
+     [](R &r, S option, S v) {
+         r.reduction = true;
+         r.words.push_back({option, v});
+     }},
     {nullptr, "quiet-zone", 0, "N", "modules of blank on each side (default: the standard's)",
      [](R &r, S option, S v) {
-         r.o.layout.quietLeft = r.o.layout.quietRight = Integer(option, v, 0, 1000);
+         r.words.push_back({option, v});
      }},
     {nullptr, "quiet-left", 0, "N", "the same before the symbol only",
-     [](R &r, S option, S v) { r.o.layout.quietLeft = Integer(option, v, 0, 1000); }},
+     [](R &r, S option, S v) {
+         r.words.push_back({option, v});
+     }},
     {nullptr, "quiet-right", 0, "N", "the same after the symbol only",
-     [](R &r, S option, S v) { r.o.layout.quietRight = Integer(option, v, 0, 1000); }},
+     [](R &r, S option, S v) {
+         r.words.push_back({option, v});
+     }},
     {nullptr, "rotate", 0, "DEG", "0, 90, 180 or 270 (counter-clockwise)",
      [](R &r, S option, S v) {
          const int degrees = Integer(option, v, 0, 270);
@@ -383,21 +272,30 @@ constexpr OptionRow kOptions[] = {
     {nullptr, "font-height", 0, "LEN",
      "text height (default GS1's digits for EAN/UPC; the others\nas high, at most a quarter of the "
      "bars or --height)",
-     [](R &r, S option, S v) { r.fontHeight = ParseLength(option, v); }},
+     [](R &r, S option, S v) {
+         r.fontHeight = true;
+         r.words.push_back({option, v});
+     }},
     {nullptr, "quiet-marks", 0, nullptr, "EAN/UPC: > (and < for EAN-8) in the quiet zones",
      [](R &r, S, S) { r.o.layout.quietMarks = true; }},
     {nullptr, "spread-text", 0, nullptr,
      "the text spread under the symbol's characters, not one\ncentred line",
      [](R &r, S, S) { r.o.layout.spreadText = true; }},
     {nullptr, "color", 0, "C",
-     "bars and text: #RRGGBB, #RGB, a name or\n"
-     "cmyk(C,M,Y,K) in per cent, which EPS and PDF print\n"
-     "as inks (default black)",
-     [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
+     "bars and text: #RGB, #RRGGBB, #RRGGBBAA, a CSS\n"
+     "name (navy) or cmyk(C,M,Y,K) in per cent, which EPS\n"
+     "and PDF print as inks (default black)",
+     [](R &r, S option, S v) {
+         r.words.push_back({option, v});
+     }},
     {nullptr, "colour", 0, "C", nullptr,
-     [](R &r, S option, S v) { r.o.layout.colour = ParseColour(option, v, false); }},
-    {nullptr, "background", 0, "C", "#RRGGBB, a name, cmyk(C,M,Y,K) or none (default white)",
-     [](R &r, S option, S v) { r.o.layout.background = ParseColour(option, v, true); }},
+     [](R &r, S option, S v) {
+         r.words.push_back({option, v});
+     }},
+    {nullptr, "background", 0, "C", "the same, or none (default white)",
+     [](R &r, S option, S v) {
+         r.words.push_back({option, v});
+     }},
 
     {"Batch", "input", 'i', "FILE",
      "one symbol per line (- reads standard input); -o is a\n"
@@ -461,17 +359,43 @@ void Finish(Reading &r) {
     Options &o = r.o;
     o.checkGiven = r.check.has_value();
     o.layout.addCheck = r.check.value_or(false) ? 1 : 0;
-    const int dpi = o.layout.dpi;
-    if (r.xdim && r.sizeW) throw UsageError("give --xdim or --size, not both");
-    if (r.sizeW && r.height)
-        throw UsageError("--size gives the height already; leave out --height");
-    if (r.sizeW) {
-        o.layout.sizeWidthPx = BoundedPixels("--size", *r.sizeW, dpi);
-        o.layout.sizeHeightPx = BoundedPixels("--size", *r.sizeH, dpi);
-        const long long pixels =
+    if (r.xdim && r.size) throw UsageError("give --xdim or --size, not both");
+    if (r.size && r.height) throw UsageError("--size gives the height already; leave out --height");
+    // The resolution first: a length in px is pixels at it.
+    BarPictureOptions base;
+    BarPictureDefaults(&base);
+    const auto isDpi = [](const Word &w) { return w.option == "--dpi"; };
+    for (const Word &w : r.words)
+        if (isDpi(w)) SetWord(base, w);
+    const int dpi = o.layout.dpi = base.nResolution;
+    const Units units = UnitsFor(o);
+    // The lengths in whole pixels, and in the exact units.
+    BarPictureOptions grid = base, exact = base;
+    grid.dwFlags = BAR_PICTURE_PIXELS;
+    exact.dwFlags = o.layout.dpiGiven ? 0 : BAR_PICTURE_EXACT;
+    for (const Word &w : r.words) {
+        if (isDpi(w)) continue;
+        SetWord(grid, w, units.pixels);
+        SetWord(exact, w, units.exact);
+    }
+    const BarPictureOptions &used = units.pixels ? grid : exact;
+    // A length of the options in pixels at the resolution, within a picture's side.
+    const auto pixels = [&](const char *option, int32_t BarPictureOptions::*field, double perInch) {
+        const double value = units.pixels ? grid.*field : exact.*field * dpi / perInch;
+        if (value > kMaxSide)
+            throw UsageError(std::string(option) + " comes to " +
+                             std::to_string(std::llround(value)) + " pixels at " +
+                             std::to_string(dpi) + " dpi; a picture has at most " +
+                             std::to_string(kMaxSide) + " pixels a side");
+        return value;
+    };
+    if (r.size) {
+        o.layout.sizeWidthPx = pixels("--size", &BarPictureOptions::cxSize, 2540);
+        o.layout.sizeHeightPx = pixels("--size", &BarPictureOptions::cySize, 2540);
+        const long long area =
             std::llround(o.layout.sizeWidthPx) * std::llround(o.layout.sizeHeightPx);
-        if (pixels > kMaxPixels)
-            throw UsageError("--size comes to " + std::to_string(pixels) +
+        if (area > kMaxPixels)
+            throw UsageError("--size comes to " + std::to_string(area) +
                              " pixels; a picture has at most " + std::to_string(kMaxPixels));
     } else {
         // 0.33 mm: the nominal module of EAN-13 and a common label module.
@@ -480,36 +404,32 @@ void Finish(Reading &r) {
         // scanned automatically.
         if (o.itf14 && o.mask == BAR_2OF5_INTERLEAVED) o.layout.xdimMm = 0.635;
         if (r.xdim) {
-            BoundedPixels("--xdim", *r.xdim, dpi);
-            o.layout.xdimMm = r.xdim->pixels ? r.xdim->value * 25.4 / dpi : r.xdim->value;
+            pixels("--xdim", &BarPictureOptions::nModuleWidth, 25400);
+            o.layout.xdimMm = exact.nModuleWidth / 1000.0;
             o.layout.xdimGiven = true;
         }
     }
     if (r.height) {
-        o.layout.heightPx = BoundedPixels("--height", *r.height, dpi);
+        o.layout.heightPx = pixels("--height", &BarPictureOptions::nHeight, 2540);
         o.heightGiven = true;
     }
-    if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
-    const Units units = UnitsFor(o);
-    const std::pair<const char *, const std::optional<Length> *> lengths[] = {
-        {"--xdim", &r.xdim},
-        {"--size", &r.sizeW},
-        {"--size", &r.sizeH},
-        {"--height", &r.height},
-        {"--font-height", &r.fontHeight},
-        {"--bwr", &r.reduction}};
-    for (const auto &[option, length] : lengths)
-        if (length->has_value())
-            RefuseRoundedAway(option, **length, dpi, units,
-                              length == &r.xdim || length == &r.reduction ? 1000 : 100);
+    if (r.fontHeight)
+        o.layout.fontHeightPx = pixels("--font-height", &BarPictureOptions::nTextHeight, 2540);
     if (r.reduction) {
-        BoundedPixels("--bwr", *r.reduction, dpi);
-        o.layout.reductionMm =
-            r.reduction->pixels ? r.reduction->value * 25.4 / dpi : r.reduction->value;
-        if (o.layout.xdimMm > 0 && o.layout.reductionMm >= o.layout.xdimMm)
+        pixels("--bwr", &BarPictureOptions::nBarReduction, 25400);
+        if (o.layout.xdimMm > 0 && exact.nBarReduction / 1000.0 >= o.layout.xdimMm)
             throw UsageError(
                 "--bwr must be less than the module width (--xdim), or no bar is left");
+        // Whole pixels where the picture has them, which micrometres only
+        // come near.
+        o.layout.reductionMm =
+            units.pixels ? grid.nBarReduction * 25.4 / dpi : exact.nBarReduction / 1000.0;
     }
+    o.layout.quietLeft = used.nQuietLeft;
+    o.layout.quietRight = used.nQuietRight;
+    o.layout.colour = ColourOf(used.dwForeground, used.dwForegroundCmyk, used.dwFlags);
+    o.layout.background = ColourOf(used.dwBackground, used.dwBackgroundCmyk, used.dwFlags);
+    o.colours = used;
 
     const bool batch = !o.input.empty();
     if (o.command == Command::kDraw) {

@@ -16,6 +16,13 @@ struct UsageError : std::runtime_error {
 
 enum class Command { kDraw, kList, kDetect, kIsbnToEan, kEanToIsbn, kHelp, kVersion };
 
+// The library's default picture options.
+inline BarPictureOptions PictureDefaults() {
+    BarPictureOptions options;
+    BarPictureDefaults(&options);
+    return options;
+}
+
 struct Options {
     Command command = Command::kDraw;
     std::string argument;  // the text of a single symbol, or of a query
@@ -32,6 +39,9 @@ struct Options {
     bool gs1 = false;
     bool itf14 = false;
     enum class Bearer { kDefault, kNone, kBars, kFrame } bearer = Bearer::kDefault;
+    // The colours as the library read them: dwForeground, dwBackground (their
+    // opacity too), their inks and BAR_PICTURE_CMYK.
+    BarPictureOptions colours = PictureDefaults();
 };
 
 // Throws UsageError.

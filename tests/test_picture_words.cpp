@@ -185,6 +185,21 @@ TEST(PictureWords, PixelOptionsTakeWholePixels) {
               "pixel)");
 }
 
+// A PNG at 10000 dpi: 0.004 mm is 1.6 pixels but no hundredth of a
+// millimetre, the unit its options hold a height in (the program, which
+// gives a PNG in pixels, takes it).
+TEST(PictureWords, ALengthOnTheGridStillNeedsAUnitOfItsField) {
+    BarPictureOptions o;
+    BarPictureDefaults(&o);
+    ASSERT_EQ(Set(o, "dpi", "10000"), "");
+    EXPECT_EQ(Set(o, "height", "0.004mm"),
+              "height 0.004mm rounds to 0 hundredths of a millimetre, the unit the options hold it "
+              "in; give at least 0.005mm");
+    o.dwFlags = BAR_PICTURE_PIXELS;
+    EXPECT_EQ(Set(o, "height", "0.004mm"), "");
+    EXPECT_EQ(o.nHeight, 2);
+}
+
 TEST(PictureWords, RefusalsLeaveTheOptionsAndFillTheBufferAsAsked) {
     BarPictureOptions o;
     BarPictureDefaults(&o);

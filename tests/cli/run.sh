@@ -1287,6 +1287,51 @@ manynames)
         [ "$(tail -1 err.txt)" = 'quillmark: line 6291457: a batch with %t keeps at most 6291456 file names to tell that no two lines share one; the lines from here on are not drawn (split the list, or give -o a pattern with %n and no %t)' ] &&
         pass || fail "6291457 names: exit ${got}, ${refused} lines refused, then $(grep -v 'cannot encode' err.txt | head -3)"
     ;;
+words)
+    # The shared table of option words (tests/picture_words.tsv), which the
+    # library's, Python's and JavaScript's tests read too: each word given
+    # as the program's option draws, or is refused with the library's
+    # sentence naming the option as typed. The program writes BMP and WMF
+    # too, so its --format is not the library's; --mono and the other
+    # switches take no value. A picture is drawn only where the case says
+    # it is taken.
+    cases=${manual%/docs/quillmark.1}/tests/picture_words.tsv
+    tried=0
+    while IFS=$'\t' read -r setup name value want; do
+        case "${setup}" in '#'*|'') continue ;; esac
+        case "${name}" in
+            format) continue ;;
+            mono|quiet-marks|spread-text) [ -z "${value}" ] || continue ;;
+        esac
+        args=(-o w.png)
+        for word in ${setup}; do
+            case "${word}" in
+                -) ;;
+                format=*) args=(-o "w.${word#format=}") ;;
+                *) args+=("--${word%%=*}" "${word#*=}") ;;
+            esac
+        done
+        if [ -z "${value}" ]; then args+=("--${name}"); else args+=("--${name}" "${value}"); fi
+        tried=$((tried + 1))
+        if [ "${want%% *}" = refused ]; then
+            sentence=${want#refused }
+            sentence=${sentence//\{name\}/--${name}}
+            "${qm}" "${args[@]}" 4006381333931 >out.txt 2>err.txt
+            got=$?
+            [ "${got}" -eq 64 ] && [ "$(head -1 err.txt)" = "quillmark: ${sentence}" ] && pass ||
+                fail "${args[*]}: exit ${got}, '$(cat err.txt)', not 64 and 'quillmark: ${sentence}'"
+        else
+            # Taken: drawn (without text, which a small module makes too
+            # small to read), a warning of the module's pixels allowed.
+            "${qm}" "${args[@]}" --text none 4006381333931 >out.txt 2>err.txt
+            got=$?
+            [ "${got}" -eq 0 ] && ! grep -qv '^quillmark: warning: ' err.txt && pass ||
+                fail "${args[*]}: exit ${got}, '$(cat err.txt)', not 0"
+        fi
+        rm -f w.png w.svg
+    done <"${cases}"
+    [ "${tried}" -gt 50 ] && pass || fail "only ${tried} cases of ${cases} tried"
+    ;;
 *)
     echo "unknown group ${group}"
     exit 2
