@@ -66,9 +66,9 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     if (!(exact <= kMostUnits))
         return said + " comes to " +
                (exact < 1e15 ? std::to_string(std::llround(exact)) : std::string("over 10^15")) +
-               (inPixels ? " pixels at " + std::to_string(dpi) + " dpi"
-                         : unit == FieldUnit::kMicrometres ? " micrometres"
-                                                           : " hundredths of a millimetre") +
+               (inPixels                          ? " pixels at " + std::to_string(dpi) + " dpi"
+                : unit == FieldUnit::kMicrometres ? " micrometres"
+                                                  : " hundredths of a millimetre") +
                ", more than any picture has";
     const std::string roundsAway = said + " " + std::string(text) + " rounds to 0 ";
     // A picture on the grid of its resolution draws every length in whole
@@ -80,10 +80,10 @@ std::string LengthUnits(const BarPictureOptions &options, std::string_view name,
     if (!inPixels && std::lround(exact) < 1)
         return roundsAway +
                (unit == FieldUnit::kMicrometres ? "micrometres" : "hundredths of a millimetre") +
-               ((options.dwFlags & BAR_PICTURE_EXACT) != 0 ? ", the unit SVG, EPS and PDF take it in"
-                                                           : ", the unit the options hold it in") +
-               "; give at least " +
-               LeastMillimetres(1.0 / perMillimetre);
+               ((options.dwFlags & BAR_PICTURE_EXACT) != 0
+                    ? ", the unit SVG, EPS and PDF take it in"
+                    : ", the unit the options hold it in") +
+               "; give at least " + LeastMillimetres(1.0 / perMillimetre);
     units = static_cast<int32_t>(std::lround(exact));
     return {};
 }
