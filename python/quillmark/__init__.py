@@ -96,26 +96,6 @@ class RoundingWarning(UserWarning):
     it an error."""
 
 
-def _warn_of_module(micrometres: int, dpi: int) -> None:
-    pixels = max(1, (micrometres * dpi + 12700) // 25400)
-    asked = micrometres / 1000
-    per_mm = dpi / 25.4
-    drawn = pixels / per_mm
-    change = (drawn - asked) / asked * 100
-    if abs(change) <= 5:
-        return
-    below = int(asked * per_mm)
-    exact = [n for n in (below, below + 1) if n >= 1]
-    choices = " or ".join(f"{n / per_mm:.3f} mm ({n} px)" for n in exact)
-    warnings.warn(
-        RoundingWarning(
-            f"a {asked:g} mm module is {pixels} pixel{'' if pixels == 1 else 's'} at {dpi} dpi, "
-            f"{drawn:.3f} mm ({change:+.1f} %); exact here: {choices}"
-        ),
-        stacklevel=4,
-    )
-
-
 class SymbologyInfo(NamedTuple):
     """One symbology: the short name to pass as `symbology`, the library's
     English name (BarCodeEnglishName: "EAN-13", "Interleaved 2 of 5"), its
@@ -278,72 +258,59 @@ def _picture(
     spread_text: bool,
 ) -> "_q.Picture":
     picture = _q.Picture()
+
+    def put(name: str, value: str) -> None:
+        reason = picture.set(name, value)
+        if reason:
+            raise ValueError(reason)
+
     if not isinstance(format, str):
         raise TypeError(f"format must be a str, not {type(format).__name__}")
-    key = format.lower()
-    if key not in _FORMAT_CODES:
-        raise ValueError(f"format takes {', '.join(FORMATS)}, not {format!r}")
-    picture.format = _FORMAT_CODES[key]
+    # The format and the resolution first: a length in px is pixels at it.
+    put("format", format)
     if dpi is not None:
-        picture.resolution = _units.whole("dpi", dpi, 1, 100000)
-    elif key != "png":
-        picture.flags |= _q.PICTURE_EXACT
+        if isinstance(dpi, bool) or not isinstance(dpi, int):
+            raise TypeError(f"dpi must be a whole number, not {type(dpi).__name__}")
+        put("dpi", str(dpi))
     if size is not None:
         if height is not None:
             raise ValueError("size gives the height already; leave out height")
         if xdim != "0.33mm":
             raise ValueError("give xdim or size, not both")
-        picture.cx, picture.cy = _units.size(size, picture.resolution)
+        put("size", _units.size(size))
     else:
         if xdim != "0.33mm":
-            picture.module_width = _units.scaled("xdim", xdim, picture.resolution, 1000, 2**31 - 1)
-        if key == "png" and (xdim != "0.33mm" or dpi is not None):
-            _warn_of_module(picture.module_width, picture.resolution)
+            put("xdim", _units.length("xdim", xdim))
+        if format.lower() == "png" and (xdim != "0.33mm" or dpi is not None):
+            warning = picture.warning()
+            if warning:
+                warnings.warn(RoundingWarning(warning), stacklevel=3)
         # Without a height the library's standard one for the symbology.
         if height is not None:
-            picture.height = _units.scaled("height", height, picture.resolution, 100, 2**31 - 1)
+            put("height", _units.length("height", height))
     if quiet_zone is not None:
         if isinstance(quiet_zone, tuple) and len(quiet_zone) == 2:
-            left, right = quiet_zone
+            sides = (("quiet-left", quiet_zone[0]), ("quiet-right", quiet_zone[1]))
         else:
-            left = right = quiet_zone
-        picture.quiet_left = _units.whole("quiet_zone", left, 0, 10000)
-        picture.quiet_right = _units.whole("quiet_zone", right, 0, 10000)
+            sides = (("quiet_zone", quiet_zone),)
+        for name, modules in sides:
+            if isinstance(modules, bool) or not isinstance(modules, int):
+                raise TypeError(f"quiet_zone must be a whole number, not {type(modules).__name__}")
+            put(name, str(modules))
     if font is not None:
         picture.face = _units.latin1("font", font)
     if font_height is not None:
-        picture.text_height = _units.scaled("font_height", font_height, picture.resolution, 100, 2**31 - 1)
+        put("font_height", _units.length("font_height", font_height))
+    # Either colour given as inks gives EPS and PDF inks for both.
     if color != "black":
-        picture.foreground = _units.colour("color", color, False)
+        put("color", _units.colour("color", color, False))
     if background != "white":
-        picture.background = _units.colour("background", background, True)
-    # Inks for EPS and PDF when either colour is given as inks, the other's
-    # from its RGB.
-    foreground_inks = _units.inks("color", color)
-    background_inks = _units.inks("background", background)
-    if foreground_inks is not None or background_inks is not None:
-        picture.flags |= _q.PICTURE_CMYK
-        picture.foreground_cmyk = (
-            foreground_inks if foreground_inks is not None else _units.inks_of(picture.foreground)
-        )
-        picture.background_cmyk = (
-            background_inks if background_inks is not None else _units.inks_of(picture.background)
-        )
+        put("background", _units.colour("background", background, True))
     if bar_reduction is not None:
-        picture.bar_reduction = _units.scaled(
-            "bar_reduction", bar_reduction, picture.resolution, 1000, 2**31 - 1
-        )
-    if not isinstance(mono, bool):
-        raise TypeError(f"mono must be True or False, not {type(mono).__name__}")
-    picture.monochrome = mono
-    for name, value, flag in (
-        ("quiet_marks", quiet_marks, _q.QUIET_MARKS),
-        ("spread_text", spread_text, _q.SPREAD_TEXT),
-    ):
-        if not isinstance(value, bool):
-            raise TypeError(f"{name} must be True or False, not {type(value).__name__}")
-        if value:
-            picture.flags |= flag
+        put("bar_reduction", _units.length("bar_reduction", bar_reduction))
+    put("mono", _units.switch("mono", mono))
+    put("quiet_marks", _units.switch("quiet_marks", quiet_marks))
+    put("spread_text", _units.switch("spread_text", spread_text))
     return picture
 
 

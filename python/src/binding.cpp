@@ -86,6 +86,39 @@ struct Picture {
         options.dwBackgroundCmyk = backgroundCmyk;
         return options;
     }
+
+    // BarPictureSet on these fields (the face aside, which the picture
+    // keeps itself): "" when taken, else the library's sentence.
+    std::string Set(const std::string &name, const std::string &value) {
+        BarPictureOptions options = Options();
+        char reason[512];
+        if (BarPictureSet(&options, name.c_str(), value.c_str(), reason, sizeof reason) != BAR_OK)
+            return reason;
+        format = options.dwFormat;
+        resolution = options.nResolution;
+        moduleWidth = options.nModuleWidth;
+        height = options.nHeight;
+        cx = options.cxSize;
+        cy = options.cySize;
+        quietLeft = options.nQuietLeft;
+        quietRight = options.nQuietRight;
+        textHeight = options.nTextHeight;
+        foreground = options.dwForeground;
+        background = options.dwBackground;
+        monochrome = options.bMonochrome != 0;
+        flags = options.dwFlags;
+        barReduction = options.nBarReduction;
+        foregroundCmyk = options.dwForegroundCmyk;
+        backgroundCmyk = options.dwBackgroundCmyk;
+        return {};
+    }
+
+    // BarPictureWarning's sentence, or "".
+    std::string Warning() const {
+        const BarPictureOptions options = Options();
+        char warning[256];
+        return BarPictureWarning(&options, warning, sizeof warning) > 0 ? warning : "";
+    }
 };
 
 // The library's sentence, or an empty string when it has none.
@@ -262,7 +295,10 @@ PYBIND11_MODULE(_quillmark, m) {
         .def_readwrite("flags", &Picture::flags)
         .def_readwrite("bar_reduction", &Picture::barReduction)
         .def_readwrite("foreground_cmyk", &Picture::foregroundCmyk)
-        .def_readwrite("background_cmyk", &Picture::backgroundCmyk);
+        .def_readwrite("background_cmyk", &Picture::backgroundCmyk)
+        .def("set", &Picture::Set, py::arg("name"), py::arg("value"),
+             "BarPictureSet: '' when the words are taken, else the library's sentence.")
+        .def("warning", &Picture::Warning, "BarPictureWarning's sentence, or ''.");
 
     m.def("picture_memory", &PictureMemory, py::arg("block"), py::arg("picture"),
           "BarToPictureMemory: (result code, picture bytes); ValueError with "
