@@ -292,6 +292,9 @@ def test_refusals_of_detect_encode_and_the_conversions() -> None:
         ({"format": None}, TypeError, "format must be a str"),
         ({"xdim": "3furlongs"}, ValueError, 'unknown unit "furlongs"'),
         ({"xdim": "mm"}, ValueError, "needs a length"),
+        # Blanks as the program refuses them.
+        ({"xdim": "2 PX"}, ValueError, 'xdim needs a number, not "2 "'),
+        ({"height": " 100px"}, ValueError, 'height needs a number, not " 100"'),
         ({"xdim": -1}, ValueError, "greater than 0"),
         ({"xdim": 0}, ValueError, "greater than 0"),
         ({"xdim": float("nan")}, ValueError, "finite"),

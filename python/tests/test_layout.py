@@ -158,7 +158,7 @@ def size_of(png: bytes) -> tuple:
         # 0.013 in is 0.3302 mm; 10 pt is 3.53 mm, 41.7 pixels.
         ("4006381333931", {"xdim": "0.013in", "height": "10pt"}, (452, 42)),
         ("4006381333931", {"xdim": "2px", "height": "100px"}, (226, 100)),
-        ("4006381333931", {"xdim": "2 PX", "height": " 100px "}, (226, 100)),
+        ("4006381333931", {"xdim": "2PX", "height": "100Px"}, (226, 100)),
         # Pixels at the resolution given.
         ("ABC", {"xdim": "2px", "height": "100px", "dpi": 600}, (176, 100)),
         ("ABC", {"xdim": "0.02in", "height": "72pt", "dpi": 100}, (176, 100)),
