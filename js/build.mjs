@@ -28,7 +28,7 @@ const run = (command, args) => execFileSync(command, args, { stdio: 'inherit', e
 const exported = [
     'BarCodeAlias', 'BarCodeEnglishName', 'BarCodeTypeFromName', 'BarDetect', 'BarWhyRefused',
     'BarToSymbol', 'BarSymbolFree', 'BarPictureDefaults', 'BarToPictureMemory', 'BarFreeMemory',
-    'BarPictureWhyRefused',
+    'BarPictureWhyRefused', 'BarPictureSet', 'QuillmarkLayout',
     'malloc', 'free',
 ].map((name) => `_${name}`);
 
@@ -43,7 +43,8 @@ run('cmake', ['--build', build, '-j', '8']);
 // No file system, no ports, and only the web's runtime: in Node the
 // module needs nothing of it, as the WebAssembly comes embedded.
 const link = (output, moduleFlags) => run('emcc', [
-    '-O3', '-flto', '-fwasm-exceptions', join(build, 'libquillmark_core.a'), '-o', output,
+    '-O3', '-flto', '-fwasm-exceptions', `-I${join(root, 'include')}`, join(here, 'native', 'layout.c'),
+    join(build, 'libquillmark_core.a'), '-o', output,
     `-sEXPORTED_FUNCTIONS=${JSON.stringify(exported)}`,
     '-sMODULARIZE', '-sEXPORT_NAME=createQuillmark', ...moduleFlags,
     '-sALLOW_MEMORY_GROWTH', '-sFILESYSTEM=0', '-sENVIRONMENT=web',

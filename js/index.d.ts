@@ -3,9 +3,29 @@
 /**
  * How render draws a symbol; every field may be left out, and one that is
  * null is taken as left out. The package checks each field's type
- * (TypeError) and range (RangeError, NaN and Infinity included); what can
- * be drawn so is the library's to say (EncodeError).
+ * (TypeError); lengths, colours and quiet zones are read by the library
+ * with the quillmark program's rules (BarPictureSet), a value it refuses a
+ * RangeError with its sentence ("xdim: unknown unit \"km\" in \"1km\" (mm,
+ * cm, in, pt or px)"), NaN and Infinity too; what can be drawn so is the
+ * library's to say (EncodeError).
+ *
+ * A length is a number of millimetres or a string as the program takes
+ * it: a number greater than 0 and a unit, mm (also none), cm, in, pt or px
+ * (a pixel at 300 dpi, the program's default resolution), such as "0.33mm"
+ * or "2in"; one that rounds to no micrometre (the module and the bar
+ * reduction) or hundredth of a millimetre (the others) is refused.
  */
+export type Length = number | string;
+
+/**
+ * A colour as the program takes it: "#rgb", "#rrggbb", "#rrggbbaa" (aa the
+ * opacity), one of CSS's 148 colour names ("navy", "rebeccapurple") or
+ * "cmyk(C,M,Y,K)", inks in per cent (0 to 100, decimals allowed) drawn as
+ * their likeness: red 255 (1 - C) (1 - K) and so on.
+ */
+export type Colour = string;
+
+/** How render draws a symbol (see Length and Colour). */
 export interface RenderOptions {
     /** A name from symbologies(), "EAN-13" or the like; left out, the library picks it for the text (see detect). */
     symbology?: string;
@@ -15,42 +35,38 @@ export interface RenderOptions {
      * background and font are the caller's to apply.
      */
     format?: 'svg' | 'bars';
-    /** The narrow module's width in millimetres; 0.33. */
-    xdim?: number;
-    /** Across the symbol, its text included, in millimetres; 20. */
-    height?: number;
-    /** Whole modules of blank before and after the symbol, 0 to 10000; left out, its standard's own. */
-    quietZone?: number;
+    /** The narrow module's width; 0.33 (millimetres). */
+    xdim?: Length;
+    /** Across the symbol, its text included; 20 (millimetres). */
+    height?: Length;
+    /** Whole modules of blank before and after the symbol, 0 to 1000 (a number or its digits); left out, its standard's own. */
+    quietZone?: number | string;
     /** Degrees counter-clockwise: 0, 90, 180 or 270; 0. */
     rotate?: 0 | 90 | 180 | 270;
     /** Where the human-readable text goes; "default" is the symbology's own place. */
     text?: 'default' | 'none' | 'below' | 'above';
     /**
-     * The text's height in millimetres; left out, for EAN, UPC and ISBN the
+     * The text's height; left out, for EAN, UPC and ISBN the
      * height GS1 gives their digits at the x-dimension (2.75 mm at 0.33 mm),
      * for the others in the SVG as high, at most a quarter of the height,
      * and in the bars' data a tenth of the height.
      */
-    textHeight?: number;
-    /**
-     * Bars and text: "#rgb", "#rrggbb", "#rrggbbaa" or "cmyk(C,M,Y,K)" (inks in
-     * per cent, 0 to 100, drawn as their likeness: red 255 (1 - C) (1 - K) and
-     * so on); "#000000".
-     */
-    color?: string;
-    /** The ground, likewise, or "transparent"; "#ffffff". */
-    background?: string;
+    textHeight?: Length;
+    /** Bars and text; "#000000". */
+    color?: Colour;
+    /** The ground, likewise, or "none" or "transparent"; "#ffffff". */
+    background?: Colour;
     /** Append the symbology's check characters instead of checking the text's own: true or false; false. */
     check?: boolean;
     /** The text's face in the SVG, such as "OCR-B" or "Noto Sans JP", any characters; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
     font?: string;
     /**
-     * Bar width reduction for ink spread, in millimetres: every bar narrower by
-     * this, half at each edge, its centre kept; 0. The SVG is at the exact
+     * Bar width reduction for ink spread: every bar narrower by this, half at
+     * each edge, its centre kept; 0, none. The SVG is at the exact
      * sizes asked, to the micrometre; a reduction that leaves a bar no width
      * throws EncodeError with code "options".
      */
-    barReduction?: number;
+    barReduction?: Length;
     /** EAN-13, UPC-A, ISBN: ">" in the quiet zone after the symbol; EAN-8: "<" before and ">" after it; false. */
     quietMarks?: boolean;
     /** The text of Code 39, Code 128 and the others a character under each symbol character, not one centred line; false. */

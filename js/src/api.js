@@ -4,33 +4,50 @@
 // object or an EncodeError. Kept free of imports, so that the preview page
 // can take it into a classic script of its own.
 
-// The C structures as they lie in 32-bit WebAssembly memory (include/quillmark.h).
+// The C structures as they lie in 32-bit WebAssembly memory (include/quillmark.h),
+// the fields the package reads or writes itself: every other option is set
+// by the library from its words (BarPictureSet).
 const PARAMS_SIZE = 304; // BarParams
 const PARAMS = {
-    structSize: 0, text: 4, typeMask: 8, logFont: 12, narrow: 16, wide: 20,
-    orientation: 24, align: 28, addCheck: 32, textPos: 36, fillBackground: 40,
-    color: 44, addonTextPos: 48,
+    structSize: 0, text: 4, typeMask: 8, orientation: 24, align: 28, addCheck: 32, textPos: 36,
+    color: 44,
 };
-// BarPictureOptions in its third version, which BarPictureDefaults fills
-// whole: bind() refuses a library whose options are of another size.
+// BarPictureOptions in its third version, which BarPictureDefaults fills whole.
 const OPTIONS_SIZE = 84;
-const OPTIONS = {
-    structSize: 0, format: 4, resolution: 8, moduleWidth: 12, height: 16, cxSize: 20,
-    cySize: 24, quietLeft: 28, quietRight: 32, textHeight: 36, foreground: 40,
-    background: 44, monochrome: 48, flags: 52, face: 56, humanReadable: 60, bearer: 64,
-    bearerStyle: 68, barReduction: 72, foregroundCmyk: 76, backgroundCmyk: 80,
-};
+const OPTIONS = { structSize: 0, resolution: 8, height: 16, textHeight: 36, foreground: 40, face: 56 };
 const SYMBOL = {
     type: 4, width: 8, height: 12, textHeight: 16, leadingBlank: 20, trailingBlank: 24,
     quietLeft: 28, quietRight: 32, barCount: 36, textCount: 40, bars: 48, texts: 52,
 };
 const BAR_SIZE = 16; // BarSymbolBar
-const TEXT_SIZE = 28; // BarSymbolText: along, across, align, side, part, length, text
-const BAR_PICTURE_SVG = 2;
-const BAR_PICTURE_EXACT = 4;
-const BAR_PICTURE_QUIET_MARKS = 8;
-const BAR_PICTURE_SPREAD_TEXT = 16;
-const BAR_QUIET_STANDARD = -1;
+const BAR = { left: 0, top: 4, right: 8, bottom: 12 };
+const TEXT_SIZE = 28; // BarSymbolText
+const TEXT = { along: 0, across: 4, align: 8, side: 12, part: 16, text: 24 };
+// Each of the offsets above beside the one the library's build reports
+// (QuillmarkLayout, js/native/layout.c, in this order): bind() refuses a
+// library laid out otherwise.
+const LAYOUT = [
+    ['the size of BarParams', PARAMS_SIZE], ['BarParams.dwStructSize', PARAMS.structSize],
+    ['BarParams.lpszText', PARAMS.text], ['BarParams.dwTypeMask', PARAMS.typeMask],
+    ['BarParams.nOrientation', PARAMS.orientation], ['BarParams.nAlign', PARAMS.align],
+    ['BarParams.bAddCheck', PARAMS.addCheck], ['BarParams.nTextPos', PARAMS.textPos],
+    ['BarParams.crColor', PARAMS.color],
+    ['the size of BarPictureOptions', OPTIONS_SIZE], ['BarPictureOptions.dwStructSize', OPTIONS.structSize],
+    ['BarPictureOptions.nResolution', OPTIONS.resolution], ['BarPictureOptions.nHeight', OPTIONS.height],
+    ['BarPictureOptions.nTextHeight', OPTIONS.textHeight], ['BarPictureOptions.dwForeground', OPTIONS.foreground],
+    ['BarPictureOptions.lpszFace', OPTIONS.face],
+    ['BarSymbol.dwType', SYMBOL.type], ['BarSymbol.nWidth', SYMBOL.width], ['BarSymbol.nHeight', SYMBOL.height],
+    ['BarSymbol.nTextHeight', SYMBOL.textHeight], ['BarSymbol.nLeadingBlank', SYMBOL.leadingBlank],
+    ['BarSymbol.nTrailingBlank', SYMBOL.trailingBlank], ['BarSymbol.nQuietLeft', SYMBOL.quietLeft],
+    ['BarSymbol.nQuietRight', SYMBOL.quietRight], ['BarSymbol.nBarCount', SYMBOL.barCount],
+    ['BarSymbol.nTextCount', SYMBOL.textCount], ['BarSymbol.lpBars', SYMBOL.bars],
+    ['BarSymbol.lpTexts', SYMBOL.texts],
+    ['the size of BarSymbolBar', BAR_SIZE], ['BarSymbolBar.nTop', BAR.top], ['BarSymbolBar.nRight', BAR.right],
+    ['BarSymbolBar.nBottom', BAR.bottom],
+    ['the size of BarSymbolText', TEXT_SIZE], ['BarSymbolText.nAcross', TEXT.across],
+    ['BarSymbolText.dwAlign', TEXT.align], ['BarSymbolText.nSide', TEXT.side],
+    ['BarSymbolText.nPart', TEXT.part], ['BarSymbolText.lpszText', TEXT.text],
+];
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
@@ -44,7 +61,7 @@ const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
 const DEFAULTS = {
-    symbology: undefined, format: 'svg', xdim: 0.33, height: 20, quietZone: undefined,
+    symbology: undefined, format: 'svg', xdim: undefined, height: 20, quietZone: undefined,
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
     font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
 };
@@ -57,41 +74,6 @@ export class EncodeError extends Error {
         this.reason = reason;
         this.code = code;
     }
-}
-
-// "cmyk(C,M,Y,K)", four inks in per cent, as their likeness on screen.
-const CMYK = /^cmyk\(\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*\)$/i;
-function inksOf(name, value) {
-    const m = CMYK.exec(value);
-    const inks = m ? m.slice(1).map(Number) : [];
-    if (inks.length !== 4 || !inks.every((ink) => Number.isFinite(ink) && ink >= 0 && ink <= 100))
-        throw new RangeError(`${name} takes cmyk(C,M,Y,K) with four inks from 0 to 100 per cent, not ${shown(value)}`);
-    const [c, m2, y, k] = inks.map((ink) => ink / 100);
-    const [r, g, b] = [c, m2, y].map((ink) => Math.round(255 * (1 - ink) * (1 - k)));
-    return ((0xff << 24) | (b << 16) | (g << 8) | r) >>> 0;
-}
-
-// "#rgb", "#rrggbb" or "#rrggbbaa", "cmyk(C,M,Y,K)", or "transparent", as 0xAABBGGRR.
-function colourOf(name, value) {
-    if (value === 'transparent' || value === 'none') return 0;
-    if (typeof value === 'string' && /^cmyk/i.test(value)) return inksOf(name, value);
-    const m = typeof value === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i.exec(value);
-    if (!m) throw new TypeError(`${name} must be "#rrggbb", "#rrggbbaa", "cmyk(C,M,Y,K)" or "transparent", not ${shown(value)}`);
-    let hex = m[1];
-    if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
-    if (hex.length === 6) hex += 'ff';
-    const [r, g, b, a] = [0, 2, 4, 6].map((i) => parseInt(hex.slice(i, i + 2), 16));
-    return ((a << 24) | (b << 16) | (g << 8) | r) >>> 0;
-}
-
-// A length in millimetres in the library's units (perMm of them a
-// millimetre): one that is not 0 and rounds to none is refused, not drawn
-// as nothing.
-function units(name, mm, perMm) {
-    const n = Math.round(mm * perMm);
-    if (n === 0 && mm !== 0)
-        throw new RangeError(`${name} ${mm} rounds to 0 ${perMm === 1000 ? 'micrometres' : 'hundredths of a millimetre'}, the unit the library takes it in; give at least ${1 / perMm}`);
-    return n;
 }
 
 function numberIn(name, value, low, high) {
@@ -178,20 +160,17 @@ export function bind(wasm) {
         toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
         pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
         freeMemory: wasm._BarFreeMemory, pictureWhyRefused: wasm._BarPictureWhyRefused,
+        pictureSet: wasm._BarPictureSet, layout: wasm._QuillmarkLayout,
     };
     // The views are made anew when memory has grown.
     const u8 = () => wasm.HEAPU8;
     const i32 = () => wasm.HEAP32;
-    {
-        // The options as this library fills them, in room to spare.
-        const probe = lib.alloc(4 * OPTIONS_SIZE);
-        if (probe === 0) throw new Error('quillmark: the library ran out of memory');
-        lib.pictureDefaults(probe);
-        const size = i32()[probe >> 2] >>> 0;
-        lib.free(probe);
-        if (size !== OPTIONS_SIZE)
-            throw new Error(`quillmark: the library's picture options are ${size} bytes, this package knows ${OPTIONS_SIZE}`);
-    }
+    if (typeof lib.layout !== 'function') throw new Error('quillmark: the library does not report its layout (QuillmarkLayout)');
+    LAYOUT.forEach(([name, known], index) => {
+        const built = lib.layout(index);
+        if (built !== known) throw new Error(`quillmark: ${name} is ${built} in the library, this package knows ${known}`);
+    });
+    if (lib.layout(LAYOUT.length) !== -1) throw new Error('quillmark: the library reports more of its layout than this package knows');
     const cString = (ptr) => {
         if (ptr === 0) return null;
         const heap = u8();
@@ -265,17 +244,35 @@ export function bind(wasm) {
         });
     }
 
-    // Colours as the library takes them, the last few remembered: a page
-    // or a batch asks for the same ones again and again.
-    const colours = new Map();
-    function colour(name, value) {
-        let c = colours.get(value);
-        if (c === undefined) {
-            c = colourOf(name, value);
-            if (colours.size > 64) colours.clear();
-            colours.set(value, c);
-        }
-        return c;
+    // The picture's options from their words, as the library reads them
+    // (BarPictureSet): the SVG's format first, the words, then the SVG's
+    // units per inch. A word the library refuses is a RangeError with its
+    // sentence.
+    function pictureOptions(words) {
+        return withBlock(OPTIONS_SIZE + REASON_SIZE, (options) => {
+            const reason = options + OPTIONS_SIZE;
+            lib.pictureDefaults(options);
+            for (const [name, value] of [['format', 'svg'], ...words]) {
+                if (/[^\u0001-\u00ff]/.test(value)) throw new RangeError(`${name} takes none of the characters of ${shown(value)}`);
+                const given = withText(name, (namePtr) => withText(value, (valuePtr) => lib.pictureSet(options, namePtr, valuePtr, reason, REASON_SIZE)));
+                if (given !== 0) throw new RangeError(cString(reason));
+            }
+            i32()[(options + OPTIONS.resolution) >> 2] = RESOLUTION;
+            return u8().slice(options, options + OPTIONS_SIZE);
+        });
+    }
+
+    // A length as the library's words take it: a number of millimetres, or
+    // a string such as "0.33mm", "2in" or "12pt".
+    function length(name, value) {
+        if (typeof value === 'string') return value;
+        if (typeof value !== 'number') throw new TypeError(`${name} must be a number of millimetres or a length such as "0.33mm", not ${shown(value)}`);
+        return `${number(name, value)}mm`;
+    }
+
+    function word(name, value) {
+        if (typeof value !== 'string') throw new TypeError(`${name} must be a string, not ${shown(value)}`);
+        return value;
     }
 
     // The options of every call, checked before the library sees them: an
@@ -289,25 +286,35 @@ export function bind(wasm) {
             if (!Object.hasOwn(DEFAULTS, key)) throw new TypeError(`no option is called ${JSON.stringify(key)}`);
         }
         const given = (key) => options[key] ?? DEFAULTS[key];
+        const words = [];
+        if (given('xdim') !== undefined) words.push(['xdim', length('xdim', given('xdim'))]);
+        words.push(['height', length('height', given('height'))]);
+        const quietZone = given('quietZone');
+        if (quietZone !== undefined) {
+            if (typeof quietZone !== 'number' && typeof quietZone !== 'string') throw new TypeError(`quietZone must be a number, not ${shown(quietZone)}`);
+            words.push(['quietZone', typeof quietZone === 'number' ? String(number('quietZone', quietZone)) : quietZone]);
+        }
+        if (given('textHeight') !== undefined) words.push(['textHeight', length('textHeight', given('textHeight'))]);
+        // 0, the default, is no reduction.
+        if (given('barReduction') !== 0) words.push(['barReduction', length('barReduction', given('barReduction'))]);
+        words.push(['color', word('color', given('color'))], ['background', word('background', given('background'))]);
+        words.push(['quietMarks', boolean('quietMarks', given('quietMarks')) ? 'on' : 'off']);
+        words.push(['spreadText', boolean('spreadText', given('spreadText')) ? 'on' : 'off']);
         const o = {
             type: typeOf(given('symbology')),
             format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
-            xdim: numberIn('xdim', given('xdim'), 0.01, 10),
-            height: numberIn('height', given('height'), 0.01, 300),
-            // Quiet zones are whole modules, as the library takes them.
-            quietZone: given('quietZone') === undefined ? undefined : wholeIn('quietZone', given('quietZone'), 0, 10000),
             rotate: oneOf('rotate', number('rotate', given('rotate')), [0, 90, 180, 270], RangeError),
             text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
             check: boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
-            textHeight: given('textHeight') === undefined ? undefined : numberIn('textHeight', given('textHeight'), 0.01, 300),
-            barReduction: numberIn('barReduction', given('barReduction'), 0, 10),
-            quietMarks: boolean('quietMarks', given('quietMarks')),
-            spreadText: boolean('spreadText', given('spreadText')),
-            foreground: colour('color', given('color')),
-            backgroundColour: colour('background', given('background')),
         };
         if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
+        o.options = pictureOptions(words);
+        const fields = new DataView(o.options.buffer);
+        o.foreground = fields.getUint32(OPTIONS.foreground, true);
+        // Hundredths of a millimetre, and 0 for a text height left to the library.
+        o.height = fields.getInt32(OPTIONS.height, true);
+        o.textHeight = fields.getInt32(OPTIONS.textHeight, true);
         return o;
     }
 
@@ -348,21 +355,8 @@ export function bind(wasm) {
             const face = out + 8;
             fillParams(params, textPtr, type, o);
             u8().set(faceBytes, face);
-            lib.pictureDefaults(options);
-            const q = options >> 2, heap = i32();
-            heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
-            heap[q + OPTIONS.resolution / 4] = RESOLUTION;
-            heap[q + OPTIONS.barReduction / 4] = units('barReduction', o.barReduction, 1000);
-            heap[q + OPTIONS.moduleWidth / 4] = units('xdim', o.xdim, 1000);
-            heap[q + OPTIONS.height / 4] = units('height', o.height, 100);
-            const quiet = o.quietZone === undefined ? BAR_QUIET_STANDARD : Math.round(o.quietZone);
-            heap[q + OPTIONS.quietLeft / 4] = quiet;
-            heap[q + OPTIONS.quietRight / 4] = quiet;
-            heap[q + OPTIONS.textHeight / 4] = o.textHeight === undefined ? 0 : units('textHeight', o.textHeight, 100);
-            heap[q + OPTIONS.foreground / 4] = o.foreground;
-            heap[q + OPTIONS.background / 4] = o.backgroundColour;
-            heap[q + OPTIONS.face / 4] = face;
-            heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT | (o.quietMarks ? BAR_PICTURE_QUIET_MARKS : 0) | (o.spreadText ? BAR_PICTURE_SPREAD_TEXT : 0);
+            u8().set(o.options, options);
+            i32()[(options + OPTIONS.face) >> 2] = face;
             const result = lib.toPictureMemory(out, out + 4, options, params);
             if (result === 1) throw refusal(textPtr, type, o);
             if (result === 4) throw new EncodeError(pictureRefusal(options, params), 'options');
@@ -380,8 +374,9 @@ export function bind(wasm) {
     function bars(textPtr, type, o) {
         return withBlock(PARAMS_SIZE, (params) => {
             fillParams(params, textPtr, type, o);
-            const height = Math.round(o.height * UNITS_PER_MM);
-            const textHeight = o.textHeight === undefined ? Math.round(height / 10) : Math.round(o.textHeight * UNITS_PER_MM);
+            // Micrometres across, from the options' hundredths of a millimetre.
+            const height = o.height * 10;
+            const textHeight = o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;
             const symbol = lib.toSymbol(params, height, textHeight);
             if (symbol === 0) throw refusal(textPtr, type, o);
             try {
@@ -402,18 +397,21 @@ export function bind(wasm) {
                 const barBase = field(SYMBOL.bars) >> 2;
                 for (let i = 0; i < field(SYMBOL.barCount); ++i) {
                     const b = barBase + i * (BAR_SIZE / 4);
-                    record.bars.push({ left: heap[b], top: heap[b + 1] / UNITS_PER_MM, right: heap[b + 2], bottom: heap[b + 3] / UNITS_PER_MM });
+                    record.bars.push({
+                        left: heap[b + BAR.left / 4], top: heap[b + BAR.top / 4] / UNITS_PER_MM,
+                        right: heap[b + BAR.right / 4], bottom: heap[b + BAR.bottom / 4] / UNITS_PER_MM,
+                    });
                 }
                 const textBase = field(SYMBOL.texts) >> 2;
                 for (let i = 0; i < field(SYMBOL.textCount); ++i) {
                     const t = textBase + i * (TEXT_SIZE / 4);
                     record.texts.push({
-                        along: heap[t],
-                        across: heap[t + 1] / UNITS_PER_MM,
-                        anchor: heap[t + 2] >>> 0 === BAR_ALIGN_TOP_CENTER ? 'top' : 'bottom',
-                        side: heap[t + 3] === BAR_TEXT_ABOVE ? 'above' : 'below',
-                        part: heap[t + 4] === BAR_PART_ADDON ? 'addon' : 'main',
-                        text: cString(heap[t + 6]),
+                        along: heap[t + TEXT.along / 4],
+                        across: heap[t + TEXT.across / 4] / UNITS_PER_MM,
+                        anchor: heap[t + TEXT.align / 4] >>> 0 === BAR_ALIGN_TOP_CENTER ? 'top' : 'bottom',
+                        side: heap[t + TEXT.side / 4] === BAR_TEXT_ABOVE ? 'above' : 'below',
+                        part: heap[t + TEXT.part / 4] === BAR_PART_ADDON ? 'addon' : 'main',
+                        text: cString(heap[t + TEXT.text / 4]),
                     });
                 }
                 return record;

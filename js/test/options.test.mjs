@@ -15,17 +15,18 @@ const ean13 = '4006381333931';
 const options = [
     ['symbology', 'name', ['ean13', 'EAN-13', ''], ['qr']],
     ['format', 'word', ['svg', 'bars'], ['png', 'SVG']],
-    ['xdim', 'number', [0.01, 10], [0.0099, 10.01, -0.33]],
-    ['height', 'number', [0.01, 300], [0.0099, 300.01, 0]],
-    ['quietZone', 'whole', [0, 10000], [-1, 10001, 2.5, 0.5]],
+    // Lengths as the program takes them: millimetres, or a string with its unit.
+    ['xdim', 'length', [0.01, 10, '0.33mm', '3px', '2'], [0, -0.33, '1km', '0.33 mm']],
+    ['height', 'length', [0.01, 300, '1in'], [0, '0mm']],
+    ['quietZone', 'whole', [0, 1000, '5'], [-1, 1001, 2.5, 0.5, 'five']],
     ['rotate', 'angle', [0, 90, 180, 270], [45, -90, 360, 90.5]],
     ['text', 'word', ['default', 'none', 'below', 'above'], ['left', '']],
-    ['color', 'colour', ['#000', '#0d47a180', 'cmyk(0,0,0,100)'], ['red', 'cmyk(0,0,0,101)']],
-    ['background', 'colour', ['transparent', '#ffffff', 'cmyk(0,0,0,0)'], ['#12345']],
+    ['color', 'colour', ['#000', '#0d47a180', 'cmyk(0,0,0,100)', 'red', 'navy'], ['cmyk(0,0,0,101)', 'none', 'transparent', '#12']],
+    ['background', 'colour', ['transparent', 'none', '#ffffff', 'cmyk(0,0,0,0)'], ['#12345']],
     ['check', 'boolean', [false, true], [1, 0, 'yes', 'false']],
     ['font', 'face', ['', 'OCR B', '1'], []],
-    ['textHeight', 'number', [0.01, 300], [0.0099, 300.01, 0]],
-    ['barReduction', 'number', [0, 10], [-0.001, 10.01]],
+    ['textHeight', 'length', [0.01, 300, '2.75mm'], [0, '-1mm']],
+    ['barReduction', 'length', [0, 0.05, '0.05mm'], [-0.001, '0mm']],
     ['quietMarks', 'boolean', [false, true], [1, 'yes']],
     ['spreadText', 'boolean', [false, true], [0, 'no']],
 ];
@@ -38,15 +39,20 @@ const wrong = [
 
 // The error a kind of option gives for a value, and what its message says.
 function expected(name, kind, value, named) {
-    const numeric = ['number', 'whole', 'angle'].includes(kind);
+    const numeric = ['length', 'whole', 'angle'].includes(kind);
     if (numeric && typeof value === 'number' && !Number.isFinite(value))
         return [RangeError, `${name} must be a finite number, not ${named}`];
+    // A length or quiet zone of the right type is the library's to refuse.
+    if ((kind === 'length' || kind === 'whole') && (typeof value === 'number' || typeof value === 'string')) return [RangeError, null];
+    if (kind === 'length') return [TypeError, `${name} must be a number of millimetres or a length such as "0.33mm", not ${named}`];
+    if (kind === 'whole') return [TypeError, `${name} must be a number, not ${named}`];
     if (numeric && typeof value !== 'number') return [TypeError, `${name} must be a number, not ${named}`];
     if (numeric) return [RangeError, null];
     if (kind === 'boolean') return [TypeError, `${name} must be true or false, not ${named}`];
     if (kind === 'name' && typeof value === 'string') return [TypeError, `no symbology is called ${named}; see symbologies()`];
     if (kind === 'name') return [TypeError, `symbology must be a name such as "ean13", not ${named}`];
-    if (kind === 'colour' && typeof value === 'string' && /^cmyk/i.test(value)) return [RangeError, null];
+    if (kind === 'colour' && typeof value === 'string') return [RangeError, null];
+    if (kind === 'colour') return [TypeError, `${name} must be a string, not ${named}`];
     if (kind === 'word' && name === 'format') return [TypeError, `format must be "svg" or "bars", not ${named}`];
     if (kind === 'word') return [TypeError, `text must be "default", "none", "below" or "above", not ${named}`];
     if (kind === 'face') return [TypeError, `font must be a face name, not ${named}`];
@@ -57,7 +63,8 @@ const calls = [['render', (options) => render(ean13, options)], ['detect', (opti
 
 test('every option refuses NaN, Infinity, BigInts, strings, objects and values beyond its edges, naming itself', () => {
     for (const [name, kind, , beyond] of options) {
-        const cases = [...wrong.filter(([value]) => kind !== 'face' || typeof value !== 'string'),
+        // A string is a face, a length or a quiet zone's word: not wrong there.
+        const cases = [...wrong.filter(([value]) => !['face', 'length', 'whole'].includes(kind) || typeof value !== 'string'),
             ...beyond.map((value) => [value, JSON.stringify(value)])];
         for (const [value, named] of cases) {
             const [type, message] = expected(name, kind, value, named);
@@ -89,12 +96,12 @@ test('every option takes the values at its edges: drawn, or refused by the libra
             }
         }
     }
-    // Measured where the library draws them: 10000 modules of 0.01 mm
-    // blank before the first bar and after the last, in micrometres.
-    const picture = render(ean13, { xdim: 0.01, quietZone: 10000, text: 'none' });
+    // Measured where the library draws them: 1000 modules of 0.01 mm
+    // blank before the first bar and after the last, 10000 micrometres.
+    const picture = render(ean13, { xdim: 0.01, quietZone: 1000, text: 'none' });
     const width = Number(/viewBox="0 0 (\d+) /.exec(picture)[1]);
     const edges = [...picture.matchAll(/M(\d+) 0h(\d+)/g)].map(([, x, w]) => [Number(x), Number(x) + Number(w)]);
-    assert.deepEqual([edges[0][0], width - edges.at(-1)[1]], [100000, 100000]);
+    assert.deepEqual([edges[0][0], width - edges.at(-1)[1]], [10000, 10000]);
 });
 
 test('an option given as null or undefined is the option left out', () => {

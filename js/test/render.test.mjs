@@ -286,7 +286,8 @@ test('pictures no scanner could read throw the library\'s sentence, as the progr
 
 test('a length that rounds to no unit of the library is refused, naming the unit', () => {
     const rows = [
-        [{ barReduction: 0.0004 }, 'barReduction 0.0004 rounds to 0 micrometres, the unit the library takes it in; give at least 0.001'],
+        [{ barReduction: 0.0004 }, 'barReduction 0.0004mm rounds to 0 micrometres, the unit SVG, EPS and PDF take it in; give at least 0.0005mm'],
+        [{ height: '0.004mm' }, 'height 0.004mm rounds to 0 hundredths of a millimetre, the unit SVG, EPS and PDF take it in; give at least 0.005mm'],
     ];
     for (const [options, message] of rows)
         assert.throws(() => render('4006381333931', options), (e) => e instanceof RangeError && e.message === message, JSON.stringify(options));
@@ -302,18 +303,21 @@ test('malformed arguments are TypeErrors and RangeErrors before the library is c
         ['1', { symbology: 13 }, TypeError, /symbology must be a name/],
         ['1', { format: 'png' }, TypeError, /format must be/],
         ['1', { rotate: 45 }, RangeError, /rotate must be/],
-        ['1', { xdim: 0 }, RangeError, /xdim must be a number from 0.01/],
-        ['1', { xdim: '0.33' }, TypeError, /xdim must be a number, not "0.33"/],
+        ['1', { xdim: 0 }, RangeError, /xdim must be greater than 0/],
+        ['1', { xdim: {} }, TypeError, /xdim must be a number of millimetres or a length such as "0.33mm", not an object/],
+        ['1', { xdim: '1km' }, RangeError, /xdim: unknown unit "km"/],
         ['1', { height: NaN }, RangeError, /height/],
         ['1', { quietZone: -1 }, RangeError, /quietZone/],
         ['1', { textHeight: 0 }, RangeError, /textHeight/],
         ['1', { text: 'left' }, TypeError, /text must be/],
-        ['1', { color: 'red' }, TypeError, /color must be/],
-        ['1', { background: '#12345' }, TypeError, /background must be/],
+        ['1', { color: 'bluish' }, RangeError, /color takes #RGB, #RRGGBB, #RRGGBBAA/],
+        ['1', { color: 'none' }, RangeError, /color takes #RGB/],
+        ['1', { color: 0 }, TypeError, /color must be a string/],
+        ['1', { background: '#12345' }, RangeError, /background takes .* or none, not "#12345"/],
         ['1', { font: 7 }, TypeError, /font must be/],
         ['1', { color: 'cmyk(0,0,0)' }, RangeError, /color takes cmyk\(C,M,Y,K\)/],
         ['1', { background: 'cmyk(0,0,0,101)' }, RangeError, /background takes cmyk/],
-        ['1', { barReduction: -0.01 }, RangeError, /barReduction must be a number from 0/],
+        ['1', { barReduction: -0.01 }, RangeError, /barReduction must be greater than 0/],
         ['1', { xdimm: 1 }, TypeError, /no option is called "xdimm"/],
         ['1', 'ean13', TypeError, /options must be an object/],
     ];

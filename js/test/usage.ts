@@ -30,6 +30,8 @@ render('1', { format: 'png' });
 render('1', { xdimm: 1 });
 // @ts-expect-error: check is true or false
 render('1', { check: 'yes' });
-// @ts-expect-error: a reduction is millimetres, a number
-render('1', { barReduction: '0.05mm' });
-console.log(svg, styled, printed, along, side, name, plain, names, wrong);
+// @ts-expect-error: a length is a number or a string, not a pair
+render('1', { barReduction: [0.05, 'mm'] });
+// Lengths as the program writes them.
+const worded: string = render('1', { xdim: '0.5mm', height: '1in', textHeight: '8pt', barReduction: '0.02mm', quietZone: '10', color: 'navy' });
+console.log(svg, styled, printed, along, side, name, plain, names, wrong, worded);
