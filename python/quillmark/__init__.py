@@ -410,7 +410,7 @@ def render(
     xdim        the module width (default 0.33mm), rounded to whole pixels
                 in PNG (RoundingWarning when that moves it over 5 %); SVG,
                 EPS and PDF have it exactly unless dpi is given
-    dpi         pixels per inch, 1 to 100000 (default 300); given, it puts
+    dpi         pixels per inch, 10 to 10000 (default 300); given, it puts
                 SVG, EPS and PDF on its grid of whole units too
     height      across the symbol, text included; default the symbology's
                 standard at the module (EAN-13 bars 22.85mm at 0.33mm, EAN-8
@@ -419,7 +419,7 @@ def render(
     size        the whole picture instead of xdim and height: "50x20mm",
                 "600x200px" or (width, height); the module is the largest
                 whole number of pixels that fits
-    quiet_zone  modules of blank each side, or (left, right); default the
+    quiet_zone  modules of blank each side, 0 to 1000, or (left, right); default the
                 symbology's standard quiet zones
     rotate      0, 90, 180 or 270 degrees counter-clockwise
     align       "left", "center" or "right" within size
@@ -432,12 +432,15 @@ def render(
                 digits (2.75mm at 0.33mm), for the others as high (at most
                 a quarter of the bars or of the height given); with size a
                 tenth of the height
-    color       bars and text: "#RRGGBB", "#RGB", "#RRGGBBAA", a name
-                (black, white, red, green, blue, grey), (r, g, b[, a]) or
+    color       bars and text: "#RGB", "#RRGGBB", "#RRGGBBAA", a CSS colour
+                name ("navy", "rebeccapurple"), (r, g, b[, a]) or
                 "cmyk(C,M,Y,K)", inks in per cent (0 to 100, decimals
                 allowed): EPS and PDF print inks for both colours (the
                 other's from its RGB), PNG and SVG their likeness
-    background  the ground, likewise, or None / "none" for transparent
+    background  the ground, likewise, or None / "none" / "transparent" for
+                transparent. Lengths and colours are the quillmark program's
+                words, which the library reads (BarPictureSet); a word it
+                refuses is a ValueError with its sentence
     mono        PNG of one bit per pixel
     bar_reduction  every bar narrower by this length, half at each edge,
                 for ink spread (a PNG's in whole pixels, an odd one off the
