@@ -1331,6 +1331,13 @@ words)
         rm -f w.png w.svg
     done <"${cases}"
     [ "${tried}" -gt 50 ] && pass || fail "only ${tried} cases of ${cases} tried"
+    # The colours reach the picture as the library read them: a CSS name
+    # in the SVG, and an opacity that makes black too faint to scan refused
+    # for it (drawn opaque, it would be taken).
+    expect 0 '' -o navy.svg --color navy --text none 4006381333931
+    grep -q 'fill="#000080"' navy.svg && pass || fail "--color navy: $(grep -o 'fill="[^"]*"' navy.svg | sort -u | tr '\n' ' ')"
+    expect 64 'differ by 16% \(laid over white where translucent\)' -o faint.png --color '#00000014' 4006381333931
+    [ ! -e faint.png ] && pass || fail "a translucent colour too faint to scan was drawn"
     ;;
 *)
     echo "unknown group ${group}"
