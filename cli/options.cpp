@@ -3,11 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
 #include "bounds.h"
 #include "symbologies.h"
