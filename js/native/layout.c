@@ -50,5 +50,6 @@ static const int32_t kLayout[] = {
 
 /* The entry at index, or -1 past the last. */
 int32_t QuillmarkLayout(int32_t index) {
-    return index >= 0 && index < (int32_t)(sizeof kLayout / sizeof kLayout[0]) ? kLayout[index] : -1;
+    return index >= 0 && index < (int32_t)(sizeof kLayout / sizeof kLayout[0]) ? kLayout[index]
+                                                                               : -1;
 }
