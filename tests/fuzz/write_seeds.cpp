@@ -156,5 +156,36 @@ int main(int argc, char **argv) {
           "(3922)12345(7007)240101240131", "(01)09501101530004", "(17)261331", "(99999)1",
           "(8003)09501101530003SN-1(91)x"})
         Write(root / "gs1", std::to_string(n++) + ".seed", text);
+    // Option words: the option's index (fuzz_words.cpp), the units (plain,
+    // pixels, exact), the resolution, the reason buffer's size and the words.
+    n = 0;
+    const struct {
+        uint8_t option, units;
+        int16_t dpi;
+        const char *words;
+    } kWords[] = {{0, 0, 300, "svg"},
+                  {1, 0, 300, "600"},
+                  {2, 0, 300, "0.33mm"},
+                  {2, 1, 203, "3px"},
+                  {2, 2, 300, "2.5e-1in"},
+                  {3, 0, 300, "0.004mm"},
+                  {4, 1, 600, "50x20mm"},
+                  {5, 2, 300, "8pt"},
+                  {6, 0, 600, "0.05mm"},
+                  {7, 0, 300, "10"},
+                  {9, 0, 300, "cmyk(100, 0, 50.5, 20)"},
+                  {9, 0, 300, "#0d47a180"},
+                  {10, 0, 300, "rebeccapurple"},
+                  {10, 0, 300, "none"},
+                  {11, 0, 300, "off"},
+                  {2, 0, 300, "1e400mm"}};
+    for (const auto &w : kWords) {
+        qmfuzz::FuzzOutput words;
+        Put(words, w.option);
+        Put(words, w.units);
+        Put(words, w.dpi);
+        Put(words, static_cast<uint8_t>(n % 2 == 0 ? 200 : 7));
+        Write(root / "words", std::to_string(n++) + ".seed", words.bytes + w.words);
+    }
     return refused == 0 ? 0 : 1;
 }
