@@ -66,7 +66,13 @@ set(QUILLMARK_PLATFORM_SOURCES
   src/platform/bitmap_dc.cpp
   src/platform/device_context.cpp
   src/platform/fault.cpp
-  src/platform/font.cpp
+  src/platform/font_cache.cpp
+  src/platform/font_draw.cpp
+  src/platform/font_face.cpp
+  src/platform/font_glyphs.cpp
+  src/platform/font_lookup.cpp
+  src/platform/font_metrics.cpp
+  src/platform/font_outlines.cpp
   src/platform/gdi_objects.cpp
   src/platform/kernel.cpp
   src/platform/metafile_dc.cpp

@@ -1,0 +1,90 @@
+// The faces the text services keep: loaded once for a font and kept, the
+// few used last, behind the one lock every use of FreeType takes.
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "fault.h"
+#include "fault_injection.h"
+#include "font_internal.h"
+#include "lasting.h"
+
+namespace qmplatform {
+
+namespace {
+
+// A host drawing with many face names holds only this many.
+constexpr size_t kMostFaces = 8;
+
+}  // namespace
+
+FaceCache &Cache() {
+    static Lasting<FaceCache> cache;
+    return cache.value;
+}
+
+FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face, CachedFace **entry) {
+    *face = nullptr;
+    try {
+        if (cache.library == nullptr &&
+            (FaultHere("the font library") || FT_Init_FreeType(&cache.library) != 0)) {
+            cache.library = nullptr;
+            return FaceLookup::Failed;
+        }
+        std::string key = FaceName(font);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        key += font.lfWeight >= 600 ? "|b" : "|r";
+        key += font.lfItalic ? "i" : "";
+        for (CachedFace &cached : cache.faces) {
+            if (cached.key != key) continue;
+            cached.lastUse = ++cache.clock;
+            *face = cached.face;
+            if (entry != nullptr) *entry = &cached;
+            return FaceLookup::Found;
+        }
+        if (FaultHere("a face cache entry")) throw std::bad_alloc();
+        cache.faces.reserve(kMostFaces);
+        std::string name;
+        const FaceLookup lookup = FindFace(cache.library, font, face, &name);
+        if (lookup != FaceLookup::Found) return lookup;
+        CachedFace added{std::move(key), *face, std::move(name), ++cache.clock, {}, 0, {}, 0};
+        CachedFace *place = nullptr;
+        if (cache.faces.size() < kMostFaces) {
+            cache.faces.push_back(std::move(added));
+            place = &cache.faces.back();
+        } else {
+            auto oldest = std::min_element(
+                cache.faces.begin(), cache.faces.end(),
+                [](const CachedFace &a, const CachedFace &b) { return a.lastUse < b.lastUse; });
+            FT_Done_Face(oldest->face);
+            *oldest = std::move(added);
+            place = &*oldest;
+        }
+        if (entry != nullptr) *entry = place;
+        return FaceLookup::Found;
+    } catch (const std::bad_alloc &) {
+        if (*face != nullptr) FT_Done_Face(*face);
+        *face = nullptr;
+        return FaceLookup::Failed;
+    }
+}
+
+void ForgetFaces() {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    for (CachedFace &cached : cache.faces) FT_Done_Face(cached.face);
+    cache.faces = {};
+    if (cache.library != nullptr) FT_Done_FreeType(cache.library);
+    cache.library = nullptr;
+}
+
+int HeldFaces() {
+    FaceCache &cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    return static_cast<int>(cache.faces.size());
+}
+
+}  // namespace qmplatform
