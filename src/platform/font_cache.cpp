@@ -2,9 +2,12 @@
 // few used last, behind the one lock every use of FreeType takes.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fault.h"
 #include "fault_injection.h"
@@ -15,16 +18,25 @@ namespace qmplatform {
 
 namespace {
 
-// A host drawing with many face names holds only this many.
+// Faces are looked up and loaded once and kept, the few used last: a host
+// drawing with many face names holds only these. A face that could not be
+// loaded is not remembered, so that the next call looks again.
 constexpr size_t kMostFaces = 8;
 
-}  // namespace
+struct FaceCache {
+    std::mutex lock;
+    FT_Library library = nullptr;
+    std::vector<CachedFace> faces;
+    uint64_t clock = 0;
+};
 
 FaceCache &Cache() {
     static Lasting<FaceCache> cache;
     return cache.value;
 }
 
+// Called with the cache's lock held; *entry is set to the face's place in
+// the cache when it is found.
 FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face, CachedFace **entry) {
     *face = nullptr;
     try {
@@ -42,7 +54,7 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face, Cache
             if (cached.key != key) continue;
             cached.lastUse = ++cache.clock;
             *face = cached.face;
-            if (entry != nullptr) *entry = &cached;
+            *entry = &cached;
             return FaceLookup::Found;
         }
         if (FaultHere("a face cache entry")) throw std::bad_alloc();
@@ -63,7 +75,7 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face, Cache
             *oldest = std::move(added);
             place = &*oldest;
         }
-        if (entry != nullptr) *entry = place;
+        *entry = place;
         return FaceLookup::Found;
     } catch (const std::bad_alloc &) {
         if (*face != nullptr) FT_Done_Face(*face);
@@ -71,6 +83,11 @@ FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face, Cache
         return FaceLookup::Failed;
     }
 }
+
+}  // namespace
+
+HeldFace::HeldFace(const LOGFONTA &font)
+    : guard_(Cache().lock), lookup_(LoadFace(Cache(), font, &face_, &entry_)) {}
 
 void ForgetFaces() {
     FaceCache &cache = Cache();

@@ -2,7 +2,6 @@
 // baseline at the font's escapement, the reference point as the alignment
 // flags put it, each set pixel handed to the caller's plot.
 #include <cmath>
-#include <mutex>
 #include <new>
 
 #include "engine/text_turn.h"
@@ -12,15 +11,11 @@ namespace qmplatform {
 
 FaceLookup FontDraw(const LOGFONTA &font, int x, int y, UINT align, const char *text, int count,
                     PlotFn plot, void *user) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    CachedFace *entry = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
-    if (lookup != FaceLookup::Found) return lookup;
-    const FontMetrics m = Measure(face, font);
+    const HeldFace held(font);
+    if (held.lookup() != FaceLookup::Found) return held.lookup();
+    const FontMetrics m = Measure(held.face(), font);
     try {
-        GlyphSource glyphs(*entry, font);
+        GlyphSource glyphs(held.entry(), font);
         const Glyph *glyph = nullptr;
 
         // The advance of the whole string, unrotated, for the horizontal

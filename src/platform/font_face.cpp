@@ -14,14 +14,10 @@
 namespace qmplatform {
 
 FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    CachedFace *entry = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
-    if (lookup != FaceLookup::Found) return lookup;
+    const HeldFace held(font);
+    if (held.lookup() != FaceLookup::Found) return held.lookup();
     try {
-        *name = entry->name;
+        *name = held.entry().name;
     } catch (const std::bad_alloc &) {
         return FaceLookup::Failed;
     }
@@ -30,11 +26,9 @@ FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
 
 FaceLookup FontData(const LOGFONTA &font, uint32_t tag, uint32_t offset, void *buffer,
                     uint32_t size, uint32_t *copied) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face);
-    if (lookup != FaceLookup::Found) return lookup;
+    const HeldFace held(font);
+    if (held.lookup() != FaceLookup::Found) return held.lookup();
+    const FT_Face face = held.face();
     // Tag 0 is the whole font file, as FreeType has it.
     FT_ULong length = 0;
     if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return FaceLookup::None;

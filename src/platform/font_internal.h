@@ -57,22 +57,27 @@ struct CachedFace {
     size_t outlineBytes = 0;
 };
 
-// Faces are looked up and loaded once and kept, the few used last: a host
-// drawing with many face names holds only these. A face that could not be
-// loaded is not remembered, so that the next call looks again. Every use
-// of FreeType happens under the one lock, since faces are not thread-safe
-// (font_cache.cpp).
-struct FaceCache {
-    std::mutex lock;
-    FT_Library library = nullptr;
-    std::vector<CachedFace> faces;
-    uint64_t clock = 0;
+// The font's face from the cache of faces (font_cache.cpp), with the
+// cache's lock held for as long as this lives: every use of FreeType
+// happens under that one lock, since faces are not thread-safe.
+class HeldFace {
+public:
+    explicit HeldFace(const LOGFONTA &font);
+    HeldFace(const HeldFace &) = delete;
+    HeldFace &operator=(const HeldFace &) = delete;
+
+    // Found when the face is loaded; otherwise face() is null and entry()
+    // is not to be used.
+    FaceLookup lookup() const { return lookup_; }
+    FT_Face face() const { return face_; }
+    CachedFace &entry() const { return *entry_; }
+
+private:
+    std::lock_guard<std::mutex> guard_;
+    FT_Face face_ = nullptr;
+    CachedFace *entry_ = nullptr;
+    FaceLookup lookup_;
 };
-FaceCache &Cache();
-// Called with the cache's lock held; entry, when given, is set to the
-// face's place in the cache.
-FaceLookup LoadFace(FaceCache &cache, const LOGFONTA &font, FT_Face *face,
-                    CachedFace **entry = nullptr);
 
 // The font's face name as the LOGFONT holds it (font_lookup.cpp).
 std::string FaceName(const LOGFONTA &font);
@@ -94,7 +99,7 @@ FT_F26Dot6 EmOf(FT_Face face, const LOGFONTA &font);
 enum class GlyphUse { Advance, Image };
 
 // The glyphs of one drawing, from the face's cache or loaded into it
-// (font_glyphs.cpp), with the cache's lock held. The face is sized and
+// (font_glyphs.cpp), while the face is held. The face is sized and
 // transformed only when a glyph has to be loaded.
 class GlyphSource {
 public:

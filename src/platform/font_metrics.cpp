@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <new>
 
 #include "font_internal.h"
@@ -143,23 +142,16 @@ FT_F26Dot6 EmOf(FT_Face face, const LOGFONTA &font) {
 }
 
 FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face);
-    *metrics = Measure(face, font);
-    return lookup;
+    const HeldFace held(font);
+    *metrics = Measure(held.face(), font);
+    return held.lookup();
 }
 
 FaceLookup FontAdvances(const LOGFONTA &font, unsigned first, unsigned last, int *widths) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    CachedFace *entry = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
-    if (lookup != FaceLookup::Found) return lookup;
+    const HeldFace held(font);
+    if (held.lookup() != FaceLookup::Found) return held.lookup();
     try {
-        GlyphSource glyphs(*entry, font);
+        GlyphSource glyphs(held.entry(), font);
         const Glyph *glyph = nullptr;
         for (unsigned c = first; c <= last; ++c) {
             if (!glyphs.Get(static_cast<unsigned char>(c), GlyphUse::Advance, &glyph))

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -156,12 +155,10 @@ GLYPHMETRICS OutlineMetrics(const FT_GlyphSlot slot) {
 
 FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool hinted,
                        GlyphOutline *outline) {
-    FaceCache &cache = Cache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    FT_Face face = nullptr;
-    CachedFace *entry = nullptr;
-    const FaceLookup lookup = LoadFace(cache, font, &face, &entry);
-    if (lookup != FaceLookup::Found) return lookup;
+    const HeldFace held(font);
+    if (held.lookup() != FaceLookup::Found) return held.lookup();
+    const FT_Face face = held.face();
+    CachedFace &entry = held.entry();
     // A bitmap face has no outlines, whatever tables its file holds.
     if (!FT_IS_SCALABLE(face)) return FaceLookup::None;
     // The em as the raster's glyphs have it, upright.
@@ -171,7 +168,7 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
     // A copy out of the cache may fail as well as a load.
     if (FaultHere("a glyph outline")) return FaceLookup::Failed;
     try {
-        if (auto found = entry->outlines.find(key); found != entry->outlines.end()) {
+        if (auto found = entry.outlines.find(key); found != entry.outlines.end()) {
             *outline = found->second;
             return FaceLookup::Found;
         }
@@ -197,13 +194,12 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
         if (FT_Outline_Decompose(&slot->outline, &walk, &records) != 0) return FaceLookup::Failed;
         records.Finish();
         const size_t bytes = outline->records.size() + sizeof(GlyphOutline);
-        if (entry->outlines.size() >= kMostGlyphs ||
-            entry->outlineBytes + bytes > kMostGlyphBytes) {
-            entry->outlines.clear();
-            entry->outlineBytes = 0;
+        if (entry.outlines.size() >= kMostGlyphs || entry.outlineBytes + bytes > kMostGlyphBytes) {
+            entry.outlines.clear();
+            entry.outlineBytes = 0;
         }
-        entry->outlines.emplace(key, *outline);
-        entry->outlineBytes += bytes;
+        entry.outlines.emplace(key, *outline);
+        entry.outlineBytes += bytes;
     } catch (const std::bad_alloc &) {
         return FaceLookup::Failed;
     }
