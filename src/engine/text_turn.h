@@ -1,11 +1,11 @@
-// The turn of a text by an angle counter-clockwise in tenths of a degree,
-// as GDI turns a font's text by its escapement: one turn for the raster's
-// glyphs and for the outlines the vector pictures draw in their place.
+// A text's turn counter-clockwise by tenths of a degree, as GDI turns a font's escapement.
 #pragma once
 
 #include <cmath>
 #include <numbers>
 
+// One turn for the raster's glyphs and for the outlines the vector
+// pictures draw in their place, so that the two stand alike.
 struct TextTurn {
     double cos = 1;
     double sin = 0;

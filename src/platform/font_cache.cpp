@@ -1,5 +1,4 @@
-// The faces the text services keep: loaded once for a font and kept, the
-// few used last, behind the one lock every use of FreeType takes.
+// The faces the text services keep, the few used last, under the one lock FreeType is used in.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>

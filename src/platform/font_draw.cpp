@@ -1,6 +1,4 @@
-// Text drawn on the raster device: the glyphs of a string placed along its
-// baseline at the font's escapement, the reference point as the alignment
-// flags put it, each set pixel handed to the caller's plot.
+// Text on the raster device: the glyphs along the font's turned baseline, aligned as GDI aligns.
 #include <cmath>
 #include <new>
 

@@ -1,5 +1,4 @@
-// A font's face as a host asks after it: the name GetTextFaceA reports and
-// the tables of its file that GetFontData copies out.
+// A font's face as a host asks after it: its name for GetTextFaceA, its tables for GetFontData.
 #include <ft2build.h>
 #include FT_TRUETYPE_TABLES_H
 

@@ -1,5 +1,4 @@
-// The glyphs the raster draws: loaded from the face at the font's size and
-// escapement, rendered one bit a pixel and kept with their face.
+// The raster's glyphs, loaded at the font's size and escapement and kept with their face.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 

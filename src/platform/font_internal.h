@@ -1,6 +1,4 @@
-// What the font files of the Win32 subset share: the cache of faces and
-// their glyphs behind its one lock, and how a LOGFONT is sized and measured
-// on a face.
+// What the font files of the Win32 subset share: the held face, its glyphs and its sizes.
 #pragma once
 
 #include <ft2build.h>

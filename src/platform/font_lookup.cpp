@@ -1,5 +1,4 @@
-// Finding the face that draws a font: fontconfig's match for the LOGFONT,
-// the name GDI gives that face, and the face opened with FreeType.
+// Finding the face that draws a font through fontconfig, and the name GDI gives that face.
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>

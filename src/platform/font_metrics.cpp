@@ -1,6 +1,4 @@
-// How large a font's text is on its face: the metrics GetTextMetricsA
-// reports, the em its glyphs are loaded at and the advances of its
-// characters, sized from the LOGFONT height as GDI sizes it.
+// How large a font's text is on its face: its metrics, its em and its characters' advances.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H

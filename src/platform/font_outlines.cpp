@@ -1,6 +1,4 @@
-// Glyph outlines as GetGlyphOutlineA hands them out: FreeType's outline of
-// a character walked into Windows' polygon records, with its black box,
-// and kept with the face.
+// Glyph outlines as GetGlyphOutlineA hands them out, in Windows' polygon records.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
