@@ -33,6 +33,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_symbol_record.cpp
     test_symbol_width.cpp
     test_telepen.cpp
+    test_text_turn.cpp
     test_two_of_five.cpp
     test_version.cpp
     test_why_refused.cpp)
