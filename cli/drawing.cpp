@@ -194,14 +194,23 @@ bool Exact(const Layout &layout, uint32_t format) {
     return !layout.dpiGiven && format != BAR_PICTURE_PNG;
 }
 
+// A PNG of the standard height and text, as BarPictureDefaults has it: in
+// physical units, so that the library works the height out from the module
+// asked for, as for every front end, not from the module in whole pixels.
+// A bar reduction keeps to whole pixels, rounded as the program rounds it.
+bool StandardPng(const Layout &layout, uint32_t format) {
+    return format == BAR_PICTURE_PNG && layout.heightPx <= 0 && layout.fontHeightPx <= 0 &&
+           layout.sizeWidthPx <= 0 && layout.bearerModules <= 0 && layout.reductionMm <= 0;
+}
+
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
     options.dwFormat = format;
     options.nResolution = layout.dpi;
-    if (Exact(layout, format)) {
+    if (Exact(layout, format) || StandardPng(layout, format)) {
         // The lengths as the user gave them, in the library's physical units.
-        options.dwFlags = BAR_PICTURE_EXACT;
+        options.dwFlags = Exact(layout, format) ? BAR_PICTURE_EXACT : 0;
         const int dpi = layout.dpi;
         if (layout.sizeWidthPx > 0) {
             options.cxSize = HundredthsOf(layout.sizeWidthPx, dpi);
