@@ -194,13 +194,14 @@ bool Exact(const Layout &layout, uint32_t format) {
     return !layout.dpiGiven && format != BAR_PICTURE_PNG;
 }
 
-// A PNG of the standard height and text, as BarPictureDefaults has it: in
-// physical units, so that the library works the height out from the module
-// asked for, as for every front end, not from the module in whole pixels.
-// A bar reduction keeps to whole pixels, rounded as the program rounds it.
-bool StandardPng(const Layout &layout, uint32_t format) {
-    return format == BAR_PICTURE_PNG && layout.heightPx <= 0 && layout.fontHeightPx <= 0 &&
-           layout.sizeWidthPx <= 0 && layout.bearerModules <= 0 && layout.reductionMm <= 0;
+// Lengths given physically go to the library so, as BarPictureDefaults
+// has them, also in PNG and on the grid of --dpi: the library then works
+// out the standard height and text from the module asked for, as for every
+// front end, not from the module in whole pixels. Lengths given in pixels,
+// bearer bars of whole modules and a bar reduction rounded as the program
+// rounds it keep to whole pixels.
+bool Physical(const Layout &layout) {
+    return !layout.pixelsGiven && layout.bearerModules <= 0 && layout.reductionMm <= 0;
 }
 
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
@@ -208,7 +209,7 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureDefaults(&options);
     options.dwFormat = format;
     options.nResolution = layout.dpi;
-    if (Exact(layout, format) || StandardPng(layout, format)) {
+    if (Exact(layout, format) || Physical(layout)) {
         // The lengths as the user gave them, in the library's physical units.
         options.dwFlags = Exact(layout, format) ? BAR_PICTURE_EXACT : 0;
         const int dpi = layout.dpi;

@@ -493,6 +493,9 @@ void Finish(Reading &r) {
         o.heightGiven = true;
     }
     if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
+    for (const std::optional<Length> *length :
+         {&r.xdim, &r.sizeW, &r.sizeH, &r.height, &r.fontHeight, &r.reduction})
+        o.layout.pixelsGiven = o.layout.pixelsGiven || (length->has_value() && (*length)->pixels);
     const Units units = UnitsFor(o);
     const std::pair<const char *, const std::optional<Length> *> lengths[] = {
         {"--xdim", &r.xdim},
