@@ -485,7 +485,9 @@ QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
 QUILLMARK_API int WINAPI BarIsbnConvert(LPCSTR lpszText, int bToEan, LPSTR lpszBuffer,
                                         int cchBuffer);
 
-/* A Windows device context: nonzero when the symbol was drawn. */
+/* A Windows device context: nonzero when the symbol was drawn. It and the
+ * file and clipboard exports below take the block as BarToBarDC does,
+ * bAddCheck BAR_CHECK_STANDARD included. */
 QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams);
 
 /* Files and the clipboard, at a physical size in hundredths of a millimetre
