@@ -307,9 +307,10 @@ constexpr OptionRow kOptions[] = {
              throw UsageError("--bearer takes bars, frame or none");
      }},
     {nullptr, "check", 0, nullptr,
-     "append check characters (default for RM4SCC, Telepen, Postnet and Code 93)",
+     "append check characters to every symbology (default: those\n"
+     "its standard requires, as for Telepen, RM4SCC and Code 93)",
      [](R &r, S, S) { r.check = true; }},
-    {nullptr, "no-check", 0, nullptr, "encode the text as given (default for the others)",
+    {nullptr, "no-check", 0, nullptr, "encode the text as given, check characters left out",
      [](R &r, S, S) { r.check = false; }},
     {nullptr, "narrow", 0, "N", "narrow element in modules, 1 to 100 (default 1)",
      [](R &r, S option, S v) { r.o.layout.narrow = Integer(option, v, 1, 100); }},
@@ -460,7 +461,9 @@ Units UnitsFor(const Options &o) {
 void Finish(Reading &r) {
     Options &o = r.o;
     o.checkGiven = r.check.has_value();
-    o.layout.addCheck = r.check.value_or(false) ? 1 : 0;
+    // Without either, each symbology has the check characters its standard
+    // requires: the library's BAR_CHECK_STANDARD.
+    o.layout.addCheck = r.check.has_value() ? (*r.check ? 1 : 0) : BAR_CHECK_STANDARD;
     const int dpi = o.layout.dpi;
     if (r.xdim && r.sizeW) throw UsageError("give --xdim or --size, not both");
     if (r.sizeW && r.height)
@@ -490,6 +493,9 @@ void Finish(Reading &r) {
         o.heightGiven = true;
     }
     if (r.fontHeight) o.layout.fontHeightPx = BoundedPixels("--font-height", *r.fontHeight, dpi);
+    for (const std::optional<Length> *length :
+         {&r.xdim, &r.sizeW, &r.sizeH, &r.height, &r.fontHeight, &r.reduction})
+        o.layout.pixelsGiven = o.layout.pixelsGiven || (length->has_value() && (*length)->pixels);
     const Units units = UnitsFor(o);
     const std::pair<const char *, const std::optional<Length> *> lengths[] = {
         {"--xdim", &r.xdim},

@@ -7,6 +7,7 @@ set(QUILLMARK_API_SOURCES
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp
+  src/api/standard_check.cpp
   src/api/symbol_record.cpp
   src/api/symbol_width.cpp
   src/api/version.cpp

@@ -30,6 +30,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
+    test_standard_check.cpp
     test_symbol_record.cpp
     test_symbol_width.cpp
     test_telepen.cpp

@@ -34,6 +34,8 @@ const BAR_QUIET_STANDARD = -1;
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
+// Each symbology's check characters as its standard requires them.
+const BAR_CHECK_STANDARD = 2;
 const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
@@ -43,9 +45,12 @@ const ADDONS = [0x4, 0x8];
 const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
+// The height of the bars' data, in millimetres, when none is given: the
+// record has no standard height of its own.
+const BARS_HEIGHT = 20;
 const DEFAULTS = {
-    symbology: undefined, format: 'svg', xdim: 0.33, height: 20, quietZone: undefined,
-    rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
+    symbology: undefined, format: 'svg', xdim: 0.33, height: undefined, quietZone: undefined,
+    rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: undefined,
     font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
 };
 
@@ -293,12 +298,14 @@ export function bind(wasm) {
             type: typeOf(given('symbology')),
             format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
             xdim: numberIn('xdim', given('xdim'), 0.01, 10),
-            height: numberIn('height', given('height'), 0.01, 300),
+            // Left out, the SVG has the symbology's standard height, the
+            // library's, and the bars' data BARS_HEIGHT.
+            height: given('height') === undefined ? undefined : numberIn('height', given('height'), 0.01, 300),
             // Quiet zones are whole modules, as the library takes them.
             quietZone: given('quietZone') === undefined ? undefined : wholeIn('quietZone', given('quietZone'), 0, 10000),
             rotate: oneOf('rotate', number('rotate', given('rotate')), [0, 90, 180, 270], RangeError),
             text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
-            check: boolean('check', given('check')) ? 1 : 0,
+            check: given('check') === undefined ? BAR_CHECK_STANDARD : boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
             textHeight: given('textHeight') === undefined ? undefined : numberIn('textHeight', given('textHeight'), 0.01, 300),
             barReduction: numberIn('barReduction', given('barReduction'), 0, 10),
@@ -354,7 +361,7 @@ export function bind(wasm) {
             heap[q + OPTIONS.resolution / 4] = RESOLUTION;
             heap[q + OPTIONS.barReduction / 4] = units('barReduction', o.barReduction, 1000);
             heap[q + OPTIONS.moduleWidth / 4] = units('xdim', o.xdim, 1000);
-            heap[q + OPTIONS.height / 4] = units('height', o.height, 100);
+            heap[q + OPTIONS.height / 4] = o.height === undefined ? 0 : units('height', o.height, 100);
             const quiet = o.quietZone === undefined ? BAR_QUIET_STANDARD : Math.round(o.quietZone);
             heap[q + OPTIONS.quietLeft / 4] = quiet;
             heap[q + OPTIONS.quietRight / 4] = quiet;
@@ -380,7 +387,7 @@ export function bind(wasm) {
     function bars(textPtr, type, o) {
         return withBlock(PARAMS_SIZE, (params) => {
             fillParams(params, textPtr, type, o);
-            const height = Math.round(o.height * UNITS_PER_MM);
+            const height = Math.round((o.height ?? BARS_HEIGHT) * UNITS_PER_MM);
             const textHeight = o.textHeight === undefined ? Math.round(height / 10) : Math.round(o.textHeight * UNITS_PER_MM);
             const symbol = lib.toSymbol(params, height, textHeight);
             if (symbol === 0) throw refusal(textPtr, type, o);
