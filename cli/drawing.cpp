@@ -194,14 +194,24 @@ bool Exact(const Layout &layout, uint32_t format) {
     return !layout.dpiGiven && format != BAR_PICTURE_PNG;
 }
 
+// Lengths given physically go to the library so, as BarPictureDefaults
+// has them, also in PNG and on the grid of --dpi: the library then works
+// out the standard height and text from the module asked for, as for every
+// front end, not from the module in whole pixels. Lengths given in pixels,
+// bearer bars of whole modules and a bar reduction rounded as the program
+// rounds it keep to whole pixels.
+bool Physical(const Layout &layout) {
+    return !layout.pixelsGiven && layout.bearerModules <= 0 && layout.reductionMm <= 0;
+}
+
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     BarPictureOptions options;
     BarPictureDefaults(&options);
     options.dwFormat = format;
     options.nResolution = layout.dpi;
-    if (Exact(layout, format)) {
+    if (Exact(layout, format) || Physical(layout)) {
         // The lengths as the user gave them, in the library's physical units.
-        options.dwFlags = BAR_PICTURE_EXACT;
+        options.dwFlags = Exact(layout, format) ? BAR_PICTURE_EXACT : 0;
         const int dpi = layout.dpi;
         if (layout.sizeWidthPx > 0) {
             options.cxSize = HundredthsOf(layout.sizeWidthPx, dpi);

@@ -31,10 +31,11 @@ struct Layout {
     int textPos = BAR_TEXT_DEFAULT;
     int addonTextPos = 0;
     int dpi = 300;
-    bool dpiGiven = false;   // SVG, EPS and PDF: on the grid of dpi, else exact
-    double xdimMm = 0;       // module width; 0 when the size is given
-    bool xdimGiven = false;  // --xdim, not the program's default
-    double sizeWidthPx = 0;  // the picture's size as it stands, when given
+    bool dpiGiven = false;     // SVG, EPS and PDF: on the grid of dpi, else exact
+    double xdimMm = 0;         // module width; 0 when the size is given
+    bool xdimGiven = false;    // --xdim, not the program's default
+    bool pixelsGiven = false;  // a length given in px: a PNG is laid out in whole pixels
+    double sizeWidthPx = 0;    // the picture's size as it stands, when given
     double sizeHeightPx = 0;
     double heightPx = 0;                  // across, text included; 0: the standard's
     double fontHeightPx = 0;              // 0: from the symbol's height

@@ -53,10 +53,15 @@ void WarnOfModule(const Context &context, const Layout &layout) {
     std::call_once(context.moduleWarning, [&warning] { Say(std::string("warning: ") + warning); });
 }
 
-// --no-check for a symbology whose check characters its readers expect.
-void NoteUnchecked(const Context &context, DWORD type) {
+// --no-check for a symbology whose standard's check characters it leaves
+// out of the symbol.
+void NoteUnchecked(const Context &context, const std::string &text, DWORD type) {
     if (!context.options.checkGiven || context.options.layout.addCheck != 0) return;
-    if (!CheckRequired(type)) return;
+    BarParams standard{}, given{};
+    standard.lpszText = given.lpszText = text.c_str();
+    standard.dwTypeMask = given.dwTypeMask = type;
+    standard.bAddCheck = BAR_CHECK_STANDARD;
+    if (BarSymbolWidth(&standard) == BarSymbolWidth(&given)) return;
     std::call_once(context.uncheckedNote, [type] {
         Say(std::string(EnglishName(type)) +
             " is drawn without its check characters (--no-check): nothing in it is checked, and "
@@ -89,7 +94,7 @@ std::string Encoded(const std::string &text, DWORD type, int addCheck) {
     BarParams with{}, without{};
     with.lpszText = without.lpszText = text.c_str();
     with.dwTypeMask = without.dwTypeMask = type;
-    with.bAddCheck = 1;
+    with.bAddCheck = addCheck;
     if (BarSymbolWidth(&with) != BarSymbolWidth(&without))
         return text + " and its check characters (in the bars only)";
     return text;
@@ -147,19 +152,10 @@ Result Detected(const Options &options, const std::string &text, DWORD &type) {
     return {};
 }
 
-// The check flag for the type: given on the command line, or else on for
-// the symbologies whose standards make their check characters part of the
-// symbol.
-int AddCheckFor(const Options &options, DWORD type) {
-    if (options.checkGiven) return options.layout.addCheck;
-    return CheckRequired(type) ? 1 : options.layout.addCheck;
-}
-
 Layout LayoutFor(const Options &options, const std::string &text, DWORD type) {
     Layout layout = options.layout;
     layout.text = text;
     layout.type = type;
-    layout.addCheck = AddCheckFor(options, type);
     // Without --height, heightPx stays 0: the pictures take the
     // symbology's standard height from the library, and BMP and WMF are
     // given theirs (FileHeight).
@@ -342,7 +338,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
             if (Result result = Detected(options, prepared.text, type); result.exitCode != 0)
                 return result;
         }
-        NoteUnchecked(context, type);
+        NoteUnchecked(context, prepared.text, type);
         Layout layout = LayoutFor(options, prepared.text, type);
         layout.humanReadable = prepared.humanReadable;
         if (prepared.itf14) ApplyItf14(options, layout);
@@ -424,7 +420,7 @@ int DetectCommand(const Options &options) {
     }
     const Symbology *s = FindByType(type);
     std::printf("%s (%s): %s\n", EnglishName(type), s != nullptr ? s->alias : "?",
-                Printable(Encoded(prepared.text, type, AddCheckFor(options, type))).c_str());
+                Printable(Encoded(prepared.text, type, options.layout.addCheck)).c_str());
     return kDone;
 }
 

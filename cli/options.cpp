@@ -63,6 +63,16 @@ void SetWord(BarPictureOptions &options, const Word &word, bool refused = true) 
         throw UsageError(reason);
 }
 
+// The options whose words are lengths, and whether a length was written in
+// pixels ("600px", "600x200px"): the program keeps those to whole pixels.
+bool IsLength(const std::string &option) {
+    return option == "--xdim" || option == "--size" || option == "--height" ||
+           option == "--font-height" || option == "--bwr";
+}
+bool InPixels(const std::string &value) {
+    return value.size() > 2 && Lower(value.substr(value.size() - 2)) == "px";
+}
+
 // A colour of the options in the program's terms: its RGB, transparent,
 // or with BAR_PICTURE_CMYK its inks too.
 Colour ColourOf(uint32_t rgba, uint32_t inks, uint32_t flags) {
@@ -187,9 +197,10 @@ constexpr OptionRow kOptions[] = {
              throw UsageError("--bearer takes bars, frame or none");
      }},
     {nullptr, "check", 0, nullptr,
-     "append check characters (default for RM4SCC, Telepen, Postnet and Code 93)",
+     "append check characters to every symbology (default: those\n"
+     "its standard requires, as for Telepen, RM4SCC and Code 93)",
      [](R &r, S, S) { r.check = true; }},
-    {nullptr, "no-check", 0, nullptr, "encode the text as given (default for the others)",
+    {nullptr, "no-check", 0, nullptr, "encode the text as given, check characters left out",
      [](R &r, S, S) { r.check = false; }},
     {nullptr, "narrow", 0, "N", "narrow element in modules, 1 to 100 (default 1)",
      [](R &r, S option, S v) { r.o.layout.narrow = Integer(option, v, 1, 100); }},
@@ -356,7 +367,9 @@ Units UnitsFor(const Options &o) {
 void Finish(Reading &r) {
     Options &o = r.o;
     o.checkGiven = r.check.has_value();
-    o.layout.addCheck = r.check.value_or(false) ? 1 : 0;
+    // Without either, each symbology has the check characters its standard
+    // requires: the library's BAR_CHECK_STANDARD.
+    o.layout.addCheck = r.check.has_value() ? (*r.check ? 1 : 0) : BAR_CHECK_STANDARD;
     if (r.xdim && r.size) throw UsageError("give --xdim or --size, not both");
     if (r.size && r.height) throw UsageError("--size gives the height already; leave out --height");
     // The resolution first: a length in px is pixels at it.
@@ -377,9 +390,15 @@ void Finish(Reading &r) {
         SetWord(exact, w, units.exact);
     }
     const BarPictureOptions &used = units.pixels ? grid : exact;
+    // Lengths given physically reach the library so (drawing.cpp's
+    // Physical), those in pixels as whole pixels where the picture has them.
+    for (const Word &w : r.words)
+        if (IsLength(w.option) && InPixels(w.value)) o.layout.pixelsGiven = true;
+    const bool wholePixels = units.pixels && o.layout.pixelsGiven;
     // A length of the options in pixels at the resolution, within a picture's side.
     const auto pixels = [&](const char *option, int32_t BarPictureOptions::*field, double perInch) {
-        const double value = units.pixels ? grid.*field : exact.*field * dpi / perInch;
+        const double value =
+            wholePixels ? grid.*field : static_cast<double>(exact.*field) * dpi / perInch;
         if (value > kMaxSide)
             throw UsageError(std::string(option) + " comes to " +
                              std::to_string(std::llround(value)) + " pixels at " +

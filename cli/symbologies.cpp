@@ -52,13 +52,6 @@ std::string TriedList(DWORD mask) {
     return out;
 }
 
-// RM4SCC (Royal Mail), Telepen, POSTNET (USPS Publication 25) and Code 93
-// (AIM USS Code 93, C and K) have no symbol without their check characters.
-bool CheckRequired(DWORD type) {
-    return type == BAR_RM4SCC || type == BAR_TELEPEN || type == BAR_POSTNET || type == BAR_CODE93 ||
-           type == BAR_CODE93_EXT;
-}
-
 const char *EnglishName(DWORD type) {
     const char *name = BarCodeEnglishName(type);
     return name != nullptr ? name : "?";

@@ -1,6 +1,5 @@
 // The symbologies as the program offers them: the library's list, short
-// names, examples, detection and reasons, and which symbologies the program
-// draws with their check characters unless told not to.
+// names, examples, detection and reasons.
 #pragma once
 
 #include <optional>
@@ -41,10 +40,6 @@ std::string WhyRefused(const Symbology &symbology, const std::string &text, int 
 
 // The symbologies of the mask, for the message when none accepts.
 std::string TriedList(DWORD mask);
-
-// Whether the symbology's standard makes its check characters part of
-// every symbol, so that the program adds them unless told --no-check.
-bool CheckRequired(DWORD type);
 
 // The library's English name of the type (BarCodeEnglishName).
 const char *EnglishName(DWORD type);

@@ -7,6 +7,7 @@ set(QUILLMARK_API_SOURCES
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp
+  src/api/standard_check.cpp
   src/api/symbol_record.cpp
   src/api/symbol_width.cpp
   src/api/version.cpp
@@ -70,7 +71,13 @@ set(QUILLMARK_PLATFORM_SOURCES
   src/platform/bitmap_dc.cpp
   src/platform/device_context.cpp
   src/platform/fault.cpp
-  src/platform/font.cpp
+  src/platform/font_cache.cpp
+  src/platform/font_draw.cpp
+  src/platform/font_face.cpp
+  src/platform/font_glyphs.cpp
+  src/platform/font_lookup.cpp
+  src/platform/font_metrics.cpp
+  src/platform/font_outlines.cpp
   src/platform/gdi_objects.cpp
   src/platform/kernel.cpp
   src/platform/metafile_dc.cpp

@@ -179,6 +179,25 @@ QUILLMARK_API const char *WINAPI BarVersion(void);
  * library. */
 QUILLMARK_API const char *WINAPI BarErrorText(int nResult);
 
+/* Extension: BarParams.bAddCheck, and the bAddCheck of BarCodeType,
+ * BarDetect and BarWhyRefused, may be BAR_CHECK_STANDARD: each symbology
+ * then has the check characters its standard requires.
+ * - Appended, as with 1: Telepen, RM4SCC, POSTNET, Code 93 and Code 93
+ *   extended (Code 128 and EAN 128 always carry theirs).
+ * - Verified in the text, as with 0: EAN-13, EAN-8, UPC-A, UPC-E, ISBN,
+ *   the add-ons and composites, PZN, Leitcode and Identcode, whose numbers
+ *   end in their check digit; a text without it is refused.
+ * - Left out, as with 0, being the user's choice: the three 2 of 5 codes,
+ *   Codabar, Code 39, Code 39 extended, MSI, and Code 11 (the library
+ *   appends its C and K together, where its standard wants K only from ten
+ *   characters on).
+ * With a mask of several symbologies each is tried and drawn by its own
+ * standard. Any other nonzero value still adds the check characters. The
+ * value is 2 because no truth value is written so (C's TRUE is 1, Visual
+ * Basic's True and Delphi's LongBool -1): no host that sets bAddCheck to
+ * add them gets the standard's instead. */
+#define BAR_CHECK_STANDARD 2
+
 /* The size of a BarParams block, in dwStructSize. */
 #define BAR_PARAMS_SIZE 304
 
@@ -200,7 +219,8 @@ typedef struct BarParams {
                                 the narrow one */
     int32_t nOrientation;    /* 0, 900, 1800 or 2700 */
     int32_t nAlign;          /* BAR_ALIGN_... */
-    int32_t bAddCheck;       /* nonzero: append check characters */
+    int32_t bAddCheck;       /* nonzero: append check characters;
+                                BAR_CHECK_STANDARD: the standard's */
     int32_t nTextPos;        /* BAR_TEXT_...; any other value is refused */
     int32_t bFillBackground; /* nonzero: fill the symbol's area white */
     COLORREF crColor;        /* colour of bars and text */
@@ -241,7 +261,8 @@ QUILLMARK_API void WINAPI BarParamsFree(BarParams *params);
 QUILLMARK_API void WINAPI BarParamsSetString(BarParams *params, const char *text);
 QUILLMARK_API void WINAPI BarParamsSetType(BarParams *params, DWORD mask);
 
-/* Symbology registry. */
+/* Symbology registry. BarCodeType's bAddCheck may be BAR_CHECK_STANDARD:
+ * each row of the mask is then tried with its own standard's check flag. */
 QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck);
 QUILLMARK_API const char *WINAPI BarCodeName(DWORD type);
 
@@ -293,7 +314,8 @@ QUILLMARK_API const char *WINAPI BarCodeEnglishName(DWORD type);
  * may hold ("(1999)x"), refused as an unknown identifier; digits in
  * brackets followed by a blank or nothing ("(1999) vintage"), or one or
  * more than four of them, are a text like any other. The sentence is
- * printable ASCII, as BarWhyRefused's. */
+ * printable ASCII, as BarWhyRefused's. With bAddCheck BAR_CHECK_STANDARD
+ * each family is tried by its standard: 12 digits are then a UPC-A. */
 QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, int cchReason);
 
 /* The device-independent renderer: nonzero when the symbol was drawn. A
@@ -301,7 +323,9 @@ QUILLMARK_API DWORD WINAPI BarDetect(LPCSTR text, int bAddCheck, LPSTR reason, i
  * leaves the add-on's bars less than half the text height, or less than 2
  * units, across in common with the main symbol's data bars (with the digits
  * on opposite sides, below two and a half text heights), where too few scan
- * lines or none would read the two together. */
+ * lines or none would read the two together. A bAddCheck of
+ * BAR_CHECK_STANDARD draws the check characters the chosen symbology's
+ * standard requires. */
 QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 
 /* Extension: the width in modules of the symbol that BarToBarDC would draw
@@ -312,7 +336,8 @@ QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *para
  * allowed symbology accepts the text, the text is longer than 254
  * characters, an element width is negative or too wide, a wide element is
  * no wider than the narrow one in a symbology that has both, a text
- * position is outside BAR_TEXT_..., or a pointer is null. */
+ * position is outside BAR_TEXT_..., or a pointer is null. The check flag
+ * is taken as BarToBarDC takes it, BAR_CHECK_STANDARD included. */
 QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
 
 /* Extension: the symbol as data. BarToSymbol lays the block's symbol out
@@ -331,7 +356,8 @@ QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params);
  * the text (or too little for an add-on, as BarToBarDC says), or memory
  * runs out; and null for an empty text, whose start and stop some rows draw
  * with BarToBarDC, data no reader reports (the pictures refuse it too).
- * nAlign and bFillBackground are not used. */
+ * nAlign and bFillBackground are not used; bAddCheck is as BarToBarDC's,
+ * BAR_CHECK_STANDARD included. */
 
 /* Which part of a symbol a text belongs to: BarSymbolText.nPart. */
 #define BAR_PART_MAIN 0
@@ -395,7 +421,9 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
  * some rows have for it), or -1 with an empty buffer when memory runs out.
  * A null text is refused; a null buffer only gets the length. For the
  * mask BAR_EAN128 alone, a text opening with "(" or "[" is a GS1 element
- * string, as the pictures take it, and its sentence is BarGs1Encode's. */
+ * string, as the pictures take it, and its sentence is BarGs1Encode's.
+ * With BAR_CHECK_STANDARD each symbology's reason is that of its
+ * standard's check flag. */
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
@@ -457,7 +485,9 @@ QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan);
 QUILLMARK_API int WINAPI BarIsbnConvert(LPCSTR lpszText, int bToEan, LPSTR lpszBuffer,
                                         int cchBuffer);
 
-/* A Windows device context: nonzero when the symbol was drawn. */
+/* A Windows device context: nonzero when the symbol was drawn. It and the
+ * file and clipboard exports below take the block as BarToBarDC does,
+ * bAddCheck BAR_CHECK_STANDARD included. */
 QUILLMARK_API int WINAPI BarToHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams);
 
 /* Files and the clipboard, at a physical size in hundredths of a millimetre
@@ -478,6 +508,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * the symbol, beyond the blank its own row leaves at each end, and the
  * whole is turned by nOrientation. crColor, bFillBackground and lpLogFont's
  * other fields are not used: the options give the colours and the face.
+ * A bAddCheck of BAR_CHECK_STANDARD gives the symbol the check characters
+ * its standard requires, as in BarToBarDC.
  *
  * Sizes are physical, in hundredths of a millimetre, as in BarToBmp, unless
  * dwFlags holds BAR_PICTURE_PIXELS; the picture has nResolution pixels (or,

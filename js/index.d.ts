@@ -37,7 +37,12 @@ export interface RenderOptions {
     format?: 'svg' | 'bars';
     /** The narrow module's width; 0.33 (millimetres). */
     xdim?: Length;
-    /** Across the symbol, its text included; 20 (millimetres). */
+    /**
+     * Across the symbol, its text included; left out, the SVG has the
+     * symbology's standard height (EAN-13 bars 22.85 mm at 0.33 mm, postal
+     * codes 5 mm, most others 15% of the length, at least 6.35 mm) and the
+     * bars' data 20 (millimetres).
+     */
     height?: Length;
     /** Whole modules of blank before and after the symbol, 0 to 1000 (a number or its digits); left out, its standard's own. */
     quietZone?: number | string;
@@ -56,7 +61,13 @@ export interface RenderOptions {
     color?: Colour;
     /** The ground, likewise, or "none" or "transparent"; "#ffffff". */
     background?: Colour;
-    /** Append the symbology's check characters instead of checking the text's own: true or false; false. */
+    /**
+     * Left out, each symbology has the check characters its standard requires
+     * (Telepen, RM4SCC, POSTNET, Code 93 and Code 128 their own;
+     * EAN, UPC, ISBN, PZN, Leitcode and Identcode texts carry theirs, which
+     * are verified); true appends them to every symbology that has them
+     * instead of checking the text's own, false leaves them out.
+     */
     check?: boolean;
     /** The text's face in the SVG, such as "OCR-B" or "Noto Sans JP", any characters; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
     font?: string;

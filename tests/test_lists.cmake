@@ -31,9 +31,11 @@ set(QUILLMARK_PORTABLE_TESTS
     test_postal.cpp
     test_primitives.cpp
     test_registry.cpp
+    test_standard_check.cpp
     test_symbol_record.cpp
     test_symbol_width.cpp
     test_telepen.cpp
+    test_text_turn.cpp
     test_two_of_five.cpp
     test_version.cpp
     test_why_refused.cpp)

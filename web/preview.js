@@ -19,7 +19,8 @@ function options() {
         text: $('textpos').value,
         color: $('color').value,
         background: $('transparent').checked ? 'transparent' : $('background').value,
-        check: $('check').checked,
+        // Unticked, the check characters the symbology's standard requires.
+        check: $('check').checked || undefined,
         font: face,
     };
 }
@@ -81,7 +82,7 @@ async function start() {
         const text = $('text').value;
         let detected = null;
         try {
-            if ($('symbology').value === '') detected = quillmark.detect(text, { check: $('check').checked });
+            if ($('symbology').value === '') detected = quillmark.detect(text, { check: $('check').checked || undefined });
             current = quillmark.render(text, options());
             $('preview').innerHTML = current;
             $('reason').textContent = '';

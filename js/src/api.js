@@ -51,6 +51,8 @@ const LAYOUT = [
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
+// Each symbology's check characters as its standard requires them.
+const BAR_CHECK_STANDARD = 2;
 const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
@@ -60,9 +62,12 @@ const ADDONS = [0x4, 0x8];
 const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
+// The height of the bars' data, in millimetres, when none is given: the
+// record has no standard height of its own.
+const BARS_HEIGHT = 20;
 const DEFAULTS = {
-    symbology: undefined, format: 'svg', xdim: undefined, height: 20, quietZone: undefined,
-    rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: false,
+    symbology: undefined, format: 'svg', xdim: undefined, height: undefined, quietZone: undefined,
+    rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: undefined,
     font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
 };
 
@@ -288,7 +293,9 @@ export function bind(wasm) {
         const given = (key) => options[key] ?? DEFAULTS[key];
         const words = [];
         if (given('xdim') !== undefined) words.push(['xdim', length('xdim', given('xdim'))]);
-        words.push(['height', length('height', given('height'))]);
+        // Left out, the SVG has the symbology's standard height, the
+        // library's, and the bars' data BARS_HEIGHT.
+        if (given('height') !== undefined) words.push(['height', length('height', given('height'))]);
         const quietZone = given('quietZone');
         if (quietZone !== undefined) {
             if (typeof quietZone !== 'number' && typeof quietZone !== 'string') throw new TypeError(`quietZone must be a number, not ${shown(quietZone)}`);
@@ -305,14 +312,14 @@ export function bind(wasm) {
             format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
             rotate: oneOf('rotate', number('rotate', given('rotate')), [0, 90, 180, 270], RangeError),
             text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
-            check: boolean('check', given('check')) ? 1 : 0,
+            check: given('check') === undefined ? BAR_CHECK_STANDARD : boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
         };
         if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
         o.options = pictureOptions(words);
         const fields = new DataView(o.options.buffer);
         o.foreground = fields.getUint32(OPTIONS.foreground, true);
-        // Hundredths of a millimetre, and 0 for a text height left to the library.
+        // Hundredths of a millimetre, 0 for a height or text height left out.
         o.height = fields.getInt32(OPTIONS.height, true);
         o.textHeight = fields.getInt32(OPTIONS.textHeight, true);
         return o;
@@ -375,7 +382,7 @@ export function bind(wasm) {
         return withBlock(PARAMS_SIZE, (params) => {
             fillParams(params, textPtr, type, o);
             // Micrometres across, from the options' hundredths of a millimetre.
-            const height = o.height * 10;
+            const height = o.height === 0 ? BARS_HEIGHT * UNITS_PER_MM : o.height * 10;
             const textHeight = o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;
             const symbol = lib.toSymbol(params, height, textHeight);
             if (symbol === 0) throw refusal(textPtr, type, o);

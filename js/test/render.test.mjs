@@ -138,15 +138,19 @@ test('size: x-dimension, height, quiet zones and rotation in millimetres', () =>
     assert.deepEqual([record.modules, record.leadingBlank, record.trailingBlank, record.quietLeft, record.quietRight], [106, 11, 0, 11, 7]);
     const rows = [
         // options, modules along, millimetres across
-        [{}, 106 + 7, 20],
-        [{ xdim: 0.5 }, 106 + 7, 20],
+        [{ height: 20 }, 106 + 7, 20],
+        [{ xdim: 0.5, height: 20 }, 106 + 7, 20],
         [{ xdim: 0.25, height: 12.5 }, 106 + 7, 12.5],
+        // Left out, the height is GS1's: bars of 22.85 mm at 0.33 mm, in
+        // proportion at other modules.
+        [{ text: 'none' }, 106 + 7, 22.85],
+        [{ text: 'none', xdim: 0.66 }, 106 + 7, 45.7],
         // The row's own blank stays; a quiet zone goes beyond it.
-        [{ quietZone: 0 }, 106, 20],
-        [{ quietZone: 20 }, 106 + 9 + 20, 20],
-        [{ rotate: 90, xdim: 0.4 }, 106 + 7, 20],
-        [{ rotate: 270, quietZone: 0 }, 106, 20],
-        [{ rotate: 180 }, 106 + 7, 20],
+        [{ quietZone: 0, height: 20 }, 106, 20],
+        [{ quietZone: 20, height: 20 }, 106 + 9 + 20, 20],
+        [{ rotate: 90, xdim: 0.4, height: 20 }, 106 + 7, 20],
+        [{ rotate: 270, quietZone: 0, text: 'none' }, 106, 22.85],
+        [{ rotate: 180, height: 20 }, 106 + 7, 20],
     ];
     for (const [options, along, across] of rows) {
         const root = parse(render('4006381333931', options));
@@ -164,7 +168,8 @@ test('exact sizes, bar reduction and CMYK colours in the SVG', () => {
     // and each 50 less with barReduction 0.05.
     const widths = (svg) => [...svg.matchAll(/h(\d+)v/g)].map((m) => Number(m[1]));
     const svg = render('4006381333931', { xdim: 0.33, text: 'none' });
-    assert.match(svg, /width="37\.2900mm" height="20\.0000mm" viewBox="0 0 37290 20000"/);
+    // GS1's height of the bars at 0.33 mm, the text left out.
+    assert.match(svg, /width="37\.2900mm" height="22\.8500mm" viewBox="0 0 37290 22850"/);
     assert.equal(widths(svg).length, 30);
     assert.ok(widths(svg).every((w) => w % 330 === 0), widths(svg).join(' '));
     assert.deepEqual(widths(render('4006381333931', { text: 'none', barReduction: 0.05 })), widths(svg).map((w) => w - 50));

@@ -115,6 +115,8 @@ _CODE93, _CODE93X, _CODE128, _EAN128, _RM4SCC = 0x400, 0x800, 0x1000, 0x2000, 0x
 _POSTNET, _MSI, _UPCE, _CODE11, _MAT25 = 0x8000, 0x10000, 0x20000, 0x40000, 0x80000
 _TELEPEN, _ISBN, _IDENTCODE, _LEITCODE, _PZN = 0x100000, 0x1000000, 0x2000000, 0x4000000, 0x8000000
 _ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN
+# BAR_CHECK_STANDARD: each symbology's check characters as its standard requires.
+_CHECK_STANDARD = 2
 
 _TEXT_POSITIONS = {"none": 1, "below": 2, "above": 3}
 _ALIGNMENTS = {"left": 0, "center": 1, "centre": 1, "right": 2}
@@ -167,6 +169,16 @@ def _mask(symbology: Symbology) -> int:
     return mask
 
 
+def _check_flag(check: Optional[bool]) -> int:
+    """The library's bAddCheck: None the standard's check characters,
+    True and False all or none."""
+    if check is None:
+        return _CHECK_STANDARD
+    if not isinstance(check, bool):
+        raise TypeError(f"check must be True or False (or None), not {type(check).__name__}")
+    return int(check)
+
+
 def _choose(raw: bytes, mask: int, check: int) -> int:
     """The type bits to draw `raw` in: the first allowed row that takes it,
     or without a mask the library's choice (BarDetect). Raises EncodeError
@@ -202,7 +214,7 @@ def _block(
     *,
     narrow: Optional[int],
     wide: Optional[int],
-    check: bool,
+    check: Optional[bool],
     text: Optional[str],
     addon_text: Optional[str],
     rotate: int = 0,
@@ -215,10 +227,8 @@ def _block(
     if print_options is not None:
         raise NotImplementedError("print options come with a later version of the library")
     raw = _units.latin1("data", data)
-    if not isinstance(check, bool):
-        raise TypeError(f"check must be True or False, not {type(check).__name__}")
     block = _q.Block()
-    block.add_check = int(check)
+    block.add_check = _check_flag(check)
     allowed = _mask(symbology)
     block.mask = _choose(raw, allowed, block.add_check)
     block.text = raw
@@ -392,7 +402,7 @@ def render(
     bar_reduction: Optional[Length] = None,
     quiet_marks: bool = False,
     spread_text: bool = False,
-    check: bool = False,
+    check: Optional[bool] = None,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
     gs1: None = None,
@@ -449,7 +459,11 @@ def render(
                 EAN-8: "<" before and ">" after it
     spread_text the text of Code 39, Code 128 and the others spread under
                 the symbol's characters, not one centred line
-    check       append the check characters
+    check       None: the check characters the symbology's standard requires
+                (Telepen, RM4SCC, POSTNET, Code 93 and Code 128
+                have them; EAN/UPC, ISBN, PZN, Leitcode and Identcode texts
+                carry theirs, verified); True appends them to every
+                symbology that has them, False leaves them out
     narrow, wide  element widths in modules (default 1 and 3)
     gs1, print_options  reserved for a later version; must be None
 
@@ -520,7 +534,7 @@ def save(
 
 
 _BLOCK_DEFAULTS = dict(
-    narrow=None, wide=None, check=False, text=None, addon_text=None, rotate=0, align="center",
+    narrow=None, wide=None, check=None, text=None, addon_text=None, rotate=0, align="center",
     gs1=None, print_options=None,
 )
 _PICTURE_DEFAULTS = dict(
@@ -539,7 +553,7 @@ def encode(
     text_height: int = 10,
     text: Optional[str] = None,
     addon_text: Optional[str] = None,
-    check: bool = False,
+    check: Optional[bool] = None,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
     gs1: None = None,
@@ -587,14 +601,14 @@ def encode(
     )
 
 
-def detect(data: Union[str, bytes], symbology: Symbology = None, *, check: bool = False) -> SymbologyInfo:
+def detect(
+    data: Union[str, bytes], symbology: Symbology = None, *, check: Optional[bool] = None
+) -> SymbologyInfo:
     """The symbology render would choose for `data` among those allowed
-    (the library's choice when None). Raises EncodeError with the
-    library's sentence when none accepts it."""
+    (the library's choice when None), `check` as render's. Raises
+    EncodeError with the library's sentence when none accepts it."""
     raw = _units.latin1("data", data)
-    if not isinstance(check, bool):
-        raise TypeError(f"check must be True or False, not {type(check).__name__}")
-    return _info(_choose(raw, _mask(symbology), int(check)))
+    return _info(_choose(raw, _mask(symbology), _check_flag(check)))
 
 
 def _info(kind: int) -> SymbologyInfo:

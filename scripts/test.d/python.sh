@@ -17,6 +17,11 @@ rm -rf "${build}"
 mkdir -p "${build}"
 
 "${python}" -m build --no-isolation --outdir "${build}/dist" "${root}/python"
+# The program, which the tests ask for the same symbols and words.
+cmake -S "${root}" -B "${build}/program" -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_BUILD_TESTS=OFF \
+    -DQUILLMARK_BUILD_BENCH=OFF -DQUILLMARK_BUILD_EXAMPLES=OFF -DQUILLMARK_INSTALL=OFF >/dev/null
+cmake --build "${build}/program" --target quillmark_cli -j4 >/dev/null
+export QUILLMARK_PROGRAM="${build}/program/cli/quillmark" QUILLMARK_REQUIRE_PROGRAM=1
 # The system's site packages give the venv Debian's pytest and Pillow.
 "${python}" -m venv --system-site-packages "${build}/venv"
 "${build}/venv/bin/pip" install --no-index --no-deps "${build}"/dist/quillmark-*.whl

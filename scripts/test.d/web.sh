@@ -8,11 +8,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/install-deps.sh web
+scripts/install-deps.sh build web
 if ! command -v npm >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y --no-install-recommends npm
 fi
+
+# The program, which the package's tests ask for the same symbols.
+cmake -S . -B build-web-program -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_BUILD_TESTS=OFF \
+    -DQUILLMARK_BUILD_BENCH=OFF -DQUILLMARK_BUILD_EXAMPLES=OFF -DQUILLMARK_INSTALL=OFF >/dev/null
+cmake --build build-web-program --target quillmark_cli -j4 >/dev/null
+export QUILLMARK_PROGRAM="${PWD}/build-web-program/cli/quillmark" QUILLMARK_REQUIRE_PROGRAM=1
 
 cd js
 npm ci --prefer-offline --no-audit --no-fund

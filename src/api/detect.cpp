@@ -6,6 +6,7 @@
 #include "api/descriptions.h"
 #include "engine/chars.h"
 #include "engine/limits.h"
+#include "engine/symbology.h"
 #include "quillmark.h"
 #include "symbologies/addons.h"
 #include "symbologies/gs1.h"
@@ -127,7 +128,7 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
         reason = encoded.why;
         return 0;
     }
-    const std::string number = RetailNumber(text, addCheck);
+    const std::string number = RetailNumber(text, BarRowAddCheck(BAR_EAN13, addCheck));
     const bool fourteen = number.size() == 14 && number.back() == Gs1CheckDigit(number, 13);
     if (fourteen && number.size() < text.size()) {
         reason = WhyFourteenWithAddon(number, text);

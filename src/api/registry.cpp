@@ -129,11 +129,13 @@ const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAdd
     // (the bit test, not std::has_single_bit: without POPCNT that is a call).
     if (mask != 0 && (mask & (mask - 1)) == 0) {
         const BarSymbology &row = kRegistry[kRowOfBit[static_cast<size_t>(std::countr_zero(mask))]];
-        return row.dwType != 0 && row.pfnCheck(text, row.dwType, bAddCheck) != 0 ? &row : nullptr;
+        const int check = BarRowAddCheck(row.dwType, bAddCheck);
+        return row.dwType != 0 && row.pfnCheck(text, row.dwType, check) != 0 ? &row : nullptr;
     }
     for (const BarSymbology *row = BarRegistryBegin(); row->dwType != 0; ++row) {
         if ((row->dwType & mask) != row->dwType) continue;
-        if (row->pfnCheck(text, row->dwType, bAddCheck) != 0) return row;
+        if (row->pfnCheck(text, row->dwType, BarRowAddCheck(row->dwType, bAddCheck)) != 0)
+            return row;
     }
     return nullptr;
 }

@@ -221,7 +221,8 @@ std::string WhyMask(const char *text, uint32_t mask, int addCheck) {
     int rows = 0;
     for (const BarSymbology *row = BarRegistryBegin(); row != BarRegistryEnd(); ++row) {
         if ((row->dwType & mask) != row->dwType) continue;
-        out += (rows++ == 0 ? "" : "; ") + Why(row->dwType, s, addCheck, 0);
+        out += (rows++ == 0 ? "" : "; ") +
+               Why(row->dwType, s, BarRowAddCheck(row->dwType, addCheck), 0);
     }
     if (rows == 0) return "the type mask allows no symbology";
     if (rows == 1) return out;

@@ -139,7 +139,7 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
     ctx->nWide = params->nWide != 0 ? params->nWide : 3;
     ctx->nOrientation = params->nOrientation;
-    ctx->bAddCheck = params->bAddCheck;
+    ctx->bAddCheck = row != nullptr ? BarRowAddCheck(row->dwType, params->bAddCheck) : 0;
     ctx->nModule = 1;
 
     // The text and its terminator only; the bytes behind stay indeterminate.
@@ -149,7 +149,7 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     // one out of bounds, as the copy has room for every row's additions.
     std::memcpy(work, text, length + 1);
 
-    if (row != nullptr && params->bAddCheck != 0 && row->pfnAddCheck != nullptr)
+    if (row != nullptr && ctx->bAddCheck != 0 && row->pfnAddCheck != nullptr)
         row->pfnAddCheck(work);
     return row;
 }

@@ -65,3 +65,8 @@ struct BarSymbology {
 // The first row within the mask that accepts the text (the row of the type
 // BarCodeType gives), or null.
 const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck);
+
+// The check flag the row of the type is given: bAddCheck, or for
+// BAR_CHECK_STANDARD 1 or 0 by what the symbology's standard requires
+// (src/api/standard_check.cpp), so that no row sees that value.
+int BarRowAddCheck(uint32_t type, int bAddCheck);

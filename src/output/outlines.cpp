@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/text_turn.h"
 #include "output/face_context.h"
 #include "output/writers.h"
 #include "quillmark.h"
@@ -130,15 +130,8 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
         return drawn;
     TEXTMETRICA metrics{};
     if (!GetTextMetricsA(face.dc(), &metrics)) return BAR_ERR_RESOURCE;
-    // The picture's orientation, counter-clockwise; device y grows
-    // downwards. u runs along the baseline, v from it downwards.
-    const double angle = picture.orientation * std::numbers::pi / 1800.0;
-    double c = std::cos(angle), s = std::sin(angle);
-    if (picture.orientation % 900 == 0) {
-        c = std::round(c);
-        s = std::round(s);
-    }
-    const double ux = c, uy = -s, vx = s, vy = c;
+    // The texts turn with the picture, as the raster's escapement turns them.
+    const TextTurn turn = TextTurn::By(picture.orientation);
     std::vector<Glyph> glyphs(256);
     outlines.assign(picture.texts.size(), {});
     for (size_t t = 0; t < picture.texts.size(); ++t) {
@@ -157,20 +150,21 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
         const double down = text.onBaseline  ? 0.0
                             : text.anchorTop ? metrics.tmAscent
                                              : -metrics.tmDescent;
-        double penX = static_cast<double>(std::lround(text.x + along * ux + down * vx));
-        double penY = static_cast<double>(std::lround(text.y + along * uy + down * vy));
+        double penX = static_cast<double>(std::lround(turn.X(text.x, along, down)));
+        double penY = static_cast<double>(std::lround(turn.Y(text.y, along, down)));
         Outline &outline = outlines[t];
         for (const char ch : text.text) {
             const Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
             outline.steps.insert(outline.steps.end(), glyph.shape.steps.begin(),
                                  glyph.shape.steps.end());
             for (size_t i = 0; i + 1 < glyph.shape.points.size(); i += 2) {
+                // The glyph's y grows upwards, away from the device's.
                 const double gx = glyph.shape.points[i], gy = glyph.shape.points[i + 1];
-                outline.points.push_back(penX + gx * ux - gy * vx);
-                outline.points.push_back(penY + gx * uy - gy * vy);
+                outline.points.push_back(turn.X(penX, gx, -gy));
+                outline.points.push_back(turn.Y(penY, gx, -gy));
             }
-            penX += glyph.advance * ux;
-            penY += glyph.advance * uy;
+            penX = turn.X(penX, glyph.advance, 0);
+            penY = turn.Y(penY, glyph.advance, 0);
         }
     }
     return BAR_OK;
