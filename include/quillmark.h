@@ -530,6 +530,25 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * BAR_ERR_FONT when the picture has text and its face is not there,
  * BAR_ERR_RESOURCE when no face, or no font file of one, is there to embed. */
 #define BAR_PICTURE_PDF 4
+/* Extension: Windows' own formats as pictures, laid out as a PNG is (on
+ * the grid of nResolution, BAR_PICTURE_EXACT having no effect) and held to
+ * its limits and checks, a WMF to at most 65535 units per inch besides.
+ * A BMP is a bitmap file with a 40-byte BITMAPINFOHEADER, its rows bottom-up
+ * and nResolution in its pixels per metre, drawn as the PNG is, text and
+ * face (BAR_ERR_FONT) included: one bit per pixel with a table of the two
+ * colours while both are opaque (with bMonochrome black and white, each
+ * colour by its lightness, a transparent ground white), else 32 bits per
+ * pixel, blue, green, red and the opacity (a transparent ground transparent
+ * white). A WMF is a placeable metafile of nResolution units per inch in
+ * MM_ANISOTROPIC: the ground and each bar a Rectangle in a cosmetic pen and
+ * a solid brush of its colour, drawn opaque (a wholly transparent ground
+ * not at all), RGB whatever BAR_PICTURE_CMYK says; each text one TextOut in
+ * a font of the face at the em, turned by its escapement and aligned as the
+ * PNG draws it. The face is named for the reader to find, not looked for,
+ * so a WMF needs no fonts and is never BAR_ERR_FONT. A build without
+ * platform fonts writes WMF, and BMP without text (BAR_ERR_RESOURCE with). */
+#define BAR_PICTURE_BMP 5
+#define BAR_PICTURE_WMF 6
 
 /* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
  * options are malformed or out of the limits above. */
@@ -618,7 +637,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* BAR_PICTURE_OPTIONS_SIZE, or an earlier
                               version's size (below) */
-    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */
+    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS, _PDF, _BMP or
+                              _WMF; PNG */
     int32_t nResolution;   /* pixels per inch; 300 */
     int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
     int32_t nHeight;       /* across, text included, likewise; 0: the
