@@ -332,7 +332,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {nullptr, "height", 0, "LEN",
      "across the symbol, text included (default the standard's:\n"
-     "EAN-13 bars 22.85mm at 0.33mm; 20mm in BMP and WMF)",
+     "EAN-13 bars 22.85mm at 0.33mm)",
      [](R &r, S option, S v) { r.height = ParseLength(option, v); }},
     {nullptr, "dpi", 0, "N",
      "resolution in dots per inch, 10 to 10000 (default\n"
@@ -344,7 +344,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {nullptr, "bwr", 0, "LEN",
      "bar width reduction for ink spread: every bar\n"
-     "narrower by LEN, half at each edge (not BMP or WMF)",
+     "narrower by LEN, half at each edge",
      [](R &r, S option, S v) { r.reduction = ParseLength(option, v); }},
     {nullptr, "quiet-zone", 0, "N", "modules of blank on each side (default: the standard's)",
      [](R &r, S option, S v) {
