@@ -540,9 +540,10 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * colour by its lightness, a transparent ground white), else 32 bits per
  * pixel, blue, green, red and the opacity (a transparent ground transparent
  * white). A WMF is a placeable metafile of nResolution units per inch in
- * MM_ANISOTROPIC: the ground and each bar a Rectangle in a cosmetic pen and
- * a solid brush of its colour, drawn opaque (a wholly transparent ground
- * not at all), RGB whatever BAR_PICTURE_CMYK says; each text one TextOut in
+ * MM_ANISOTROPIC: the ground and each bar a Polygon of its four corners in
+ * a solid brush of its colour and no pen (filled to its edges exactly, by
+ * GDI as by vector readers), drawn opaque (a wholly transparent ground not
+ * at all), RGB whatever BAR_PICTURE_CMYK says; each text one TextOut in
  * a font of the face at the em, turned by its escapement and aligned as the
  * PNG draws it. The face is named for the reader to find, not looked for,
  * so a WMF needs no fonts and is never BAR_ERR_FONT. A build without

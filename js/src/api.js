@@ -27,6 +27,8 @@ const SYMBOL = {
 const BAR_SIZE = 16; // BarSymbolBar
 const TEXT_SIZE = 28; // BarSymbolText: along, across, align, side, part, length, text
 const BAR_PICTURE_SVG = 2;
+const BAR_PICTURE_BMP = 5;
+const BAR_PICTURE_WMF = 6;
 const BAR_PICTURE_EXACT = 4;
 const BAR_PICTURE_QUIET_MARKS = 8;
 const BAR_PICTURE_SPREAD_TEXT = 16;
@@ -35,12 +37,18 @@ const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
 const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
+// The pictures render makes: each format's code and units per inch. The
+// SVG is laid out exactly (BAR_PICTURE_EXACT), in micrometres; the WMF is on a grid of
+// hundredths of a millimetre, which every length given to the hundredth
+// falls on, and the BMP at the library's 300 dpi, its module whole pixels.
+const PICTURES = {
+    svg: { code: BAR_PICTURE_SVG, resolution: 2540 },
+    wmf: { code: BAR_PICTURE_WMF, resolution: 2540 },
+    bmp: { code: BAR_PICTURE_BMP, resolution: 300 },
+};
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
 const ADDONS = [0x4, 0x8];
-// SVG units per inch, as the options state it; the picture itself is laid
-// out exactly (BAR_PICTURE_EXACT), one unit a micrometre.
-const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
 const DEFAULTS = {
@@ -291,7 +299,7 @@ export function bind(wasm) {
         const given = (key) => options[key] ?? DEFAULTS[key];
         const o = {
             type: typeOf(given('symbology')),
-            format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
+            format: oneOf('format', given('format'), ['svg', 'bars', 'wmf', 'bmp'], TypeError),
             xdim: numberIn('xdim', given('xdim'), 0.01, 10),
             height: numberIn('height', given('height'), 0.01, 300),
             // Quiet zones are whole modules, as the library takes them.
@@ -340,9 +348,14 @@ export function bind(wasm) {
         });
     }
 
-    function svg(textPtr, type, o) {
+    // The SVG as a string, a WMF or a BMP as its bytes.
+    function picture(textPtr, type, o) {
         const faceName = faceOf(o.font);
         const faceBytes = faceName.bytes;
+        const format = PICTURES[o.format];
+        // A metafile names its face in single bytes.
+        if (o.format !== 'svg' && faceName.family !== null)
+            throw new RangeError(`a ${o.format.toUpperCase()}'s font is named in Latin-1 characters, not ${shown(o.font)}`);
         return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
             const params = block, options = block + PARAMS_SIZE, out = options + OPTIONS_SIZE;
             const face = out + 8;
@@ -350,8 +363,8 @@ export function bind(wasm) {
             u8().set(faceBytes, face);
             lib.pictureDefaults(options);
             const q = options >> 2, heap = i32();
-            heap[q + OPTIONS.format / 4] = BAR_PICTURE_SVG;
-            heap[q + OPTIONS.resolution / 4] = RESOLUTION;
+            heap[q + OPTIONS.format / 4] = format.code;
+            heap[q + OPTIONS.resolution / 4] = format.resolution;
             heap[q + OPTIONS.barReduction / 4] = units('barReduction', o.barReduction, 1000);
             heap[q + OPTIONS.moduleWidth / 4] = units('xdim', o.xdim, 1000);
             heap[q + OPTIONS.height / 4] = units('height', o.height, 100);
@@ -362,13 +375,17 @@ export function bind(wasm) {
             heap[q + OPTIONS.foreground / 4] = o.foreground;
             heap[q + OPTIONS.background / 4] = o.backgroundColour;
             heap[q + OPTIONS.face / 4] = face;
-            heap[q + OPTIONS.flags / 4] = BAR_PICTURE_EXACT | (o.quietMarks ? BAR_PICTURE_QUIET_MARKS : 0) | (o.spreadText ? BAR_PICTURE_SPREAD_TEXT : 0);
+            heap[q + OPTIONS.flags / 4] = (o.format === 'svg' ? BAR_PICTURE_EXACT : 0) | (o.quietMarks ? BAR_PICTURE_QUIET_MARKS : 0) | (o.spreadText ? BAR_PICTURE_SPREAD_TEXT : 0);
             const result = lib.toPictureMemory(out, out + 4, options, params);
+            // This build draws no text on a raster.
+            if (result === 3 && o.format === 'bmp')
+                throw new EncodeError('a BMP of this build has no fonts for its text; give text: "none" (an ISBN\'s line and an add-on\'s digits stay), or make a WMF or an SVG', 'resource');
             if (result === 1) throw refusal(textPtr, type, o);
             if (result === 4) throw new EncodeError(pictureRefusal(options, params), 'options');
             if (result !== 0) throw new EncodeError(`the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
             try {
+                if (o.format !== 'svg') return u8().slice(data, data + size);
                 const picture = utf8.decode(u8().subarray(data, data + size));
                 return faceName.family === null ? picture : picture.replace(STAND_IN_FAMILY, () => faceName.family);
             } finally {
@@ -423,7 +440,8 @@ export function bind(wasm) {
         });
     }
 
-    /** The symbol of a text as an SVG string, or as data with format "bars". */
+    /** The symbol of a text as an SVG string, as data with format "bars",
+     * or as the bytes of a WMF or BMP file. */
     function render(text, options) {
         const o = settings(options);
         const named = o.type;
@@ -434,7 +452,7 @@ export function bind(wasm) {
                 if (detected.type === 0) throw new EncodeError(detected.reason || 'no symbology takes this text', 'refused');
                 type = detected.type;
             }
-            return o.format === 'svg' ? svg(textPtr, type, o) : bars(textPtr, type, o);
+            return o.format === 'bars' ? bars(textPtr, type, o) : picture(textPtr, type, o);
         });
     }
 

@@ -1,5 +1,5 @@
 // WMF: the picture as a placeable Windows metafile of our own records, the
-// same on every platform: the ground and each bar a rectangle in a pen and
+// same on every platform: the ground and each bar a rectangle filled in a
 // brush of its colour, each text one TextOut in a font of the picture's
 // face, named for the reader to find, anchored and turned as the raster
 // draws it.
@@ -30,11 +30,12 @@ constexpr uint16_t kSetWindowExt = 0x020C;
 constexpr uint16_t kCreatePenIndirect = 0x02FA;
 constexpr uint16_t kCreateFontIndirect = 0x02FB;
 constexpr uint16_t kCreateBrushIndirect = 0x02FC;
-constexpr uint16_t kRectangle = 0x041B;
+constexpr uint16_t kPolygon = 0x0324;
 constexpr uint16_t kTextOut = 0x0521;
 constexpr uint16_t kTransparent = 1;     // background mode
 constexpr uint16_t kAnisotropic = 8;     // mapping mode
-constexpr uint16_t kSolid = 0;           // pen and brush style
+constexpr uint16_t kSolid = 0;           // brush style
+constexpr uint16_t kNoPen = 5;           // pen style
 constexpr uint16_t kNormalWeight = 400;  // font weight
 constexpr size_t kFaceBytes = 32;        // a font's face name, its zero included
 constexpr uint16_t kTop = 0, kBottom = 8, kBaseline = 24, kCentre = 6;  // text alignment
@@ -110,27 +111,24 @@ private:
     std::vector<bool> used_;
 };
 
-// A cosmetic pen and a solid brush of the colour, selected: a rectangle
-// then covers its right and bottom edges' pixels as the fill alone leaves
-// them, as BarToHdc draws its bars.
-struct Paint {
-    uint16_t pen, brush;
-};
-
-Paint Select(const Colour &c, Records &records) {
+// A solid brush of the colour, selected.
+uint16_t SelectBrush(const Colour &c, Records &records) {
     const uint32_t colour = ColorRef(c);
-    const auto low = static_cast<uint16_t>(colour), high = static_cast<uint16_t>(colour >> 16);
-    const Paint paint{records.Create(kCreatePenIndirect, {kSolid, 0, 0, low, high}),
-                      records.Create(kCreateBrushIndirect, {kSolid, low, high, 0})};
-    records.Add(kSelectObject, {paint.pen});
-    records.Add(kSelectObject, {paint.brush});
-    return paint;
+    const uint16_t brush = records.Create(
+        kCreateBrushIndirect,
+        {kSolid, static_cast<uint16_t>(colour), static_cast<uint16_t>(colour >> 16), 0});
+    records.Add(kSelectObject, {brush});
+    return brush;
 }
 
+// A rectangle as a polygon of its four corners, drawn without a pen: GDI
+// fills it to its right and bottom edges exactly, at any scale, as a
+// vector reader does. (Its Rectangle without a pen stops a pixel short of
+// them, and with a hairline pen a vector reader widens every bar.)
 void Rectangle(int left, int top, int right, int bottom, Records &records) {
-    // Stored bottom, right, top, left: the call's arguments reversed.
-    records.Add(kRectangle, {static_cast<uint16_t>(bottom), static_cast<uint16_t>(right),
-                             static_cast<uint16_t>(top), static_cast<uint16_t>(left)});
+    const auto l = static_cast<uint16_t>(left), t = static_cast<uint16_t>(top);
+    const auto r = static_cast<uint16_t>(right), b = static_cast<uint16_t>(bottom);
+    records.Add(kPolygon, {4, l, t, r, t, r, b, l, b});
 }
 
 // The face as a LOGFONT holds it: at most 31 bytes and zeros to the end.
@@ -177,16 +175,16 @@ int WriteWmf(const Picture &picture, std::string &out) {
     // Stored y, x.
     records.Add(kSetWindowExt, {h, w});
     records.Add(kSetBkMode, {kTransparent});
+    records.Add(kSelectObject, {records.Create(kCreatePenIndirect, {kNoPen, 0, 0, 0, 0})});
     // No colour is translucent here: a wholly transparent ground is not
     // drawn, every other colour opaque.
     if (picture.background.alpha != 0) {
-        const Paint ground = Select(picture.background, records);
+        const uint16_t ground = SelectBrush(picture.background, records);
         Rectangle(0, 0, picture.width, picture.height, records);
-        Select(picture.foreground, records);
-        records.Delete(ground.pen);
-        records.Delete(ground.brush);
+        SelectBrush(picture.foreground, records);
+        records.Delete(ground);
     } else {
-        Select(picture.foreground, records);
+        SelectBrush(picture.foreground, records);
     }
     for (const Rect &b : picture.bars) Rectangle(b.left, b.top, b.right, b.bottom, records);
     if (!picture.texts.empty()) Texts(picture, records);
