@@ -403,3 +403,10 @@ def test_wmf_names_its_face_and_never_looks_for_it() -> None:
     assert int.from_bytes(wmf[14:16], "little") == 600
     with pytest.raises(ValueError, match="a WMF states at most 65535"):
         quillmark.render("Hello", "code128", "wmf", dpi=70000)
+
+
+@pytest.mark.parametrize("format", ["bmp", "wmf"])
+def test_bmp_and_wmf_are_on_the_grid_and_warn_as_a_png_does(format) -> None:
+    with pytest.warns(quillmark.RoundingWarning, match=r"a 0\.33 mm module is 3 pixels at 203 dpi") as caught:
+        quillmark.render("4006381333931", None, format, dpi=203)
+    assert len(caught) == 1
