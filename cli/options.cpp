@@ -263,7 +263,7 @@ constexpr OptionRow kOptions[] = {
          if (!IsFormat(r.o.format))
              throw UsageError("--format takes png, svg, eps, pdf, bmp or wmf");
      }},
-    {nullptr, "mono", 0, nullptr, "PNG of black and white grey (default the colours)",
+    {nullptr, "mono", 0, nullptr, "PNG or BMP of black and white (default the colours)",
      [](R &r, S, S) { r.o.layout.mono = true; }},
 
     {"Symbol", "type", 't', "NAME[,NAME]",
