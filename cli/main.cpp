@@ -398,6 +398,8 @@ int Run(const std::vector<std::string> &args) {
                                                            : "barcode." + extension;
         if (batch && options.input == "-" && output == "-")
             throw UsageError("a batch cannot write to standard output");
+        // A name whose format cannot be told is refused before any drawing.
+        static_cast<void>(FormatFor(options, output));
 #ifdef _WIN32
         if (output == "-") _setmode(_fileno(stdout), _O_BINARY);
 #endif
