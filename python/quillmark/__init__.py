@@ -517,7 +517,7 @@ def save(
     **options: Any,
 ) -> None:
     """Writes the barcode of `data` to the file `path` (str or a path-like
-    object): PNG, SVG or EPS by its suffix unless `format` is given. The
+    object): PNG, SVG, EPS, PDF, BMP or WMF by its suffix unless `format` is given. The
     file is written whole or not at all: an existing file is replaced only
     once the new one is complete. The options are render's.
 
