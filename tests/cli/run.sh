@@ -272,6 +272,12 @@ CASES
         grep -qF -- "the face \"${args#*:}\"" err.txt && [ ! -e "refused.${args%%:*}" ] && pass ||
             fail "--font ${args#*:}: not named, or a file left: $(cat err.txt)"
     done
+    # A BMP refuses it as the PNG does; a WMF names it for its reader to
+    # find, as it names any face.
+    expect 3 'the face "No Such Face" is not installed; give another' -o refused.bmp --font 'No Such Face' 4006381333931
+    [ ! -e refused.bmp ] && pass || fail "a BMP without its face was written"
+    expect 0 '' -o named.wmf --font 'No Such Face' 4006381333931
+    grep -qaF 'No Such Face' named.wmf && pass || fail "the WMF does not name its face"
     for args in "courier new:Liberation Mono" "Arial:Liberation Sans" "monospace:Liberation Mono" \
         "ocr b:OCR B" "liberation sans:Liberation Sans"; do
         "${qm}" -o byname.png --font "${args#*:}" 4006381333931 &&
