@@ -1,6 +1,6 @@
 // BAR_PICTURE_WMF played by Windows' own GDI (PlayMetaFile), at its size
 // and at twice it: the PNG of the same options, pixel for pixel, in every
-// orientation. Our stand-in for Win32 records metafiles but plays none, so
+// orientation, its texts included. Our stand-in for Win32 records metafiles but plays none, so
 // this runs in the Windows build only.
 #include <gtest/gtest.h>
 
@@ -94,6 +94,41 @@ TEST(WmfGdi, PlayedByGdiItIsThePngsPicture) {
                                        .r == 0);
                 EXPECT_EQ(differ, 0u) << "pixels where GDI's playing differs from the PNG";
             }
+        }
+    }
+#endif
+}
+
+// The texts too: GDI draws the WMF's TextOut records in the font its
+// record names as the PNG's raster draws them through GDI, the same face,
+// em, escapement and alignment, so that at its size the two are the same.
+TEST(WmfGdi, TheTextsAreThePngsToo) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows' GDI plays metafiles";
+#else
+    for (const int orientation : {0, 900, 1800, 2700}) {
+        for (const char *text : {"4006381333931+12", "Quillmark"}) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(orientation));
+            BarPictureOptions o;
+            BarPictureDefaults(&o);
+            o.dwFormat = BAR_PICTURE_WMF;
+            o.lpszFace = "Arial";
+            BarParams p = qmtest::ParamsFor(text, BAR_EAN13 | BAR_EAN2 | BAR_CODE128);
+            p.nOrientation = orientation;
+            const std::vector<uint8_t> wmf = Memory(o, p);
+            BarPictureOptions asPng = o;
+            asPng.dwFormat = BAR_PICTURE_PNG;
+            const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
+            ASSERT_TRUE(png.valid);
+            const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+            const std::vector<bool> black = Played(wmf, w, h, 1);
+            ASSERT_EQ(black.size(), static_cast<size_t>(w * h));
+            size_t differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differ += black[static_cast<size_t>(y * w + x)] !=
+                              (png.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)).r == 0);
+            EXPECT_EQ(differ, 0u) << "pixels where GDI's playing differs from the PNG";
         }
     }
 #endif
