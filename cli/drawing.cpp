@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-
-#include "bounds.h"
-#include "symbologies.h"
 
 namespace qm {
 
@@ -50,13 +46,7 @@ bool IsDirectory(int reason) { return reason == EISDIR; }
 
 namespace {
 
-struct SymbolFree {
-    void operator()(BarSymbol *symbol) const { BarSymbolFree(symbol); }
-};
-
 int Pixels(double value) { return static_cast<int>(std::lround(value)); }
-
-bool Rotated(int orientation) { return orientation == 900 || orientation == 2700; }
 
 uint32_t Opaque(const Colour &c) {
     return BAR_OPAQUE(static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
@@ -88,75 +78,6 @@ int ModulePixels(const Layout &layout) {
     return std::max(1, Pixels(layout.xdimMm * layout.dpi / 25.4));
 }
 
-Result Refused(const Layout &layout, const std::string &why) {
-    return {1, "cannot draw \"" + layout.text + "\" as " + EnglishName(layout.type) + ": " + why};
-}
-
-// A picture beyond the program's bounds is a matter of the options given
-// (exit 64), refused before anything is allocated for it.
-Result OutOfBounds(long long along, long long across) {
-    if (along > kMaxSide)
-        return {64, "the picture would be " + std::to_string(along) + " pixels long, over the " +
-                        std::to_string(kMaxSide) + " a side; give a smaller --xdim or --dpi"};
-    if (across < 1 || across > kMaxSide)
-        return {64, "the height must come to 1 to " + std::to_string(kMaxSide) + " pixels"};
-    if (along * across > kMaxPixels)
-        return {64, "the picture would be " + std::to_string(along) + " by " +
-                        std::to_string(across) + " pixels, over " + std::to_string(kMaxPixels) +
-                        " in all; give a smaller --xdim, --height or --dpi"};
-    return {};
-}
-
-// The symbol's extent across and its text height, in pixels, as the
-// library works them out.
-struct Across {
-    int across = 0;
-    int textHeight = 0;
-};
-
-Across AcrossFor(const Layout &layout) {
-    const bool rotated = Rotated(layout.orientation);
-    const int across =
-        Pixels(layout.sizeWidthPx > 0 ? (rotated ? layout.sizeWidthPx : layout.sizeHeightPx)
-                                      : layout.heightPx);
-    const int text = layout.fontHeightPx > 0 ? Pixels(layout.fontHeightPx) : (across + 5) / 10;
-    return {across, std::max(1, text)};
-}
-
-// The symbol's width and the modules of quiet zone the picture adds beside
-// it, from the library's record.
-struct Measured {
-    Across across;
-    int width = 0;
-    int before = 0, after = 0;
-};
-
-Result Measure(const Layout &layout, Measured &m) {
-    const BarParams params = ParamsFor(layout);
-    m.width = BarSymbolWidth(&params);
-    if (m.width <= 0) return Refused(layout, "the symbology refuses the text");
-    m.across = AcrossFor(layout);
-    if (const Result bounded = OutOfBounds(1, m.across.across); bounded.exitCode != 0)
-        return bounded;
-    const std::unique_ptr<BarSymbol, SymbolFree> symbol(
-        BarToSymbol(&params, m.across.across, m.across.textHeight));
-    if (symbol == nullptr)
-        return Refused(layout, "the symbol is too low for its text (" +
-                                   std::to_string(m.across.textHeight) +
-                                   " pixels high); give a larger --height, a smaller "
-                                   "--font-height or --text none");
-    const int left = layout.quietLeft >= 0 ? layout.quietLeft : symbol->nQuietLeft;
-    const int right = layout.quietRight >= 0 ? layout.quietRight : symbol->nQuietRight;
-    m.before = std::max(0, left - symbol->nLeadingBlank);
-    m.after = std::max(0, right - symbol->nTrailingBlank);
-    return {};
-}
-
-Planned Standing(const Layout &layout, int along, const Across &a) {
-    const bool rotated = Rotated(layout.orientation);
-    return {rotated ? a.across : along, rotated ? along : a.across, a.textHeight};
-}
-
 }  // namespace
 
 BarParams ParamsFor(const Layout &layout) {
@@ -176,10 +97,6 @@ BarParams ParamsFor(const Layout &layout) {
     return params;
 }
 
-int32_t Hundredths(int pixels, int dpi) {
-    return static_cast<int32_t>(std::max(1L, std::lround(pixels * 2540.0 / dpi)));
-}
-
 // The bearer bars' thickness in pixels: modules of the layout, or with
 // the picture's size given of 0.635 mm.
 int BearerPixels(const Layout &layout) {
@@ -191,7 +108,9 @@ int BearerPixels(const Layout &layout) {
 }
 
 bool Exact(const Layout &layout, uint32_t format) {
-    return !layout.dpiGiven && format != BAR_PICTURE_PNG;
+    // PNG, BMP and WMF are always on the grid.
+    return !layout.dpiGiven &&
+           (format == BAR_PICTURE_SVG || format == BAR_PICTURE_EPS || format == BAR_PICTURE_PDF);
 }
 
 // Lengths given physically go to the library so, as BarPictureDefaults
@@ -283,57 +202,6 @@ std::string ModuleWarning(const Layout &layout) {
                   layout.xdimMm, pixels, pixels == 1 ? "" : "s", layout.dpi, drawn, change,
                   choices.c_str());
     return text;
-}
-
-bool NeedsPlan(const Layout &layout) {
-    // With --size the options checked the whole picture already; a
-    // symbol no higher than this stays within the pixels whatever its length.
-    return layout.sizeWidthPx <= 0 &&
-           static_cast<long long>(AcrossFor(layout).across) * kMaxSide > kMaxPixels;
-}
-
-Result Plan(const Layout &layout, Planned &planned) {
-    Measured m;
-    if (Result result = Measure(layout, m); result.exitCode != 0) return result;
-    const int total = m.before + m.width + m.after;
-    int along = 0;
-    if (layout.sizeWidthPx > 0) {
-        along = Pixels(Rotated(layout.orientation) ? layout.sizeHeightPx : layout.sizeWidthPx);
-        if (along / total == 0)
-            return Refused(layout, "the picture is too small: the symbol needs " +
-                                       std::to_string(total) +
-                                       " pixels along it, quiet zones "
-                                       "included; give a larger --size or a higher --dpi");
-    } else {
-        const long long length = static_cast<long long>(ModulePixels(layout)) * total;
-        if (Result bounded = OutOfBounds(length, m.across.across); bounded.exitCode != 0)
-            return bounded;
-        along = static_cast<int>(length);
-    }
-    if (Result bounded = OutOfBounds(along, m.across.across); bounded.exitCode != 0) return bounded;
-    planned = Standing(layout, along, m.across);
-    return {};
-}
-
-Result PlanFilePicture(const Layout &layout, Planned &planned) {
-    Measured m;
-    if (Result result = Measure(layout, m); result.exitCode != 0) return result;
-    int along = 0;
-    if (layout.sizeWidthPx > 0) {
-        along = Pixels(Rotated(layout.orientation) ? layout.sizeHeightPx : layout.sizeWidthPx);
-    } else {
-        const int module = ModulePixels(layout);
-        const long long margins = static_cast<long long>(m.before + m.after) * module;
-        const Result bounded =
-            OutOfBounds(static_cast<long long>(module) * m.width + margins, m.across.across);
-        if (bounded.exitCode != 0) return bounded;
-        // Less than one symbol width more keeps the library's module.
-        along = module * m.width + static_cast<int>(std::min<long long>(margins, m.width - 1));
-    }
-    if (along < m.width) return Refused(layout, "the picture is too small for the symbol");
-    if (Result bounded = OutOfBounds(along, m.across.across); bounded.exitCode != 0) return bounded;
-    planned = Standing(layout, along, m.across);
-    return {};
 }
 
 }  // namespace qm

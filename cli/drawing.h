@@ -1,8 +1,6 @@
 // One symbol as the user asked for it, turned into the library's terms:
-// the parameter block, the picture options, and for BMP and WMF the
-// picture's size. The library lays out and writes every picture; the
-// program only checks its own bounds first, so that a message can name
-// the option that broke them.
+// the parameter block and the picture options. The library lays out and
+// writes every picture, BMP and WMF among them.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +73,7 @@ bool IsDirectory(int reason);
 // The parameter block for the layout (its text points into the layout).
 BarParams ParamsFor(const Layout &layout);
 
-// The picture options for the layout in one of BAR_PICTURE_PNG, _SVG, _EPS.
+// The picture options for the layout in one of the BAR_PICTURE_ formats.
 BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format);
 
 // Whether the vector formats draw this layout at its exact physical sizes
@@ -86,27 +84,5 @@ bool Exact(const Layout &layout, uint32_t format);
 // resolution moves the module more than 5 % from the one asked for (with
 // --xdim or --dpi; the defaults together are the program's choice), or "".
 std::string ModuleWarning(const Layout &layout);
-
-// The picture's size in pixels, its module and text height, from the
-// library's record of the symbol; exit 1 when it cannot be drawn and 64
-// beyond the program's bounds, with a message naming the option.
-struct Planned {
-    int width = 0, height = 0;  // as the picture stands
-    int textHeight = 0;
-};
-Result Plan(const Layout &layout, Planned &planned);
-
-// Whether a picture of this layout could outgrow the program's bounds in
-// a way only the symbol's width tells, so that Plan must check it first.
-bool NeedsPlan(const Layout &layout);
-
-// The size to give BarToBmp and BarToWmf, which centre the symbol in the
-// picture with the largest module that fits: quiet zones are added on both
-// sides as far as the module stays the same.
-Result PlanFilePicture(const Layout &layout, Planned &planned);
-
-// Hundredths of a millimetre that BarToBmp and BarToWmf turn back into
-// exactly these pixels at resolutions up to 2540 dpi.
-int32_t Hundredths(int pixels, int dpi);
 
 }  // namespace qm

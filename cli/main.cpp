@@ -156,18 +156,9 @@ Layout LayoutFor(const Options &options, const std::string &text, DWORD type) {
     Layout layout = options.layout;
     layout.text = text;
     layout.type = type;
-    // Without --height, heightPx stays 0: the pictures take the
-    // symbology's standard height from the library, and BMP and WMF are
-    // given theirs (FileHeight).
+    // Without --height, heightPx stays 0: every format takes the
+    // symbology's standard height from the library.
     return layout;
-}
-
-// The height BarToBmp and BarToWmf are given without --height: the
-// postal codes a few millimetres high by their standards, the others 20 mm.
-void FileHeight(Layout &layout) {
-    if (layout.heightPx > 0 || layout.sizeWidthPx > 0) return;
-    const bool postal = layout.type == BAR_POSTNET || layout.type == BAR_RM4SCC;
-    layout.heightPx = (postal ? 5.0 : 20.0) * layout.dpi / 25.4;
 }
 
 // Why the library could not write the file: the system's reason, and for a
@@ -189,16 +180,18 @@ std::string NotWritten(const std::string &path, int reason) {
     return "cannot write " + path + ": " + FileReasonText(reason);
 }
 
-// Why the library refused to draw: the program's plan of the picture
-// names the option, or else the library's limits do.
-std::string WhyNotDrawn(const Layout &layout, const std::string &otherwise) {
-    // The plan checks the length; for the standard height, which the
-    // library checks, it takes the height BMP is given.
-    Layout plan = layout;
-    FileHeight(plan);
-    Planned planned;
-    const Result why = Plan(plan, planned);
-    return why.exitCode != 0 ? why.message : otherwise;
+// Why the library could not draw a symbol its row accepts: a picture of
+// the size given too small for it, or else a symbol too low for its text.
+std::string NotDrawn(const Layout &layout) {
+    const std::string symbol =
+        "cannot draw \"" + layout.text + "\" as " + EnglishName(layout.type) + ": ";
+    if (layout.sizeWidthPx > 0)
+        return symbol +
+               "the picture is too small for the symbol, its quiet zones and its text; give a "
+               "larger --size or a higher --dpi, or --text none";
+    return symbol +
+           "the symbol is too low for its text; give a larger --height, a smaller "
+           "--font-height or --text none";
 }
 
 std::string Upper(std::string word) {
@@ -212,33 +205,29 @@ Result Answer(int code, const Layout &layout, const std::string &path, int reaso
               const std::string &format = "") {
     switch (code) {
         case BAR_OK: return {};
-        case BAR_ERR_DRAW:
-            return {kNotEncodable,
-                    WhyNotDrawn(layout, "cannot draw \"" + layout.text +
-                                            "\" at this size; give a larger --height or "
-                                            "--size, or --text none")};
+        case BAR_ERR_DRAW: return {kNotEncodable, NotDrawn(layout)};
         case BAR_ERR_FILE:
             return {kFileError,
                     path == "-" ? "cannot write to standard output" : NotWritten(path, reason),
                     reason};
         case BAR_ERR_OPTIONS:
             return {kUsage,
-                    WhyNotDrawn(layout, layout.reductionMm > 0
-                                            ? "--bwr leaves a bar of \"" + layout.text +
-                                                  "\" no width at this module; give a smaller "
-                                                  "--bwr or a larger --xdim"
-                                            : "the picture of \"" + layout.text +
-                                                  "\" is beyond the library's limits")};
+                    layout.reductionMm > 0
+                        ? "--bwr leaves a bar of \"" + layout.text +
+                              "\" no width at this module; give a smaller --bwr or a "
+                              "larger --xdim"
+                        : "the picture of \"" + layout.text + "\" is beyond the library's limits"};
         case BAR_ERR_FONT:
             return {kNoResources,
                     (layout.font.empty()
                          ? std::string("the default face of the text (OCR B for EAN, UPC and "
                                        "ISBN, Courier New for the others)")
                          : "the face \"" + layout.font + "\"") +
-                        (format == "png" ? " is not installed"
-                                         : " is not installed, or is a bitmap face, which only "
-                                           "PNG draws, not " +
-                                               Upper(format)) +
+                        (format == "png" || format == "bmp"
+                             ? " is not installed"
+                             : " is not installed, or is a bitmap face, which only PNG and BMP "
+                               "draw, not " +
+                                   Upper(format)) +
                         "; give another --font, or --text none"};
         default:
             return {kNoResources, "out of resources while drawing " + path +
@@ -247,32 +236,12 @@ Result Answer(int code, const Layout &layout, const std::string &path, int reaso
     }
 }
 
-// BMP and WMF: the library's own writers, given the picture's size.
-Result ToFile(const Layout &layout, const std::string &format, const std::string &path) {
-    Planned picture;
-    Result result = PlanFilePicture(layout, picture);
-    if (result.exitCode != 0) return result;
-    BarParams params = ParamsFor(layout);
-    params.bFillBackground = 1;
-    LOGFONTA font{};
-    font.lfHeight = -picture.textHeight;
-    // The retail symbologies' digits in OCR B, as in the other formats.
-    const bool retail = (layout.type & ~DWORD{BAR_EAN13 | BAR_EAN8 | BAR_EAN5 | BAR_EAN2 |
-                                              BAR_UPCA | BAR_UPCE | BAR_ISBN}) == 0;
-    const std::string face = !layout.font.empty() ? layout.font : retail ? "OCR B" : "Courier New";
-    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face.c_str());
-    params.lpLogFont = &font;
-    const int width = Hundredths(picture.width, layout.dpi);
-    const int height = Hundredths(picture.height, layout.dpi);
-    const int code = format == "bmp" ? BarToBmp(path.c_str(), width, height, layout.dpi, &params)
-                                     : BarToWmf(path.c_str(), width, height, layout.dpi, &params);
-    return Answer(code, layout, path, FileReason(), format);
-}
-
 uint32_t PictureFormat(const std::string &format) {
     return format == "svg"   ? BAR_PICTURE_SVG
            : format == "eps" ? BAR_PICTURE_EPS
            : format == "pdf" ? BAR_PICTURE_PDF
+           : format == "bmp" ? BAR_PICTURE_BMP
+           : format == "wmf" ? BAR_PICTURE_WMF
                              : BAR_PICTURE_PNG;
 }
 
@@ -280,20 +249,10 @@ struct MemoryFree {
     void operator()(void *data) const { BarFreeMemory(data); }
 };
 
-// PNG, SVG, EPS and PDF: the library's picture, into the file or, for "-",
-// through memory to standard output.
+// Every format: the library's picture, into the file or, for "-", through
+// memory to standard output.
 Result ToPicture(const Options &given, const Layout &layout, const std::string &format,
                  const std::string &path) {
-    // The program bounds every picture in its pixels; the library bounds
-    // only a PNG so.
-    if (NeedsPlan(layout) || format != "png") {
-        // Without --height the library works out the standard height; the
-        // symbol's length is bounded here at the height BMP and WMF take.
-        Layout measured = layout;
-        FileHeight(measured);
-        Planned planned;
-        if (Result bounded = Plan(measured, planned); bounded.exitCode != 0) return bounded;
-    }
     BarParams params = ParamsFor(layout);
     BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
     // The colours as the library read the words, their opacity and inks too.
@@ -310,10 +269,7 @@ Result ToPicture(const Options &given, const Layout &layout, const std::string &
         if (code != BAR_ERR_OPTIONS ||
             BarPictureWhyRefused(&options, &params, sentence, sizeof sentence) <= 0)
             return Answer(code, layout, path, reason, format);
-        // The program's plan names the option that makes a picture too
-        // large; else the library says why.
-        return Result{kUsage,
-                      WhyNotDrawn(layout, "cannot draw \"" + layout.text + "\": " + sentence)};
+        return Result{kUsage, "cannot draw \"" + layout.text + "\": " + sentence};
     };
     if (path != "-") return answer(BarToPicture(path.c_str(), &options, &params));
     void *data = nullptr;
@@ -345,17 +301,6 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         const std::string format = FormatFor(options, path);
         // The formats on the grid of --dpi with no exact form of their own.
         if (format == "png" || format == "bmp" || format == "wmf") WarnOfModule(context, layout);
-        if (format == "bmp" || format == "wmf") {
-            // Their writers draw the symbol's own text and no bearer bars.
-            if (!layout.humanReadable.empty() || prepared.itf14)
-                return {kUsage, std::string(prepared.itf14 ? "ITF-14" : "GS1-128") +
-                                    " is drawn in PNG, SVG, EPS and PDF only, not in " + format};
-            // Nor narrower bars.
-            if (layout.reductionMm > 0)
-                return {kUsage, "--bwr is drawn in PNG, SVG, EPS and PDF only, not in " + format};
-            FileHeight(layout);
-            return ToFile(layout, format, path);
-        }
         return ToPicture(options, layout, format, path);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};
@@ -464,9 +409,8 @@ int Run(const std::vector<std::string> &args) {
                                                            : "barcode." + extension;
         if (batch && options.input == "-" && output == "-")
             throw UsageError("a batch cannot write to standard output");
-        const std::string format = FormatFor(options, output);
-        if (output == "-" && (format == "bmp" || format == "wmf"))
-            throw UsageError("BMP and WMF are written to files only; give -o FILE");
+        // A name whose format cannot be told is refused before any drawing.
+        static_cast<void>(FormatFor(options, output));
 #ifdef _WIN32
         if (output == "-") _setmode(_fileno(stdout), _O_BINARY);
 #endif

@@ -153,7 +153,7 @@ constexpr OptionRow kOptions[] = {
          if (!IsFormat(r.o.format))
              throw UsageError("--format takes png, svg, eps, pdf, bmp or wmf");
      }},
-    {nullptr, "mono", 0, nullptr, "PNG of black and white grey (default the colours)",
+    {nullptr, "mono", 0, nullptr, "PNG or BMP of black and white (default the colours)",
      [](R &r, S, S) { r.o.layout.mono = true; }},
 
     {"Symbol", "type", 't', "NAME[,NAME]",
@@ -220,7 +220,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {nullptr, "height", 0, "LEN",
      "across the symbol, text included (default the standard's:\n"
-     "EAN-13 bars 22.85mm at 0.33mm; 20mm in BMP and WMF)",
+     "EAN-13 bars 22.85mm at 0.33mm)",
      [](R &r, S option, S v) {
          r.height = true;
          r.words.push_back({option, v});
@@ -235,7 +235,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {nullptr, "bwr", 0, "LEN",
      "bar width reduction for ink spread: every bar\n"
-     "narrower by LEN, half at each edge (not BMP or WMF)",
+     "narrower by LEN, half at each edge",
      [](R &r, S option, S v) {
          r.reduction = true;
          r.words.push_back({option, v});

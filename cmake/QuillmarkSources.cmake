@@ -44,8 +44,10 @@ set(QUILLMARK_WINDOWS_SOURCES
 # record and a writer per format. Beside the back-ends, whose GDI draws the
 # raster text and whose atomic file writes every file. SVG and EPS need
 # neither but for their texts' outlines; the raster and the PDF (its face's
-# font file) need the GDI and zlib.
+# font file) need the GDI and zlib. The BMP and WMF writers need neither:
+# BMP writes the raster it is given, WMF names its face.
 set(QUILLMARK_VECTOR_OUTPUT_SOURCES
+  src/output/bmp_writer.cpp
   src/output/eps_writer.cpp
   src/output/layout.cpp
   src/output/picture_checks.cpp
@@ -55,6 +57,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/colour_words.cpp
   src/output/length_words.cpp
   src/output/picture_words.cpp
+  src/output/wmf_writer.cpp
   src/output/words.cpp)
 set(QUILLMARK_OUTPUT_SOURCES
   ${QUILLMARK_VECTOR_OUTPUT_SOURCES}

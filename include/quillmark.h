@@ -562,6 +562,26 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * BAR_ERR_FONT when the picture has text and its face is not there,
  * BAR_ERR_RESOURCE when no face, or no font file of one, is there to embed. */
 #define BAR_PICTURE_PDF 4
+/* Extension: Windows' own formats as pictures, laid out as a PNG is (on
+ * the grid of nResolution, BAR_PICTURE_EXACT having no effect) and held to
+ * its limits and checks, a WMF to at most 65535 units per inch besides.
+ * A BMP is a bitmap file with a 40-byte BITMAPINFOHEADER, its rows bottom-up
+ * and nResolution in its pixels per metre, drawn as the PNG is, text and
+ * face (BAR_ERR_FONT) included: one bit per pixel with a table of the two
+ * colours while both are opaque (with bMonochrome black and white, each
+ * colour by its lightness, a transparent ground white), else 32 bits per
+ * pixel, blue, green, red and the opacity (a transparent ground transparent
+ * white). A WMF is a placeable metafile of nResolution units per inch in
+ * MM_ANISOTROPIC: the ground and each bar a Polygon of its four corners in
+ * a solid brush of its colour and no pen (filled to its edges exactly, by
+ * GDI as by vector readers), drawn opaque (a wholly transparent ground not
+ * at all), RGB whatever BAR_PICTURE_CMYK says; each text one TextOut in
+ * a font of the face at the em, turned by its escapement and aligned as the
+ * PNG draws it. The face is named for the reader to find, not looked for,
+ * so a WMF needs no fonts and is never BAR_ERR_FONT. A build without
+ * platform fonts writes WMF, and BMP without text (BAR_ERR_RESOURCE with). */
+#define BAR_PICTURE_BMP 5
+#define BAR_PICTURE_WMF 6
 
 /* The picture exports' result beside BAR_OK ... BAR_ERR_RESOURCE: the
  * options are malformed or out of the limits above. */
@@ -650,7 +670,8 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* BAR_PICTURE_OPTIONS_SIZE, or an earlier
                               version's size (below) */
-    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS or _PDF; PNG */
+    uint32_t dwFormat;     /* BAR_PICTURE_PNG, _SVG, _EPS, _PDF, _BMP or
+                              _WMF; PNG */
     int32_t nResolution;   /* pixels per inch; 300 */
     int32_t nModuleWidth;  /* when cxSize and cySize are 0; 330 */
     int32_t nHeight;       /* across, text included, likewise; 0: the
@@ -767,9 +788,9 @@ QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions
  * left out ("font-height", "font_height", "fontHeight"); the sentence names
  * the option as it was given.
  *
- *   format            png, svg, eps or pdf; svg, eps and pdf also set
- *                     BAR_PICTURE_EXACT (unless BAR_PICTURE_PIXELS is set),
- *                     png clears it
+ *   format            png, svg, eps, pdf, bmp or wmf; svg, eps and pdf also
+ *                     set BAR_PICTURE_EXACT (unless BAR_PICTURE_PIXELS is
+ *                     set), png, bmp and wmf clear it
  *   dpi               10 to 10000, nResolution; clears BAR_PICTURE_EXACT:
  *                     SVG, EPS and PDF are then on its grid too
  *   xdim              a length: nModuleWidth
@@ -813,8 +834,8 @@ QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions
 QUILLMARK_API int WINAPI BarPictureSet(BarPictureOptions *lpOptions, LPCSTR lpszName,
                                        LPCSTR lpszValue, LPSTR lpszReason, int cchReason);
 
-/* Extension: the warning a front end gives when a PNG's module, being whole
- * pixels at nResolution, is more than 5 % from nModuleWidth ("a 0.33 mm
+/* Extension: the warning a front end gives when the module of a PNG, a BMP
+ * or a WMF, being whole pixels at nResolution, is more than 5 % from nModuleWidth ("a 0.33 mm
  * module is 3 pixels at 203 dpi, 0.375 mm (+13.7 %); exact here: 0.250 mm
  * (2 px) or 0.375 mm (3 px)"), written as BarPictureWhyRefused writes its
  * sentence. Returns the whole sentence's length, or 0 with an empty buffer

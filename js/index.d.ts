@@ -1,4 +1,4 @@
-// quillmark: barcodes as SVG or as data, from the library built to WebAssembly.
+// quillmark: barcodes as SVG, WMF, BMP or data, from the library built to WebAssembly.
 
 /**
  * How render draws a symbol; every field may be left out, and one that is
@@ -32,9 +32,18 @@ export interface RenderOptions {
     /**
      * "svg" (the default) for an SVG document, "bars" for the symbol as data:
      * unturned, along in modules, so that xdim, quietZone, rotate, color,
-     * background and font are the caller's to apply.
+     * background and font are the caller's to apply; "wmf" and "bmp" for the
+     * bytes of Windows' own files, laid out as the library lays out a PNG.
+     * A WMF is a placeable metafile of 2540 units per inch (its lengths on
+     * hundredths of a millimetre), the bars as rectangles, the text as text
+     * naming its font for the reader to find (a Latin-1 name, else
+     * RangeError). A BMP is a bitmap at 300 dpi, the module whole pixels,
+     * one bit a pixel (32 with a colour that is not opaque); this
+     * WebAssembly build has no fonts to draw a BMP's text with, so a BMP
+     * needs text: "none" (else EncodeError with code "resource"), and an
+     * ISBN or a symbol with an add-on, whose line and digits stay, is no BMP.
      */
-    format?: 'svg' | 'bars';
+    format?: 'svg' | 'bars' | 'wmf' | 'bmp';
     /** The narrow module's width; 0.33 (millimetres). */
     xdim?: Length;
     /**
@@ -138,6 +147,7 @@ export class EncodeError extends Error {
  */
 export function render(text: string, options?: (RenderOptions & { format?: 'svg' }) | null): string;
 export function render(text: string, options: RenderOptions & { format: 'bars' }): SymbolRecord;
+export function render(text: string, options: RenderOptions & { format: 'wmf' | 'bmp' }): Uint8Array;
 
 /**
  * The name of the symbology render would pick for the text, or null when the

@@ -38,13 +38,15 @@ set(QUILLMARK_PORTABLE_TESTS
     test_text_turn.cpp
     test_two_of_five.cpp
     test_version.cpp
-    test_why_refused.cpp)
+    test_why_refused.cpp
+    test_wmf_gdi.cpp)
 
 # The symbols and files against the independent decoders and encoder
 # (ZXing, zbar, zint: oracles/), which only the Linux build has.
 set(QUILLMARK_ORACLE_TESTS
     test_addons_oracles.cpp
     test_against_zint.cpp
+    test_bmp_writer.cpp
     test_codabar_oracles.cpp
     test_code11_oracles.cpp
     test_code128_oracles.cpp
@@ -61,6 +63,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_roundtrip.cpp
     test_telepen_oracles.cpp
     test_two_of_five_oracles.cpp
+    test_wmf_writer.cpp
     test_why_refused_oracles.cpp)
 
 # Our stand-in for Win32, which the Windows build replaces by the real one,

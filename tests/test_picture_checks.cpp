@@ -399,7 +399,7 @@ TEST(PictureChecks, EveryRefusalOfTheOptionsHasItsSentence) {
         {"bearer", [](BarPictureOptions &o, BarParams &) { o.dwBearer = 2; },
          "the bearer style 2 is neither bars (0) nor a frame (1)"},
         {"format", [](BarPictureOptions &o, BarParams &) { o.dwFormat = 9; },
-         "the format 9 is none of PNG (1), SVG (2), EPS (3) and PDF (4)"},
+         "the format 9 is none of PNG (1), SVG (2), EPS (3), PDF (4), BMP (5) and WMF (6)"},
         {"flags", [](BarPictureOptions &o, BarParams &) { o.dwFlags = 32; },
          "dwFlags holds bits that no option has (32)"},
         {"version", [](BarPictureOptions &o, BarParams &) { o.dwStructSize = 12; },

@@ -578,7 +578,7 @@ TEST(PictureExport, MalformedCallsAreRefusedWithNothingHandedOut) {
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
     wrong.dwStructSize = BAR_PICTURE_OPTIONS_SIZE_1 + 4;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);
-    for (const uint32_t format : {0u, BAR_PICTURE_PDF + 1u}) {
+    for (const uint32_t format : {0u, BAR_PICTURE_WMF + 1u}) {
         wrong = o;
         wrong.dwFormat = format;
         EXPECT_EQ(BarToPictureMemory(&data, &size, &wrong, &params), BAR_ERR_OPTIONS);

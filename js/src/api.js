@@ -54,12 +54,15 @@ const BAR_PART_ADDON = 1;
 // Each symbology's check characters as its standard requires them.
 const BAR_CHECK_STANDARD = 2;
 const RESULTS = ['ok', 'draw', 'file', 'resource', 'options'];
+// The units per inch of the pictures render makes: the SVG is laid out
+// exactly (its format's word sets BAR_PICTURE_EXACT), in micrometres; the
+// WMF is on a grid of hundredths of a millimetre, which every length given
+// to the hundredth falls on, and the BMP at the library's 300 dpi, its
+// module whole pixels.
+const RESOLUTIONS = { svg: 2540, wmf: 2540, bmp: 300 };
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
 const ADDONS = [0x4, 0x8];
-// SVG units per inch, as the options state it; the picture itself is laid
-// out exactly (BAR_PICTURE_EXACT), one unit a micrometre.
-const RESOLUTION = 2540;
 // Across the symbol in the records "bars" gives: one unit is a micrometre.
 const UNITS_PER_MM = 1000;
 // The height of the bars' data, in millimetres, when none is given: the
@@ -250,19 +253,19 @@ export function bind(wasm) {
     }
 
     // The picture's options from their words, as the library reads them
-    // (BarPictureSet): the SVG's format first, the words, then the SVG's
-    // units per inch. A word the library refuses is a RangeError with its
+    // (BarPictureSet): the format first, the words, then the format's units
+    // per inch. A word the library refuses is a RangeError with its
     // sentence.
-    function pictureOptions(words) {
+    function pictureOptions(format, words) {
         return withBlock(OPTIONS_SIZE + REASON_SIZE, (options) => {
             const reason = options + OPTIONS_SIZE;
             lib.pictureDefaults(options);
-            for (const [name, value] of [['format', 'svg'], ...words]) {
+            for (const [name, value] of [['format', format], ...words]) {
                 if (/[^\u0001-\u00ff]/.test(value)) throw new RangeError(`${name} takes none of the characters of ${shown(value)}`);
                 const given = withText(name, (namePtr) => withText(value, (valuePtr) => lib.pictureSet(options, namePtr, valuePtr, reason, REASON_SIZE)));
                 if (given !== 0) throw new RangeError(cString(reason));
             }
-            i32()[(options + OPTIONS.resolution) >> 2] = RESOLUTION;
+            i32()[(options + OPTIONS.resolution) >> 2] = RESOLUTIONS[format];
             return u8().slice(options, options + OPTIONS_SIZE);
         });
     }
@@ -309,14 +312,14 @@ export function bind(wasm) {
         words.push(['spreadText', boolean('spreadText', given('spreadText')) ? 'on' : 'off']);
         const o = {
             type: typeOf(given('symbology')),
-            format: oneOf('format', given('format'), ['svg', 'bars'], TypeError),
+            format: oneOf('format', given('format'), ['svg', 'bars', 'wmf', 'bmp'], TypeError),
             rotate: oneOf('rotate', number('rotate', given('rotate')), [0, 90, 180, 270], RangeError),
             text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
             check: given('check') === undefined ? BAR_CHECK_STANDARD : boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
         };
         if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
-        o.options = pictureOptions(words);
+        o.options = pictureOptions(o.format === 'bars' ? 'svg' : o.format, words);
         const fields = new DataView(o.options.buffer);
         o.foreground = fields.getUint32(OPTIONS.foreground, true);
         // Hundredths of a millimetre, 0 for a height or text height left out.
@@ -354,9 +357,13 @@ export function bind(wasm) {
         });
     }
 
-    function svg(textPtr, type, o) {
+    // The SVG as a string, a WMF or a BMP as its bytes.
+    function picture(textPtr, type, o) {
         const faceName = faceOf(o.font);
         const faceBytes = faceName.bytes;
+        // A metafile names its face in single bytes.
+        if (o.format !== 'svg' && faceName.family !== null)
+            throw new RangeError(`a ${o.format.toUpperCase()}'s font is named in Latin-1 characters, not ${shown(o.font)}`);
         return withBlock(PARAMS_SIZE + OPTIONS_SIZE + 8 + faceBytes.length + 1, (block) => {
             const params = block, options = block + PARAMS_SIZE, out = options + OPTIONS_SIZE;
             const face = out + 8;
@@ -365,11 +372,15 @@ export function bind(wasm) {
             u8().set(o.options, options);
             i32()[(options + OPTIONS.face) >> 2] = face;
             const result = lib.toPictureMemory(out, out + 4, options, params);
+            // This build draws no text on a raster.
+            if (result === 3 && o.format === 'bmp')
+                throw new EncodeError('a BMP of this build has no fonts for its text; give text: "none" (an ISBN\'s line and an add-on\'s digits stay), or make a WMF or an SVG', 'resource');
             if (result === 1) throw refusal(textPtr, type, o);
             if (result === 4) throw new EncodeError(pictureRefusal(options, params), 'options');
             if (result !== 0) throw new EncodeError(`the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
             try {
+                if (o.format !== 'svg') return u8().slice(data, data + size);
                 const picture = utf8.decode(u8().subarray(data, data + size));
                 return faceName.family === null ? picture : picture.replace(STAND_IN_FAMILY, () => faceName.family);
             } finally {
@@ -428,7 +439,8 @@ export function bind(wasm) {
         });
     }
 
-    /** The symbol of a text as an SVG string, or as data with format "bars". */
+    /** The symbol of a text as an SVG string, as data with format "bars",
+     * or as the bytes of a WMF or BMP file. */
     function render(text, options) {
         const o = settings(options);
         const named = o.type;
@@ -439,7 +451,7 @@ export function bind(wasm) {
                 if (detected.type === 0) throw new EncodeError(detected.reason || 'no symbology takes this text', 'refused');
                 type = detected.type;
             }
-            return o.format === 'svg' ? svg(textPtr, type, o) : bars(textPtr, type, o);
+            return o.format === 'bars' ? bars(textPtr, type, o) : picture(textPtr, type, o);
         });
     }
 

@@ -4,7 +4,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { render } from '../index.js';
-import { scratch, svgToPng, zbar } from './helpers.mjs';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { scratch, svgToPng, wmfToPng, zbar } from './helpers.mjs';
 
 // symbology, text, options, zbar's symbology (and any it needs beside it), what zbar reads.
 const rows = [
@@ -54,4 +57,40 @@ test('a wrong x-dimension conversion shows: the SVG at 0.1 mm read at 254 dpi ha
     const dir = scratch(t);
     const svg = render('4006381333931', { xdim: 0.1, text: 'none' });
     assert.equal(zbar(svgToPng(dir, 'fine', svg, 254), 'ean13'), '4006381333931');
+});
+
+test('the WMF drawn by libwmf and the BMP without text read back by zbar are the text', (t) => {
+    const dir = scratch(t);
+    rows.forEach(([symbology, text, options, [reader, ...beside], expected], i) => {
+        const shown = `row ${i}: ${symbology ?? 'detected'} ${JSON.stringify(text)} ${JSON.stringify(options)}`;
+        const wmf = render(text, { symbology, font: 'Liberation Sans', ...options, format: 'wmf' });
+        assert.ok(wmf instanceof Uint8Array, shown);
+        assert.equal(zbar(wmfToPng(dir, `wmf${i}`, wmf), reader, beside), expected, `${shown} as WMF`);
+        // An ISBN's line and an add-on's digits stay without the text,
+        // which this build cannot draw on a raster.
+        const keepsText = /^isbn|\+/.test(symbology ?? '') || /^97[89]-/.test(text);
+        if (keepsText) {
+            assert.throws(() => render(text, { symbology, ...options, text: 'none', format: 'bmp' }),
+                { name: 'EncodeError', code: 'resource', message: /has no fonts for its text/ }, shown);
+            return;
+        }
+        const bmp = render(text, { symbology, ...options, text: 'none', format: 'bmp' });
+        const file = join(dir, `bmp${i}.bmp`);
+        writeFileSync(file, bmp);
+        assert.equal(zbar(file, reader, beside), expected, `${shown} as BMP`);
+    });
+});
+
+test('a WMF names its face and states its units; a BMP with text is refused here, not drawn without it', () => {
+    const wmf = render('Hello', { font: 'No Such Face', format: 'wmf' });
+    const view = new DataView(wmf.buffer, wmf.byteOffset, wmf.byteLength);
+    assert.equal(view.getUint32(0, true), 0x9ac6cdd7);
+    assert.equal(view.getUint16(14, true), 2540);
+    assert.ok(Buffer.from(wmf).includes('No Such Face\0'));
+    assert.throws(() => render('Hello', { format: 'bmp' }), { name: 'EncodeError', code: 'resource', message: /give text: "none"/ });
+    assert.throws(() => render('Hello', { font: '日本語', format: 'wmf' }), RangeError);
+    const bmp = render('Hello', { text: 'none', format: 'bmp' });
+    assert.equal(String.fromCharCode(bmp[0], bmp[1]), 'BM');
+    // 300 dpi, in pixels per metre.
+    assert.equal(new DataView(bmp.buffer, bmp.byteOffset).getUint32(38, true), 11811);
 });

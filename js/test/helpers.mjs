@@ -33,6 +33,16 @@ export function svgToPng(dir, name, svg, dpi = 300) {
     return pngFile;
 }
 
+// A WMF drawn to a PNG by libwmf, as large as the program's tests draw it.
+export function wmfToPng(dir, name, wmf) {
+    const wmfFile = join(dir, `${name}.wmf`);
+    const pngFile = join(dir, `${name}.png`);
+    writeFileSync(wmfFile, wmf);
+    execFileSync('wmf2gd', ['--maxwidth=2400', '--maxheight=2400', '--maxpect', '-t', 'png', '-o', pngFile, wmfFile],
+        { stdio: ['ignore', 'ignore', 'ignore'] });
+    return pngFile;
+}
+
 // The face given, and the attribute's value: the name as a quoted CSS
 // string, its quote and backslash escaped as CSS escapes them, controls as
 // blanks; after it the generic family.

@@ -53,7 +53,7 @@ function expected(name, kind, value, named) {
     if (kind === 'name') return [TypeError, `symbology must be a name such as "ean13", not ${named}`];
     if (kind === 'colour' && typeof value === 'string') return [RangeError, null];
     if (kind === 'colour') return [TypeError, `${name} must be a string, not ${named}`];
-    if (kind === 'word' && name === 'format') return [TypeError, `format must be "svg" or "bars", not ${named}`];
+    if (kind === 'word' && name === 'format') return [TypeError, `format must be "svg", "bars", "wmf" or "bmp", not ${named}`];
     if (kind === 'word') return [TypeError, `text must be "default", "none", "below" or "above", not ${named}`];
     if (kind === 'face') return [TypeError, `font must be a face name, not ${named}`];
     return [TypeError, null];

@@ -6,6 +6,8 @@ const svg: string = render('4006381333931');
 const styled: string = render('Code 128', { symbology: 'code128', xdim: 0.25, rotate: 90, text: 'above', color: '#000', background: 'transparent', check: true, font: 'OCR B' });
 const printed: string = render('4006381333931', { barReduction: 0.05, color: 'cmyk(0,0,0,100)' });
 const record: SymbolRecord = render('4006381333931', { format: 'bars' });
+const metafile: Uint8Array = render('4006381333931', { format: 'wmf' });
+const bitmap: Uint8Array = render('4006381333931', { format: 'bmp', text: 'none' });
 const along: number = record.bars[0].right - record.bars[0].left + record.quietLeft;
 const side: 'above' | 'below' = record.texts[0].side;
 const name: string | null = detect('4006381333931', { check: false });
@@ -34,4 +36,6 @@ render('1', { check: 'yes' });
 render('1', { barReduction: [0.05, 'mm'] });
 // Lengths as the program writes them.
 const worded: string = render('1', { xdim: '0.5mm', height: '1in', textHeight: '8pt', barReduction: '0.02mm', quietZone: '10', color: 'navy' });
-console.log(svg, styled, printed, along, side, name, plain, names, wrong, worded);
+// @ts-expect-error: a WMF is bytes, not a string
+const notText: string = render('1', { format: 'wmf' });
+console.log(svg, styled, printed, along, side, name, plain, names, wrong, worded, metafile, bitmap, notText);

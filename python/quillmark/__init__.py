@@ -1,4 +1,4 @@
-"""Quillmark: one-dimensional barcodes as PNG, SVG and EPS pictures.
+"""Quillmark: one-dimensional barcodes as PNG, SVG, EPS, PDF, BMP and WMF pictures.
 
     >>> import quillmark
     >>> png = quillmark.render("4006381333931")              # EAN-13, bytes
@@ -15,9 +15,10 @@ library's reason); a file that cannot be written OSError. Every function is safe
 to call from many threads at once; the drawing runs without the GIL.
 
 SVG, EPS and PDF are drawn at the exact sizes asked for (a 0.33 mm module
-is 0.33 mm) unless ``dpi=`` is given, which puts them on its grid as PNG
-always is. A PNG whose module comes out more than 5 % from the xdim asked
-for (or from the default one at a dpi given) warns with RoundingWarning.
+is 0.33 mm) unless ``dpi=`` is given, which puts them on its grid as PNG,
+BMP and WMF always are. A PNG, BMP or WMF whose module comes out more than
+5 % from the xdim asked for (or from the default one at a dpi given) warns
+with RoundingWarning.
 
 GS1 element strings such as "(01)09501101530003(17)250101" (or
 "[01]..."), with symbology "gs1-128" or none, are GS1-128: the data they
@@ -63,8 +64,10 @@ __version__ = "0.1.0"
 
 Symbology = Union[None, str, int, Iterable[Union[str, int]]]
 
-FORMATS = ("png", "svg", "eps", "pdf")
-_FORMAT_CODES = {"png": _q.PNG, "svg": _q.SVG, "eps": _q.EPS, "pdf": _q.PDF}
+FORMATS = ("png", "svg", "eps", "pdf", "bmp", "wmf")
+_FORMAT_CODES = {"png": _q.PNG, "svg": _q.SVG, "eps": _q.EPS, "pdf": _q.PDF, "bmp": _q.BMP, "wmf": _q.WMF}
+# On the grid of the resolution whatever dpi says, as the library lays them out.
+_GRID_FORMATS = ("png", "bmp", "wmf")
 
 
 class EncodeError(ValueError):
@@ -291,7 +294,7 @@ def _picture(
     else:
         if xdim != "0.33mm":
             put("xdim", _units.length("xdim", xdim))
-        if format.lower() == "png" and (xdim != "0.33mm" or dpi is not None):
+        if format.lower() in _GRID_FORMATS and (xdim != "0.33mm" or dpi is not None):
             warning = picture.warning()
             if warning:
                 warnings.warn(RoundingWarning(warning), stacklevel=3)
@@ -374,7 +377,7 @@ def _failure(
         )
         return FontError(
             f"cannot draw {shown!r}: {named} is not installed, or is a bitmap face, which "
-            "SVG, EPS and PDF cannot draw (PNG can); give another font, or text='none'",
+            "SVG, EPS and PDF cannot draw (PNG and BMP can); give another font, or text='none'",
             face,
         )
     return MemoryError(f"out of memory or of font resources while drawing {shown!r}")
@@ -416,9 +419,10 @@ def render(
                 retail number with a wrong check digit is refused); a name ("ean13",
                 "code128", "EAN-13", see symbologies()), several ("ean13,upca"
                 or a list) or type bits
-    format      "png", "svg", "eps" or "pdf"
+    format      "png", "svg", "eps", "pdf", "bmp" or "wmf"
     xdim        the module width (default 0.33mm), rounded to whole pixels
-                in PNG (RoundingWarning when that moves it over 5 %); SVG,
+                in PNG, BMP and WMF (RoundingWarning when that moves it
+                over 5 %); SVG,
                 EPS and PDF have it exactly unless dpi is given
     dpi         pixels per inch, 10 to 10000 (default 300); given, it puts
                 SVG, EPS and PDF on its grid of whole units too
@@ -497,7 +501,7 @@ def save(
     **options: Any,
 ) -> None:
     """Writes the barcode of `data` to the file `path` (str or a path-like
-    object): PNG, SVG or EPS by its suffix unless `format` is given. The
+    object): PNG, SVG, EPS, PDF, BMP or WMF by its suffix unless `format` is given. The
     file is written whole or not at all: an existing file is replaced only
     once the new one is complete. The options are render's.
 
@@ -514,7 +518,8 @@ def save(
         suffix = os.path.splitext(name)[1].lower().lstrip(".")
         if suffix not in _FORMAT_CODES:
             raise ValueError(
-                f"cannot tell the format of {name!r}: name it .png, .svg, .eps or .pdf, or give format="
+                f"cannot tell the format of {name!r}: name it .png, .svg, .eps, .pdf, .bmp or .wmf, "
+                "or give format="
             )
         format = suffix
     unknown = set(options) - _RENDER_OPTIONS

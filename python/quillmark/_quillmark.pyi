@@ -13,6 +13,8 @@ PNG: int
 SVG: int
 EPS: int
 PDF: int
+BMP: int
+WMF: int
 PICTURE_CMYK: int
 PICTURE_EXACT: int
 QUIET_MARKS: int

@@ -360,6 +360,8 @@ PYBIND11_MODULE(_quillmark, m) {
     m.attr("SVG") = BAR_PICTURE_SVG;
     m.attr("EPS") = BAR_PICTURE_EPS;
     m.attr("PDF") = BAR_PICTURE_PDF;
+    m.attr("BMP") = BAR_PICTURE_BMP;
+    m.attr("WMF") = BAR_PICTURE_WMF;
     m.attr("PICTURE_CMYK") = BAR_PICTURE_CMYK;
     m.attr("PICTURE_EXACT") = BAR_PICTURE_EXACT;
     m.attr("QUIET_MARKS") = BAR_PICTURE_QUIET_MARKS;

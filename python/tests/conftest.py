@@ -1,6 +1,6 @@
 """Readers of the package's pictures, as the program's tests read its
-files: PNG as it is, SVG drawn by librsvg (rsvg-convert), EPS by
-Ghostscript, each then decoded by zbar (zbarimg) with only the symbologies
+files: PNG and BMP as they are, SVG drawn by librsvg (rsvg-convert), EPS by
+Ghostscript, WMF by libwmf (wmf2gd), each then decoded by zbar (zbarimg) with only the symbologies
 a test names enabled."""
 
 from __future__ import annotations
@@ -13,7 +13,7 @@ from typing import Iterable, List
 
 import pytest
 
-READERS = ("zbarimg", "rsvg-convert", "gs")
+READERS = ("zbarimg", "rsvg-convert", "gs", "wmf2gd")
 # The readers run as they are, without the sanitizer runtimes that a test
 # run under AddressSanitizer preloads into Python.
 READER_ENVIRONMENT = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
@@ -32,7 +32,8 @@ def raster(picture: bytes, format: str, directory: Path, name: str = "picture") 
     dots, which Ghostscript's fill rule widens to 5 in the bars)."""
     source = directory / f"{name}.{format}"
     source.write_bytes(picture)
-    if format == "png":
+    # zbarimg reads a BMP as it is.
+    if format in ("png", "bmp"):
         return source
     out = directory / f"{name}.{format}.png"
     if format == "svg":
@@ -46,6 +47,12 @@ def raster(picture: bytes, format: str, directory: Path, name: str = "picture") 
         command = [
             "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r600",
             f"-sOutputFile={out}", str(source),
+        ]
+    elif format == "wmf":
+        # Drawn as large as the program's tests draw it.
+        command = [
+            "wmf2gd", "--maxwidth=2400", "--maxheight=2400", "--maxpect", "-t", "png",
+            "-o", str(out), str(source),
         ]
     else:
         raise ValueError(format)

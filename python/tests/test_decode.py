@@ -77,6 +77,15 @@ def test_every_symbology_draws_a_well_formed_picture(info, format) -> None:
     elif format == "pdf":
         assert picture.startswith(b"%PDF-1.") and picture.endswith(b"%%EOF\n")
         assert b"/MediaBox [0 0 " in picture
+    elif format == "bmp":
+        image = Image.open(io.BytesIO(picture))
+        image.load()
+        assert image.format == "BMP" and image.width > 0 and image.height > 0
+    elif format == "wmf":
+        # The placeable metafile's key, and its box as large as the PNG's.
+        assert picture[:4] == b"\xd7\xcd\xc6\x9a"
+        png = Image.open(io.BytesIO(quillmark.render(info.example, info.alias, "png")))
+        assert tuple(int.from_bytes(picture[i : i + 2], "little") for i in (10, 12)) == png.size
     else:
         assert picture.startswith(b"%!PS-Adobe-3.0 EPSF-3.0\n")
         assert b"%%BoundingBox: 0 0 " in picture

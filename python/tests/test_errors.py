@@ -287,8 +287,8 @@ def test_refusals_of_detect_encode_and_the_conversions() -> None:
         ({"symbology": True}, TypeError, "not bool"),
         ({"symbology": 1 << 40}, ValueError, "type bits"),
         ({"symbology": 0x10000000}, ValueError, "type bits"),
-        ({"format": "gif"}, ValueError, "format takes png, svg, eps or pdf"),
-        ({"format": "bmp"}, ValueError, "format takes png, svg, eps or pdf"),
+        ({"format": "gif"}, ValueError, "format takes png, svg, eps, pdf, bmp or wmf"),
+        ({"format": "tiff"}, ValueError, "format takes png, svg, eps, pdf, bmp or wmf"),
         ({"format": None}, TypeError, "format must be a str"),
         ({"xdim": "3furlongs"}, ValueError, 'unknown unit "furlongs"'),
         ({"xdim": "mm"}, ValueError, "needs a length"),
@@ -430,7 +430,7 @@ def test_file_errors(tmp_path) -> None:
     with pytest.raises(ValueError, match="cannot tell the format"):
         quillmark.save(tmp_path / "a.gif", "ABC")
     with pytest.raises(ValueError, match="cannot tell the format"):
-        quillmark.save(tmp_path / "a.bmp", "ABC")
+        quillmark.save(tmp_path / "a.tiff", "ABC")
     with pytest.raises(ValueError, match="NUL"):
         quillmark.save(str(tmp_path / "a\0.png"), "ABC")
     with pytest.raises(TypeError):
@@ -464,7 +464,7 @@ def test_any_bytes_and_options_give_a_picture_or_an_exception() -> None:
             # Wide elements of 100 modules can pass the picture's limits.
             assert "library's limits" in str(e)
             continue
-        assert picture[:4] in (b"\x89PNG", b"<?xm", b"%!PS", b"%PDF")
+        assert picture[:4] in (b"\x89PNG", b"<?xm", b"%!PS", b"%PDF", b"\xd7\xcd\xc6\x9a") or picture[:2] == b"BM"
 
 
 def test_a_file_error_is_the_oserror_open_raises(tmp_path) -> None:

@@ -372,3 +372,41 @@ def test_colours_reach_the_picture() -> None:
     assert b'fill="#0000ff"' in svg and b"#112233" in svg
     mono = Image.open(io.BytesIO(quillmark.render("ABC", "code128", mono=True)))
     assert mono.mode == "1"
+
+
+def test_bmp_is_the_pngs_pixels_in_a_windows_bitmap() -> None:
+    # Pillow reads the BMP as Windows writes one: the PNG's pixels, the
+    # resolution in its header, one bit a pixel with the two colours, 32
+    # with their opacity where the ground is transparent.
+    for options in ({}, {"rotate": 90, "color": "#c00000", "background": "#ffff80"}, {"mono": True}):
+        png = Image.open(io.BytesIO(quillmark.render("Hello", "code128", dpi=600, **options)))
+        bmp = Image.open(io.BytesIO(quillmark.render("Hello", "code128", "bmp", dpi=600, **options)))
+        assert bmp.format == "BMP" and bmp.mode in ("1", "P")
+        assert [round(d) for d in bmp.info["dpi"]] == [600, 600]
+        assert list(bmp.convert("RGB").getdata()) == list(png.convert("RGB").getdata()), options
+    # 32 bits a pixel, bottom row first: transparent white, as PNG stores
+    # its transparent ground (Pillow drops a BMP's fourth byte).
+    clear = quillmark.render("Hello", "code128", "bmp", background=None)
+    assert int.from_bytes(clear[28:30], "little") == 32
+    offset = int.from_bytes(clear[10:14], "little")
+    assert clear[offset : offset + 4] == b"\xff\xff\xff\x00"
+
+
+def test_wmf_names_its_face_and_never_looks_for_it() -> None:
+    # No such face is installed: the PNG and the BMP are refused, the WMF
+    # names it for its reader.
+    for format in ("png", "bmp"):
+        with pytest.raises(quillmark.FontError):
+            quillmark.render("Hello", "code128", format, font="No Such Face")
+    wmf = quillmark.render("Hello", "code128", "wmf", font="No Such Face", dpi=600)
+    assert b"No Such Face\0" in wmf and b"Hello" in wmf
+    assert int.from_bytes(wmf[14:16], "little") == 600
+    with pytest.raises(ValueError, match="a WMF states at most 65535"):
+        quillmark.render("Hello", "code128", "wmf", dpi=70000)
+
+
+@pytest.mark.parametrize("format", ["bmp", "wmf"])
+def test_bmp_and_wmf_are_on_the_grid_and_warn_as_a_png_does(format) -> None:
+    with pytest.warns(quillmark.RoundingWarning, match=r"a 0\.33 mm module is 3 pixels at 203 dpi") as caught:
+        quillmark.render("4006381333931", None, format, dpi=203)
+    assert len(caught) == 1

@@ -98,7 +98,8 @@ int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &
     if (options.nTextHeight < 0 || options.cxSize < 0 || options.cySize < 0) return BAR_ERR_OPTIONS;
     if (options.nBarReduction < 0) return BAR_ERR_OPTIONS;
     frame = Frame{};
-    frame.vector = options.dwFormat != BAR_PICTURE_PNG;
+    frame.vector = options.dwFormat == BAR_PICTURE_SVG || options.dwFormat == BAR_PICTURE_EPS ||
+                   options.dwFormat == BAR_PICTURE_PDF;
     // An exact vector picture is laid out in micrometres, which every
     // physical size is a whole number of; the writers scale it as any other.
     const bool exact = frame.vector && (options.dwFlags & BAR_PICTURE_EXACT) != 0;

@@ -88,9 +88,10 @@ int CompleteOptions(const BarPictureOptions *given, BarPictureOptions &options,
         return Refuse(reason,
                       "exact physical sizes cannot be given in pixels "
                       "(BAR_PICTURE_EXACT with BAR_PICTURE_PIXELS)");
-    if (options.dwFormat < BAR_PICTURE_PNG || options.dwFormat > BAR_PICTURE_PDF)
+    if (options.dwFormat < BAR_PICTURE_PNG || options.dwFormat > BAR_PICTURE_WMF)
         return Refuse(reason, "the format " + N(options.dwFormat) +
-                                  " is none of PNG (1), SVG (2), EPS (3) and PDF (4)");
+                                  " is none of PNG (1), SVG (2), EPS (3), PDF (4), BMP (5) and "
+                                  "WMF (6)");
     return BAR_OK;
 }
 
@@ -98,6 +99,10 @@ int CheckRanges(const BarPictureOptions &options, const BarParams &params, std::
     if (options.nResolution < 1 || options.nResolution > kLargestResolution)
         return Refuse(reason, "the resolution is " + N(options.nResolution) +
                                   " per inch; it must be 1 to " + N(kLargestResolution));
+    // A placeable metafile states its units per inch in 16 bits.
+    if (options.dwFormat == BAR_PICTURE_WMF && options.nResolution > kLargestWmfResolution)
+        return Refuse(reason, "the resolution is " + N(options.nResolution) +
+                                  " per inch; a WMF states at most " + N(kLargestWmfResolution));
     const int o = params.nOrientation;
     if (o != 0 && o != 900 && o != 1800 && o != 2700)
         return Refuse(reason, "the orientation is " + N(o) + "; it must be 0, 900, 1800 or 2700");
@@ -130,15 +135,21 @@ int CheckColoursAndReduction(const BarPictureOptions &options, const Frame &fram
     const Colour ground = ColourFrom(options.dwBackground);
     double bars = 0, paper = 0;
     const char *how = "";
-    if (options.dwFormat == BAR_PICTURE_PNG && options.bMonochrome != 0) {
-        // As the one-bit PNG makes them: black or white by lightness, a
-        // transparent ground white.
+    const bool bitmap = options.dwFormat == BAR_PICTURE_PNG || options.dwFormat == BAR_PICTURE_BMP;
+    if (bitmap && options.bMonochrome != 0) {
+        // As the one-bit PNG and BMP make them: black or white by
+        // lightness, a transparent ground white.
         bars = ink.Light() ? 1 : 0;
         paper = ground.alpha == 0 || ground.Light() ? 1 : 0;
-        how = " (in a monochrome PNG each colour is black or white by its lightness)";
-    } else if (options.dwFormat == BAR_PICTURE_EPS || options.dwFormat == BAR_PICTURE_PDF) {
-        // Opaque, a wholly transparent ground not drawn at all.
-        const bool inks = (options.dwFlags & BAR_PICTURE_CMYK) != 0;
+        how = options.dwFormat == BAR_PICTURE_BMP
+                  ? " (in a monochrome BMP each colour is black or white by its lightness)"
+                  : " (in a monochrome PNG each colour is black or white by its lightness)";
+    } else if (options.dwFormat == BAR_PICTURE_EPS || options.dwFormat == BAR_PICTURE_PDF ||
+               options.dwFormat == BAR_PICTURE_WMF) {
+        // Opaque, a wholly transparent ground not drawn at all; a WMF in
+        // RGB whatever the inks.
+        const bool inks =
+            (options.dwFlags & BAR_PICTURE_CMYK) != 0 && options.dwFormat != BAR_PICTURE_WMF;
         Colour opaqueInk = ink, opaqueGround = ground;
         opaqueInk.alpha = 255;
         opaqueGround.alpha = 255;

@@ -25,6 +25,9 @@ constexpr int kLeastContrastPercent = 20;
 constexpr int kLeastRasterEm = 6;
 constexpr int kLeastVectorEmMicrometres = 500;
 
+// A placeable metafile's units per inch: a 16-bit field.
+constexpr int kLargestWmfResolution = 0xFFFF;
+
 // The reflectance of a colour on white paper, 0 to 1: its relative
 // luminance (ITU-R BT.709 over linear sRGB), a translucent colour first
 // laid over white.

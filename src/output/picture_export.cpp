@@ -1,5 +1,5 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory and
-// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS or PDF picture, laid
+// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS, PDF, BMP or WMF picture, laid
 // out from the library's own record of it and written to a file or to
 // memory, or the reason its options are refused.
 #include <algorithm>
@@ -150,10 +150,13 @@ int Render(const BarPictureOptions &options, BarParams &params, std::string &out
         case BAR_PICTURE_SVG: return WriteSvg(picture, out);
         case BAR_PICTURE_EPS: return WriteEps(picture, out);
         case BAR_PICTURE_PDF: return WritePdf(picture, out);
+        case BAR_PICTURE_WMF: return WriteWmf(picture, out);
         default: {
             Bilevel raster;
             const int drawn = Rasterise(picture, raster);
-            return drawn == BAR_OK ? WritePng(picture, raster, out) : drawn;
+            if (drawn != BAR_OK) return drawn;
+            return options.dwFormat == BAR_PICTURE_BMP ? WriteBmp(picture, raster, out)
+                                                       : WritePng(picture, raster, out);
         }
     }
 }

@@ -143,15 +143,19 @@ std::string Set(BarPictureOptions &o, const Name &row, std::string_view name, st
     std::string why;
     switch (row.option) {
         case Option::kFormat: {
-            constexpr std::string_view kFormats[] = {"png", "svg", "eps", "pdf"};
+            // In the order of their codes, BAR_PICTURE_PNG on.
+            constexpr std::string_view kFormats[] = {"png", "svg", "eps", "pdf", "bmp", "wmf"};
             for (uint32_t i = 0; i < std::size(kFormats); ++i) {
                 if (v != kFormats[i]) continue;
                 o.dwFormat = BAR_PICTURE_PNG + i;
-                SetFlag(o, BAR_PICTURE_EXACT,
-                        o.dwFormat != BAR_PICTURE_PNG && (o.dwFlags & BAR_PICTURE_PIXELS) == 0);
+                // SVG, EPS and PDF have an exact form; the others are on the
+                // grid of their resolution.
+                const bool vector = o.dwFormat == BAR_PICTURE_SVG ||
+                                    o.dwFormat == BAR_PICTURE_EPS || o.dwFormat == BAR_PICTURE_PDF;
+                SetFlag(o, BAR_PICTURE_EXACT, vector && (o.dwFlags & BAR_PICTURE_PIXELS) == 0);
                 return {};
             }
-            return said + " takes png, svg, eps or pdf, not " + Quoted(text);
+            return said + " takes png, svg, eps, pdf, bmp or wmf, not " + Quoted(text);
         }
         case Option::kDpi:
             why = Whole(name, text, 10, 10000, number);
@@ -231,9 +235,12 @@ std::string Reason(BarPictureOptions *options, LPCSTR lpszName, LPCSTR lpszValue
     return "no picture option is called \"" + std::string(name) + "\"";
 }
 
-// The sentence for a PNG module that whole pixels move more than 5 %.
+// The sentence for a module of a PNG, BMP or WMF that whole pixels move more
+// than 5 %.
 std::string Warning(const BarPictureOptions &o) {
-    if (o.dwFormat != BAR_PICTURE_PNG || (o.dwFlags & BAR_PICTURE_PIXELS) != 0) return {};
+    const bool grid = o.dwFormat == BAR_PICTURE_PNG || o.dwFormat == BAR_PICTURE_BMP ||
+                      o.dwFormat == BAR_PICTURE_WMF;
+    if (!grid || (o.dwFlags & BAR_PICTURE_PIXELS) != 0) return {};
     if ((o.cxSize != 0 && o.cySize != 0) || o.nModuleWidth <= 0 || o.nResolution <= 0) return {};
     const int dpi = o.nResolution;
     const double perMm = dpi / 25.4;

@@ -55,6 +55,15 @@ int Rasterise(const Picture &picture, Bilevel &raster);
 // BAR_OK, or BAR_ERR_RESOURCE when the compressor fails.
 int WritePng(const Picture &picture, const Bilevel &raster, std::string &out);
 
+// BAR_OK, or BAR_ERR_RESOURCE when the raster is malformed or the file
+// would pass 4 GiB.
+int WriteBmp(const Picture &picture, const Bilevel &raster, std::string &out);
+
+// BAR_OK, or BAR_ERR_OPTIONS when the picture's sides or resolution pass
+// the format's 16 bits (the picture checks refuse those first). Needs no
+// font machinery: the face is named, not looked for.
+int WriteWmf(const Picture &picture, std::string &out);
+
 // BAR_OK, or BAR_ERR_RESOURCE when no face draws the picture's text, its
 // font file cannot be embedded or the compressor fails. Starts no font
 // machinery for a picture without text.

@@ -272,6 +272,12 @@ CASES
         grep -qF -- "the face \"${args#*:}\"" err.txt && [ ! -e "refused.${args%%:*}" ] && pass ||
             fail "--font ${args#*:}: not named, or a file left: $(cat err.txt)"
     done
+    # A BMP refuses it as the PNG does; a WMF names it for its reader to
+    # find, as it names any face.
+    expect 3 'the face "No Such Face" is not installed; give another' -o refused.bmp --font 'No Such Face' 4006381333931
+    [ ! -e refused.bmp ] && pass || fail "a BMP without its face was written"
+    expect 0 '' -o named.wmf --font 'No Such Face' 4006381333931
+    grep -qaF 'No Such Face' named.wmf && pass || fail "the WMF does not name its face"
     for args in "courier new:Liberation Mono" "Arial:Liberation Sans" "monospace:Liberation Mono" \
         "ocr b:OCR B" "liberation sans:Liberation Sans"; do
         "${qm}" -o byname.png --font "${args#*:}" 4006381333931 &&
@@ -338,8 +344,8 @@ sizes)
 CASES
     # Without --height the standard's bars, in micrometres in an exact SVG:
     # GS1's 22.85 mm at 0.33 mm for EAN-13 and UPC-A, 18.23 mm for EAN-8;
-    # 15% of Code 128's length of 68 modules but at least 6.35 mm; BMP the
-    # 20 mm it always had.
+    # 15% of Code 128's length of 68 modules but at least 6.35 mm; BMP and
+    # WMF the same picture as PNG.
     while read -r bars args; do
         # shellcheck disable=SC2086
         expect 0 '' -o std.svg ${args}
@@ -351,10 +357,15 @@ CASES
 18230 96385074
 6350 -t code128 ABC
 CASES
-    expect_size 452x236 std.bmp 4006381333931
+    for f in png bmp wmf; do
+        expect 0 '' -o "std.${f}" 4006381333931
+    done
+    [ "$(identify -format '%wx%h' std.bmp)" = 452x313 ] && [ "$(identify -format '%wx%h' std.png)" = 452x313 ] &&
+        [ "$(od -An -tu2 -j6 -N8 std.wmf | tr -s ' ')" = ' 0 0 452 313' ] && pass ||
+        fail "EAN-13's standard height: $(identify -format '%wx%h ' std.png std.bmp), WMF box $(od -An -tu2 -j6 -N8 std.wmf)"
     # Code 39 at --narrow 2: ten narrow elements, 20 modules, before and
     # after its 259 in a bitmap file too, 4 pixels each.
-    expect_size 1196x236 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
+    expect_size 1196x194 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
     # The digits in OCR B at GS1's height below the bars, in every format;
     # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
     expect 0 '' -o marks.pdf 4006381333931
@@ -448,9 +459,11 @@ CASES
     done
     expect 64 '--bwr must be less than the module width' -o bwr.png --bwr 0.33mm 4006381333931
     expect 64 '^quillmark: cannot draw "4006381333931": a bar reduction of 4 pixels leaves the narrowest bar no width at this module$' -o bwr.png --dpi 300 --bwr 0.3mm 4006381333931
-    expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in bmp' -o bwr.bmp --bwr 0.05mm 4006381333931
-    expect 64 '--bwr is drawn in PNG, SVG, EPS and PDF only, not in wmf' -o bwr.wmf --bwr 0.05mm 4006381333931
-    [ ! -e bwr.bmp ] && [ ! -e bwr.wmf ] && pass || fail "a refused --bwr picture was written"
+    # BMP and WMF narrow the bars as PNG does.
+    for f in bmp wmf; do
+        expect_decoded 'EAN-13:4006381333931' "bwr.${f}" --dpi 600 --bwr 0.05mm 4006381333931
+    done
+    [ "$(runs bwr.bmp)" = "${after}" ] && pass || fail "--bwr 0.05mm in BMP: bars $(runs bwr.bmp), in PNG ${after}"
     # No length wraps round and no picture outgrows the bounds (32767
     # pixels a side, 2^25 in all): each is refused before anything is
     # drawn, and no file is left.
@@ -481,16 +494,16 @@ takes a whole number from 1 to 100, not "\+2"|--narrow +2
 --dpi takes a whole number from 10 to 10000, not "1e9"|--dpi 1e9
 --dpi takes a whole number from 10 to 10000, not "25.4"|--dpi 25.4
 CASES
-    # The bounds computed from the symbol: Code 128 of ABCDEFGHIJ is 165
-    # modules with its quiet zones, so 200 pixels a module is 33000 long,
-    # and 20 pixels a module 3300, by 20000 pixels high over 2^25.
-    expect 64 'would be 33000 pixels long, over the 32767' -o big.png -t code128 --xdim 200px ABCDEFGHIJ
-    expect 64 'would be 33000 pixels long' -o big.bmp -t code128 --xdim 200px ABCDEFGHIJ
-    for f in png bmp; do
-        expect 64 'would be 3300 by 20000 pixels, over 33554432 in all' -o "big.${f}" -t code128 \
-            --xdim 20px --height 20000px ABCDEFGHIJ
+    # The bounds computed from the symbol, the library's: Code 128 of
+    # ABCDEFGHIJ is 165 modules with its quiet zones, so 200 pixels a module
+    # is 33000 long, and 100 pixels a module 16500, by 20000 pixels high
+    # over 2^28.
+    limits='the picture is beyond the library.s limits: at 300 per inch its sides must come to 1 to 32767 pixels and it to at most 268435456 pixels in all'
+    for f in png bmp wmf; do
+        expect 64 "${limits}" -o "big.${f}" -t code128 --xdim 200px ABCDEFGHIJ
+        expect 64 "${limits}" -o "big.${f}" -t code128 --xdim 100px --height 20000px ABCDEFGHIJ
     done
-    [ ! -e big.png ] && [ ! -e big.bmp ] && pass || fail "a picture beyond the bounds was written"
+    [ ! -e big.png ] && [ ! -e big.bmp ] && [ ! -e big.wmf ] && pass || fail "a picture beyond the bounds was written"
     # The bounds themselves still draw (sizes from the files' headers:
     # ImageMagick's policy stops at 16384 pixels a side).
     expect 0 '' -o side.png --size 32767x64px -t code128 ABC
@@ -685,7 +698,13 @@ errors)
     expect 64 '--rotate takes 0, 90, 180 or 270' --rotate 45 123
     expect 64 'give --xdim or --size, not both' --xdim 1mm --size 10x10 123
     expect 64 'unknown unit' --xdim 3furlong 123
-    expect 64 'BMP and WMF are written to files only' -o - --format bmp 123
+    # BMP and WMF go to standard output as the other formats do.
+    for f in bmp wmf; do
+        "${qm}" -o - --format "${f}" 12345670 >"out.${f}" 2>err.txt &&
+            [ "$(identify -format '%m' "out.${f}")" = "$([ "${f}" = bmp ] && echo BMP3 || echo WMF)" ] &&
+            [ "$(decoded "out.${f}")" = 'EAN-8:12345670 ' ] && pass ||
+            fail "-o - --format ${f}: $(cat err.txt)"
+    done
     expect 1 'EAN-13: the check digit .2. is wrong, the right one is .1.' -t ean13 4006381333932
     # Without -t a retail number with a wrong check digit is refused, never
     # drawn as interleaved 2 of 5 or Code 39, and no file is written. The
@@ -796,15 +815,17 @@ CASES
     while IFS='|' read -r code pattern args; do
         for f in png svg eps; do
             [ "${f}" != png ] && [ "${code}" -eq 3 ] && continue
+            # SVG and EPS at their exact sizes have the vector limits.
+            [ "${f}" != png ] && [ "${code}" -eq 64 ] && continue
             # shellcheck disable=SC2086
             FONTCONFIG_FILE=${work}/broken/fonts.conf expect "${code}" "${pattern}" -o "${args%% *}.${f}" ${args#* }
         done
     done <<'CASES'
 1|too low for its text|low --height 2px 4006381333931
-1|the picture is too small|small --size 5x5mm Hello
+1|the picture is too small|small --size 5x5mm --dpi 300 Hello
 2|cannot create a file in nowhere: there is no such directory|nowhere/x --text none 4006381333931
 3|out of resources while drawing|font 4006381333931
-64|would be 33000 pixels long, over the 32767|long -t code128 --xdim 200px ABCDEFGHIJ
+64|the picture is beyond the library.s limits|long -t code128 --xdim 200px ABCDEFGHIJ
 CASES
     [ -z "$(ls | grep -E '^(low|small|font|long)\.')" ] && pass || fail "a refused picture was written"
     # A full or closed standard output is a file error with a message,
@@ -936,11 +957,14 @@ gs1)
 (99999)1|GS1: unknown application identifier \(99999\)
 0109501101530003|GS1: an element string starts with an application identifier in brackets, such as \(01\)
 TABLE
-    expect 64 'GS1-128 is drawn in PNG, SVG, EPS and PDF only' -o a.bmp -t gs1-128 '(01)09501101530003'
+    # BMP and WMF are laid out by the library as PNG is, the line included.
+    for format in bmp wmf; do
+        expect_decoded 'CODE-128:0109501101530003' "a.${format}" -t gs1-128 '(01)09501101530003'
+    done
 
     # ITF-14: the check digit added or checked, bearer bars or a frame, in
     # every format.
-    for format in png svg eps; do
+    for format in png svg eps bmp wmf; do
         for bearer in bars frame none; do
             expect_decoded "I2/5:09501101530003" "i-${bearer}.${format}" -t itf14 \
                 --bearer "${bearer}" 0950110153000
@@ -960,7 +984,6 @@ TABLE
         --height 20mm 09501101530003
     expect 1 "the check digit '4' is wrong, the right one is '3'" -o r.png -t itf14 09501101530004
     expect 1 'ITF-14 takes a GTIN-14 of 13 digits' -o r.png -t itf14 123
-    expect 64 'ITF-14 is drawn in PNG, SVG, EPS and PDF only' -o r.wmf -t itf14 09501101530003
     expect 64 '--bearer takes bars, frame or none' -o r.png -t itf14 --bearer box 09501101530003
     ;;
 complaints)

@@ -1,6 +1,7 @@
 // BarToPictureMemory and BarToPicture with any parameter block, picture
 // options, face name and text: either a refusal with nothing handed out, or
-// a well-formed PNG, SVG, EPS or PDF, the file byte for byte the memory block.
+// a well-formed PNG, SVG, EPS, PDF, BMP or WMF, the file byte for byte the
+// memory block.
 #include <unistd.h>
 #include <zlib.h>
 
@@ -137,6 +138,45 @@ void CheckPdf(const std::string &b, const std::string &what) {
     }
 }
 
+uint32_t Le(const std::string &b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// A bitmap file as long as it says, its rows all there for its size and
+// depth.
+void CheckBmp(const std::string &b, const std::string &what) {
+    Require(b.size() > 54 && b.compare(0, 2, "BM") == 0 && Le(b, 2, 4) == b.size() &&
+                Le(b, 14, 4) == 40,
+            "bmp", "headers; " + what);
+    const uint64_t width = Le(b, 18, 4), height = Le(b, 22, 4), bits = Le(b, 28, 2);
+    Require(width > 0 && height > 0 && (bits == 1 || bits == 32), "bmp", "size; " + what);
+    const uint64_t stride = bits == 1 ? (width + 31) / 32 * 4 : width * 4;
+    Require(Le(b, 10, 4) + stride * height == b.size() && Le(b, 34, 4) == stride * height, "bmp",
+            "rows; " + what);
+}
+
+// A placeable metafile with its checksum, its records whole up to the
+// end-of-file record, as long as its header says.
+void CheckWmf(const std::string &b, const std::string &what) {
+    Require(b.size() >= 22 + 18 + 6 && Le(b, 0, 4) == 0x9AC6CDD7u, "wmf", "key; " + what);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 10; ++i) sum ^= Le(b, 2 * i, 2);
+    Require(sum == Le(b, 20, 2) && Le(b, 22 + 6, 4) * 2 == b.size() - 22, "wmf",
+            "checksum or size; " + what);
+    size_t at = 22 + 18;
+    uint32_t function = 1;
+    while (at + 6 <= b.size() && function != 0) {
+        const uint32_t words = Le(b, at, 4);
+        function = Le(b, at + 4, 2);
+        Require(words >= 3 && words <= (b.size() - at) / 2, "wmf", "record past the end; " + what);
+        at += 2 * size_t{words};
+    }
+    Require(function == 0 && at == b.size(), "wmf", "no end-of-file record last; " + what);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -144,9 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmfuzz::FuzzInput in(data, size);
     BarPictureOptions o;
     BarPictureDefaults(&o);
-    // 0: not a format, unless the byte's third bit makes it PDF.
+    // 0: not a format, unless the byte's third bit makes it PDF; that bit
+    // makes PNG BMP and SVG WMF.
     const uint8_t format = in.Read<uint8_t>();
-    o.dwFormat = format % 4 == 0 && (format & 4) != 0 ? BAR_PICTURE_PDF : format % 4;
+    const bool other = (format & 4) != 0;
+    o.dwFormat = format % 4 == 0   ? (other ? BAR_PICTURE_PDF : 0)
+                 : format % 4 == 1 ? (other ? BAR_PICTURE_BMP : BAR_PICTURE_PNG)
+                 : format % 4 == 2 ? (other ? BAR_PICTURE_WMF : BAR_PICTURE_SVG)
+                                   : BAR_PICTURE_EPS;
     // Its high bits: exact vector sizes, CMYK inks, a bar reduction of 0 to
     // 140 micrometres (or pixels).
     o.dwFlags =
@@ -206,6 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (o.dwFormat == BAR_PICTURE_SVG) CheckSvg(bytes, what);
         if (o.dwFormat == BAR_PICTURE_EPS) CheckEps(bytes, what);
         if (o.dwFormat == BAR_PICTURE_PDF) CheckPdf(bytes, what);
+        if (o.dwFormat == BAR_PICTURE_BMP) CheckBmp(bytes, what);
+        if (o.dwFormat == BAR_PICTURE_WMF) CheckWmf(bytes, what);
     }
     if (toFile) {
         const fs::path file = work.path / "picture";

@@ -145,6 +145,12 @@ int main(int argc, char **argv) {
         std::string pdf = picture.bytes + text;
         pdf[0] = 4;
         Write(root / "picture", "pdf-" + name, pdf);
+        // And as a BMP and a WMF (the same 4 beside PNG's 1 and SVG's 2).
+        for (const char format : {5, 6}) {
+            std::string windows = picture.bytes + text;
+            windows[0] = format;
+            Write(root / "picture", (format == 5 ? "bmp-" : "wmf-") + name, windows);
+        }
         ++row;
     }
     int n = 0;
