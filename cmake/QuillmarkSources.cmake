@@ -13,6 +13,7 @@ set(QUILLMARK_API_SOURCES
   src/api/why_refused.cpp)
 set(QUILLMARK_ENGINE_SOURCES
   src/engine/bar_to_bardc.cpp
+  src/engine/plan.cpp
   src/engine/primitives.cpp)
 set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/addons.cpp

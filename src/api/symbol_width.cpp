@@ -2,12 +2,8 @@
 #include "engine/prepare.h"
 
 extern "C" QUILLMARK_API int WINAPI BarSymbolWidth(const BarParams *params) try {
-    BarContext ctx{};
-    char work[BAR_WORK_SIZE];
-    const BarSymbology *row = BarPrepareSymbol(&ctx, params, work);
-    if (row == nullptr) return 0;
-    const int width = row->pfnWidth(&ctx, work);
-    return width > 0 ? width : 0;
+    BarPlan plan;
+    return BarPlanParams(params, &plan);
 } catch (...) {
     return 0;
 }

@@ -234,10 +234,8 @@ bool IsDrawn(const char *text, uint32_t mask, int addCheck) {
     params.lpszText = text;
     params.dwTypeMask = mask;
     params.bAddCheck = addCheck;
-    BarContext ctx{};
-    char work[BAR_WORK_SIZE];
-    const BarSymbology *row = BarPrepareSymbol(&ctx, &params, work);
-    return row != nullptr && row->pfnWidth(&ctx, work) > 0;
+    BarPlan plan;
+    return BarPlanParams(&params, &plan) > 0;
 }
 
 }  // namespace

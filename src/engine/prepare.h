@@ -1,14 +1,37 @@
 // The steps of a drawing that come before any surface: the row that
-// accepts the text and its working copy. BarToBarDC and BarSymbolWidth share
-// them, so that a measured width is the width that would be drawn.
+// accepts the text, its working copy and the plan of its symbol; and the
+// renderer of a plan onto a host's surface. Every export that draws,
+// measures or records a symbol shares them, so that a measured width is the
+// width that would be drawn.
 #pragma once
 
 #include "engine/context.h"
+#include "engine/plan.h"
 #include "engine/symbology.h"
 
-// Fills the context fields that a width operation reads (type, element
-// widths, orientation, check flag, module 1) and the working copy (at least
-// BAR_WORK_SIZE bytes) with the text and, when asked for, its check
+// Fills the context fields that a row's planning reads (type, element
+// widths, orientation, check flag, text positions) and the working copy (at
+// least BAR_WORK_SIZE bytes) with the text and, when asked for, its check
 // characters. Null when the parameters are unusable or no allowed
 // symbology accepts the text.
 const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, char *work);
+
+// The plan of the row's symbol of the text; its length, 0 when the row
+// cannot plan it (then nothing may be drawn).
+int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
+                  BarPlan *plan);
+
+// Both steps for a parameter block: the plan's length, 0 when refused.
+int BarPlanParams(const BarParams *params, BarPlan *plan);
+
+// BarToBarDC's drawing of a plan: placed on the rectangle at its whole
+// module size, aligned, turned, resolved at the rectangle's height and the
+// surface's text height, and drawn only when it would be drawn whole. 1
+// when drawn.
+int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,
+                      int32_t align, bool fillBackground);
+
+// BarToBarDC's whole drawing, the exception of a host's drawing operation
+// or of a plan without memory (std::bad_alloc) let through for a caller
+// that reports them as what they are.
+int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params);

@@ -95,9 +95,7 @@ void DrawChar(BarContext *ctx, const EanBand &band, int along, const char *chara
     if (ctx->nTextPos != BAR_TEXT_NONE) BarText(ctx, along, band.yText, character, 1);
 }
 
-void RestoreAlign(BarContext *ctx, const EanBand &band) {
-    BarSetTextAlign(ctx, static_cast<unsigned>(band.nOldAlign));
-}
+void RestoreAlign(BarContext *ctx, const EanBand & /*band*/) { BarPopTextAlign(ctx); }
 
 void Guard(BarContext *ctx, EanBand *band, uint16_t pattern, int modules) {
     EanModules(ctx, pattern, modules, band, 1);
@@ -146,11 +144,11 @@ void FillBand(const BarContext *ctx, EanBand *band) {
 void EanTextBand(BarContext *ctx, EanBand *band) {
     const unsigned align =
         ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
-    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+    BarPushTextAlign(ctx, align);
     FillBand(ctx, band);
 }
 
-void EanDataBars(const BarContext *ctx, int32_t *top, int32_t *bottom) {
+void EanDataBars(const BarContext *ctx, Across *top, Across *bottom) {
     EanBand band{};
     FillBand(ctx, &band);
     *top = ctx->nTopReserve + band.nTopInset;
@@ -200,14 +198,6 @@ int UpcECheck(const char *text, uint32_t /*type*/, int bAddCheck) {
     if (text == nullptr || text[0] != '0') return 0;
     return CheckWithDigit<UpcECheckDigit>(text, 8, bAddCheck);
 }
-
-int Ean13Width(BarContext * /*ctx*/, const char * /*text*/) { return 106; }
-
-int Ean8Width(BarContext * /*ctx*/, const char * /*text*/) { return 67; }
-
-int UpcAWidth(BarContext * /*ctx*/, const char * /*text*/) { return 117; }
-
-int UpcEWidth(BarContext * /*ctx*/, const char * /*text*/) { return 73; }
 
 // A 13th character is never read: the check has compared it with the
 // digit drawn here.

@@ -31,16 +31,17 @@ constexpr std::array<uint8_t, 6> Rm4sccHalfTable{0b0011, 0b0101, 0b0110, 0b1001,
 
 constexpr int kRm4sccMaxText = 255;
 
-int Room(const BarContext *ctx) { return ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve; }
+Across Room(const BarContext *ctx) { return ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve; }
 
-// Half bars stand on the full bars' base line.
+// Half bars stand on the full bars' base line. Without room for half a
+// bar no bar has height, and none is drawn.
 void PostnetBars(BarContext *ctx, unsigned bits, int count) {
-    const int half = Room(ctx) / 2;
-    if (half <= 0) return;
-    const int base = ctx->nTopReserve + 2 * half;
+    const Across half = Room(ctx) / 2;
+    const Across base = ctx->nTopReserve + 2 * half;
+    const Across halfTop = ctx->nTopReserve + half;
     for (int k = count - 1; k >= 0; --k) {
-        const int top = ((bits >> k) & 1u) != 0 ? ctx->nTopReserve : ctx->nTopReserve + half;
-        BarRect(ctx, ctx->nCursor, top, ctx->nCursor + ctx->nNarrow, base);
+        const Across top = ((bits >> k) & 1u) != 0 ? ctx->nTopReserve : halfTop;
+        BarTallRect(ctx, ctx->nCursor, top, ctx->nCursor + ctx->nNarrow, base);
         ctx->nCursor += ctx->nWide;
     }
 }
@@ -58,14 +59,14 @@ int PostnetCheckDigit(const char *digits, size_t count) {
 bool LacksCheckDigit(size_t length) { return length % 2 == 1; }
 
 void Rm4sccBars(BarContext *ctx, unsigned ascenders, unsigned descenders, int count) {
-    const int room = Room(ctx);
-    const int fifth = room / 5;
-    if (fifth <= 0) return;
-    const int top = ctx->nTopReserve + (room % fifth) / 2;
+    const Across room = Room(ctx);
+    const Across fifth = room / 5;
+    const Across top = ctx->nTopReserve + (room % fifth) / 2;
+    const Across tracker0 = top + 2 * fifth, tracker1 = top + 3 * fifth, bottom = top + 5 * fifth;
     for (int k = count - 1; k >= 0; --k) {
-        const int b0 = ((ascenders >> k) & 1u) != 0 ? top : top + 2 * fifth;
-        const int b1 = ((descenders >> k) & 1u) != 0 ? top + 5 * fifth : top + 3 * fifth;
-        BarRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
+        const Across b0 = ((ascenders >> k) & 1u) != 0 ? top : tracker0;
+        const Across b1 = ((descenders >> k) & 1u) != 0 ? bottom : tracker1;
+        BarTallRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
         ctx->nCursor += 2;
     }
 }
@@ -95,14 +96,8 @@ void PostnetAppendCheck(char *text) {
 
 // The bars are nNarrow wide at a pitch of nWide: without a wider pitch
 // they would touch, and the symbol would be one black band.
-int PostnetWidth(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    size_t n = std::strlen(text);
-    if (LacksCheckDigit(n)) ++n;
-    return (5 * static_cast<int>(n) + 1) * ctx->nWide + ctx->nNarrow;
-}
-
 int PostnetDraw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const size_t length = std::strlen(text);
     PostnetBars(ctx, 1, 1);
     for (size_t i = 0; i < length; ++i) {
@@ -113,6 +108,8 @@ int PostnetDraw(BarContext *ctx, const char *text) {
                     5);
     }
     PostnetBars(ctx, 1, 1);
+    // The symbol ends with its last bar, not its pitch.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nWide + ctx->nNarrow);
     return 1;
 }
 
@@ -142,10 +139,6 @@ void Rm4sccAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int Rm4sccWidth(BarContext * /*ctx*/, const char *text) {
-    return 8 * static_cast<int>(std::strlen(text)) + 3;
-}
-
 int Rm4sccDraw(BarContext *ctx, const char *text) {
     Rm4sccBars(ctx, 1, 0, 1);
     for (const char *c = text; *c != '\0'; ++c) {
@@ -154,5 +147,7 @@ int Rm4sccDraw(BarContext *ctx, const char *text) {
                    Rm4sccHalfTable[static_cast<size_t>(value % 6)], 4);
     }
     Rm4sccBars(ctx, 1, 1, 1);
+    // The symbol ends with the stop bar, not the space of its pitch.
+    BarEndSymbol(ctx, ctx->nCursor - 1);
     return 1;
 }
