@@ -163,6 +163,15 @@ int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, co
     return plan->length;
 }
 
+bool BarPlanWouldDraw(const BarPlan &plan, const BarPlanGeometry &geometry,
+                      std::vector<int32_t> &values) {
+    if (plan.length <= 0) return false;
+    if (plan.textPos != BAR_TEXT_NONE && geometry.height <= geometry.textHeight + 3) return false;
+    BarEvaluatePlan(plan, geometry, values);
+    return geometry.height > BarRehearsalBound(geometry.textHeight) ||
+           WouldDrawBars(plan, geometry, values);
+}
+
 int BarPlanParams(const BarParams *params, BarPlan *plan) {
     BarContext ctx;
     char work[BAR_WORK_SIZE];
@@ -212,11 +221,8 @@ int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t 
     const int32_t height = ctx.nHeight.Value();
     const int32_t textHeight = BarQueryTextHeight(&ctx);
     const BarPlanGeometry geometry{height, textHeight, ctx.nLength / ctx.nModule, width};
-    if (plan->textPos != BAR_TEXT_NONE && height <= textHeight + 3) return 0;
     std::vector<int32_t> values;
-    BarEvaluatePlan(*plan, geometry, values);
-    if (height <= BarRehearsalBound(textHeight) && !WouldDrawBars(*plan, geometry, values))
-        return 0;
+    if (!BarPlanWouldDraw(*plan, geometry, values)) return 0;
 
     if (fillBackground) FillBackground(ctx, height);
     BarDcSink sink(&ctx);

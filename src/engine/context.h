@@ -66,7 +66,7 @@ public:
     explicit BarDcSink(const BarContext *ctx);
     void Bar(int a0, int b0, int a1, int b1) override;
     unsigned SetTextAlign(unsigned align) override;
-    void Text(int a, int b, const char *text, int count) override;
+    void Text(int a, int b, const char *text, int count, BarPart part) override;
 
 private:
     BarDC *dc_;

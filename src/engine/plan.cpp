@@ -109,7 +109,7 @@ public:
                 return true;
             }
             case Kind::kText: {
-                if (sink_ != nullptr) sink_->Text(Along(op), Get(op.b0), text, op.textCount);
+                if (sink_ != nullptr) sink_->Text(Along(op), Get(op.b0), text, op.textCount, op.part);
                 return true;
             }
             case Kind::kSpread: Spread(op, text); return true;
@@ -164,10 +164,10 @@ private:
         if (slot >= 1) {
             for (int i = 0; i < count; ++i) {
                 const int along = op.a0 + static_cast<int>(int64_t{i} * span / count) + slot / 2;
-                sink_->Text(along, across, text + i, 1);
+                sink_->Text(along, across, text + i, 1, op.part);
             }
         } else {
-            sink_->Text(op.a0 + span / 2, across, text, count);
+            sink_->Text(op.a0 + span / 2, across, text, count, op.part);
         }
     }
 

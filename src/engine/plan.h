@@ -134,7 +134,7 @@ class BarPlanSink {
 public:
     virtual void Bar(int a0, int b0, int a1, int b1) = 0;
     virtual unsigned SetTextAlign(unsigned align) = 0;
-    virtual void Text(int a, int b, const char *text, int count) = 0;
+    virtual void Text(int a, int b, const char *text, int count, BarPart part) = 0;
 
 protected:
     ~BarPlanSink() = default;

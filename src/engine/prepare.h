@@ -5,6 +5,8 @@
 // width that would be drawn.
 #pragma once
 
+#include <vector>
+
 #include "engine/context.h"
 #include "engine/plan.h"
 #include "engine/symbology.h"
@@ -23,6 +25,13 @@ int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, co
 
 // Both steps for a parameter block: the plan's length, 0 when refused.
 int BarPlanParams(const BarParams *params, BarPlan *plan);
+
+// Whether the plan would be drawn whole at the geometry: room for its text
+// line, and at heights near what text takes, every requirement met, a bar
+// at least and none left out. values: the plan's expressions there, for
+// BarRenderPlan.
+bool BarPlanWouldDraw(const BarPlan &plan, const BarPlanGeometry &geometry,
+                      std::vector<int32_t> &values);
 
 // BarToBarDC's drawing of a plan: placed on the rectangle at its whole
 // module size, aligned, turned, resolved at the rectangle's height and the

@@ -94,7 +94,7 @@ void BarDcSink::Bar(int a0, int b0, int a1, int b1) {
 
 unsigned BarDcSink::SetTextAlign(unsigned align) { return dc_->pfnSetTextAlign(dc_, align); }
 
-void BarDcSink::Text(int a, int b, const char *text, int count) {
+void BarDcSink::Text(int a, int b, const char *text, int count, BarPart /*part*/) {
     const DeviceRect p = MapRect(x_, y_, module_, orientation_, a, b, a, b);
     dc_->pfnTextOut(dc_, p.x0, p.y0, text, count);
 }
