@@ -184,19 +184,7 @@ int WriteString(HANDLE file, void *user) {
 
 extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions) {
     if (lpOptions == nullptr) return;
-    *lpOptions = BarPictureOptions{};
-    lpOptions->dwStructSize = sizeof(BarPictureOptions);
-    lpOptions->dwFormat = BAR_PICTURE_PNG;
-    lpOptions->nResolution = 300;
-    lpOptions->nModuleWidth = 330;
-    lpOptions->nHeight = 0;
-    lpOptions->nQuietLeft = BAR_QUIET_STANDARD;
-    lpOptions->nQuietRight = BAR_QUIET_STANDARD;
-    lpOptions->dwForeground = BAR_OPAQUE(0x000000u);
-    lpOptions->dwBackground = BAR_OPAQUE(0xFFFFFFu);
-    lpOptions->dwBearer = BAR_BEARER_BARS;
-    lpOptions->dwForegroundCmyk = BAR_CMYK(0, 0, 0, 255);
-    lpOptions->dwBackgroundCmyk = BAR_CMYK(0, 0, 0, 0);
+    *lpOptions = DefaultOptions();
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,
