@@ -127,6 +127,11 @@ const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAdd
     return nullptr;
 }
 
+const BarSymbology *BarRowOfBlock(const BarParams *params) {
+    if (params == nullptr) return nullptr;
+    return BarDetectSymbology(params->lpszText, params->dwTypeMask, params->bAddCheck);
+}
+
 extern "C" QUILLMARK_API DWORD WINAPI BarCodeType(const char *text, DWORD mask, int bAddCheck) try {
     const BarSymbology *row = BarDetectSymbology(text, mask, bAddCheck);
     return row != nullptr ? row->dwType : 0;

@@ -13,6 +13,7 @@
 
 #include "api/descriptions.h"
 #include "api/gs1_text.h"
+#include "api/registry.h"
 #include "api/symbol_plan.h"
 #include "engine/limits.h"
 #include "engine/prepare.h"
@@ -142,7 +143,7 @@ bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol) {
         symbol.line = std::move(encoded.human);
         block.lpszText = data.c_str();
     }
-    if (BarPlanParams(&block, &symbol.plan) <= 0) return false;
+    if (BarPlanParams(&block, BarRowOfBlock(&block), &symbol.plan) <= 0) return false;
     const BarDescription *d = BarDescribe(symbol.plan.type);
     const int32_t narrow = block.nNarrow;
     symbol.plan.quietLeft = d != nullptr ? QuietModules(*d, d->nQuietLeft, narrow) : 0;

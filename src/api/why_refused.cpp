@@ -235,7 +235,7 @@ bool IsDrawn(const char *text, uint32_t mask, int addCheck) {
     params.dwTypeMask = mask;
     params.bAddCheck = addCheck;
     BarPlan plan;
-    return BarPlanParams(&params, &plan) > 0;
+    return BarPlanParams(&params, BarRowOfBlock(&params), &plan) > 0;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// BarToBarDC: the one renderer behind every output path.
+// The engine behind BarToBarDC: a parameter block's row planned into a
+// symbol plan, and the plan drawn onto a host's surface.
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -106,19 +107,19 @@ void FillBackground(const BarContext &ctx, int32_t height) {
 
 }  // namespace
 
-const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, char *work) {
-    if (params == nullptr || params->lpszText == nullptr) return nullptr;
+bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbology *row,
+                      char *work) {
+    if (params == nullptr || params->lpszText == nullptr || row == nullptr) return false;
     if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide))
-        return nullptr;
-    if (!IsTextPosition(params->nTextPos) || !IsTextPosition(params->nAddonTextPos)) return nullptr;
+        return false;
+    if (!IsTextPosition(params->nTextPos) || !IsTextPosition(params->nAddonTextPos)) return false;
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
     const size_t length = strnlen(text, BAR_MAX_TEXT + 1);
-    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
+    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return false;
 
-    const BarSymbology *row = BarDetectSymbology(text, params->dwTypeMask, params->bAddCheck);
-    ctx->dwType = row != nullptr ? row->dwType : 0;
+    ctx->dwType = row->dwType;
     ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
     ctx->nWide = params->nWide != 0 ? params->nWide : 3;
     ctx->nOrientation = params->nOrientation;
@@ -132,15 +133,12 @@ const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, c
     // of bounds, as the copy has room for every row's additions.
     std::memcpy(work, text, length + 1);
 
-    if (row != nullptr && params->bAddCheck != 0 && row->pfnAddCheck != nullptr)
-        row->pfnAddCheck(work);
-    if (row != nullptr) {
-        ctx->nTextPos = params->nTextPos != BAR_TEXT_DEFAULT
-                            ? params->nTextPos
-                            : static_cast<int32_t>(row->dwFlags & BAR_TEXT_POS_MASK);
-        ctx->nAddonTextPos = params->nAddonTextPos != 0 ? params->nAddonTextPos : BAR_TEXT_ABOVE;
-    }
-    return row;
+    if (params->bAddCheck != 0 && row->pfnAddCheck != nullptr) row->pfnAddCheck(work);
+    ctx->nTextPos = params->nTextPos != BAR_TEXT_DEFAULT
+                        ? params->nTextPos
+                        : static_cast<int32_t>(row->dwFlags & BAR_TEXT_POS_MASK);
+    ctx->nAddonTextPos = params->nAddonTextPos != 0 ? params->nAddonTextPos : BAR_TEXT_ABOVE;
+    return true;
 }
 
 int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
@@ -172,31 +170,22 @@ bool BarPlanWouldDraw(const BarPlan &plan, const BarPlanGeometry &geometry,
            WouldDrawBars(plan, geometry, values);
 }
 
-int BarPlanParams(const BarParams *params, BarPlan *plan) {
+int BarPlanParams(const BarParams *params, const BarSymbology *row, BarPlan *plan) {
     BarContext ctx;
     char work[BAR_WORK_SIZE];
     plan->Clear();
-    const BarSymbology *row = BarPrepareSymbol(&ctx, params, work);
-    if (row == nullptr) return 0;
+    if (!BarPrepareSymbol(&ctx, params, row, work)) return 0;
     return BarPlanSymbol(&ctx, *row, params->lpszText, work, plan);
 }
 
-int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params) {
+int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params, const BarSymbology *row) {
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
     BarPlan plan;
-    if (BarPlanParams(params, &plan) <= 0) return 0;
+    if (BarPlanParams(params, row, &plan) <= 0) return 0;
     return BarRenderPlanOnto(&plan, dc, rect, params->nOrientation, params->nAlign,
                              params->bFillBackground != 0);
-}
-
-// Like every export, it lets no exception out: one thrown by a host's
-// drawing operation fails the drawing, and so does a plan without memory.
-extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) try {
-    return BarDrawParams(dc, rect, params);
-} catch (...) {
-    return 0;
 }
 
 int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,

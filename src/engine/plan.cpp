@@ -109,7 +109,8 @@ public:
                 return true;
             }
             case Kind::kText: {
-                if (sink_ != nullptr) sink_->Text(Along(op), Get(op.b0), text, op.textCount, op.part);
+                if (sink_ != nullptr)
+                    sink_->Text(Along(op), Get(op.b0), text, op.textCount, op.part);
                 return true;
             }
             case Kind::kSpread: Spread(op, text); return true;

@@ -1,6 +1,6 @@
 // What a symbology is to the engine: one row of three operations. The rows
-// themselves are the registry's (src/api/), and so is the definition of
-// BarDetectSymbology, declared here for the exports that find a row.
+// themselves are the registry's (src/api/), which finds the row of a text
+// at the export and hands it down: the engine never looks one up.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +59,3 @@ struct BarSymbology {
     BarCheckFn pfnCheck;
     BarAddCheckFn pfnAddCheck;
 };
-
-// The first row within the mask that accepts the text (the row of the type
-// BarCodeType gives), or null. The registry defines it; the engine is
-// handed the row it found and never looks one up itself.
-const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck);

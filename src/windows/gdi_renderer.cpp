@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "api/registry.h"
 #include "engine/prepare.h"
 
 namespace {
@@ -137,7 +138,7 @@ HdcDrawing DrawOnHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
     // resource refused rather than a symbol refused.
     int result = 0;
     try {
-        if (ready) result = BarDrawParams(&dc, lpRect, lpParams);
+        if (ready) result = BarDrawParams(&dc, lpRect, lpParams, BarRowOfBlock(lpParams));
     } catch (const std::bad_alloc &) {
         user.bFailed = true;
     }
