@@ -28,6 +28,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_picture_checks.cpp
     test_picture_layout.cpp
     test_postal.cpp
+    test_plan.cpp
     test_primitives.cpp
     test_registry.cpp
     test_symbol_record.cpp
