@@ -43,7 +43,7 @@ struct BarContext {
     // when other bars were drawn. A plan finds it out when it is resolved.
     bool bBarLeftOut = false;
     // The alignments kept by the text primitives drawing straight onto pDC.
-    unsigned alignKept[8] = {};
+    unsigned alignKept[kBarAlignDepth] = {};
     int alignDepth = 0;
 };
 

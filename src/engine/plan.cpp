@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kAlignDepth = 8;
-
 using Op = BarAcrossNode::Op;
 
 int32_t Apply(Op op, int32_t a, int32_t b, const BarPlanGeometry *geometry) {
@@ -37,21 +35,20 @@ Across Across::TextHeight(BarPlan *plan) {
     return Across(plan, static_cast<int32_t>(plan->nodes.size() - 1));
 }
 
-Across Across::Make(uint8_t op, Across a, Across b) {
-    const auto kind = static_cast<Op>(op);
+Across Across::Make(Op kind, Across a, Across b) {
     if (a.Known() && b.Known()) return Apply(kind, a.Value(), b.Value(), nullptr);
     BarPlan *plan = a.Known() ? b.plan_ : a.plan_;
     plan->nodes.push_back({kind, a.ref_, b.ref_});
     return Across(plan, static_cast<int32_t>(plan->nodes.size() - 1));
 }
 
-Across operator+(Across a, Across b) { return Across::Make(uint8_t(Op::kAdd), a, b); }
-Across operator-(Across a, Across b) { return Across::Make(uint8_t(Op::kSub), a, b); }
-Across operator*(Across a, Across b) { return Across::Make(uint8_t(Op::kMul), a, b); }
-Across operator/(Across a, Across b) { return Across::Make(uint8_t(Op::kDiv), a, b); }
-Across operator%(Across a, Across b) { return Across::Make(uint8_t(Op::kMod), a, b); }
-Across BarMin(Across a, Across b) { return Across::Make(uint8_t(Op::kMin), a, b); }
-Across BarMax(Across a, Across b) { return Across::Make(uint8_t(Op::kMax), a, b); }
+Across operator+(Across a, Across b) { return Across::Make(Op::kAdd, a, b); }
+Across operator-(Across a, Across b) { return Across::Make(Op::kSub, a, b); }
+Across operator*(Across a, Across b) { return Across::Make(Op::kMul, a, b); }
+Across operator/(Across a, Across b) { return Across::Make(Op::kDiv, a, b); }
+Across operator%(Across a, Across b) { return Across::Make(Op::kMod, a, b); }
+Across BarMin(Across a, Across b) { return Across::Make(Op::kMin, a, b); }
+Across BarMax(Across a, Across b) { return Across::Make(Op::kMax, a, b); }
 
 Across &Across::operator+=(Across other) { return *this = *this + other; }
 
@@ -116,7 +113,7 @@ public:
             case Kind::kSpread: Spread(op, text); return true;
             case Kind::kPushAlign: {
                 const unsigned previous = sink_ != nullptr ? sink_->SetTextAlign(op.align) : 0;
-                if (*alignDepth_ < kAlignDepth) alignStack_[(*alignDepth_)++] = previous;
+                if (*alignDepth_ < kBarAlignDepth) alignStack_[(*alignDepth_)++] = previous;
                 return true;
             }
             case Kind::kPopAlign: {
@@ -183,7 +180,7 @@ private:
 
 BarPlanOutcome BarRenderPlan(const BarPlan &plan, const BarPlanGeometry &geometry,
                              const std::vector<int32_t> &values, BarPlanSink *sink) {
-    unsigned alignStack[kAlignDepth];
+    unsigned alignStack[kBarAlignDepth];
     int alignDepth = 0;
     Walk walk(geometry, values.data(), sink, alignStack, &alignDepth);
     for (const BarPlanOp &op : plan.ops) {

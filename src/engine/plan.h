@@ -20,6 +20,13 @@ struct BarAcrossRef {
     int32_t value = 0;
 };
 
+// One expression node: an operation on two earlier nodes or known values.
+struct BarAcrossNode {
+    enum class Op : uint8_t { kHeight, kTextHeight, kAdd, kSub, kMul, kDiv, kMod, kMin, kMax };
+    Op op;
+    BarAcrossRef a, b;
+};
+
 class Across {
 public:
     constexpr Across(int32_t value = 0) : ref_{-1, value} {}  // NOLINT: a known value
@@ -30,7 +37,8 @@ public:
     static Across TextHeight(BarPlan *plan);
 
     bool Known() const { return plan_ == nullptr; }
-    // The value of a known position (0 for one of a plan).
+    // The value of a known position; 0 for one of a plan, whose value only
+    // BarEvaluatePlan knows.
     int32_t Value() const { return ref_.value; }
     BarAcrossRef Ref() const { return ref_; }
     BarPlan *Plan() const { return plan_; }
@@ -52,18 +60,11 @@ public:
     }
 
 private:
-    // A node of BarAcrossNode::Op op, or the value when both are known.
-    static Across Make(uint8_t op, Across a, Across b);
+    // A node of the operation, or its value when both are known.
+    static Across Make(BarAcrossNode::Op op, Across a, Across b);
     Across(BarPlan *plan, int32_t node) : plan_(plan), ref_{node, 0} {}
     BarPlan *plan_ = nullptr;
     BarAcrossRef ref_;
-};
-
-// One expression node: an operation on two earlier nodes or known values.
-struct BarAcrossNode {
-    enum class Op : uint8_t { kHeight, kTextHeight, kAdd, kSub, kMul, kDiv, kMod, kMin, kMax };
-    Op op;
-    BarAcrossRef a, b;
 };
 
 // Where a text's position along is counted from.
@@ -146,6 +147,9 @@ struct BarPlanOutcome {
     bool barLeftOut = false;
 };
 
+// How many text alignments a walk keeps at most: the rows nest two.
+inline constexpr int kBarAlignDepth = 8;
+
 // The values of the plan's expressions at a geometry.
 void BarEvaluatePlan(const BarPlan &plan, const BarPlanGeometry &geometry,
                      std::vector<int32_t> &values);
@@ -156,6 +160,7 @@ BarPlanOutcome BarRenderPlan(const BarPlan &plan, const BarPlanGeometry &geometr
                              const std::vector<int32_t> &values, BarPlanSink *sink);
 
 // One operation with known positions, straight onto a sink (the primitives
-// of a context without a plan); align holds the alignments kept.
+// of a context without a plan); alignStack (kBarAlignDepth of them) and
+// alignDepth hold the alignments kept between operations.
 BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanGeometry &geometry,
                            BarPlanSink *sink, unsigned *alignStack, int *alignDepth);
