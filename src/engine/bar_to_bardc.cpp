@@ -97,6 +97,43 @@ bool WouldDrawBars(const BarPlan &plan, const BarPlanGeometry &geometry,
     return outcome.drawn && outcome.bars > 0 && !outcome.barLeftOut;
 }
 
+// The plan a drawing fills: the thread's own, whose vectors keep their
+// room from one drawing to the next so that a drawing allocates nothing
+// once the thread has drawn a symbol as large, or a fresh one while the
+// thread's is in use (a host drawing a symbol from inside its callbacks).
+// A cache of room only: every drawing clears what the plan held.
+class PlanLease {
+public:
+    PlanLease() : kept_(!Busy()) {
+        if (kept_) Busy() = true;
+    }
+    ~PlanLease() {
+        if (kept_) Busy() = false;
+    }
+    PlanLease(const PlanLease &) = delete;
+    PlanLease &operator=(const PlanLease &) = delete;
+
+    BarPlan &Plan() { return kept_ ? Kept().plan : fresh_.plan; }
+    std::vector<int32_t> &Values() { return kept_ ? Kept().values : fresh_.values; }
+
+private:
+    struct Room {
+        BarPlan plan;
+        std::vector<int32_t> values;
+    };
+    static Room &Kept() {
+        thread_local Room kept;
+        return kept;
+    }
+    static bool &Busy() {
+        thread_local bool busy = false;
+        return busy;
+    }
+
+    bool kept_;
+    Room fresh_;
+};
+
 void FillBackground(const BarContext &ctx, int32_t height) {
     const int *m = BarDirection(ctx.nOrientation);
     const RECT area{ctx.xOrigin, ctx.yOrigin,
@@ -182,14 +219,15 @@ int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params, const Ba
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
-    BarPlan plan;
+    PlanLease lease;
+    BarPlan &plan = lease.Plan();
     if (BarPlanParams(params, row, &plan) <= 0) return 0;
     return BarRenderPlanOnto(&plan, dc, rect, params->nOrientation, params->nAlign,
-                             params->bFillBackground != 0);
+                             params->bFillBackground != 0, &lease.Values());
 }
 
 int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,
-                      int32_t align, bool fillBackground) {
+                      int32_t align, bool fillBackground, std::vector<int32_t> *room) {
     BarContext ctx;
     ctx.pDC = dc;
     ctx.nOrientation = orientation;
@@ -210,7 +248,8 @@ int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t 
     const int32_t height = ctx.nHeight.Value();
     const int32_t textHeight = BarQueryTextHeight(&ctx);
     const BarPlanGeometry geometry{height, textHeight, ctx.nLength / ctx.nModule, width};
-    std::vector<int32_t> values;
+    std::vector<int32_t> own;
+    std::vector<int32_t> &values = room != nullptr ? *room : own;
     if (!BarPlanWouldDraw(*plan, geometry, values)) return 0;
 
     if (fillBackground) FillBackground(ctx, height);

@@ -38,9 +38,10 @@ bool BarPlanWouldDraw(const BarPlan &plan, const BarPlanGeometry &geometry,
 // BarToBarDC's drawing of a plan: placed on the rectangle at its whole
 // module size, aligned, turned, resolved at the rectangle's height and the
 // surface's text height, and drawn only when it would be drawn whole. 1
-// when drawn.
+// when drawn. room: where the plan's values are worked out, or null for a
+// vector of the call's own.
 int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,
-                      int32_t align, bool fillBackground);
+                      int32_t align, bool fillBackground, std::vector<int32_t> *room = nullptr);
 
 // BarToBarDC's whole drawing, the exception of a host's drawing operation
 // or of a plan without memory (std::bad_alloc) let through for a caller
