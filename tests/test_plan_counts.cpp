@@ -2,6 +2,8 @@
 // library's own internals: the link wraps the engine's planning of a block
 // and the exports that draw and record, so that a call of them from any
 // object of the library (or of this test) passes through a counter first.
+// The registry's detection is counted where another object calls it: the
+// exports' lookup of a block's row, and the type detection's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 namespace {
 
 int plans = 0;
+int detections = 0;
 int drawings = 0;
 int records = 0;
 
@@ -32,6 +35,20 @@ int __wrap__Z13BarPlanParamsPK9BarParamsPK12BarSymbologyP7BarPlan(const BarParam
     return __real__Z13BarPlanParamsPK9BarParamsPK12BarSymbologyP7BarPlan(params, row, plan);
 }
 
+const BarSymbology *__real__Z13BarRowOfBlockPK9BarParams(const BarParams *params);
+const BarSymbology *__wrap__Z13BarRowOfBlockPK9BarParams(const BarParams *params) {
+    ++detections;
+    return __real__Z13BarRowOfBlockPK9BarParams(params);
+}
+
+const BarSymbology *__real__Z18BarDetectSymbologyPKcji(const char *text, uint32_t mask,
+                                                       int bAddCheck);
+const BarSymbology *__wrap__Z18BarDetectSymbologyPKcji(const char *text, uint32_t mask,
+                                                       int bAddCheck) {
+    ++detections;
+    return __real__Z18BarDetectSymbologyPKcji(text, mask, bAddCheck);
+}
+
 int WINAPI __real_BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params);
 int WINAPI __wrap_BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) {
     ++drawings;
@@ -47,12 +64,12 @@ BarSymbol *WINAPI __wrap_BarToSymbol(const BarParams *params, int height, int te
 
 namespace {
 
-void ResetCounts() { plans = drawings = records = 0; }
+void ResetCounts() { plans = detections = drawings = records = 0; }
 
 // One picture of each kind the layout takes its symbol for: at the
 // standard's height (a probe, a text band and the picture's height), at a
 // height given, with and without an add-on, raster and vector.
-TEST(PlanCounts, OnePictureMakesOnePlanAndNoRecording) {
+TEST(PlanCounts, OnePictureDetectsOnceAndMakesOnePlanAndNoRecording) {
     struct Case {
         const char *text;
         DWORD mask;
@@ -81,6 +98,7 @@ TEST(PlanCounts, OnePictureMakesOnePlanAndNoRecording) {
         EXPECT_GT(size, 0u);
         BarFreeMemory(data);
         EXPECT_EQ(plans, 1) << "plans made";
+        EXPECT_EQ(detections, 1) << "rows detected";
         EXPECT_EQ(drawings, 0) << "drawings through a BarDC";
         EXPECT_EQ(records, 0) << "records made";
     }
