@@ -49,7 +49,7 @@ struct BarContext {
 
 // Whether the wide elements are wider than the narrow ones, as a reader
 // needs them to tell the two apart. A row whose elements come in two widths
-// gives the width 0 without it, so that the symbol is refused.
+// refuses to plan without it, so that the symbol is refused.
 inline bool BarWideIsWider(const BarContext *ctx) { return ctx->nWide > ctx->nNarrow; }
 
 // The white stock brush passed to pfnFillRect.

@@ -9,8 +9,8 @@
 // refused rather than encoded cut.
 inline constexpr int BAR_MAX_TEXT = 254;
 
-// Size of the working copy the check, width and draw operations work on:
-// room for the longest text and the characters add-check operations append
+// Size of the working copy the check and draw operations work on: room
+// for the longest text and the characters add-check operations append
 // (the full-ASCII rows store a text of 127 characters expanded to 254, with
 // their check characters).
 inline constexpr int BAR_WORK_SIZE = 284;

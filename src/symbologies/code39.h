@@ -25,8 +25,8 @@ void Code39AppendCheck(char *text);
 int Code39Draw(BarContext *ctx, const char *text);
 int Code39DrawChar(BarContext *ctx, unsigned pattern, int position);
 
-// The add-check stores the expansion with its check character; width and
-// draw expand the text themselves when bAddCheck is not set.
+// The add-check stores the expansion with its check character; the draw
+// expands the text itself when bAddCheck is not set.
 int Code39ExtCheck(const char *text, uint32_t type, int bAddCheck);
 void Code39ExtAppendCheck(char *text);
 int Code39ExtDraw(BarContext *ctx, const char *text);
