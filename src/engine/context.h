@@ -100,7 +100,12 @@ int BarElement(BarContext *ctx, int width, int bar, int a);
 // count - 1 down: a set bit is nWide modules wide, a clear one nNarrow.
 // Returns the modules they take.
 int BarElements(BarContext *ctx, unsigned wide, int count, int a);
+// count modules of bits from start, bit 15 first, between the reserves:
+// top below the top one, inset above the bottom one. Returns count.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top, Across inset);
+// The same from across0 to across1.
+int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
+                     Across across1);
 void BarHumanText(BarContext *ctx, const char *text);
 // The symbol ends at end, in modules, rather than where the cursor stops.
 void BarEndSymbol(BarContext *ctx, int end);

@@ -35,19 +35,14 @@ Across Across::TextHeight(BarPlan *plan) {
     return Across(plan, static_cast<int32_t>(plan->nodes.size() - 1));
 }
 
-// The rows add reserves of 0 and halve insets of 0, and derive the same
-// edges for every character: those come to no new node. A few nodes back
-// suffice to find the same edge again.
+// The rows derive the same edges for every character: those come to no
+// new node. A few nodes back suffice to find the same edge again.
 constexpr size_t kSameNodeWindow = 4;
 
 bool SameRef(BarAcrossRef a, BarAcrossRef b) { return a.node == b.node && a.value == b.value; }
 
 Across Across::Make(Op kind, Across a, Across b) {
     if (a.Known() && b.Known()) return Apply(kind, a.Value(), b.Value(), nullptr);
-    const bool bZero = b.Known() && b.Value() == 0, bOne = b.Known() && b.Value() == 1;
-    if ((kind == Op::kAdd || kind == Op::kSub) && bZero) return a;
-    if (kind == Op::kAdd && a.Known() && a.Value() == 0) return b;
-    if ((kind == Op::kMul || kind == Op::kDiv) && bOne) return a;
     BarPlan *plan = a.Known() ? b.plan_ : a.plan_;
     std::vector<BarAcrossNode> &nodes = plan->nodes;
     for (size_t back = 1; back <= kSameNodeWindow && back <= nodes.size(); ++back) {
@@ -58,18 +53,6 @@ Across Across::Make(Op kind, Across a, Across b) {
     nodes.push_back({kind, a.ref_, b.ref_});
     return Across(plan, static_cast<int32_t>(nodes.size() - 1));
 }
-
-Across operator+(Across a, Across b) { return Across::Make(Op::kAdd, a, b); }
-Across operator-(Across a, Across b) { return Across::Make(Op::kSub, a, b); }
-Across operator*(Across a, Across b) { return Across::Make(Op::kMul, a, b); }
-Across operator/(Across a, Across b) { return Across::Make(Op::kDiv, a, b); }
-Across operator%(Across a, Across b) { return Across::Make(Op::kMod, a, b); }
-Across BarMin(Across a, Across b) { return Across::Make(Op::kMin, a, b); }
-Across BarMax(Across a, Across b) { return Across::Make(Op::kMax, a, b); }
-
-Across &Across::operator+=(Across other) { return *this = *this + other; }
-
-Across &Across::operator-=(Across other) { return *this = *this - other; }
 
 void BarPlan::Clear() {
     type = 0;

@@ -43,23 +43,36 @@ public:
     BarAcrossRef Ref() const { return ref_; }
     BarPlan *Plan() const { return plan_; }
 
-    Across &operator+=(Across other);
-    Across &operator-=(Across other);
-    friend Across operator+(Across a, Across b);
-    friend Across operator-(Across a, Across b);
-    friend Across operator*(Across a, Across b);
+    Across &operator+=(Across other) { return *this = *this + other; }
+    Across &operator-=(Across other) { return *this = *this - other; }
+    // Known values are worked out here, and adding 0 or dividing by 1 is
+    // no node: most of a row's sums are of reserves still 0.
+    friend Across operator+(Across a, Across b) {
+        if (b.Is(0)) return a;
+        if (a.Is(0)) return b;
+        return Make(BarAcrossNode::Op::kAdd, a, b);
+    }
+    friend Across operator-(Across a, Across b) {
+        return b.Is(0) ? a : Make(BarAcrossNode::Op::kSub, a, b);
+    }
+    friend Across operator*(Across a, Across b) {
+        return b.Is(1) ? a : Make(BarAcrossNode::Op::kMul, a, b);
+    }
     // Truncating, as int division; by 0 gives 0, which only a row that
     // has no height to share out meets, and it draws nothing there.
-    friend Across operator/(Across a, Across b);
-    friend Across operator%(Across a, Across b);
-    friend Across BarMin(Across a, Across b);
-    friend Across BarMax(Across a, Across b);
+    friend Across operator/(Across a, Across b) {
+        return b.Is(1) ? a : Make(BarAcrossNode::Op::kDiv, a, b);
+    }
+    friend Across operator%(Across a, Across b) { return Make(BarAcrossNode::Op::kMod, a, b); }
+    friend Across BarMin(Across a, Across b) { return Make(BarAcrossNode::Op::kMin, a, b); }
+    friend Across BarMax(Across a, Across b) { return Make(BarAcrossNode::Op::kMax, a, b); }
     // Known values only: for tests of a row drawn straight onto a surface.
     friend bool operator==(Across a, Across b) {
         return a.Known() && b.Known() && a.ref_.value == b.ref_.value;
     }
 
 private:
+    bool Is(int32_t value) const { return Known() && ref_.value == value; }
     // A node of the operation, or its value when both are known.
     static Across Make(BarAcrossNode::Op op, Across a, Across b);
     Across(BarPlan *plan, int32_t node) : plan_(plan), ref_{node, 0} {}

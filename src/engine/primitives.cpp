@@ -41,19 +41,31 @@ inline DeviceRect MapRect(int x, int y, int module, int orientation, int a0, int
     }
 }
 
-// With a plan, the operation is appended to it; without, it is drawn at
-// once, every position across known.
-void Emit(BarContext *ctx, BarPlanOp op, const char *text = nullptr) {
-    op.part = ctx->part;
+// With a plan, the operation is filled in place at the plan's end (a copy
+// of it would cost more than the rest of the primitive); without, it is
+// drawn at once, every position across known. fill sets the operation's
+// fields but its kind, its part and its text.
+template <class Fill>
+void Emit(BarContext *ctx, BarPlanOp::Kind kind, Fill fill, const char *text = nullptr,
+          int count = 0) {
     if (ctx->pPlan != nullptr) {
+        BarPlan &plan = *ctx->pPlan;
+        BarPlanOp &op = plan.ops.emplace_back();
+        op.kind = kind;
+        op.part = ctx->part;
+        fill(op);
         if (text != nullptr) {
-            op.textAt = static_cast<int32_t>(ctx->pPlan->chars.size());
-            ctx->pPlan->chars.append(text, static_cast<size_t>(op.textCount));
-            ctx->pPlan->chars += '\0';
+            op.textAt = static_cast<int32_t>(plan.chars.size());
+            op.textCount = count;
+            plan.chars.append(text, static_cast<size_t>(count));
         }
-        ctx->pPlan->ops.push_back(op);
         return;
     }
+    BarPlanOp op{};
+    op.kind = kind;
+    op.part = ctx->part;
+    fill(op);
+    op.textCount = count;
     BarDcSink sink(ctx);
     const int module = ctx->nModule;
     const BarPlanGeometry geometry{ctx->nHeight.Value(), ctx->nTextHeight.Value(),
@@ -63,19 +75,13 @@ void Emit(BarContext *ctx, BarPlanOp op, const char *text = nullptr) {
         ctx->bBarLeftOut = true;
 }
 
-BarPlanOp OpOf(BarPlanOp::Kind kind) {
-    BarPlanOp op{};
-    op.kind = kind;
-    return op;
-}
-
-BarPlanOp MakeBar(BarPlanOp::Kind kind, int a0, Across b0, int a1, Across b1) {
-    BarPlanOp op = OpOf(kind);
-    op.a0 = a0;
-    op.a1 = a1;
-    op.b0 = b0.Ref();
-    op.b1 = b1.Ref();
-    return op;
+void EmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, Across b0, int a1, Across b1) {
+    Emit(ctx, kind, [&](BarPlanOp &op) {
+        op.a0 = a0;
+        op.a1 = a1;
+        op.b0 = b0.Ref();
+        op.b1 = b1.Ref();
+    });
 }
 
 }  // namespace
@@ -115,28 +121,30 @@ int BarQueryTextHeight(BarContext *ctx) {
 }
 
 void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
-    Emit(ctx, MakeBar(BarPlanOp::Kind::kRect, a0, b0, a1, b1));
+    EmitBar(ctx, BarPlanOp::Kind::kRect, a0, b0, a1, b1);
 }
 
 void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
-    Emit(ctx, MakeBar(BarPlanOp::Kind::kTallRect, a0, b0, a1, b1));
+    EmitBar(ctx, BarPlanOp::Kind::kTallRect, a0, b0, a1, b1);
 }
 
 void BarText(BarContext *ctx, int a, Across b, const char *text, int count) {
-    BarPlanOp op = OpOf(BarPlanOp::Kind::kText);
-    op.a0 = a;
-    op.b0 = b.Ref();
-    op.textCount = count;
-    Emit(ctx, op, text);
+    Emit(
+        ctx, BarPlanOp::Kind::kText,
+        [&](BarPlanOp &op) {
+            op.a0 = a;
+            op.b0 = b.Ref();
+        },
+        text, count);
 }
 
 void BarPushTextAlign(BarContext *ctx, unsigned align) {
-    BarPlanOp op = OpOf(BarPlanOp::Kind::kPushAlign);
-    op.align = align;
-    Emit(ctx, op);
+    Emit(ctx, BarPlanOp::Kind::kPushAlign, [&](BarPlanOp &op) { op.align = align; });
 }
 
-void BarPopTextAlign(BarContext *ctx) { Emit(ctx, OpOf(BarPlanOp::Kind::kPopAlign)); }
+void BarPopTextAlign(BarContext *ctx) {
+    Emit(ctx, BarPlanOp::Kind::kPopAlign, [](BarPlanOp & /*op*/) {});
+}
 
 void BarTextLine(BarContext *ctx, unsigned align, int a, Across b, const char *text, int count) {
     BarPushTextAlign(ctx, align);
@@ -147,17 +155,19 @@ void BarTextLine(BarContext *ctx, unsigned align, int a, Across b, const char *t
 void BarTextLineCentred(BarContext *ctx, unsigned align, BarAlongFrom centre, Across b,
                         const char *text, int count) {
     BarPushTextAlign(ctx, align);
-    BarPlanOp op = OpOf(BarPlanOp::Kind::kText);
-    op.alongFrom = centre;
-    op.b0 = b.Ref();
-    op.textCount = count;
-    Emit(ctx, op, text);
+    Emit(
+        ctx, BarPlanOp::Kind::kText,
+        [&](BarPlanOp &op) {
+            op.alongFrom = centre;
+            op.b0 = b.Ref();
+        },
+        text, count);
     BarPopTextAlign(ctx);
 }
 
 bool BarRequireAtLeast(BarContext *ctx, Across value, Across least) {
     if (ctx->pPlan == nullptr) return value.Value() >= least.Value();
-    ctx->pPlan->ops.push_back(MakeBar(BarPlanOp::Kind::kRequire, 0, value, 0, least));
+    EmitBar(ctx, BarPlanOp::Kind::kRequire, 0, value, 0, least);
     return true;
 }
 
@@ -167,8 +177,8 @@ bool BarRequireAtLeast(BarContext *ctx, Across value, Across least) {
 // bars without height are left out, and the symbol with them.
 int BarElement(BarContext *ctx, int width, int bar, int a) {
     if (bar != 0)
-        Emit(ctx, MakeBar(BarPlanOp::Kind::kRun, a, ctx->nTopReserve, a + width,
-                          ctx->nHeight - ctx->nBottomReserve));
+        EmitBar(ctx, BarPlanOp::Kind::kRun, a, ctx->nTopReserve, a + width,
+                ctx->nHeight - ctx->nBottomReserve);
     return width;
 }
 
@@ -180,7 +190,7 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
     int pos = a;
     for (int k = count - 1; k >= 0; k -= 2) {
         const int bar = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
-        Emit(ctx, MakeBar(BarPlanOp::Kind::kRun, pos, top, pos + bar, bottom));
+        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, top, pos + bar, bottom);
         pos += bar;
         if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
     }
@@ -191,8 +201,13 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
 // time; modules past the sixteenth are spaces.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top, Across inset) {
     if (count <= 0) return count;
-    const Across across0 = top + ctx->nTopReserve;
-    const Across across1 = ctx->nHeight - ctx->nBottomReserve - inset;
+    return BarPatternAcross(ctx, bits, start, count, top + ctx->nTopReserve,
+                            ctx->nHeight - ctx->nBottomReserve - inset);
+}
+
+int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
+                     Across across1) {
+    if (count <= 0) return count;
     uint32_t modules = uint32_t{bits} << 16;
     if (count < 16) modules &= ~0u << (32 - count);
     int pos = start;
@@ -202,7 +217,7 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top,
         pos += space;
         // At most sixteen: the low half is clear.
         const int bar = std::countl_one(modules);
-        Emit(ctx, MakeBar(BarPlanOp::Kind::kRun, pos, across0, pos + bar, across1));
+        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, across0, pos + bar, across1);
         modules <<= bar;
         pos += bar;
     }
@@ -216,11 +231,13 @@ void BarHumanText(BarContext *ctx, const char *text) {
     // Below, the text stands one unit inside the bottom edge, not on it.
     const Across across = above ? ctx->nTopReserve : ctx->nHeight - ctx->nBottomReserve - 1;
     BarPushTextAlign(ctx, above ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER);
-    BarPlanOp op = OpOf(BarPlanOp::Kind::kSpread);
-    op.a0 = ctx->nCursor;
-    op.b0 = across.Ref();
-    op.textCount = static_cast<int>(std::strlen(text));
-    Emit(ctx, op, text);
+    Emit(
+        ctx, BarPlanOp::Kind::kSpread,
+        [&](BarPlanOp &op) {
+            op.a0 = ctx->nCursor;
+            op.b0 = across.Ref();
+        },
+        text, static_cast<int>(std::strlen(text)));
     if (ctx->nTextPos == BAR_TEXT_BELOW) ctx->nBottomReserve += ctx->nTextHeight;
     if (ctx->nTextPos == BAR_TEXT_ABOVE) ctx->nTopReserve += ctx->nTextHeight;
     BarPopTextAlign(ctx);

@@ -112,9 +112,10 @@ const EanDigit &DigitOf(char digit) {
 }  // namespace
 
 void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
-    const int divisor = guard != 0 ? 2 : 1;
-    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
-               band->nBottomInset / divisor);
+    if (guard != 0)
+        BarPatternAcross(ctx, bits, ctx->nCursor, count, band->guardTop, band->guardBottom);
+    else
+        BarPatternAcross(ctx, bits, ctx->nCursor, count, band->dataTop, band->dataBottom);
     ctx->nCursor += count;
 }
 
@@ -137,6 +138,11 @@ void FillBand(const BarContext *ctx, EanBand *band) {
             band->nBottomInset = ctx->nTextHeight;
             break;
     }
+    const Across bottom = ctx->nHeight - ctx->nBottomReserve;
+    band->dataTop = ctx->nTopReserve + band->nTopInset;
+    band->dataBottom = bottom - band->nBottomInset;
+    band->guardTop = ctx->nTopReserve + band->nTopInset / 2;
+    band->guardBottom = bottom - band->nBottomInset / 2;
 }
 
 }  // namespace
@@ -151,8 +157,8 @@ void EanTextBand(BarContext *ctx, EanBand *band) {
 void EanDataBars(const BarContext *ctx, Across *top, Across *bottom) {
     EanBand band{};
     FillBand(ctx, &band);
-    *top = ctx->nTopReserve + band.nTopInset;
-    *bottom = ctx->nHeight - ctx->nBottomReserve - band.nBottomInset;
+    *top = band.dataTop;
+    *bottom = band.dataBottom;
 }
 
 int Ean13CheckDigit(const char *text) { return Modulo10(text, 12, 0); }

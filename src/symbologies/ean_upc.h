@@ -28,6 +28,10 @@ struct EanBand {
     Across nTopInset;     // normal bars start this far below nTopReserve
     Across nBottomInset;  // and end this far above the bottom reserve
     int32_t nReserved;    // 0; the alignment in force is kept by the context
+    // Across, where the normal bars and the guard bars run: worked out
+    // once for the band, not for every digit.
+    Across dataTop = 0, dataBottom = 0;
+    Across guardTop = 0, guardBottom = 0;
 };
 
 // Sets the digits' alignment for the text position, keeping the one in
@@ -37,7 +41,8 @@ void EanTextBand(BarContext *ctx, EanBand *band);
 // the text position and reserves in force run.
 void EanDataBars(const BarContext *ctx, Across *top, Across *bottom);
 // count modules of bits at nCursor, which moves past them; normal bars stop
-// at the band, guard bars reach half-way into it.
+// at the band, guard bars reach half-way into it. The band is one
+// EanTextBand filled for the reserves in force.
 void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard);
 
 // The check digit as a number 0 to 9. Ean13CheckDigit reads characters 1
