@@ -127,14 +127,15 @@ struct BarPlan {
     int32_t quietLeft = 0, quietRight = 0;
     std::vector<BarAcrossNode> nodes;
     std::vector<BarPlanOp> ops;
-    std::string chars;       // the texts' characters
+    std::string chars;       // the texts' characters, one after the other
     BarModuleMatrix matrix;  // empty for the linear symbols
 
     void Clear();
 };
 
-// What a plan is resolved at: the height and text height across and the
-// rectangle's length in whole modules.
+// What a plan is resolved at: the height and text height across, the
+// rectangle's length in whole modules and the symbol's width (the plan's
+// length).
 struct BarPlanGeometry {
     int32_t height = 0;
     int32_t textHeight = 0;
