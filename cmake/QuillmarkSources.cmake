@@ -2,19 +2,21 @@
 set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
   src/api/detect.cpp
+  src/api/draw.cpp
   src/api/gs1_encode.cpp
   src/api/isbn_convert.cpp
   src/api/names.cpp
   src/api/params.cpp
   src/api/registry.cpp
-  src/api/standard_check.cpp
   src/api/symbol_record.cpp
   src/api/symbol_width.cpp
   src/api/version.cpp
   src/api/why_refused.cpp)
 set(QUILLMARK_ENGINE_SOURCES
   src/engine/bar_to_bardc.cpp
-  src/engine/primitives.cpp)
+  src/engine/plan.cpp
+  src/engine/primitives.cpp
+  src/engine/standard_check.cpp)
 set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/addons.cpp
   src/symbologies/codabar.cpp

@@ -349,7 +349,7 @@ TEST(Addons, CompositeDrawSetsTheTextPositionOnlyForAddonText) {
         ctx.nTextPos = BAR_TEXT_BELOW;
         ctx.nAddonTextPos = addonTextPos;
         char text[] = "4006381333931+52495";
-        EXPECT_EQ(CompositeWidth(&ctx, text), 163);
+        EXPECT_EQ(SymbolWidth(text, kEan13Ean5), 163);
         EXPECT_EQ(CompositeDraw(&ctx, text), 1);
         EXPECT_EQ(ctx.nTextPos, addonTextPos == BAR_TEXT_NONE ? BAR_TEXT_BELOW : BAR_TEXT_ABOVE);
         // Each digit advances 9 modules, the last one too: 116 + 4 + 5 * 9.

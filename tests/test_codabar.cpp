@@ -144,7 +144,7 @@ TEST(Codabar, DrawsFromTheCursorAndLeavesItAfterTheLastSpace) {
     ctx.nWide = 3;
     char text[] = "A1B";
     EXPECT_EQ(CodabarDraw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, CodabarWidth(&ctx, text));
+    EXPECT_EQ(ctx.nCursor, SymbolWidth(text, BAR_CODABAR, 0, 1, 3));
     EXPECT_EQ(Runs(qmtest::ModuleString(rec, ctx.nCursor)),
               "1 1 3 3 1 3 1 1 "   // A and its space
               "1 1 1 1 3 3 1 1 "   // 1

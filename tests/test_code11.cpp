@@ -110,7 +110,7 @@ TEST(Code11, DrawCoversExactlyTheMeasuredWidth) {
         char text[BAR_WORK_SIZE] = "0123456789-";
         Code11AppendCheck(text);
         EXPECT_EQ(Code11Draw(&ctx, text), 1);
-        EXPECT_EQ(ctx.nCursor, Code11Width(&ctx, text));
+        EXPECT_EQ(ctx.nCursor, SymbolWidth(text, BAR_CODE11, 0, narrow, wide));
         EXPECT_EQ(rec.Bars().back().right, ctx.nCursor - narrow);
     }
 }

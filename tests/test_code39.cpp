@@ -99,9 +99,9 @@ TEST(Code39, DrawStartsAtTheCursorAndMovesItOn) {
     char text[] = "A";
     EXPECT_EQ(Code39Draw(&ctx, text), 1);
     EXPECT_EQ(rec.Bars().front().left, 9);
-    EXPECT_EQ(rec.Bars().back().right, 9 + Code39Width(&ctx, text));
+    EXPECT_EQ(rec.Bars().back().right, 9 + SymbolWidth(text, BAR_CODE39, 0, 1, 3));
     // Past the stop character and the gap after it.
-    EXPECT_EQ(ctx.nCursor, 9 + Code39Width(&ctx, text) + 1);
+    EXPECT_EQ(ctx.nCursor, 9 + SymbolWidth(text, BAR_CODE39, 0, 1, 3) + 1);
     // Nine elements and the gap after them.
     EXPECT_EQ(Code39DrawChar(&ctx, 0x094, 0), 3 * 3 + 6 + 1);
 }

@@ -29,6 +29,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_picture_layout.cpp
     test_picture_words.cpp
     test_postal.cpp
+    test_plan.cpp
     test_primitives.cpp
     test_registry.cpp
     test_standard_check.cpp

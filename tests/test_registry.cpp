@@ -83,7 +83,6 @@ TEST(Registry, EveryRowIsComplete) {
         EXPECT_TRUE(seen.insert(row->dwType).second) << "type listed twice";
         EXPECT_NE(row->pfnDraw, nullptr);
         EXPECT_NE(row->pfnCheck, nullptr);
-        EXPECT_NE(row->pfnWidth, nullptr);
         const uint32_t textPos = row->dwFlags & BAR_TEXT_POS_MASK;
         EXPECT_GE(textPos, 1u);
         EXPECT_LE(textPos, 3u);

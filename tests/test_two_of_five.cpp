@@ -141,12 +141,12 @@ TEST(TwoOfFive, MatrixAdvancesTheCursorPastItsLastSpace) {
     ctx.nWide = 3;
     char text[] = "12";
     EXPECT_EQ(Matrix25Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, Matrix25Width(&ctx, text) + 1);
+    EXPECT_EQ(ctx.nCursor, SymbolWidth(text, BAR_2OF5_MATRIX, 0, 1, 3) + 1);
     // Interleaved starts at the cursor too and ends on its last bar.
     ctx.nCursor = 7;
     rec.clear();
     EXPECT_EQ(Interleaved25Draw(&ctx, text), 1);
-    EXPECT_EQ(ctx.nCursor, 7 + Interleaved25Width(&ctx, text));
+    EXPECT_EQ(ctx.nCursor, 7 + SymbolWidth(text, BAR_2OF5_INTERLEAVED, 0, 1, 3));
     EXPECT_EQ(rec.Bars().front().left, 7);
 }
 

@@ -5,9 +5,16 @@
 
 #include <array>
 
+#include "api/registry.h"
 #include "quillmark.h"
 
 namespace {
+
+// The registry's display name of the type, as BarCodeName gives it.
+const char *NameOf(uint32_t type) {
+    const BarSymbology *row = BarFindSymbology(type);
+    return row != nullptr ? row->lpszName : nullptr;
+}
 
 constexpr const char *kDigits = "0123456789";
 constexpr const char *kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -286,7 +293,7 @@ uint32_t BarTypeOfName(const char *name) {
     if (name == nullptr) return 0;
     for (const BarDescription &d : kDescriptions) {
         if (SameName(name, BarAliasOf(d.dwType)) || SameName(name, d.lpszEnglish) ||
-            SameName(name, BarCodeName(d.dwType)))
+            SameName(name, NameOf(d.dwType)))
             return d.dwType;
     }
     return 0;

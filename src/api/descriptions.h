@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The check digit a symbology verifies at the end of its text.
 enum class BarCheckDigit : uint8_t {
@@ -61,6 +62,10 @@ struct BarDescription {
 // stop for it at most, which carries no data and no reader reports.
 constexpr const char *kBarEmptyTextRefusal =
     "the text is empty: a symbol encodes at least one character";
+
+// BarWhyRefused's sentence: why the text has no symbol within the mask,
+// empty when it has one. May throw std::bad_alloc.
+std::string BarWhySentence(const char *text, uint32_t mask, int bAddCheck);
 
 // The description of the row of an exact type, or null.
 const BarDescription *BarDescribe(uint32_t type);

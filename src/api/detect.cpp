@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/descriptions.h"
+#include "api/registry.h"
 #include "engine/chars.h"
 #include "engine/limits.h"
 #include "engine/symbology.h"
@@ -78,11 +79,8 @@ bool LooksLikeIsbn13(const std::string &text) {
 }
 
 std::string WhyRefused(const std::string &text, uint32_t type) {
-    const int length = BarWhyRefused(text.c_str(), type, 0, nullptr, 0);
-    if (length <= 0) return std::string(BarDescribe(type)->lpszEnglish) + " refuses this text";
-    std::string sentence(static_cast<size_t>(length) + 1, '\0');
-    BarWhyRefused(text.c_str(), type, 0, sentence.data(), length + 1);
-    sentence.resize(static_cast<size_t>(length));
+    std::string sentence = BarWhySentence(text.c_str(), type, 0);
+    if (sentence.empty()) return std::string(BarDescribe(type)->lpszEnglish) + " refuses this text";
     return sentence;
 }
 
@@ -136,7 +134,8 @@ uint32_t Detect(const std::string &text, int addCheck, std::string &reason) {
     }
     const bool isbn = LooksLikeIsbn13(text);
     for (const uint32_t family : kFamilies) {
-        const uint32_t type = BarCodeType(text.c_str(), family, addCheck);
+        const BarSymbology *row = BarDetectSymbology(text.c_str(), family, addCheck);
+        const uint32_t type = row != nullptr ? row->dwType : 0;
         // The add-ons alone only when asked for by type.
         if (type == 0 || type == BAR_EAN5 || type == BAR_EAN2) continue;
         // A retail number with a wrong check digit is refused, not drawn as

@@ -235,30 +235,27 @@ bool IsDrawn(const char *text, uint32_t mask, int addCheck) {
     params.lpszText = text;
     params.dwTypeMask = mask;
     params.bAddCheck = addCheck;
-    BarContext ctx{};
-    char work[BAR_WORK_SIZE];
-    const BarSymbology *row = BarPrepareSymbol(&ctx, &params, work);
-    return row != nullptr && row->pfnWidth(&ctx, work) > 0;
+    BarPlan plan;
+    return BarPlanParams(&params, BarRowOfBlock(&params), &plan) > 0;
 }
 
 }  // namespace
 
+std::string BarWhySentence(const char *text, uint32_t mask, int bAddCheck) {
+    if (text == nullptr) return "there is no text";
+    // A GS1 element string, as the pictures take it.
+    if (IsGs1ElementString(text, mask)) return qmgs1::Encode(text).why;
+    if (!IsDrawn(text, mask, bAddCheck)) return WhyMask(text, mask, bAddCheck);
+    // Drawn by BarToBarDC as the rows always have, but no record or
+    // picture: BarToSymbol refuses it.
+    if (text[0] == '\0') return kBarEmptyTextRefusal;
+    return {};
+}
+
 extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck,
                                                   LPSTR buffer, int cchBuffer) {
     try {
-        std::string sentence;
-        if (text == nullptr) {
-            sentence = "there is no text";
-        } else if (IsGs1ElementString(text, mask)) {
-            // A GS1 element string, as the pictures take it.
-            sentence = qmgs1::Encode(text).why;
-        } else if (!IsDrawn(text, mask, bAddCheck)) {
-            sentence = WhyMask(text, mask, bAddCheck);
-        } else if (text[0] == '\0') {
-            // Drawn by BarToBarDC as the rows always have, but no record or
-            // picture: BarToSymbol refuses it.
-            sentence = kBarEmptyTextRefusal;
-        }
+        const std::string sentence = BarWhySentence(text, mask, bAddCheck);
         if (buffer != nullptr && cchBuffer > 0) {
             const size_t room = static_cast<size_t>(cchBuffer) - 1;
             const size_t n = sentence.size() < room ? sentence.size() : room;

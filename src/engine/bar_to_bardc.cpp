@@ -1,6 +1,8 @@
-// BarToBarDC: the one renderer behind every output path.
+// The engine behind BarToBarDC: a parameter block's row planned into a
+// symbol plan, and the plan drawn onto a host's surface.
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/context.h"
 #include "engine/limits.h"
@@ -73,20 +75,6 @@ int AlignmentOffset(const BarContext &ctx, int32_t align) {
     }
 }
 
-// A surface that draws nothing and counts the bars that would be drawn.
-struct Rehearsal {
-    int bars = 0;
-};
-
-int WINAPI RehearseRectangle(BarDC *dc, int left, int top, int right, int bottom) {
-    if (left != right && top != bottom) ++static_cast<Rehearsal *>(dc->lpUser)->bars;
-    return 1;
-}
-unsigned WINAPI RehearseSetTextAlign(BarDC * /*dc*/, unsigned /*flags*/) { return 0; }
-int WINAPI RehearseTextOut(BarDC * /*dc*/, int, int, const char * /*text*/, int) { return 1; }
-int WINAPI RehearseFillRect(BarDC * /*dc*/, const RECT * /*rect*/, HBRUSH /*brush*/) { return 1; }
-int WINAPI RehearseGetTextHeight(BarDC * /*dc*/) { return 0; }  // read once, before
-
 // The human-readable line and the symbol: everything that depends on the
 // row and its text.
 int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const char *work) {
@@ -97,102 +85,174 @@ int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const
 
 // Whether the symbol would be drawn whole: drawn, with at least one bar,
 // and none of its bars left out. Some refusals come only from the row's
-// draw (a postal line without room), and text reserves may leave no room
-// for some bars or for all (an ISBN's data bars under its line and above
-// its digits, an add-on's under its digits); finding that out on a surface
-// of its own means nothing at all reaches the caller's. Above
-// BarRehearsalBound none of these can happen, and the rehearsal is left
+// requirements (a postal line without room), and text reserves may leave
+// no room for some bars or for all (an ISBN's data bars under its line and
+// above its digits, an add-on's under its digits); the plan resolved
+// without a surface says so, and nothing at all reaches the caller's.
+// Above BarRehearsalBound none of these can happen, and the trial is left
 // out.
-bool WouldDrawBars(const BarContext &ctx, const BarSymbology &row, const char *text,
-                   const char *work) {
-    Rehearsal rehearsal;
-    BarDC surface{&rehearsal,      RehearseRectangle, RehearseSetTextAlign,
-                  RehearseTextOut, RehearseFillRect,  RehearseGetTextHeight};
-    BarContext trial = ctx;
-    trial.pDC = &surface;
-    return DrawSymbol(trial, row, text, work) != 0 && rehearsal.bars > 0 && !trial.bBarLeftOut;
+bool WouldDrawBars(const BarPlan &plan, const BarPlanGeometry &geometry,
+                   const std::vector<int32_t> &values) {
+    const BarPlanOutcome outcome = BarRenderPlan(plan, geometry, values, nullptr);
+    return outcome.drawn && outcome.bars > 0 && !outcome.barLeftOut;
 }
 
-void FillBackground(BarContext &ctx) {
+// The plan a drawing fills: the thread's own, whose vectors keep their
+// room from one drawing to the next so that a drawing allocates nothing
+// once the thread has drawn a symbol as large, or a fresh one while the
+// thread's is in use (a host drawing a symbol from inside its callbacks).
+// A cache of room only: every drawing clears what the plan held.
+class PlanLease {
+public:
+    PlanLease() : kept_(!Busy()) {
+        if (kept_) Busy() = true;
+    }
+    ~PlanLease() {
+        if (kept_) Busy() = false;
+    }
+    PlanLease(const PlanLease &) = delete;
+    PlanLease &operator=(const PlanLease &) = delete;
+
+    BarPlan &Plan() { return kept_ ? Kept().plan : fresh_.plan; }
+    std::vector<int32_t> &Values() { return kept_ ? Kept().values : fresh_.values; }
+
+private:
+    struct Room {
+        BarPlan plan;
+        std::vector<int32_t> values;
+    };
+    static Room &Kept() {
+        thread_local Room kept;
+        return kept;
+    }
+    static bool &Busy() {
+        thread_local bool busy = false;
+        return busy;
+    }
+
+    bool kept_;
+    Room fresh_;
+};
+
+void FillBackground(const BarContext &ctx, int32_t height) {
     const int *m = BarDirection(ctx.nOrientation);
     const RECT area{ctx.xOrigin, ctx.yOrigin,
-                    ctx.xOrigin + ctx.nSymbolLength * m[0] + ctx.nHeight * m[1],
-                    ctx.yOrigin + ctx.nSymbolLength * m[2] + ctx.nHeight * m[3]};
+                    ctx.xOrigin + ctx.nSymbolLength * m[0] + height * m[1],
+                    ctx.yOrigin + ctx.nSymbolLength * m[2] + height * m[3]};
     ctx.pDC->pfnFillRect(ctx.pDC, &area, BarWhiteBrush());
 }
 
 }  // namespace
 
-const BarSymbology *BarPrepareSymbol(BarContext *ctx, const BarParams *params, char *work) {
-    if (params == nullptr || params->lpszText == nullptr) return nullptr;
+bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbology *row,
+                      char *work) {
+    if (params == nullptr || params->lpszText == nullptr || row == nullptr) return false;
     if (!IsUsableElementWidth(params->nNarrow) || !IsUsableElementWidth(params->nWide))
-        return nullptr;
-    if (!IsTextPosition(params->nTextPos) || !IsTextPosition(params->nAddonTextPos)) return nullptr;
+        return false;
+    if (!IsTextPosition(params->nTextPos) || !IsTextPosition(params->nAddonTextPos)) return false;
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
     const size_t length = strnlen(text, BAR_MAX_TEXT + 1);
-    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return nullptr;
+    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return false;
 
-    const BarSymbology *row = BarDetectSymbology(text, params->dwTypeMask, params->bAddCheck);
-    ctx->dwType = row != nullptr ? row->dwType : 0;
+    ctx->dwType = row->dwType;
     ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
     ctx->nWide = params->nWide != 0 ? params->nWide : 3;
     ctx->nOrientation = params->nOrientation;
-    ctx->bAddCheck = row != nullptr ? BarRowAddCheck(row->dwType, params->bAddCheck) : 0;
+    ctx->bAddCheck = BarRowAddCheck(row->dwType, params->bAddCheck);
     ctx->nModule = 1;
 
     // The text and its terminator only; the bytes behind stay indeterminate.
-    // Every add-check operation terminates what it appends, and every width
-    // and draw reads no further than the terminator: a byte read behind it
-    // would be an uninitialised read (memcheck's and MSan's finding), never
-    // one out of bounds, as the copy has room for every row's additions.
+    // Every add-check operation terminates what it appends, and every draw
+    // reads no further than the terminator: a byte read behind it would be
+    // an uninitialised read (memcheck's and MSan's finding), never one out
+    // of bounds, as the copy has room for every row's additions.
     std::memcpy(work, text, length + 1);
 
-    if (row != nullptr && ctx->bAddCheck != 0 && row->pfnAddCheck != nullptr)
-        row->pfnAddCheck(work);
-    return row;
+    if (ctx->bAddCheck != 0 && row->pfnAddCheck != nullptr) row->pfnAddCheck(work);
+    ctx->nTextPos = params->nTextPos != BAR_TEXT_DEFAULT
+                        ? params->nTextPos
+                        : static_cast<int32_t>(row->dwFlags & BAR_TEXT_POS_MASK);
+    ctx->nAddonTextPos = params->nAddonTextPos != 0 ? params->nAddonTextPos : BAR_TEXT_ABOVE;
+    return true;
 }
 
-// Like every export, it lets no exception out: one thrown by a host's
-// drawing operation fails the drawing.
-extern "C" QUILLMARK_API int WINAPI BarToBarDC(BarDC *dc, const RECT *rect, BarParams *params) try {
+int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
+                  BarPlan *plan) {
+    plan->Clear();
+    plan->type = row.dwType;
+    plan->textPos = ctx->nTextPos;
+    BarContext planning = *ctx;
+    planning.pDC = nullptr;
+    planning.pPlan = plan;
+    planning.nCursor = 0;
+    planning.nHeight = Across::Height(plan);
+    planning.nTextHeight = Across::TextHeight(plan);
+    planning.nTopReserve = 0;
+    planning.nBottomReserve = 0;
+    planning.part = BarPart::kMain;
+    const int drawn = DrawSymbol(planning, row, text, work);
+    const int end = planning.nEnd >= 0 ? planning.nEnd : planning.nCursor;
+    plan->length = drawn != 0 && end > 0 ? end : 0;
+    return plan->length;
+}
+
+bool BarPlanWouldDraw(const BarPlan &plan, const BarPlanGeometry &geometry,
+                      std::vector<int32_t> &values) {
+    if (plan.length <= 0) return false;
+    if (plan.textPos != BAR_TEXT_NONE && geometry.height <= geometry.textHeight + 3) return false;
+    BarEvaluatePlan(plan, geometry, values);
+    return geometry.height > BarRehearsalBound(geometry.textHeight) ||
+           WouldDrawBars(plan, geometry, values);
+}
+
+int BarPlanParams(const BarParams *params, const BarSymbology *row, BarPlan *plan) {
+    BarContext ctx;
+    char work[BAR_WORK_SIZE];
+    plan->Clear();
+    if (!BarPrepareSymbol(&ctx, params, row, work)) return 0;
+    return BarPlanSymbol(&ctx, *row, params->lpszText, work, plan);
+}
+
+int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params, const BarSymbology *row) {
     if (dc == nullptr || rect == nullptr) return 0;
     if (!IsCompleteSurface(dc) || !IsWithinLimits(*rect)) return 0;
 
-    BarContext ctx;  // its rowScratch left uninitialised: see there
-    char work[BAR_WORK_SIZE];
-    const BarSymbology *row = BarPrepareSymbol(&ctx, params, work);
-    if (row == nullptr) return 0;
+    PlanLease lease;
+    BarPlan &plan = lease.Plan();
+    if (BarPlanParams(params, row, &plan) <= 0) return 0;
+    return BarRenderPlanOnto(&plan, dc, rect, params->nOrientation, params->nAlign,
+                             params->bFillBackground != 0, &lease.Values());
+}
+
+int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,
+                      int32_t align, bool fillBackground, std::vector<int32_t> *room) {
+    BarContext ctx;
     ctx.pDC = dc;
-    const char *text = params->lpszText;
-
+    ctx.nOrientation = orientation;
     PlaceOnRectangle(ctx, *rect);
-    ctx.nTextPos = params->nTextPos != BAR_TEXT_DEFAULT
-                       ? params->nTextPos
-                       : static_cast<int32_t>(row->dwFlags & BAR_TEXT_POS_MASK);
-    ctx.nAddonTextPos = params->nAddonTextPos != 0 ? params->nAddonTextPos : BAR_TEXT_ABOVE;
-
-    const int width = row->pfnWidth(&ctx, work);
+    const int width = plan->length;
     if (width <= 0) return 0;
     ctx.nModule = ctx.nLength / width;
     if (ctx.nModule == 0) return 0;
     ctx.nSymbolLength = ctx.nModule * width;
 
-    const int offset = AlignmentOffset(ctx, params->nAlign);
+    const int offset = AlignmentOffset(ctx, align);
     const int *m = BarDirection(ctx.nOrientation);
     ctx.xOrigin += offset * m[0];
     ctx.yOrigin += offset * m[2];
 
     // The only reading of the text height: a host whose answer changed
     // between readings could otherwise move bars out of the target.
-    ctx.nTextHeight = BarQueryTextHeight(&ctx);
-    if (ctx.nTextPos != BAR_TEXT_NONE && ctx.nHeight <= ctx.nTextHeight + 3) return 0;
-    if (ctx.nHeight <= BarRehearsalBound(ctx.nTextHeight) && !WouldDrawBars(ctx, *row, text, work))
-        return 0;
+    const int32_t height = ctx.nHeight.Value();
+    const int32_t textHeight = BarQueryTextHeight(&ctx);
+    const BarPlanGeometry geometry{height, textHeight, ctx.nLength / ctx.nModule, width};
+    std::vector<int32_t> own;
+    std::vector<int32_t> &values = room != nullptr ? *room : own;
+    if (!BarPlanWouldDraw(*plan, geometry, values)) return 0;
 
-    if (params->bFillBackground != 0) FillBackground(ctx);
-    return DrawSymbol(ctx, *row, text, work);
-} catch (...) {
-    return 0;
+    if (fillBackground) FillBackground(ctx, height);
+    BarDcSink sink(&ctx);
+    return BarRenderPlan(*plan, geometry, values, &sink).drawn ? 1 : 0;
 }

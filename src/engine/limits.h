@@ -9,20 +9,11 @@
 // refused rather than encoded cut.
 inline constexpr int BAR_MAX_TEXT = 254;
 
-// Size of the working copy the check, width and draw operations work on:
-// room for the longest text and the characters add-check operations append
+// Size of the working copy the check and draw operations work on: room
+// for the longest text and the characters add-check operations append
 // (the full-ASCII rows store a text of 127 characters expanded to 254, with
 // their check characters).
 inline constexpr int BAR_WORK_SIZE = 284;
-
-// Bytes a row may keep in BarContext::rowScratch between its width and its
-// draw operation. The most is Code 128's selection, so that the code sets
-// are searched once a drawing: a byte for each symbol character of the
-// longest text that row takes (255 characters, at most two symbol
-// characters each with the set changes and shifts, and the start, FNC1,
-// check and some to spare: 522) and two counts. The composites keep their
-// two parts in far less.
-inline constexpr int BAR_ROW_SCRATCH_SIZE = 536;
 
 // Rectangle corners lie within +-2^28 device units, so every extent is
 // below 2^29 and origin plus extent plus a few reserves stays below 2^31.
@@ -47,8 +38,8 @@ inline constexpr int32_t kBarMaxTextHeight = int32_t{1} << 28;
 // 4h + 2 at most (an ISBN's line, its digits and the add-on's on the other
 // side). No row takes more than 3h + 5, and every row draws all its bars
 // and refuses nothing once its text is accepted, its width is not 0 and
-// the height is above 4h + 2. The renderer rehearses a drawing only at or
-// below this bound, which leaves a margin over that.
+// the height is above 4h + 2. The renderer tries a plan without a surface
+// only at or below this bound, which leaves a margin over that.
 inline constexpr int32_t BarRehearsalBound(int32_t textHeight) { return 4 * textHeight + 16; }
 
 // No symbol has more than about 2^13 elements (254 characters, each

@@ -1,8 +1,6 @@
-// What a symbology is to the engine: one row of four operations. The rows
-// themselves are the registry's (src/api/), and so is the definition of
-// BarDetectSymbology, declared here: the engine only declares what it looks
-// up and the link resolves it, so that the engine includes nothing of the
-// registry's or of any symbology's.
+// What a symbology is to the engine: one row of three operations. The rows
+// themselves are the registry's (src/api/), which finds the row of a text
+// at the export and hands it down: the engine never looks one up.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +14,24 @@ struct BarContext;
 inline constexpr uint32_t BAR_OWN_TEXT = 0x8000;
 inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 
-// The four operations of a row, in the order a call meets them:
+// The three operations of a row, in the order a call meets them:
 // - pfnCheck gets the caller's text, the row's own type and bAddCheck, and
 //   says 1 when the row can draw that text. Validation happens here only.
 // - pfnAddCheck (null for rows without) runs when bAddCheck is set and
 //   appends the check characters to the working copy, BAR_WORK_SIZE bytes.
-// - pfnWidth and pfnDraw read the working copy and never write it: the
-//   caller's text, or with bAddCheck what pfnAddCheck made of it. pfnWidth
-//   gives the symbol's width in modules. pfnDraw draws from ctx->nCursor,
-//   moves it on past what it drew and returns 1, or 0 when nothing usable
-//   could be drawn. The renderer rehearses it on a surface of its own
-//   first when the height is near what text reserves take, so a 0, or a
-//   drawing without a single bar, reaches the caller's surface as nothing
-//   at all; above that (BarRehearsalBound) a draw must neither refuse nor
-//   leave out every bar. A width of 0 refuses before anything is drawn.
+// - pfnDraw reads the working copy and never writes it: the caller's text,
+//   or with bAddCheck what pfnAddCheck made of it. It plans the symbol from
+//   ctx->nCursor through the primitives, moves the cursor on past what it
+//   planned and returns 1, or 0 when the text has no symbol (element widths
+//   a reader cannot tell apart, a text Code 128 cannot select): then
+//   nothing is drawn. The symbol's width is where the cursor stops, or
+//   where the row ended it before (BarEndSymbol). Positions across are the
+//   plan's expressions of the height; a row's refusal that depends on them
+//   is a requirement of the plan (BarRequireAtLeast), and the renderer tries
+//   the plan without a surface first when the height is near what text
+//   reserves take, so a refusal, or a plan without a single bar, reaches
+//   the caller's surface as nothing at all; above that (BarRehearsalBound)
+//   a plan must neither refuse nor leave out every bar.
 // Where the rows differ, the symbols need it:
 // - Most widths count ctx->nNarrow and ctx->nWide; Code 93, Code 128,
 //   Telepen, the EAN/UPC family, the add-ons and RM4SCC have fixed module
@@ -38,18 +40,15 @@ inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
 //   Postnet its correction digit, whatever bAddCheck: readers refuse
 //   symbols without.
 // - The full-ASCII rows' add-check stores the expansion, over which the
-//   check characters are computed, so their width and draw expand the text
-//   themselves only without bAddCheck.
+//   check characters are computed, so their draw expands the text itself
+//   only without bAddCheck.
 // - Rows with BAR_OWN_TEXT place their own text (the EAN/UPC digits, the
 //   ISBN line, the grouped postal line) instead of the generic line.
-// - Only the main symbols of the composites must end exactly at their
-//   start plus their width: the add-on follows at a fixed gap.
-// - A composite's draw draws the parts its width worked out and kept in
-//   ctx->rowScratch, so that they are detected once per drawing; Code
-//   128's draw likewise draws the code sets its width selected.
+// - A composite's draw checks its parts by the rows of its own type and
+//   plans the main symbol, the gap and the add-on, whose texts and bars
+//   are the plan's add-on part.
 using BarDrawFn = int (*)(BarContext *ctx, const char *text);
 using BarCheckFn = int (*)(const char *text, uint32_t type, int bAddCheck);
-using BarWidthFn = int (*)(BarContext *ctx, const char *text);
 using BarAddCheckFn = void (*)(char *text);
 
 struct BarSymbology {
@@ -58,15 +57,10 @@ struct BarSymbology {
     const char *lpszName;
     BarDrawFn pfnDraw;
     BarCheckFn pfnCheck;
-    BarWidthFn pfnWidth;
     BarAddCheckFn pfnAddCheck;
 };
 
-// The first row within the mask that accepts the text (the row of the type
-// BarCodeType gives), or null.
-const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAddCheck);
-
 // The check flag the row of the type is given: bAddCheck, or for
 // BAR_CHECK_STANDARD 1 or 0 by what the symbology's standard requires
-// (src/api/standard_check.cpp), so that no row sees that value.
+// (engine/standard_check.cpp), so that no row sees that value.
 int BarRowAddCheck(uint32_t type, int bAddCheck);

@@ -9,6 +9,23 @@
 
 namespace qmoutput {
 
+BarPictureOptions DefaultOptions() {
+    BarPictureOptions options{};
+    options.dwStructSize = sizeof(BarPictureOptions);
+    options.dwFormat = BAR_PICTURE_PNG;
+    options.nResolution = 300;
+    options.nModuleWidth = 330;
+    options.nHeight = 0;
+    options.nQuietLeft = BAR_QUIET_STANDARD;
+    options.nQuietRight = BAR_QUIET_STANDARD;
+    options.dwForeground = BAR_OPAQUE(0x000000u);
+    options.dwBackground = BAR_OPAQUE(0xFFFFFFu);
+    options.dwBearer = BAR_BEARER_BARS;
+    options.dwForegroundCmyk = BAR_CMYK(0, 0, 0, 255);
+    options.dwBackgroundCmyk = BAR_CMYK(0, 0, 0, 0);
+    return options;
+}
+
 namespace {
 
 constexpr int64_t kHundredthsPerInch = 2540;

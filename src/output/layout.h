@@ -80,6 +80,9 @@ struct Frame {
     int64_t Largest() const { return vector ? kLargestVectorSide : kLargestSide; }
 };
 
+// The options BarPictureDefaults gives, of the current size.
+BarPictureOptions DefaultOptions();
+
 // BAR_OK, or BAR_ERR_OPTIONS when an option is out of its range.
 int PlanFrame(const BarPictureOptions &options, const BarParams &params, Frame &frame);
 

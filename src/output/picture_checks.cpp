@@ -77,7 +77,7 @@ int CompleteOptions(const BarPictureOptions *given, BarPictureOptions &options,
                                   N(BAR_PICTURE_OPTIONS_SIZE) + ", " +
                                   N(BAR_PICTURE_OPTIONS_SIZE_2) + " or " +
                                   N(BAR_PICTURE_OPTIONS_SIZE_1) + " bytes)");
-    BarPictureDefaults(&options);
+    options = DefaultOptions();
     std::memcpy(&options, given, size);
     constexpr uint32_t kFlags = BAR_PICTURE_PIXELS | BAR_PICTURE_CMYK | BAR_PICTURE_EXACT |
                                 BAR_PICTURE_QUIET_MARKS | BAR_PICTURE_SPREAD_TEXT;

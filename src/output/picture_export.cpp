@@ -1,6 +1,6 @@
 // BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory and
-// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS, PDF, BMP or WMF picture, laid
-// out from the library's own record of it and written to a file or to
+// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS, PDF, BMP or WMF
+// picture, laid out from the library's own plan of it and written to a file or to
 // memory, or the reason its options are refused.
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "api/symbol_plan.h"
 #include "output/layout.h"
 #include "output/picture_checks.h"
 #include "output/writers.h"
@@ -35,34 +36,31 @@ using namespace qmoutput;
 // keeps beyond its bars: room for any text band the limits allow.
 constexpr int kProbeAcross = 1 << 20;
 
-// The record of the symbol at a height across and text band, as its shape.
-int ShapeOf(BarParams &params, int across, int textBand, SymbolShape &shape) {
-    BarSymbol *symbol = BarToSymbol(&params, across, textBand);
-    if (symbol == nullptr) return BAR_ERR_DRAW;
-    int result = BAR_OK;
-    try {
-        shape.type = symbol->dwType;
-        shape.width = symbol->nWidth;
-        shape.leadingBlank = symbol->nLeadingBlank;
-        shape.trailingBlank = symbol->nTrailingBlank;
-        shape.quietLeft = symbol->nQuietLeft;
-        shape.quietRight = symbol->nQuietRight;
-        shape.bars.reserve(symbol->nBarCount);
-        for (uint32_t i = 0; i < symbol->nBarCount; ++i) {
-            const BarSymbolBar &b = symbol->lpBars[i];
-            shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom});
-        }
-        shape.labels.reserve(symbol->nTextCount);
-        for (uint32_t i = 0; i < symbol->nTextCount; ++i) {
-            const BarSymbolText &t = symbol->lpTexts[i];
-            shape.labels.push_back({t.nAlong, t.nAcross, t.dwAlign != BAR_ALIGN_BOTTOM_CENTER,
-                                    std::string(t.lpszText, static_cast<size_t>(t.nLength))});
-        }
-    } catch (const std::bad_alloc &) {
-        result = BAR_ERR_RESOURCE;
+// The symbol's plan resolved at a height across and text band, as its
+// shape; BAR_ERR_DRAW when it would not be drawn there.
+int ShapeOf(const BarSymbolPlan &symbol, int across, int textBand, SymbolShape &shape) {
+    BarResolvedSymbol resolved;
+    if (!BarResolveSymbol(symbol, across, textBand, resolved)) return BAR_ERR_DRAW;
+    const BarPlan &plan = symbol.plan;
+    shape.type = plan.type;
+    shape.width = plan.length;
+    shape.leadingBlank = plan.length;
+    shape.trailingBlank = plan.length;
+    shape.quietLeft = plan.quietLeft;
+    shape.quietRight = plan.quietRight;
+    shape.bars.clear();
+    shape.bars.reserve(resolved.bars.size());
+    for (const BarSymbolBar &b : resolved.bars) {
+        shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom});
+        shape.leadingBlank = std::min(shape.leadingBlank, b.nLeft);
+        shape.trailingBlank = std::min(shape.trailingBlank, plan.length - b.nRight);
     }
-    BarSymbolFree(symbol);
-    return result;
+    shape.labels.clear();
+    shape.labels.reserve(resolved.texts.size());
+    for (BarResolvedText &t : resolved.texts)
+        shape.labels.push_back(
+            {t.along, t.across, t.align != BAR_ALIGN_BOTTOM_CENTER, std::move(t.text)});
+    return BAR_OK;
 }
 
 std::string FaceOf(const BarPictureOptions &options, const BarParams &params) {
@@ -98,21 +96,24 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
     if (result != BAR_OK) return result;
     result = CheckColoursAndReduction(options, frame, reason);
     if (result != BAR_OK) return result;
-    // The symbol once to know which it is, and with nHeight 0 once more
-    // to know what its row keeps for the text beyond the standard bars.
+    // The symbol planned once; resolved at a probe's height to know which
+    // it is, with nHeight 0 once more to know what its row keeps for the
+    // text beyond the standard bars, and at the picture's height.
+    BarSymbolPlan symbol;
+    if (!BarPlanBlock(params, symbol)) return BAR_ERR_DRAW;
     SymbolShape probe;
-    result = ShapeOf(params, kProbeAcross, 1, probe);
+    result = ShapeOf(symbol, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;
     result = SizeText(probe, frame);
     if (result == BAR_OK && frame.standardAcross) {
         SymbolShape banded;
-        result = ShapeOf(params, kProbeAcross, frame.textBand, banded);
+        result = ShapeOf(symbol, kProbeAcross, frame.textBand, banded);
         if (result == BAR_OK) result = StandardAcross(banded, kProbeAcross, frame);
     }
     if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
     if (result != BAR_OK) return result;
     SymbolShape shape;
-    result = ShapeOf(params, frame.SymbolAcross(), frame.textBand, shape);
+    result = ShapeOf(symbol, frame.SymbolAcross(), frame.textBand, shape);
     if (result != BAR_OK) return result;
     ReplaceTexts(shape, options.lpszHumanReadable);
     ArrangeTexts(frame, shape);
@@ -186,19 +187,7 @@ int WriteString(HANDLE file, void *user) {
 
 extern "C" QUILLMARK_API void WINAPI BarPictureDefaults(BarPictureOptions *lpOptions) {
     if (lpOptions == nullptr) return;
-    *lpOptions = BarPictureOptions{};
-    lpOptions->dwStructSize = sizeof(BarPictureOptions);
-    lpOptions->dwFormat = BAR_PICTURE_PNG;
-    lpOptions->nResolution = 300;
-    lpOptions->nModuleWidth = 330;
-    lpOptions->nHeight = 0;
-    lpOptions->nQuietLeft = BAR_QUIET_STANDARD;
-    lpOptions->nQuietRight = BAR_QUIET_STANDARD;
-    lpOptions->dwForeground = BAR_OPAQUE(0x000000u);
-    lpOptions->dwBackground = BAR_OPAQUE(0xFFFFFFu);
-    lpOptions->dwBearer = BAR_BEARER_BARS;
-    lpOptions->dwForegroundCmyk = BAR_CMYK(0, 0, 0, 255);
-    lpOptions->dwBackgroundCmyk = BAR_CMYK(0, 0, 0, 0);
+    *lpOptions = DefaultOptions();
 }
 
 extern "C" QUILLMARK_API int WINAPI BarToPicture(LPCSTR lpszFile,

@@ -56,7 +56,7 @@ constexpr int kGap = 10;
 // half the text's height, and two units for readers that confirm a reading
 // on a second line. With the digits on opposite sides they share the height
 // less twice the text, GS1's layout; a height that leaves less is refused.
-int32_t LeastSharedAcross(const BarContext *ctx) { return std::max(2, ctx->nTextHeight / 2); }
+Across LeastSharedAcross(const BarContext *ctx) { return BarMax(2, ctx->nTextHeight / 2); }
 
 int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
     BarPattern(ctx, kAddonStart, ctx->nCursor, kAddonStartModules, 0, 0);
@@ -75,28 +75,49 @@ int DrawAddon(BarContext *ctx, const char *text, int count, unsigned sets) {
     return 1;
 }
 
-bool IsMainType(uint32_t type) {
-    return type == BAR_EAN13 || type == BAR_UPCA || type == BAR_EAN8 || type == BAR_UPCE ||
-           type == BAR_ISBN;
-}
-
 bool IsAddonType(uint32_t type) { return type == BAR_EAN2 || type == BAR_EAN5; }
+
+// The main symbols an add-on may follow, with their own check and draw.
+struct MainRow {
+    uint32_t type;
+    int (*check)(const char *text, uint32_t type, int bAddCheck);
+    int (*draw)(BarContext *ctx, const char *text);
+    int width;
+};
+
+// The widths are the main symbols' own (EAN-13 and ISBN 106 modules, UPC-A
+// 117, EAN-8 67, UPC-E 73), margins included.
+constexpr std::array kMainRows{
+    MainRow{BAR_EAN13, Ean13Check, Ean13Draw, 106}, MainRow{BAR_UPCA, UpcACheck, UpcADraw, 117},
+    MainRow{BAR_EAN8, Ean8Check, Ean8Draw, 67},     MainRow{BAR_UPCE, UpcECheck, UpcEDraw, 73},
+    MainRow{BAR_ISBN, IsbnCheck, IsbnDraw, 106},
+};
+
+const MainRow *MainRowOf(uint32_t type) {
+    for (const MainRow &row : kMainRows) {
+        if (row.type == type) return &row;
+    }
+    return nullptr;
+}
 
 struct Parts {
     char main[kCompositePartSize];
     char addon[kCompositePartSize];
-    uint32_t mainType;
+    const MainRow *mainRow;
     uint32_t addonType;
 };
-static_assert(sizeof(Parts) <= sizeof(BarContext::rowScratch));
 
-// Splits the text and lets the registry say what each part is, within the
-// composite row's own type.
+// Splits the text of a composite row of the type and checks each part by
+// the row of its own part of the type: the main symbol's and the add-on's.
+// An add-on part with a further separator is no add-on: the nesting ends.
 bool Detect(const char *text, uint32_t type, int bAddCheck, Parts &parts) {
     if (!CompositeSplit(text, parts.main, parts.addon)) return false;
-    parts.mainType = BarCodeType(parts.main, type, bAddCheck);
-    parts.addonType = BarCodeType(parts.addon, type, bAddCheck);
-    return true;
+    parts.addonType = type & (BAR_EAN2 | BAR_EAN5);
+    parts.mainRow = MainRowOf(type & ~(BAR_EAN2 | BAR_EAN5));
+    if (parts.mainRow == nullptr || !IsAddonType(parts.addonType)) return false;
+    if (parts.mainRow->check(parts.main, parts.mainRow->type, bAddCheck) == 0) return false;
+    return (parts.addonType == BAR_EAN2 ? Ean2Check(parts.addon, BAR_EAN2, bAddCheck)
+                                        : Ean5Check(parts.addon, BAR_EAN5, bAddCheck)) != 0;
 }
 
 // UPC-A and UPC-E end in a right margin holding the check digit's
@@ -104,28 +125,6 @@ bool Detect(const char *text, uint32_t type, int bAddCheck, Parts &parts) {
 // character stands in the gap.
 int RightMargin(uint32_t type) {
     return type == BAR_UPCA || type == BAR_UPCE ? kUpcRightMargin : 0;
-}
-
-int MainWidth(uint32_t type) {
-    switch (type) {
-        case BAR_EAN13:
-        case BAR_ISBN: return Ean13Width(nullptr, nullptr);
-        case BAR_UPCA: return UpcAWidth(nullptr, nullptr);
-        case BAR_EAN8: return Ean8Width(nullptr, nullptr);
-        case BAR_UPCE: return UpcEWidth(nullptr, nullptr);
-        default: return 0;
-    }
-}
-
-int DrawMain(BarContext *ctx, uint32_t type, const char *text) {
-    switch (type) {
-        case BAR_EAN13: return Ean13Draw(ctx, text);
-        case BAR_UPCA: return UpcADraw(ctx, text);
-        case BAR_EAN8: return Ean8Draw(ctx, text);
-        case BAR_UPCE: return UpcEDraw(ctx, text);
-        case BAR_ISBN: return IsbnDraw(ctx, text);
-        default: return 0;
-    }
 }
 
 }  // namespace
@@ -138,11 +137,6 @@ int Ean2Check(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
     return BarIsDigitsOfLength(text, 2);
 }
 
-int Ean5Width(BarContext * /*ctx*/, const char * /*text*/) { return 47; }
-
-// The bars take 20 modules; the last two are blank.
-int Ean2Width(BarContext * /*ctx*/, const char * /*text*/) { return 22; }
-
 int Ean5Checksum(const char *text) {
     const int odd = BarDigitValue(text[0]) + BarDigitValue(text[2]) + BarDigitValue(text[4]);
     const int even = BarDigitValue(text[1]) + BarDigitValue(text[3]);
@@ -153,8 +147,12 @@ int Ean2Value(const char *text) {
     return (10 * BarDigitValue(text[0]) + BarDigitValue(text[1])) % 4;
 }
 
+// The five-digit add-on ends with its last digit; the two-digit one keeps
+// the two blank modules behind it.
 int Ean5Draw(BarContext *ctx, const char *text) {
-    return DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);
+    DrawAddon(ctx, text, 5, Ean5ParityTable[static_cast<size_t>(Ean5Checksum(text))]);
+    BarEndSymbol(ctx, ctx->nCursor - kAddonSeparatorModules);
+    return 1;
 }
 
 int Ean2Draw(BarContext *ctx, const char *text) {
@@ -173,50 +171,29 @@ int CompositeSplit(const char *text, char *mainPart, char *addonPart) {
     return 1;
 }
 
-// An add-on part with a further separator is judged by this check again,
-// through the registry, on a shorter text: the nesting ends.
 int CompositeCheck(const char *text, uint32_t type, int bAddCheck) {
     Parts parts{};
-    if (!Detect(text, type, bAddCheck, parts)) return 0;
-    return IsMainType(parts.mainType) && IsAddonType(parts.addonType) &&
-                   parts.mainType + parts.addonType == type
-               ? 1
-               : 0;
+    return Detect(text, type, bAddCheck, parts) ? 1 : 0;
 }
 
-// The parts are worked out here once and kept for the draw.
-int CompositeWidth(BarContext *ctx, const char *text) {
+// The gap counts from the main symbol's end guard.
+int CompositeDraw(BarContext *ctx, const char *text) {
     Parts parts{};
     if (!Detect(text, ctx->dwType, ctx->bAddCheck, parts)) return 0;
-    std::memcpy(ctx->rowScratch, &parts, sizeof parts);
-    ctx->bRowScratch = true;
-    const int addon =
-        parts.addonType == BAR_EAN2 ? Ean2Width(ctx, parts.addon) : Ean5Width(ctx, parts.addon);
-    return MainWidth(parts.mainType) - RightMargin(parts.mainType) + kGap + addon;
-}
-
-// The text is the one the width operation split. The gap counts from the
-// main symbol's end guard.
-int CompositeDraw(BarContext *ctx, const char * /*text*/) {
-    // Without the width operation before it there are no parts to draw.
-    if (!ctx->bRowScratch) return 0;
-    Parts parts{};
-    std::memcpy(&parts, ctx->rowScratch, sizeof parts);
-    // Never reached after the row's check and width; it keeps the add-on
-    // draw to texts it can read.
-    if (!IsAddonType(parts.addonType)) return 0;
-    if (DrawMain(ctx, parts.mainType, parts.main) == 0) return 0;
-    int32_t dataTop = 0, dataBottom = 0;
+    if (parts.mainRow->draw(ctx, parts.main) == 0) return 0;
+    Across dataTop = 0, dataBottom = 0;
     EanDataBars(ctx, &dataTop, &dataBottom);
-    ctx->nCursor += kGap - RightMargin(parts.mainType);
+    ctx->nCursor += kGap - RightMargin(parts.mainRow->type);
+    ctx->part = BarPart::kAddon;
     if (ctx->nAddonTextPos != BAR_TEXT_NONE) {
         ctx->nTextPos = ctx->nAddonTextPos;
         BarHumanText(ctx, parts.addon);
     }
     // The add-on's bars run between the reserves. The refusal comes after
-    // the main symbol is drawn, but only at heights the renderer rehearses.
-    const int32_t shared = std::min(dataBottom, ctx->nHeight - ctx->nBottomReserve) -
-                           std::max(dataTop, ctx->nTopReserve);
-    if (shared < LeastSharedAcross(ctx)) return 0;
+    // the main symbol is planned, but only at heights the renderer tries
+    // before it draws.
+    const Across shared =
+        BarMin(dataBottom, ctx->nHeight - ctx->nBottomReserve) - BarMax(dataTop, ctx->nTopReserve);
+    if (!BarRequireAtLeast(ctx, shared, LeastSharedAcross(ctx))) return 0;
     return parts.addonType == BAR_EAN2 ? Ean2Draw(ctx, parts.addon) : Ean5Draw(ctx, parts.addon);
 }

@@ -7,8 +7,6 @@ struct BarContext;
 
 int Ean5Check(const char *text, uint32_t type, int bAddCheck);
 int Ean2Check(const char *text, uint32_t type, int bAddCheck);
-int Ean5Width(BarContext *ctx, const char *text);
-int Ean2Width(BarContext *ctx, const char *text);
 // The bars only, from nCursor, which ends past the add-on's last digit.
 int Ean5Draw(BarContext *ctx, const char *text);
 int Ean2Draw(BarContext *ctx, const char *text);
@@ -22,9 +20,8 @@ inline constexpr int kCompositeMaxText = 19;
 inline constexpr int kCompositePartSize = kCompositeMaxText + 1;
 int CompositeSplit(const char *text, char *mainPart, char *addonPart);
 
-// The operations of the nine composite rows; the check gets the row's own
-// type as the set within which both parts are detected. The width keeps
-// the two parts in ctx->rowScratch, and the draw draws those.
+// The operations of the nine composite rows; both get the row's own type,
+// whose main and add-on rows check the parts, and the draw plans the main
+// symbol and the add-on behind it.
 int CompositeCheck(const char *text, uint32_t type, int bAddCheck);
-int CompositeWidth(BarContext *ctx, const char *text);
 int CompositeDraw(BarContext *ctx, const char *text);

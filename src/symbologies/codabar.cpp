@@ -95,17 +95,8 @@ void CodabarAppendCheck(char *text) {
     text[length - 1] = check;
 }
 
-int CodabarWidth(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    int width = 0;
-    for (const char *c = text; *c != '\0'; ++c) {
-        const int wide = std::popcount(PatternOf(*c) >> (16 - kElements));
-        width += wide * ctx->nWide + (kElements - wide) * ctx->nNarrow;
-    }
-    return width;
-}
-
 int CodabarDraw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     for (const char *c = text; *c != '\0'; ++c)
         ctx->nCursor +=
             BarElements(ctx, PatternOf(*c) >> (16 - kElements), kElements, ctx->nCursor);

@@ -8,5 +8,4 @@ struct BarContext;
 
 int CodabarCheck(const char *text, uint32_t type, int bAddCheck);
 void CodabarAppendCheck(char *text);
-int CodabarWidth(BarContext *ctx, const char *text);
 int CodabarDraw(BarContext *ctx, const char *text);

@@ -40,10 +40,6 @@ constexpr int kElements = 6;  // five of the character and the space after it
 
 const Code11Pattern &PatternOf(char c) { return Code11PatternTable[Code11Charset.find(c)]; }
 
-int CharWidth(const BarContext *ctx, const Code11Pattern &pattern) {
-    return pattern.wide * ctx->nWide + (kElements - pattern.wide) * ctx->nNarrow;
-}
-
 void Code11DrawChar(BarContext *ctx, uint8_t bits) {
     ctx->nCursor += BarElements(ctx, bits >> (8 - kElements), kElements, ctx->nCursor);
 }
@@ -75,14 +71,8 @@ void Code11AppendCheck(char *text) {
     Code11CheckChar(text, 9);
 }
 
-int Code11Width(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    int width = 2 * CharWidth(ctx, kStartStop);
-    for (const char *c = text; *c != '\0'; ++c) width += CharWidth(ctx, PatternOf(*c));
-    return width;
-}
-
 int Code11Draw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     Code11DrawChar(ctx, kStartStop.bits);
     for (const char *c = text; *c != '\0'; ++c) Code11DrawChar(ctx, PatternOf(*c).bits);
     Code11DrawChar(ctx, kStartStop.bits);

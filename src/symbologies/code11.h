@@ -8,5 +8,4 @@ struct BarContext;
 
 int Code11Check(const char *text, uint32_t type, int bAddCheck);
 void Code11AppendCheck(char *text);
-int Code11Width(BarContext *ctx, const char *text);
 int Code11Draw(BarContext *ctx, const char *text);

@@ -1,9 +1,8 @@
 // Code 128: three code sets over one table of 106 symbol characters of 11
 // modules each. The encoder looks for the sequence of characters, set
 // changes and shifts that takes the fewest modules; the choice depends only
-// on the position and the set in force there, so the width operation fills
-// one table of those costs from the end of the text, follows its decisions
-// and keeps the values for the draw.
+// on the position and the set in force there, so the draw fills one table
+// of those costs from the end of the text and follows its decisions.
 #include "symbologies/code128.h"
 
 #include <algorithm>
@@ -261,13 +260,11 @@ int Select(const char *text, Out &out, int bCheck, int bFnc1) {
     return total;
 }
 
-// What the width operation selects and the draw draws, kept between them
-// in the row's scratch.
+// What the draw selects and draws.
 struct Selection {
     int32_t modules;  // before the stop
     Values values;
 };
-static_assert(sizeof(Selection) <= sizeof(BarContext::rowScratch));
 
 }  // namespace
 
@@ -302,22 +299,11 @@ int Code128Select(const char *text, int32_t *list, int bCheck, int bFnc1) {
 // The check character is mandatory in Code 128: readers take the last value
 // before the stop as the check and refuse the symbol when it does not
 // match, and no text can carry it. So it is always drawn, whatever the
-// caller's bAddCheck. The selection is made here once for the draw too.
-// A text that cannot be selected (the empty one) has width 0, refused
-// before anything is drawn.
-int Code128Width(BarContext *ctx, const char *text) {
+// caller's bAddCheck. A text that cannot be selected (the empty one) has
+// no symbol, refused before anything is drawn.
+int Code128Draw(BarContext *ctx, const char *text) {
     Selection selection;
     selection.modules = Select(text, selection.values, 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
-    std::memcpy(ctx->rowScratch, &selection, sizeof selection);
-    ctx->bRowScratch = true;
-    return selection.modules < CODE128_IMPOSSIBLE ? selection.modules + kStopModuleCount : 0;
-}
-
-int Code128Draw(BarContext *ctx, const char *text) {
-    // A draw without the width operation before it selects for itself.
-    if (!ctx->bRowScratch) Code128Width(ctx, text);
-    Selection selection;
-    std::memcpy(&selection, ctx->rowScratch, sizeof selection);
     if (selection.modules >= CODE128_IMPOSSIBLE) return 0;
     for (int k = 0; k < selection.values.count; ++k) {
         ctx->nCursor += BarPattern(ctx, Code128ModuleTable[selection.values.value[k]], ctx->nCursor,

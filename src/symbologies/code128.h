@@ -16,7 +16,6 @@ inline constexpr size_t CODE128_MAX_TEXT = 255;
 inline constexpr size_t Code128ListSize(size_t n) { return 2 * n + 12; }
 
 int Code128Check(const char *text, uint32_t type, int bAddCheck);
-int Code128Width(BarContext *ctx, const char *text);
 int Code128Draw(BarContext *ctx, const char *text);
 
 // The modules of all symbol characters before the stop. When list is not

@@ -88,10 +88,13 @@ const char *ExtendedData(const BarContext *ctx, const char *text, char *buffer, 
 }
 
 int DrawSymbol(BarContext *ctx, const char *data) {
+    if (!BarWideIsWider(ctx)) return 0;
     ctx->nCursor += Code39DrawChar(ctx, kStartStop, ctx->nCursor);
     for (const char *p = data; *p != '\0'; ++p)
         ctx->nCursor += Code39DrawChar(ctx, PatternOf(*p), ctx->nCursor);
     ctx->nCursor += Code39DrawChar(ctx, kStartStop, ctx->nCursor);
+    // The gap behind the stop character is no part of the symbol.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nNarrow);
     return 1;
 }
 
@@ -146,12 +149,6 @@ void Code39AppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int Code39Width(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    const int n = static_cast<int>(std::strlen(text));
-    return (3 * n + 6) * ctx->nWide + (7 * n + 13) * ctx->nNarrow;
-}
-
 int Code39DrawChar(BarContext *ctx, unsigned pattern, int position) {
     return BarElements(ctx, pattern, 9, position) + ctx->nNarrow;
 }
@@ -169,11 +166,6 @@ void Code39ExtAppendCheck(char *text) {
     const size_t length = FullAsciiExpand(expanded, kExpandSize, text, kCode39Shifts);
     Code39AppendCheck(expanded);
     std::memcpy(text, expanded, length + 2);
-}
-
-int Code39ExtWidth(BarContext *ctx, const char *text) {
-    char buffer[kExpandSize];
-    return Code39Width(ctx, ExtendedData(ctx, text, buffer, sizeof buffer));
 }
 
 int Code39ExtDraw(BarContext *ctx, const char *text) {
@@ -214,6 +206,4 @@ void PznAppendCheck(char *text) {
 
 // The bars carry the prefix's '-' and the seven digits: the '-' is how
 // readers tell a PZN from other Code 39 data.
-int PznWidth(BarContext *ctx, const char *text) { return Code39Width(ctx, text + 3); }
-
 int PznDraw(BarContext *ctx, const char *text) { return DrawSymbol(ctx, text + 3); }

@@ -22,15 +22,13 @@ size_t FullAsciiExpand(char *out, size_t capacity, const char *text, FullAsciiSh
 
 int Code39Check(const char *text, uint32_t type, int bAddCheck);
 void Code39AppendCheck(char *text);
-int Code39Width(BarContext *ctx, const char *text);
 int Code39Draw(BarContext *ctx, const char *text);
 int Code39DrawChar(BarContext *ctx, unsigned pattern, int position);
 
-// The add-check stores the expansion with its check character; width and
-// draw expand the text themselves when bAddCheck is not set.
+// The add-check stores the expansion with its check character; the draw
+// expands the text itself when bAddCheck is not set.
 int Code39ExtCheck(const char *text, uint32_t type, int bAddCheck);
 void Code39ExtAppendCheck(char *text);
-int Code39ExtWidth(BarContext *ctx, const char *text);
 int Code39ExtDraw(BarContext *ctx, const char *text);
 
 // The check digit character of the six digits after a PZN's prefix, or 0
@@ -38,5 +36,4 @@ int Code39ExtDraw(BarContext *ctx, const char *text);
 char PznCheckDigit(const char *digits);
 int PznCheck(const char *text, uint32_t type, int bAddCheck);
 void PznAppendCheck(char *text);
-int PznWidth(BarContext *ctx, const char *text);
 int PznDraw(BarContext *ctx, const char *text);

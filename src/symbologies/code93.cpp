@@ -136,12 +136,6 @@ void Code93AppendCheck(char *text) {
     Code93CheckChar(text, 15);
 }
 
-// C and K are two characters more when they are not in the text yet.
-int Code93Width(BarContext *ctx, const char *text) {
-    const int carried = static_cast<int>(std::strlen(text)) + (ctx->bAddCheck != 0 ? 0 : 2);
-    return 9 * carried + 19;
-}
-
 int Code93Draw(BarContext *ctx, const char *text) {
     char buffer[kCarriedSize];
     return DrawSymbol(ctx, Carried(ctx, text, false, buffer));
@@ -158,11 +152,6 @@ void Code93ExtAppendCheck(char *text) {
     const size_t length = FullAsciiExpand(expanded, kExpandSize, text, kCode93Shifts);
     Code93AppendCheck(expanded);
     std::memcpy(text, expanded, length + 3);
-}
-
-int Code93ExtWidth(BarContext *ctx, const char *text) {
-    char buffer[kCarriedSize];
-    return 9 * static_cast<int>(std::strlen(Carried(ctx, text, true, buffer))) + 19;
 }
 
 int Code93ExtDraw(BarContext *ctx, const char *text) {

@@ -13,7 +13,6 @@ inline constexpr char CODE93_SHIFT_PLUS = static_cast<char>(0xA5);
 
 int Code93Check(const char *text, uint32_t type, int bAddCheck);
 void Code93AppendCheck(char *text);
-int Code93Width(BarContext *ctx, const char *text);
 int Code93Draw(BarContext *ctx, const char *text);
 // Appends the check character of the text for a weight cycle of 20 (C) or
 // 15 (K), and a NUL.
@@ -21,5 +20,4 @@ void Code93CheckChar(char *text, int cycle);
 
 int Code93ExtCheck(const char *text, uint32_t type, int bAddCheck);
 void Code93ExtAppendCheck(char *text);
-int Code93ExtWidth(BarContext *ctx, const char *text);
 int Code93ExtDraw(BarContext *ctx, const char *text);

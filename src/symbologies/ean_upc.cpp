@@ -95,9 +95,7 @@ void DrawChar(BarContext *ctx, const EanBand &band, int along, const char *chara
     if (ctx->nTextPos != BAR_TEXT_NONE) BarText(ctx, along, band.yText, character, 1);
 }
 
-void RestoreAlign(BarContext *ctx, const EanBand &band) {
-    BarSetTextAlign(ctx, static_cast<unsigned>(band.nOldAlign));
-}
+void RestoreAlign(BarContext *ctx, const EanBand & /*band*/) { BarPopTextAlign(ctx); }
 
 void Guard(BarContext *ctx, EanBand *band, uint16_t pattern, int modules) {
     EanModules(ctx, pattern, modules, band, 1);
@@ -114,9 +112,10 @@ const EanDigit &DigitOf(char digit) {
 }  // namespace
 
 void EanModules(BarContext *ctx, uint16_t bits, int count, EanBand *band, int guard) {
-    const int divisor = guard != 0 ? 2 : 1;
-    BarPattern(ctx, bits, ctx->nCursor, count, band->nTopInset / divisor,
-               band->nBottomInset / divisor);
+    if (guard != 0)
+        BarPatternAcross(ctx, bits, ctx->nCursor, count, band->guardTop, band->guardBottom);
+    else
+        BarPatternAcross(ctx, bits, ctx->nCursor, count, band->dataTop, band->dataBottom);
     ctx->nCursor += count;
 }
 
@@ -139,6 +138,11 @@ void FillBand(const BarContext *ctx, EanBand *band) {
             band->nBottomInset = ctx->nTextHeight;
             break;
     }
+    const Across bottom = ctx->nHeight - ctx->nBottomReserve;
+    band->dataTop = ctx->nTopReserve + band->nTopInset;
+    band->dataBottom = bottom - band->nBottomInset;
+    band->guardTop = ctx->nTopReserve + band->nTopInset / 2;
+    band->guardBottom = bottom - band->nBottomInset / 2;
 }
 
 }  // namespace
@@ -146,15 +150,15 @@ void FillBand(const BarContext *ctx, EanBand *band) {
 void EanTextBand(BarContext *ctx, EanBand *band) {
     const unsigned align =
         ctx->nTextPos == BAR_TEXT_ABOVE ? BAR_ALIGN_TOP_CENTER : BAR_ALIGN_BOTTOM_CENTER;
-    band->nOldAlign = static_cast<int32_t>(BarSetTextAlign(ctx, align));
+    BarPushTextAlign(ctx, align);
     FillBand(ctx, band);
 }
 
-void EanDataBars(const BarContext *ctx, int32_t *top, int32_t *bottom) {
+void EanDataBars(const BarContext *ctx, Across *top, Across *bottom) {
     EanBand band{};
     FillBand(ctx, &band);
-    *top = ctx->nTopReserve + band.nTopInset;
-    *bottom = ctx->nHeight - ctx->nBottomReserve - band.nBottomInset;
+    *top = band.dataTop;
+    *bottom = band.dataBottom;
 }
 
 int Ean13CheckDigit(const char *text) { return Modulo10(text, 12, 0); }
@@ -200,14 +204,6 @@ int UpcECheck(const char *text, uint32_t /*type*/, int bAddCheck) {
     if (text == nullptr || text[0] != '0') return 0;
     return CheckWithDigit<UpcECheckDigit>(text, 8, bAddCheck);
 }
-
-int Ean13Width(BarContext * /*ctx*/, const char * /*text*/) { return 106; }
-
-int Ean8Width(BarContext * /*ctx*/, const char * /*text*/) { return 67; }
-
-int UpcAWidth(BarContext * /*ctx*/, const char * /*text*/) { return 117; }
-
-int UpcEWidth(BarContext * /*ctx*/, const char * /*text*/) { return 73; }
 
 // A 13th character is never read: the check has compared it with the
 // digit drawn here.

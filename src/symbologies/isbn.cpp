@@ -123,7 +123,7 @@ extern "C" QUILLMARK_API int WINAPI BarEanFromIsbn(LPSTR lpszEan, LPCSTR lpszIsb
 // group and publisher parts (BarIsbnConvert gives the ISBN without them).
 extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEan) try {
     if (lpszIsbn == nullptr) return 0;
-    if (BarCodeType(lpszEan, BAR_EAN13, 0) != BAR_EAN13) return Fail(lpszIsbn, kNoEan13);
+    if (Ean13Check(lpszEan, BAR_EAN13, 0) == 0) return Fail(lpszIsbn, kNoEan13);
     if (std::memcmp(lpszEan, kBooklandPrefix, 3) != 0) return Fail(lpszIsbn, kNoIsbnEan);
     const char *digits = lpszEan + 3;
     char *out = lpszIsbn;
@@ -145,15 +145,14 @@ extern "C" QUILLMARK_API int WINAPI BarIsbnFromEan(LPSTR lpszIsbn, LPCSTR lpszEa
 // The line is drawn whatever the text position, centred on the available
 // length in whole modules; every bar then starts 1.5 text heights lower.
 int IsbnDraw(BarContext *ctx, const char *text) {
-    char ean[19];
-    if (BarEanFromIsbn(ean, text) == 0) return 0;
+    char ean[kIsbn13Length + 1];
+    if (!IsbnEan13(text, ean)) return 0;
 
     char line[5 + BAR_WORK_SIZE] = "ISBN ";
     const size_t length = strnlen(text, BAR_WORK_SIZE - 1);
     std::memcpy(line + 5, text, length);
-    const int along = ctx->nModule > 0 ? ctx->nLength / ctx->nModule / 2 : 0;
-    BarTextLine(ctx, BAR_ALIGN_TOP_CENTER, along, ctx->nTopReserve, line,
-                static_cast<int>(5 + length));
+    BarTextLineCentred(ctx, BAR_ALIGN_TOP_CENTER, BarAlongFrom::kRectangleHalf, ctx->nTopReserve,
+                       line, static_cast<int>(5 + length));
 
     ctx->nTopReserve += ctx->nTextHeight * 3 / 2;
     return Ean13Draw(ctx, ean);

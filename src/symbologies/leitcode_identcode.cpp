@@ -56,10 +56,10 @@ int Grouped(char *line, const char *digits, const std::array<char, N> &groups) {
 // itself, so the test is made here by the renderer's own rule: without it,
 // a low rectangle would get bars turned upside down over the line.
 int DrawUnderLine(BarContext *ctx, const char *digits, const char *line, int count) {
-    const int room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
-    if (room <= ctx->nTextHeight + 3) return 0;
-    BarTextLine(ctx, BAR_ALIGN_BOTTOM_CENTER, ctx->nSymbolLength / ctx->nModule / 2,
-                ctx->nHeight - ctx->nBottomReserve, line, count);
+    const Across room = ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve;
+    if (!BarRequireAtLeast(ctx, room, ctx->nTextHeight + 4)) return 0;
+    BarTextLineCentred(ctx, BAR_ALIGN_BOTTOM_CENTER, BarAlongFrom::kSymbolHalf,
+                       ctx->nHeight - ctx->nBottomReserve, line, count);
     ctx->nBottomReserve += ctx->nTextHeight;
     return Interleaved25Draw(ctx, digits);
 }
@@ -105,12 +105,6 @@ void IdentcodeAppendCheck(char *text) {
     text[length] = ' ';
     text[length + 1] = PostalCheckDigit(text, kIdentcodeData);
     text[length + 2] = '\0';
-}
-
-int LeitcodeWidth(BarContext *ctx, const char *text) {
-    char digits[BAR_WORK_SIZE];
-    PostalStrip(digits, text);
-    return Interleaved25Width(ctx, digits);
 }
 
 int LeitcodeDraw(BarContext *ctx, const char *text) {

@@ -11,7 +11,6 @@ int LeitcodeCheck(const char *text, uint32_t type, int bAddCheck);
 int IdentcodeCheck(const char *text, uint32_t type, int bAddCheck);
 void LeitcodeAppendCheck(char *text);
 void IdentcodeAppendCheck(char *text);
-int LeitcodeWidth(BarContext *ctx, const char *text);
 int LeitcodeDraw(BarContext *ctx, const char *text);
 int IdentcodeDraw(BarContext *ctx, const char *text);
 

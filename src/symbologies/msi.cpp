@@ -41,17 +41,14 @@ void MsiAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int MsiWidth(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    const int n = static_cast<int>(std::strlen(text));
-    return (4 * n + 2) * (ctx->nNarrow + ctx->nWide) + ctx->nNarrow;
-}
-
 int MsiDraw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     MsiBits(ctx, 1, 1);
     for (const char *digit = text; *digit != '\0'; ++digit) {
         MsiBits(ctx, static_cast<unsigned>(BarDigitValue(*digit)), 4);
     }
     MsiBits(ctx, 0, 2);
+    // The symbol ends behind the stop's last narrow bar, not its pitch.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nWide);
     return 1;
 }

@@ -7,5 +7,4 @@ struct BarContext;
 
 int MsiCheck(const char *text, uint32_t type, int bAddCheck);
 void MsiAppendCheck(char *text);
-int MsiWidth(BarContext *ctx, const char *text);
 int MsiDraw(BarContext *ctx, const char *text);

@@ -31,16 +31,26 @@ constexpr std::array<uint8_t, 6> Rm4sccHalfTable{0b0011, 0b0101, 0b0110, 0b1001,
 
 constexpr int kRm4sccMaxText = 255;
 
-int Room(const BarContext *ctx) { return ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve; }
+Across Room(const BarContext *ctx) { return ctx->nHeight - ctx->nTopReserve - ctx->nBottomReserve; }
 
-// Half bars stand on the full bars' base line.
-void PostnetBars(BarContext *ctx, unsigned bits, int count) {
-    const int half = Room(ctx) / 2;
-    if (half <= 0) return;
-    const int base = ctx->nTopReserve + 2 * half;
+// Where a postal symbol's bars start and end across, worked out once for
+// all its bars.
+struct PostalEdges {
+    Across top, middle, bottom;  // Postnet: full top, half top, base
+    Across tracker0, tracker1;   // RM4SCC: the tracker's edges
+};
+
+// Half bars stand on the full bars' base line. Without room for half a
+// bar no bar has height, and none is drawn.
+PostalEdges PostnetEdges(const BarContext *ctx) {
+    const Across half = Room(ctx) / 2;
+    return {ctx->nTopReserve, ctx->nTopReserve + half, ctx->nTopReserve + 2 * half, 0, 0};
+}
+
+void PostnetBars(BarContext *ctx, const PostalEdges &edges, unsigned bits, int count) {
     for (int k = count - 1; k >= 0; --k) {
-        const int top = ((bits >> k) & 1u) != 0 ? ctx->nTopReserve : ctx->nTopReserve + half;
-        BarRect(ctx, ctx->nCursor, top, ctx->nCursor + ctx->nNarrow, base);
+        const Across top = ((bits >> k) & 1u) != 0 ? edges.top : edges.middle;
+        BarTallRect(ctx, ctx->nCursor, top, ctx->nCursor + ctx->nNarrow, edges.bottom);
         ctx->nCursor += ctx->nWide;
     }
 }
@@ -57,15 +67,21 @@ int PostnetCheckDigit(const char *digits, size_t count) {
 // of digits, so an even count means the digit is there.
 bool LacksCheckDigit(size_t length) { return length % 2 == 1; }
 
-void Rm4sccBars(BarContext *ctx, unsigned ascenders, unsigned descenders, int count) {
-    const int room = Room(ctx);
-    const int fifth = room / 5;
-    if (fifth <= 0) return;
-    const int top = ctx->nTopReserve + (room % fifth) / 2;
+// Fifths of the room, the rest shared out above and below. Without room
+// for a fifth no bar has height, and none is drawn.
+PostalEdges Rm4sccEdges(const BarContext *ctx) {
+    const Across room = Room(ctx);
+    const Across fifth = room / 5;
+    const Across top = ctx->nTopReserve + (room % fifth) / 2;
+    return {top, 0, top + 5 * fifth, top + 2 * fifth, top + 3 * fifth};
+}
+
+void Rm4sccBars(BarContext *ctx, const PostalEdges &edges, unsigned ascenders, unsigned descenders,
+                int count) {
     for (int k = count - 1; k >= 0; --k) {
-        const int b0 = ((ascenders >> k) & 1u) != 0 ? top : top + 2 * fifth;
-        const int b1 = ((descenders >> k) & 1u) != 0 ? top + 5 * fifth : top + 3 * fifth;
-        BarRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
+        const Across b0 = ((ascenders >> k) & 1u) != 0 ? edges.top : edges.tracker0;
+        const Across b1 = ((descenders >> k) & 1u) != 0 ? edges.bottom : edges.tracker1;
+        BarTallRect(ctx, ctx->nCursor, b0, ctx->nCursor + 1, b1);
         ctx->nCursor += 2;
     }
 }
@@ -95,24 +111,21 @@ void PostnetAppendCheck(char *text) {
 
 // The bars are nNarrow wide at a pitch of nWide: without a wider pitch
 // they would touch, and the symbol would be one black band.
-int PostnetWidth(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    size_t n = std::strlen(text);
-    if (LacksCheckDigit(n)) ++n;
-    return (5 * static_cast<int>(n) + 1) * ctx->nWide + ctx->nNarrow;
-}
-
 int PostnetDraw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     const size_t length = std::strlen(text);
-    PostnetBars(ctx, 1, 1);
+    const PostalEdges edges = PostnetEdges(ctx);
+    PostnetBars(ctx, edges, 1, 1);
     for (size_t i = 0; i < length; ++i) {
-        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(BarDigitValue(text[i]))], 5);
+        PostnetBars(ctx, edges, PostnetDigitTable[static_cast<size_t>(BarDigitValue(text[i]))], 5);
     }
     if (LacksCheckDigit(length)) {
-        PostnetBars(ctx, PostnetDigitTable[static_cast<size_t>(PostnetCheckDigit(text, length))],
-                    5);
+        PostnetBars(ctx, edges,
+                    PostnetDigitTable[static_cast<size_t>(PostnetCheckDigit(text, length))], 5);
     }
-    PostnetBars(ctx, 1, 1);
+    PostnetBars(ctx, edges, 1, 1);
+    // The symbol ends with its last bar, not its pitch.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nWide + ctx->nNarrow);
     return 1;
 }
 
@@ -142,17 +155,16 @@ void Rm4sccAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int Rm4sccWidth(BarContext * /*ctx*/, const char *text) {
-    return 8 * static_cast<int>(std::strlen(text)) + 3;
-}
-
 int Rm4sccDraw(BarContext *ctx, const char *text) {
-    Rm4sccBars(ctx, 1, 0, 1);
+    const PostalEdges edges = Rm4sccEdges(ctx);
+    Rm4sccBars(ctx, edges, 1, 0, 1);
     for (const char *c = text; *c != '\0'; ++c) {
         const int value = Rm4sccValue(*c);
-        Rm4sccBars(ctx, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
+        Rm4sccBars(ctx, edges, Rm4sccHalfTable[static_cast<size_t>(value / 6)],
                    Rm4sccHalfTable[static_cast<size_t>(value % 6)], 4);
     }
-    Rm4sccBars(ctx, 1, 1, 1);
+    Rm4sccBars(ctx, edges, 1, 1, 1);
+    // The symbol ends with the stop bar, not the space of its pitch.
+    BarEndSymbol(ctx, ctx->nCursor - 1);
     return 1;
 }

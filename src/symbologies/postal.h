@@ -8,10 +8,8 @@ struct BarContext;
 
 int PostnetCheck(const char *text, uint32_t type, int bAddCheck);
 void PostnetAppendCheck(char *text);
-int PostnetWidth(BarContext *ctx, const char *text);
 int PostnetDraw(BarContext *ctx, const char *text);
 
 int Rm4sccCheck(const char *text, uint32_t type, int bAddCheck);
 void Rm4sccAppendCheck(char *text);
-int Rm4sccWidth(BarContext *ctx, const char *text);
 int Rm4sccDraw(BarContext *ctx, const char *text);

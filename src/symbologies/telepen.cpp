@@ -116,10 +116,6 @@ void TelepenAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int TelepenWidth(BarContext * /*ctx*/, const char *text) {
-    return 16 * (static_cast<int>(std::strlen(text)) + 2);
-}
-
 int TelepenDraw(BarContext *ctx, const char *text) {
     TelepenWord(ctx, kTelepenStart);
     for (const char *c = text; *c != '\0'; ++c) {

@@ -7,5 +7,4 @@ struct BarContext;
 
 int TelepenCheck(const char *text, uint32_t type, int bAddCheck);
 void TelepenAppendCheck(char *text);
-int TelepenWidth(BarContext *ctx, const char *text);
 int TelepenDraw(BarContext *ctx, const char *text);

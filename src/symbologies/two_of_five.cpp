@@ -45,8 +45,6 @@ unsigned Spread(char digit) {
     return TwoOfFiveSpreadTable[static_cast<size_t>(BarDigitValue(digit))];
 }
 
-int DigitCount(const char *text) { return static_cast<int>(std::strlen(text)); }
-
 }  // namespace
 
 int Interleaved25Check(const char *text, uint32_t /*type*/, int bAddCheck) {
@@ -70,13 +68,8 @@ void TwoOfFiveAppendCheck(char *text) {
     text[length + 1] = '\0';
 }
 
-int Interleaved25Width(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    const int n = DigitCount(text);
-    return (2 * n + 1) * ctx->nWide + (3 * n + 6) * ctx->nNarrow;
-}
-
 int Interleaved25Draw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     ctx->nCursor += BarElements(ctx, 0b0000, 4, ctx->nCursor);
     for (const char *pair = text; pair[0] != '\0' && pair[1] != '\0'; pair += 2)
         ctx->nCursor += BarElements(ctx, Spread(pair[0]) << 1 | Spread(pair[1]), 10, ctx->nCursor);
@@ -84,29 +77,21 @@ int Interleaved25Draw(BarContext *ctx, const char *text) {
     return 1;
 }
 
-int Industrial25Width(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    const int n = DigitCount(text);
-    return (2 * n + 4) * ctx->nWide + (8 * n + 7) * ctx->nNarrow;
-}
-
 // Every space is narrow.
 int Industrial25Draw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     ctx->nCursor += BarElements(ctx, 0b101000, 6, ctx->nCursor);
     for (const char *digit = text; *digit != '\0'; ++digit)
         ctx->nCursor += BarElements(ctx, Spread(*digit) << 1, 10, ctx->nCursor);
     ctx->nCursor += BarElements(ctx, 0b100010, 6, ctx->nCursor);
+    // The stop's last space is no part of the symbol.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nNarrow);
     return 1;
-}
-
-int Matrix25Width(BarContext *ctx, const char *text) {
-    if (!BarWideIsWider(ctx)) return 0;
-    const int n = DigitCount(text);
-    return 4 * ctx->nWide + 9 * ctx->nNarrow + n * (2 * ctx->nWide + 4 * ctx->nNarrow);
 }
 
 // A digit's five elements, bar first, then a narrow space.
 int Matrix25Draw(BarContext *ctx, const char *text) {
+    if (!BarWideIsWider(ctx)) return 0;
     // Start and stop begin with a wide bar that touches the wide bar of the
     // guard pattern, so both open with one bar twice the wide width.
     auto guard = [ctx] {
@@ -119,5 +104,7 @@ int Matrix25Draw(BarContext *ctx, const char *text) {
         ctx->nCursor += BarElements(ctx, wide << 1, 6, ctx->nCursor);
     }
     guard();
+    // The stop's last space is no part of the symbol.
+    BarEndSymbol(ctx, ctx->nCursor - ctx->nNarrow);
     return 1;
 }

@@ -6,10 +6,7 @@
 struct BarContext;
 
 int Interleaved25Check(const char *text, uint32_t type, int bAddCheck);
-int Interleaved25Width(BarContext *ctx, const char *text);
 int Interleaved25Draw(BarContext *ctx, const char *text);
-int Industrial25Width(BarContext *ctx, const char *text);
 int Industrial25Draw(BarContext *ctx, const char *text);
-int Matrix25Width(BarContext *ctx, const char *text);
 int Matrix25Draw(BarContext *ctx, const char *text);
 void TwoOfFiveAppendCheck(char *text);

@@ -2,6 +2,10 @@
 #include "windows/gdi_renderer.h"
 
 #include <cstdint>
+#include <new>
+
+#include "api/registry.h"
+#include "engine/prepare.h"
 
 namespace {
 
@@ -130,7 +134,14 @@ HdcDrawing DrawOnHdc(HDC hdc, const RECT *lpRect, BarParams *lpParams) {
     ready = oldFont != nullptr;
     user.nFontHeight = font.lfHeight;
 
-    const int result = ready ? BarToBarDC(&dc, lpRect, lpParams) : 0;
+    // The engine's own drawing, so that a plan without memory is a
+    // resource refused rather than a symbol refused.
+    int result = 0;
+    try {
+        if (ready) result = BarDrawParams(&dc, lpRect, lpParams, BarRowOfBlock(lpParams));
+    } catch (const std::bad_alloc &) {
+        user.bFailed = true;
+    }
 
     bool restored = true;
     if (oldBrush != nullptr) restored = SelectObject(hdc, oldBrush) != nullptr && restored;
