@@ -180,11 +180,15 @@ std::string NotWritten(const std::string &path, int reason) {
     return "cannot write " + path + ": " + FileReasonText(reason);
 }
 
-// Why the library could not draw a symbol its row accepts: a picture of
-// the size given too small for it, or else a symbol too low for its text.
+// Why the library could not draw a symbol its row accepts: the element
+// widths refused, a picture of the size given too small for it, or else a
+// symbol too low for its text.
 std::string NotDrawn(const Layout &layout) {
     const std::string symbol =
         "cannot draw \"" + layout.text + "\" as " + EnglishName(layout.type) + ": ";
+    // A row that takes the text may still refuse the element widths given.
+    const BarParams params = ParamsFor(layout);
+    if (BarSymbolWidth(&params) <= 0) return symbol + "the symbology refuses the text";
     if (layout.sizeWidthPx > 0)
         return symbol +
                "the picture is too small for the symbol, its quiet zones and its text; give a "

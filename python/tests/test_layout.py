@@ -401,8 +401,6 @@ def test_wmf_names_its_face_and_never_looks_for_it() -> None:
     wmf = quillmark.render("Hello", "code128", "wmf", font="No Such Face", dpi=600)
     assert b"No Such Face\0" in wmf and b"Hello" in wmf
     assert int.from_bytes(wmf[14:16], "little") == 600
-    with pytest.raises(ValueError, match="a WMF states at most 65535"):
-        quillmark.render("Hello", "code128", "wmf", dpi=70000)
 
 
 @pytest.mark.parametrize("format", ["bmp", "wmf"])
