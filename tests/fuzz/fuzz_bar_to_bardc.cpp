@@ -180,8 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The record of the symbol, at one unit per module and the target's
     // height, is made exactly when the upright drawing it records is, but
     // for an empty text, which the rows draw without data and the record
-    // refuses; it holds that drawing's bars and texts.
-    if (steady) {
+    // refuses; it holds that drawing's bars and texts. An EAN 128 block of
+    // a bracketed text is a GS1 element string to the record, which holds
+    // the symbol of its encoded data or none, while the drawing takes the
+    // text as it stands: the GS1 target proves those records.
+    const bool elementString =
+        params.dwTypeMask == BAR_EAN128 && (params.lpszText[0] == '(' || params.lpszText[0] == '[');
+    if (steady && !elementString) {
         const int64_t across = int64_t{rect.bottom} - rect.top;
         const int height =
             across >= 0 && across <= (int64_t{1} << 28) ? static_cast<int>(across) : 0;
