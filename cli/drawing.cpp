@@ -53,16 +53,11 @@ uint32_t Opaque(const Colour &c) {
                       static_cast<uint32_t>(c.b) << 16);
 }
 
-// The colour's inks: as given, or those of its RGB (black from the
-// lightest channel, the rest from what is left of it).
+// The colour's inks: as given, or the library's of its RGB.
 uint32_t Inks(const Colour &colour) {
     if (colour.cmyk) return BAR_CMYK(colour.c, colour.m, colour.y, colour.k);
-    const int lightest = std::max({colour.r, colour.g, colour.b});
-    if (lightest == 0) return BAR_CMYK(0, 0, 0, 255);
-    const auto ink = [lightest](int channel) {
-        return (255 * (lightest - channel) + lightest / 2) / lightest;
-    };
-    return BAR_CMYK(ink(colour.r), ink(colour.g), ink(colour.b), 255 - lightest);
+    return BarInksOfRgb(static_cast<uint32_t>(colour.r) | static_cast<uint32_t>(colour.g) << 8 |
+                        static_cast<uint32_t>(colour.b) << 16);
 }
 
 // Thousandths and hundredths of a millimetre, for the exact sizes.
@@ -179,29 +174,6 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format) {
     if (layout.quietMarks) options.dwFlags |= BAR_PICTURE_QUIET_MARKS;
     if (layout.spreadText) options.dwFlags |= BAR_PICTURE_SPREAD_TEXT;
     return options;
-}
-
-std::string ModuleWarning(const Layout &layout) {
-    if (layout.xdimMm <= 0 || !(layout.xdimGiven || layout.dpiGiven)) return {};
-    const double perMm = layout.dpi / 25.4;
-    const int pixels = ModulePixels(layout);
-    const double drawn = pixels / perMm;
-    const double change = (drawn - layout.xdimMm) / layout.xdimMm * 100;
-    if (std::fabs(change) <= 5) return {};
-    // The whole pixels on either side of the module asked for.
-    const int below = static_cast<int>(std::floor(layout.xdimMm * perMm));
-    char text[256];
-    const auto exact = [&](int n) {
-        char one[64];
-        std::snprintf(one, sizeof one, "%.3f mm (%d px)", n / perMm, n);
-        return std::string(one);
-    };
-    std::string choices = below >= 1 ? exact(below) + " or " + exact(below + 1) : exact(1);
-    std::snprintf(text, sizeof text,
-                  "a %g mm module is %d pixel%s at %d dpi, %.3f mm (%+.1f %%); exact here: %s",
-                  layout.xdimMm, pixels, pixels == 1 ? "" : "s", layout.dpi, drawn, change,
-                  choices.c_str());
-    return text;
 }
 
 }  // namespace qm

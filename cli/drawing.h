@@ -80,9 +80,4 @@ BarPictureOptions PictureOptionsFor(const Layout &layout, uint32_t format);
 // rather than on the grid of its resolution.
 bool Exact(const Layout &layout, uint32_t format);
 
-// The one line the program warns with when a raster picture at the layout's
-// resolution moves the module more than 5 % from the one asked for (with
-// --xdim or --dpi; the defaults together are the program's choice), or "".
-std::string ModuleWarning(const Layout &layout);
-
 }  // namespace qm
