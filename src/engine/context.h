@@ -45,6 +45,14 @@ struct BarContext {
     // The alignments kept by the text primitives drawing straight onto pDC.
     unsigned alignKept[kBarAlignDepth] = {};
     int alignDepth = 0;
+    // The extent across the bar primitives last worked out, and what from,
+    // so that a row's bars between the same reserves build no expression
+    // of the plan again.
+    struct BarEdges {
+        Across top, inset, topReserve, bottomReserve, height;
+        Across across0, across1;
+        bool known = false;
+    } lastEdges;
 };
 
 // Whether the wide elements are wider than the narrow ones, as a reader
@@ -60,21 +68,49 @@ HBRUSH BarWhiteBrush();
 const int *BarDirection(int orientation);
 
 // The renderer of an upright symbol onto the context's BarDC, through the
-// orientation matrix, from its origin at its module size.
+// orientation matrix, from its origin at its module size. Its methods are
+// the walk's (engine/plan_walk.h) as well as the interface's, so that a
+// walk made for it calls the surface with no call in between.
 class BarDcSink final : public BarPlanSink {
 public:
     explicit BarDcSink(const BarContext *ctx);
-    void Bar(int a0, int b0, int a1, int b1) override;
-    unsigned SetTextAlign(unsigned align) override;
-    void Text(int a, int b, const char *text, int count, BarPart part) override;
+    BarDcSink(BarDC *dc, int32_t x, int32_t y, int32_t module, int32_t orientation);
+    void Bar(int a0, int b0, int a1, int b1) override {
+        dc_->pfnRectangle(dc_, X(a0, b0), Y(a0, b0), X(a1, b1), Y(a1, b1));
+    }
+    // The bars share their edges across: those are mapped once, and each
+    // bar adds only its positions along.
+    void Bars(int b0, int b1, const BarPlanRun *runs, int count) {
+        BarDC *const dc = dc_;
+        const auto rectangle = dc->pfnRectangle;
+        const int x0 = X(0, b0), y0 = Y(0, b0), x1 = X(0, b1), y1 = Y(0, b1);
+        const int ax = alongX_, ay = alongY_;
+        for (int i = 0; i < count; ++i) {
+            const BarPlanRun run = runs[i];
+            rectangle(dc, x0 + run.a0 * ax, y0 + run.a0 * ay, x1 + run.a1 * ax, y1 + run.a1 * ay);
+        }
+    }
+    unsigned SetTextAlign(unsigned align) override { return dc_->pfnSetTextAlign(dc_, align); }
+    void Text(int a, int b, const char *text, int count, BarPart /*part*/) override {
+        dc_->pfnTextOut(dc_, X(a, b), Y(a, b), text, count);
+    }
 
 private:
+    // Plain 32-bit sums suffice: see kBarMaxCoordinate. Each coordinate
+    // takes either the position along or the one across, never both: one
+    // of the two factors is 0.
+    int X(int a, int b) const { return x_ + a * alongX_ + b * acrossX_; }
+    int Y(int a, int b) const { return y_ + a * alongY_ + b * acrossY_; }
+
     BarDC *dc_;
-    int32_t x_, y_, module_, orientation_;
+    int32_t x_, y_;
+    // Device units per module along and per unit across.
+    int32_t alongX_, acrossX_, alongY_, acrossY_;
 };
 
 // |pfnGetTextHeight|, bounded so that reserves and positions stay in range.
 int BarQueryTextHeight(BarContext *ctx);
+int BarSurfaceTextHeight(BarDC *dc);
 
 // A bar drawn as it comes, whatever its height.
 void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1);
