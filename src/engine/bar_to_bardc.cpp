@@ -193,7 +193,7 @@ int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, co
     plan->Clear();
     plan->type = row.dwType;
     plan->textPos = ctx->nTextPos;
-    BarContext planning = *ctx;
+    BarContext &planning = *ctx;
     planning.pDC = nullptr;
     planning.pPlan = plan;
     planning.nCursor = 0;

@@ -7,6 +7,7 @@
 // picture.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct BarPlan;
 struct BarAcrossRef {
     int32_t node = -1;  // -1: the value is known
     int32_t value = 0;
+
+    // Both fields in one comparison.
+    bool Same(BarAcrossRef other) const {
+        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+    }
 };
 
 // One expression node: an operation on two earlier nodes or known values.
@@ -72,10 +78,7 @@ public:
     }
     // The same value or the same node of the same plan: equal at every
     // height, without working either out.
-    bool SameAs(Across other) const {
-        return plan_ == other.plan_ && ref_.node == other.ref_.node &&
-               ref_.value == other.ref_.value;
-    }
+    bool SameAs(Across other) const { return plan_ == other.plan_ && ref_.Same(other.ref_); }
 
 private:
     bool Is(int32_t value) const { return Known() && ref_.value == value; }

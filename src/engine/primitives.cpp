@@ -63,20 +63,12 @@ void Emit(BarContext *ctx, BarPlanOp::Kind kind, Fill fill, const char *text = n
     Draw(ctx, op, text, nullptr);
 }
 
-bool SameRef(BarAcrossRef a, BarAcrossRef b) { return a.node == b.node && a.value == b.value; }
+bool SameRef(BarAcrossRef a, BarAcrossRef b) { return a.Same(b); }
 
-// The operation a plan's bars of the kind from b0 to b1 across go to: the
-// last one when it is of their kind and part and spans what they span,
-// else a new one, which the caller gives a bar at least. The renderers draw
-// the bars of one operation in one go.
-BarPlanOp &BarsOp(BarContext *ctx, BarPlanOp::Kind kind, BarAcrossRef b0, BarAcrossRef b1) {
+// A new operation for bars of the kind from b0 to b1 across, which the
+// caller gives a bar at least.
+BarPlanOp &NewBarsOp(BarContext *ctx, BarPlanOp::Kind kind, BarAcrossRef b0, BarAcrossRef b1) {
     BarPlan &plan = *ctx->pPlan;
-    if (!plan.ops.empty()) {
-        BarPlanOp &last = plan.ops.back();
-        if (last.kind == kind && last.part == ctx->part && SameRef(last.b0, b0) &&
-            SameRef(last.b1, b1))
-            return last;
-    }
     BarPlanOp &op = plan.ops.emplace_back();
     op.kind = kind;
     op.part = ctx->part;
@@ -84,6 +76,20 @@ BarPlanOp &BarsOp(BarContext *ctx, BarPlanOp::Kind kind, BarAcrossRef b0, BarAcr
     op.b1 = b1;
     op.runAt = static_cast<int32_t>(plan.runs.size());
     return op;
+}
+
+// The operation a plan's bars of the kind from b0 to b1 across go to: the
+// last one when it is of their kind and part and spans what they span,
+// else a new one. The renderers draw the bars of one operation in one go.
+inline BarPlanOp &BarsOp(BarContext *ctx, BarPlanOp::Kind kind, BarAcrossRef b0, BarAcrossRef b1) {
+    std::vector<BarPlanOp> &ops = ctx->pPlan->ops;
+    if (!ops.empty()) {
+        BarPlanOp &last = ops.back();
+        if (last.kind == kind && last.part == ctx->part && SameRef(last.b0, b0) &&
+            SameRef(last.b1, b1))
+            return last;
+    }
+    return NewBarsOp(ctx, kind, b0, b1);
 }
 
 void EmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, Across b0, int a1, Across b1) {
@@ -264,33 +270,30 @@ int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Acros
     if (count <= 0) return count;
     uint32_t modules = uint32_t{bits} << 16;
     if (count < 16) modules &= ~0u << (32 - count);
-    int pos = start;
-    if (ctx->pPlan != nullptr && modules != 0) {
-        BarPlanOp &op = BarsOp(ctx, BarPlanOp::Kind::kRun, across0.Ref(), across1.Ref());
-        std::vector<BarPlanRun> &runs = ctx->pPlan->runs;
-        const size_t before = runs.size();
+    if (modules == 0) return count;
+    const auto forEach = [&](auto bar) {
+        int pos = start;
         while (modules != 0) {
             const int space = std::countl_zero(modules);
             modules <<= space;
             pos += space;
-            const int bar = std::countl_one(modules);
-            runs.push_back(BarPlanRun{pos, pos + bar});
-            modules <<= bar;
-            pos += bar;
+            // At most sixteen: the low half is clear.
+            const int width = std::countl_one(modules);
+            bar(pos, pos + width);
+            modules <<= width;
+            pos += width;
         }
-        op.runCount += static_cast<int32_t>(runs.size() - before);
+    };
+    if (ctx->pPlan == nullptr) {
+        forEach(
+            [&](int a0, int a1) { EmitBar(ctx, BarPlanOp::Kind::kRun, a0, across0, a1, across1); });
         return count;
     }
-    while (modules != 0) {
-        const int space = std::countl_zero(modules);
-        modules <<= space;
-        pos += space;
-        // At most sixteen: the low half is clear.
-        const int bar = std::countl_one(modules);
-        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, across0, pos + bar, across1);
-        modules <<= bar;
-        pos += bar;
-    }
+    BarPlanOp &op = BarsOp(ctx, BarPlanOp::Kind::kRun, across0.Ref(), across1.Ref());
+    std::vector<BarPlanRun> &planned = ctx->pPlan->runs;
+    const size_t before = planned.size();
+    forEach([&](int a0, int a1) { planned.push_back(BarPlanRun{a0, a1}); });
+    op.runCount += static_cast<int32_t>(planned.size() - before);
     return count;
 }
 
