@@ -142,6 +142,22 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top,
 // The same from across0 to across1.
 int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
                      Across across1);
+// Patterns one after another between the reserves, each as BarPattern
+// with top and inset 0, for a row whose characters are module patterns
+// with nothing else planned between them: the bars' edges across and the
+// plan's operation they go to are found once for all of them.
+class BarPatterns {
+public:
+    explicit BarPatterns(BarContext *ctx);
+    // count modules of bits from start, bit 15 first. Returns count.
+    int Add(uint16_t bits, int start, int count);
+
+private:
+    BarContext *ctx_;
+    Across top_, bottom_;
+    int32_t op_ = -1;  // the plan's operation of the bars, once there are any
+};
+
 void BarHumanText(BarContext *ctx, const char *text);
 // The symbol ends at end, in modules, rather than where the cursor stops.
 void BarEndSymbol(BarContext *ctx, int end);

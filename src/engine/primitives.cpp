@@ -20,6 +20,32 @@ constexpr Matrix kRotate1800{-1, 0, 0, -1};
 constexpr Matrix kRotate2700{0, -1, 1, 0};
 constexpr Matrix kNoRotation{0, 0, 0, 0};
 
+// The count first modules of a pattern from bit 31 down, the pattern's
+// bit 15 first; modules past the sixteenth are spaces. 0 for none.
+uint32_t PatternModules(uint16_t bits, int count) {
+    if (count <= 0) return 0;
+    uint32_t modules = uint32_t{bits} << 16;
+    if (count < 16) modules &= ~0u << (32 - count);
+    return modules;
+}
+
+// bar(first module, module after the last) for each run of bar modules,
+// from module start on: a run at a time rather than a module at a time.
+template <class Bar>
+void ForEachRun(uint32_t modules, int start, Bar bar) {
+    int pos = start;
+    while (modules != 0) {
+        const int space = std::countl_zero(modules);
+        modules <<= space;
+        pos += space;
+        // At most sixteen: the low half is clear.
+        const int width = std::countl_one(modules);
+        bar(pos, pos + width);
+        modules <<= width;
+        pos += width;
+    }
+}
+
 // One operation drawn at once onto the context's surface (a context
 // without a plan): every position across is known.
 void Draw(BarContext *ctx, const BarPlanOp &op, const char *text, const BarPlanRun *runs) {
@@ -256,8 +282,6 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
     return pos - a;
 }
 
-// Runs of set bits are found a run at a time rather than a module at a
-// time; modules past the sixteenth are spaces.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top, Across inset) {
     if (count <= 0) return count;
     Across across0, across1;
@@ -267,33 +291,37 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top,
 
 int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
                      Across across1) {
-    if (count <= 0) return count;
-    uint32_t modules = uint32_t{bits} << 16;
-    if (count < 16) modules &= ~0u << (32 - count);
+    const uint32_t modules = PatternModules(bits, count);
     if (modules == 0) return count;
-    const auto forEach = [&](auto bar) {
-        int pos = start;
-        while (modules != 0) {
-            const int space = std::countl_zero(modules);
-            modules <<= space;
-            pos += space;
-            // At most sixteen: the low half is clear.
-            const int width = std::countl_one(modules);
-            bar(pos, pos + width);
-            modules <<= width;
-            pos += width;
-        }
-    };
     if (ctx->pPlan == nullptr) {
-        forEach(
-            [&](int a0, int a1) { EmitBar(ctx, BarPlanOp::Kind::kRun, a0, across0, a1, across1); });
+        ForEachRun(modules, start, [&](int a0, int a1) {
+            EmitBar(ctx, BarPlanOp::Kind::kRun, a0, across0, a1, across1);
+        });
         return count;
     }
     BarPlanOp &op = BarsOp(ctx, BarPlanOp::Kind::kRun, across0.Ref(), across1.Ref());
     std::vector<BarPlanRun> &planned = ctx->pPlan->runs;
     const size_t before = planned.size();
-    forEach([&](int a0, int a1) { planned.push_back(BarPlanRun{a0, a1}); });
+    ForEachRun(modules, start, [&](int a0, int a1) { planned.push_back(BarPlanRun{a0, a1}); });
     op.runCount += static_cast<int32_t>(planned.size() - before);
+    return count;
+}
+
+BarPatterns::BarPatterns(BarContext *ctx) : ctx_(ctx) { BarEdgesOf(ctx, 0, 0, &top_, &bottom_); }
+
+int BarPatterns::Add(uint16_t bits, int start, int count) {
+    BarPlan *plan = ctx_->pPlan;
+    if (plan == nullptr) return BarPatternAcross(ctx_, bits, start, count, top_, bottom_);
+    const uint32_t modules = PatternModules(bits, count);
+    if (modules == 0) return count;
+    if (op_ < 0) {
+        BarsOp(ctx_, BarPlanOp::Kind::kRun, top_.Ref(), bottom_.Ref());
+        op_ = static_cast<int32_t>(plan->ops.size() - 1);
+    }
+    std::vector<BarPlanRun> &planned = plan->runs;
+    const size_t before = planned.size();
+    ForEachRun(modules, start, [&](int a0, int a1) { planned.push_back(BarPlanRun{a0, a1}); });
+    plan->ops[static_cast<size_t>(op_)].runCount += static_cast<int32_t>(planned.size() - before);
     return count;
 }
 
