@@ -112,10 +112,23 @@ private:
 int BarQueryTextHeight(BarContext *ctx);
 int BarSurfaceTextHeight(BarDC *dc);
 
+// What the bar primitives below do, given the references of their
+// positions across: those fit the argument registers, where a sixth and
+// seventh word of an Across would go through the stack, and reading them
+// back would wait for the store.
+void BarEmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, int a1, BarAcrossRef b0,
+                BarAcrossRef b1);
+int BarPatternRefs(BarContext *ctx, uint16_t bits, int start, int count, BarAcrossRef across0,
+                   BarAcrossRef across1);
+
 // A bar drawn as it comes, whatever its height.
-void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1);
+inline void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
+    BarEmitBar(ctx, BarPlanOp::Kind::kRect, a0, a1, b0.Ref(), b1.Ref());
+}
 // A bar drawn only where it has height (b0 < b1); nothing otherwise.
-void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1);
+inline void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
+    BarEmitBar(ctx, BarPlanOp::Kind::kTallRect, a0, a1, b0.Ref(), b1.Ref());
+}
 void BarText(BarContext *ctx, int a, Across b, const char *text, int count);
 // Sets the alignment of the text points, keeping the one in force for
 // BarPopTextAlign to give back.
@@ -140,8 +153,10 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a);
 // top below the top one, inset above the bottom one. Returns count.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top, Across inset);
 // The same from across0 to across1.
-int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
-                     Across across1);
+inline int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
+                            Across across1) {
+    return BarPatternRefs(ctx, bits, start, count, across0.Ref(), across1.Ref());
+}
 // Patterns one after another between the reserves, each as BarPattern
 // with top and inset 0, for a row whose characters are module patterns
 // with nothing else planned between them: the bars' edges across and the

@@ -118,19 +118,20 @@ inline BarPlanOp &BarsOp(BarContext *ctx, BarPlanOp::Kind kind, BarAcrossRef b0,
     return NewBarsOp(ctx, kind, b0, b1);
 }
 
-void EmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, Across b0, int a1, Across b1) {
+void EmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, int a1, BarAcrossRef b0,
+             BarAcrossRef b1) {
     if (ctx->pPlan == nullptr) {
         const BarPlanRun run{a0, a1};
         BarPlanOp op{};
         op.kind = kind;
         op.part = ctx->part;
-        op.b0 = b0.Ref();
-        op.b1 = b1.Ref();
+        op.b0 = b0;
+        op.b1 = b1;
         op.runCount = 1;
         Draw(ctx, op, nullptr, &run);
         return;
     }
-    BarPlanOp &op = BarsOp(ctx, kind, b0.Ref(), b1.Ref());
+    BarPlanOp &op = BarsOp(ctx, kind, b0, b1);
     ctx->pPlan->runs.push_back(BarPlanRun{a0, a1});
     ++op.runCount;
 }
@@ -187,12 +188,9 @@ int BarSurfaceTextHeight(BarDC *dc) {
     return static_cast<int>(std::min<int64_t>(height, kBarMaxTextHeight));
 }
 
-void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
-    EmitBar(ctx, BarPlanOp::Kind::kRect, a0, b0, a1, b1);
-}
-
-void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
-    EmitBar(ctx, BarPlanOp::Kind::kTallRect, a0, b0, a1, b1);
+void BarEmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, int a1, BarAcrossRef b0,
+                BarAcrossRef b1) {
+    EmitBar(ctx, kind, a0, a1, b0, b1);
 }
 
 void BarText(BarContext *ctx, int a, Across b, const char *text, int count) {
@@ -249,7 +247,7 @@ int BarElement(BarContext *ctx, int width, int bar, int a) {
     if (bar != 0) {
         Across top, bottom;
         BarEdgesOf(ctx, 0, 0, &top, &bottom);
-        EmitBar(ctx, BarPlanOp::Kind::kRun, a, top, a + width, bottom);
+        EmitBar(ctx, BarPlanOp::Kind::kRun, a, a + width, top.Ref(), bottom.Ref());
     }
     return width;
 }
@@ -275,7 +273,7 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
     }
     for (int k = count - 1; k >= 0; k -= 2) {
         const int bar = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
-        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, top, pos + bar, bottom);
+        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, pos + bar, top.Ref(), bottom.Ref());
         pos += bar;
         if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
     }
@@ -286,20 +284,20 @@ int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top,
     if (count <= 0) return count;
     Across across0, across1;
     BarEdgesOf(ctx, top, inset, &across0, &across1);
-    return BarPatternAcross(ctx, bits, start, count, across0, across1);
+    return BarPatternRefs(ctx, bits, start, count, across0.Ref(), across1.Ref());
 }
 
-int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
-                     Across across1) {
+int BarPatternRefs(BarContext *ctx, uint16_t bits, int start, int count, BarAcrossRef across0,
+                   BarAcrossRef across1) {
     const uint32_t modules = PatternModules(bits, count);
     if (modules == 0) return count;
     if (ctx->pPlan == nullptr) {
         ForEachRun(modules, start, [&](int a0, int a1) {
-            EmitBar(ctx, BarPlanOp::Kind::kRun, a0, across0, a1, across1);
+            EmitBar(ctx, BarPlanOp::Kind::kRun, a0, a1, across0, across1);
         });
         return count;
     }
-    BarPlanOp &op = BarsOp(ctx, BarPlanOp::Kind::kRun, across0.Ref(), across1.Ref());
+    BarPlanOp &op = BarsOp(ctx, BarPlanOp::Kind::kRun, across0, across1);
     std::vector<BarPlanRun> &planned = ctx->pPlan->runs;
     const size_t before = planned.size();
     ForEachRun(modules, start, [&](int a0, int a1) { planned.push_back(BarPlanRun{a0, a1}); });
@@ -311,7 +309,7 @@ BarPatterns::BarPatterns(BarContext *ctx) : ctx_(ctx) { BarEdgesOf(ctx, 0, 0, &t
 
 int BarPatterns::Add(uint16_t bits, int start, int count) {
     BarPlan *plan = ctx_->pPlan;
-    if (plan == nullptr) return BarPatternAcross(ctx_, bits, start, count, top_, bottom_);
+    if (plan == nullptr) return BarPatternRefs(ctx_, bits, start, count, top_.Ref(), bottom_.Ref());
     const uint32_t modules = PatternModules(bits, count);
     if (modules == 0) return count;
     if (op_ < 0) {
