@@ -154,6 +154,12 @@ void FillBackground(BarDC *dc, const Placement &at) {
 
 }  // namespace
 
+// Room of a fresh plan: more than an EAN-13 with an add-on or a Code 128
+// of 60 characters takes.
+constexpr size_t kPlanNodesRoom = 32;
+constexpr size_t kPlanOpsRoom = 96;
+constexpr size_t kPlanRunsRoom = 256;
+
 bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbology *row,
                       char *work) {
     if (params == nullptr || params->lpszText == nullptr || row == nullptr) return false;
@@ -191,6 +197,11 @@ bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbolo
 int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
                   BarPlan *plan) {
     plan->Clear();
+    // A fresh plan takes room for a common symbol at once rather than
+    // growing to it an allocation at a time; a kept one has it already.
+    plan->nodes.reserve(kPlanNodesRoom);
+    plan->ops.reserve(kPlanOpsRoom);
+    plan->runs.reserve(kPlanRunsRoom);
     plan->type = row.dwType;
     plan->textPos = ctx->nTextPos;
     BarContext &planning = *ctx;
