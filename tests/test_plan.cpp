@@ -135,19 +135,17 @@ TEST(BarPlan, ACompositesAddonIsAPartOfItsOwn) {
     ASSERT_EQ(BarPlanParams(&params, BarRowOfBlock(&params), &plan), 106 + 10 + 22);
     int addonTexts = 0, addonBars = 0;
     for (const BarPlanOp &op : plan.ops) {
-        const bool bar = op.kind == BarPlanOp::Kind::kRun;
         const bool text = op.kind == BarPlanOp::Kind::kSpread || op.kind == BarPlanOp::Kind::kText;
-        if (op.part != BarPart::kAddon) {
-            if (bar) {
-                EXPECT_LE(op.a1, 106) << "a main bar past the main symbol";
+        for (int i = 0; op.IsBars() && i < op.runCount; ++i) {
+            const BarPlanRun &run = plan.runs[static_cast<size_t>(op.runAt + i)];
+            if (op.part != BarPart::kAddon) {
+                EXPECT_LE(run.a1, 106) << "a main bar past the main symbol";
+                continue;
             }
-            continue;
-        }
-        if (bar) {
             ++addonBars;
-            EXPECT_GE(op.a0, 116);
+            EXPECT_GE(run.a0, 116);
         }
-        addonTexts += text ? 1 : 0;
+        addonTexts += op.part == BarPart::kAddon && text ? 1 : 0;
     }
     // The start (1011) has two bars, each digit two, the separator one.
     EXPECT_EQ(addonBars, 2 + 2 * 2 + 1);

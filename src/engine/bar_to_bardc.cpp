@@ -6,6 +6,7 @@
 
 #include "engine/context.h"
 #include "engine/limits.h"
+#include "engine/plan_walk.h"
 #include "engine/prepare.h"
 #include "engine/symbology.h"
 
@@ -35,42 +36,51 @@ bool IsTextPosition(int32_t position) {
     return position >= BAR_TEXT_DEFAULT && position <= BAR_TEXT_ABOVE;
 }
 
+// Where a plan is drawn: the device point of symbol point (0, 0), the
+// extents along and across, the module size and the symbol's length.
+struct Placement {
+    int32_t orientation;
+    int32_t x, y;
+    int32_t length, height;
+    int32_t module, symbolLength;
+};
+
 // Origin corner and extents by orientation; an unknown orientation leaves
 // them 0, and the module size then comes to 0.
-void PlaceOnRectangle(BarContext &ctx, const RECT &rect) {
-    switch (ctx.nOrientation) {
+void PlaceOnRectangle(Placement &at, const RECT &rect) {
+    switch (at.orientation) {
         case 0:
-            ctx.xOrigin = rect.left;
-            ctx.yOrigin = rect.top;
-            ctx.nLength = rect.right - rect.left;
-            ctx.nHeight = rect.bottom - rect.top;
+            at.x = rect.left;
+            at.y = rect.top;
+            at.length = rect.right - rect.left;
+            at.height = rect.bottom - rect.top;
             break;
         case 900:
-            ctx.xOrigin = rect.left;
-            ctx.yOrigin = rect.bottom;
-            ctx.nLength = rect.bottom - rect.top;
-            ctx.nHeight = rect.right - rect.left;
+            at.x = rect.left;
+            at.y = rect.bottom;
+            at.length = rect.bottom - rect.top;
+            at.height = rect.right - rect.left;
             break;
         case 1800:
-            ctx.xOrigin = rect.right;
-            ctx.yOrigin = rect.bottom;
-            ctx.nLength = rect.right - rect.left;
-            ctx.nHeight = rect.bottom - rect.top;
+            at.x = rect.right;
+            at.y = rect.bottom;
+            at.length = rect.right - rect.left;
+            at.height = rect.bottom - rect.top;
             break;
         case 2700:
-            ctx.xOrigin = rect.right;
-            ctx.yOrigin = rect.top;
-            ctx.nLength = rect.bottom - rect.top;
-            ctx.nHeight = rect.right - rect.left;
+            at.x = rect.right;
+            at.y = rect.top;
+            at.length = rect.bottom - rect.top;
+            at.height = rect.right - rect.left;
             break;
         default: break;
     }
 }
 
-int AlignmentOffset(const BarContext &ctx, int32_t align) {
+int AlignmentOffset(const Placement &at, int32_t align) {
     switch (align) {
-        case BAR_ALIGN_CENTER: return (ctx.nLength - ctx.nSymbolLength) / 2;
-        case BAR_ALIGN_RIGHT: return ctx.nLength - ctx.nSymbolLength;
+        case BAR_ALIGN_CENTER: return (at.length - at.symbolLength) / 2;
+        case BAR_ALIGN_RIGHT: return at.length - at.symbolLength;
         default: return 0;
     }
 }
@@ -104,45 +114,51 @@ bool WouldDrawBars(const BarPlan &plan, const BarPlanGeometry &geometry,
 // A cache of room only: every drawing clears what the plan held.
 class PlanLease {
 public:
-    PlanLease() : kept_(!Busy()) {
-        if (kept_) Busy() = true;
+    PlanLease() : kept_(Kept()) {
+        if (kept_->busy)
+            kept_ = nullptr;
+        else
+            kept_->busy = true;
     }
     ~PlanLease() {
-        if (kept_) Busy() = false;
+        if (kept_ != nullptr) kept_->busy = false;
     }
     PlanLease(const PlanLease &) = delete;
     PlanLease &operator=(const PlanLease &) = delete;
 
-    BarPlan &Plan() { return kept_ ? Kept().plan : fresh_.plan; }
-    std::vector<int32_t> &Values() { return kept_ ? Kept().values : fresh_.values; }
+    BarPlan &Plan() { return kept_ != nullptr ? kept_->plan : fresh_.plan; }
+    std::vector<int32_t> &Values() { return kept_ != nullptr ? kept_->values : fresh_.values; }
 
 private:
     struct Room {
         BarPlan plan;
         std::vector<int32_t> values;
+        bool busy = false;
     };
-    static Room &Kept() {
+    // One look at the thread's storage per drawing.
+    static Room *Kept() {
         thread_local Room kept;
-        return kept;
-    }
-    static bool &Busy() {
-        thread_local bool busy = false;
-        return busy;
+        return &kept;
     }
 
-    bool kept_;
+    Room *kept_;
     Room fresh_;
 };
 
-void FillBackground(const BarContext &ctx, int32_t height) {
-    const int *m = BarDirection(ctx.nOrientation);
-    const RECT area{ctx.xOrigin, ctx.yOrigin,
-                    ctx.xOrigin + ctx.nSymbolLength * m[0] + height * m[1],
-                    ctx.yOrigin + ctx.nSymbolLength * m[2] + height * m[3]};
-    ctx.pDC->pfnFillRect(ctx.pDC, &area, BarWhiteBrush());
+void FillBackground(BarDC *dc, const Placement &at) {
+    const int *m = BarDirection(at.orientation);
+    const RECT area{at.x, at.y, at.x + at.symbolLength * m[0] + at.height * m[1],
+                    at.y + at.symbolLength * m[2] + at.height * m[3]};
+    dc->pfnFillRect(dc, &area, BarWhiteBrush());
 }
 
 }  // namespace
+
+// Room of a fresh plan: more than an EAN-13 with an add-on or a Code 128
+// of 60 characters takes.
+constexpr size_t kPlanNodesRoom = 32;
+constexpr size_t kPlanOpsRoom = 96;
+constexpr size_t kPlanRunsRoom = 256;
 
 bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbology *row,
                       char *work) {
@@ -181,9 +197,14 @@ bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbolo
 int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
                   BarPlan *plan) {
     plan->Clear();
+    // A fresh plan takes room for a common symbol at once rather than
+    // growing to it an allocation at a time; a kept one has it already.
+    plan->nodes.reserve(kPlanNodesRoom);
+    plan->ops.reserve(kPlanOpsRoom);
+    plan->runs.reserve(kPlanRunsRoom);
     plan->type = row.dwType;
     plan->textPos = ctx->nTextPos;
-    BarContext planning = *ctx;
+    BarContext &planning = *ctx;
     planning.pDC = nullptr;
     planning.pPlan = plan;
     planning.nCursor = 0;
@@ -192,6 +213,7 @@ int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, co
     planning.nTopReserve = 0;
     planning.nBottomReserve = 0;
     planning.part = BarPart::kMain;
+    planning.lastEdges = {};
     const int drawn = DrawSymbol(planning, row, text, work);
     const int end = planning.nEnd >= 0 ? planning.nEnd : planning.nCursor;
     plan->length = drawn != 0 && end > 0 ? end : 0;
@@ -228,31 +250,29 @@ int BarDrawParams(BarDC *dc, const RECT *rect, const BarParams *params, const Ba
 
 int BarRenderPlanOnto(const BarPlan *plan, BarDC *dc, const RECT *rect, int32_t orientation,
                       int32_t align, bool fillBackground, std::vector<int32_t> *room) {
-    BarContext ctx;
-    ctx.pDC = dc;
-    ctx.nOrientation = orientation;
-    PlaceOnRectangle(ctx, *rect);
+    Placement at{};
+    at.orientation = orientation;
+    PlaceOnRectangle(at, *rect);
     const int width = plan->length;
     if (width <= 0) return 0;
-    ctx.nModule = ctx.nLength / width;
-    if (ctx.nModule == 0) return 0;
-    ctx.nSymbolLength = ctx.nModule * width;
+    at.module = at.length / width;
+    if (at.module == 0) return 0;
+    at.symbolLength = at.module * width;
 
-    const int offset = AlignmentOffset(ctx, align);
-    const int *m = BarDirection(ctx.nOrientation);
-    ctx.xOrigin += offset * m[0];
-    ctx.yOrigin += offset * m[2];
+    const int offset = AlignmentOffset(at, align);
+    const int *m = BarDirection(at.orientation);
+    at.x += offset * m[0];
+    at.y += offset * m[2];
 
     // The only reading of the text height: a host whose answer changed
     // between readings could otherwise move bars out of the target.
-    const int32_t height = ctx.nHeight.Value();
-    const int32_t textHeight = BarQueryTextHeight(&ctx);
-    const BarPlanGeometry geometry{height, textHeight, ctx.nLength / ctx.nModule, width};
+    const int32_t textHeight = BarSurfaceTextHeight(dc);
+    const BarPlanGeometry geometry{at.height, textHeight, at.length / at.module, width};
     std::vector<int32_t> own;
     std::vector<int32_t> &values = room != nullptr ? *room : own;
     if (!BarPlanWouldDraw(*plan, geometry, values)) return 0;
 
-    if (fillBackground) FillBackground(ctx, height);
-    BarDcSink sink(&ctx);
-    return BarRenderPlan(*plan, geometry, values, &sink).drawn ? 1 : 0;
+    if (fillBackground) FillBackground(dc, at);
+    BarDcSink sink(dc, at.x, at.y, at.module, at.orientation);
+    return BarWalkPlan<false>(*plan, geometry, values.data(), sink).drawn ? 1 : 0;
 }

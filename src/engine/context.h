@@ -45,6 +45,14 @@ struct BarContext {
     // The alignments kept by the text primitives drawing straight onto pDC.
     unsigned alignKept[kBarAlignDepth] = {};
     int alignDepth = 0;
+    // The extent across the bar primitives last worked out, and what from,
+    // so that a row's bars between the same reserves build no expression
+    // of the plan again.
+    struct BarEdges {
+        Across top, inset, topReserve, bottomReserve, height;
+        Across across0, across1;
+        bool known = false;
+    } lastEdges;
 };
 
 // Whether the wide elements are wider than the narrow ones, as a reader
@@ -60,26 +68,67 @@ HBRUSH BarWhiteBrush();
 const int *BarDirection(int orientation);
 
 // The renderer of an upright symbol onto the context's BarDC, through the
-// orientation matrix, from its origin at its module size.
+// orientation matrix, from its origin at its module size. Its methods are
+// the walk's (engine/plan_walk.h) as well as the interface's, so that a
+// walk made for it calls the surface with no call in between.
 class BarDcSink final : public BarPlanSink {
 public:
     explicit BarDcSink(const BarContext *ctx);
-    void Bar(int a0, int b0, int a1, int b1) override;
-    unsigned SetTextAlign(unsigned align) override;
-    void Text(int a, int b, const char *text, int count, BarPart part) override;
+    BarDcSink(BarDC *dc, int32_t x, int32_t y, int32_t module, int32_t orientation);
+    void Bar(int a0, int b0, int a1, int b1) override {
+        dc_->pfnRectangle(dc_, X(a0, b0), Y(a0, b0), X(a1, b1), Y(a1, b1));
+    }
+    // The bars share their edges across: those are mapped once, and each
+    // bar adds only its positions along.
+    void Bars(int b0, int b1, const BarPlanRun *runs, int count) {
+        BarDC *const dc = dc_;
+        const auto rectangle = dc->pfnRectangle;
+        const int x0 = X(0, b0), y0 = Y(0, b0), x1 = X(0, b1), y1 = Y(0, b1);
+        const int ax = alongX_, ay = alongY_;
+        for (int i = 0; i < count; ++i) {
+            const BarPlanRun run = runs[i];
+            rectangle(dc, x0 + run.a0 * ax, y0 + run.a0 * ay, x1 + run.a1 * ax, y1 + run.a1 * ay);
+        }
+    }
+    unsigned SetTextAlign(unsigned align) override { return dc_->pfnSetTextAlign(dc_, align); }
+    void Text(int a, int b, const char *text, int count, BarPart /*part*/) override {
+        dc_->pfnTextOut(dc_, X(a, b), Y(a, b), text, count);
+    }
 
 private:
+    // Plain 32-bit sums suffice: see kBarMaxCoordinate. Each coordinate
+    // takes either the position along or the one across, never both: one
+    // of the two factors is 0.
+    int X(int a, int b) const { return x_ + a * alongX_ + b * acrossX_; }
+    int Y(int a, int b) const { return y_ + a * alongY_ + b * acrossY_; }
+
     BarDC *dc_;
-    int32_t x_, y_, module_, orientation_;
+    int32_t x_, y_;
+    // Device units per module along and per unit across.
+    int32_t alongX_, acrossX_, alongY_, acrossY_;
 };
 
 // |pfnGetTextHeight|, bounded so that reserves and positions stay in range.
 int BarQueryTextHeight(BarContext *ctx);
+int BarSurfaceTextHeight(BarDC *dc);
+
+// What the bar primitives below do, given the references of their
+// positions across: those fit the argument registers, where a sixth and
+// seventh word of an Across would go through the stack, and reading them
+// back would wait for the store.
+void BarEmitBar(BarContext *ctx, BarPlanOp::Kind kind, int a0, int a1, BarAcrossRef b0,
+                BarAcrossRef b1);
+int BarPatternRefs(BarContext *ctx, uint16_t bits, int start, int count, BarAcrossRef across0,
+                   BarAcrossRef across1);
 
 // A bar drawn as it comes, whatever its height.
-void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1);
+inline void BarRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
+    BarEmitBar(ctx, BarPlanOp::Kind::kRect, a0, a1, b0.Ref(), b1.Ref());
+}
 // A bar drawn only where it has height (b0 < b1); nothing otherwise.
-void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1);
+inline void BarTallRect(BarContext *ctx, int a0, Across b0, int a1, Across b1) {
+    BarEmitBar(ctx, BarPlanOp::Kind::kTallRect, a0, a1, b0.Ref(), b1.Ref());
+}
 void BarText(BarContext *ctx, int a, Across b, const char *text, int count);
 // Sets the alignment of the text points, keeping the one in force for
 // BarPopTextAlign to give back.
@@ -104,8 +153,26 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a);
 // top below the top one, inset above the bottom one. Returns count.
 int BarPattern(BarContext *ctx, uint16_t bits, int start, int count, Across top, Across inset);
 // The same from across0 to across1.
-int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
-                     Across across1);
+inline int BarPatternAcross(BarContext *ctx, uint16_t bits, int start, int count, Across across0,
+                            Across across1) {
+    return BarPatternRefs(ctx, bits, start, count, across0.Ref(), across1.Ref());
+}
+// Patterns one after another between the reserves, each as BarPattern
+// with top and inset 0, for a row whose characters are module patterns
+// with nothing else planned between them: the bars' edges across and the
+// plan's operation they go to are found once for all of them.
+class BarPatterns {
+public:
+    explicit BarPatterns(BarContext *ctx);
+    // count modules of bits from start, bit 15 first. Returns count.
+    int Add(uint16_t bits, int start, int count);
+
+private:
+    BarContext *ctx_;
+    Across top_, bottom_;
+    int32_t op_ = -1;  // the plan's operation of the bars, once there are any
+};
+
 void BarHumanText(BarContext *ctx, const char *text);
 // The symbol ends at end, in modules, rather than where the cursor stops.
 void BarEndSymbol(BarContext *ctx, int end);

@@ -2,6 +2,8 @@
 // operations that every renderer shares.
 #include "engine/plan.h"
 
+#include "engine/plan_walk.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,8 +62,11 @@ void BarPlan::Clear() {
     quietLeft = quietRight = 0;
     nodes.clear();
     ops.clear();
+    runs.clear();
     chars.clear();
-    matrix = {};
+    matrix.kind = 0;
+    matrix.rows = matrix.columns = 0;
+    matrix.modules.clear();
 }
 
 void BarEvaluatePlan(const BarPlan &plan, const BarPlanGeometry &geometry,
@@ -77,121 +82,46 @@ void BarEvaluatePlan(const BarPlan &plan, const BarPlanGeometry &geometry,
 
 namespace {
 
-class Walk {
+// A sink behind the interface, a bar at a time.
+class InterfaceSink {
 public:
-    Walk(const BarPlanGeometry &geometry, const int32_t *values, BarPlanSink *sink,
-         unsigned *alignStack, int *alignDepth)
-        : geometry_(geometry),
-          values_(values),
-          sink_(sink),
-          alignStack_(alignStack),
-          alignDepth_(alignDepth) {}
-
-    // False at a failed requirement.
-    bool Step(const BarPlanOp &op, const char *text) {
-        using Kind = BarPlanOp::Kind;
-        switch (op.kind) {
-            case Kind::kRun: {
-                const int b0 = Get(op.b0), b1 = Get(op.b1);
-                if (b0 < b1)
-                    Bar(op.a0, b0, op.a1, b1);
-                else
-                    outcome.barLeftOut = true;
-                return true;
-            }
-            case Kind::kRect: Bar(op.a0, Get(op.b0), op.a1, Get(op.b1)); return true;
-            case Kind::kTallRect: {
-                const int b0 = Get(op.b0), b1 = Get(op.b1);
-                if (b0 < b1) Bar(op.a0, b0, op.a1, b1);
-                return true;
-            }
-            case Kind::kText: {
-                if (sink_ != nullptr)
-                    sink_->Text(Along(op), Get(op.b0), text, op.textCount, op.part);
-                return true;
-            }
-            case Kind::kSpread: Spread(op, text); return true;
-            case Kind::kPushAlign: {
-                const unsigned previous = sink_ != nullptr ? sink_->SetTextAlign(op.align) : 0;
-                if (*alignDepth_ < kBarAlignDepth) alignStack_[(*alignDepth_)++] = previous;
-                return true;
-            }
-            case Kind::kPopAlign: {
-                if (*alignDepth_ == 0) return true;
-                const unsigned previous = alignStack_[--(*alignDepth_)];
-                if (sink_ != nullptr) sink_->SetTextAlign(previous);
-                return true;
-            }
-            case Kind::kRequire:
-                if (Get(op.b0) >= Get(op.b1)) return true;
-                outcome.drawn = false;
-                return false;
-        }
-        return true;
+    explicit InterfaceSink(BarPlanSink &sink) : sink_(sink) {}
+    void Bars(int b0, int b1, const BarPlanRun *runs, int count) {
+        for (int i = 0; i < count; ++i) sink_.Bar(runs[i].a0, b0, runs[i].a1, b1);
     }
-
-    BarPlanOutcome outcome;
+    unsigned SetTextAlign(unsigned align) { return sink_.SetTextAlign(align); }
+    void Text(int a, int b, const char *text, int count, BarPart part) {
+        sink_.Text(a, b, text, count, part);
+    }
 
 private:
-    int Get(BarAcrossRef ref) const {
-        return ref.node < 0 ? ref.value : values_[static_cast<size_t>(ref.node)];
-    }
+    BarPlanSink &sink_;
+};
 
-    // Bars with area count, as a reader sees them.
-    void Bar(int a0, int b0, int a1, int b1) {
-        if (sink_ != nullptr) sink_->Bar(a0, b0, a1, b1);
-        if (a0 != a1 && b0 != b1) ++outcome.bars;
-    }
-
-    int Along(const BarPlanOp &op) const {
-        switch (op.alongFrom) {
-            case BarAlongFrom::kRectangleHalf: return geometry_.rectangleModules / 2;
-            case BarAlongFrom::kSymbolHalf: return geometry_.symbolModules / 2;
-            default: return op.a0;
-        }
-    }
-
-    // Slot starts at i * span / count share the span evenly; with more
-    // characters than modules the line is one text in the middle.
-    void Spread(const BarPlanOp &op, const char *text) {
-        if (sink_ == nullptr || op.textCount <= 0) return;
-        const int span = geometry_.symbolModules - op.a0;
-        const int count = op.textCount;
-        const int across = Get(op.b0);
-        const int slot = span / count;
-        if (slot >= 1) {
-            for (int i = 0; i < count; ++i) {
-                const int along = op.a0 + static_cast<int>(int64_t{i} * span / count) + slot / 2;
-                sink_->Text(along, across, text + i, 1, op.part);
-            }
-        } else {
-            sink_->Text(op.a0 + span / 2, across, text, count, op.part);
-        }
-    }
-
-    const BarPlanGeometry &geometry_;
-    const int32_t *values_;
-    BarPlanSink *sink_;
-    unsigned *alignStack_;
-    int *alignDepth_;
+// No surface: only the outcome is worked out.
+struct NoSink {
+    void Bars(int /*b0*/, int /*b1*/, const BarPlanRun * /*runs*/, int /*count*/) {}
+    unsigned SetTextAlign(unsigned /*align*/) { return 0; }
+    void Text(int /*a*/, int /*b*/, const char * /*text*/, int /*count*/, BarPart /*part*/) {}
 };
 
 }  // namespace
 
 BarPlanOutcome BarRenderPlan(const BarPlan &plan, const BarPlanGeometry &geometry,
                              const std::vector<int32_t> &values, BarPlanSink *sink) {
-    unsigned alignStack[kBarAlignDepth];
-    int alignDepth = 0;
-    Walk walk(geometry, values.data(), sink, alignStack, &alignDepth);
-    for (const BarPlanOp &op : plan.ops) {
-        if (!walk.Step(op, plan.chars.data() + op.textAt)) break;
+    if (sink == nullptr) {
+        NoSink none;
+        return BarWalkPlan<true>(plan, geometry, values.data(), none);
     }
-    return walk.outcome;
+    InterfaceSink adapter(*sink);
+    return BarWalkPlan<true>(plan, geometry, values.data(), adapter);
 }
 
-BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanGeometry &geometry,
-                           BarPlanSink *sink, unsigned *alignStack, int *alignDepth) {
-    Walk walk(geometry, nullptr, sink, alignStack, alignDepth);
+BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanRun *runs,
+                           const BarPlanGeometry &geometry, BarPlanSink *sink, unsigned *alignStack,
+                           int *alignDepth) {
+    InterfaceSink adapter(*sink);
+    BarPlanWalk<InterfaceSink, true> walk(geometry, nullptr, runs, adapter, alignStack, alignDepth);
     walk.Step(op, text);
     return walk.outcome;
 }

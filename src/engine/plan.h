@@ -7,6 +7,7 @@
 // picture.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct BarPlan;
 struct BarAcrossRef {
     int32_t node = -1;  // -1: the value is known
     int32_t value = 0;
+
+    // Both fields in one comparison.
+    bool Same(BarAcrossRef other) const {
+        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+    }
 };
 
 // One expression node: an operation on two earlier nodes or known values.
@@ -70,6 +76,9 @@ public:
     friend bool operator==(Across a, Across b) {
         return a.Known() && b.Known() && a.ref_.value == b.ref_.value;
     }
+    // The same value or the same node of the same plan: equal at every
+    // height, without working either out.
+    bool SameAs(Across other) const { return plan_ == other.plan_ && ref_.Same(other.ref_); }
 
 private:
     bool Is(int32_t value) const { return Known() && ref_.value == value; }
@@ -90,11 +99,20 @@ enum class BarAlongFrom : uint8_t {
 // Which part of a composite symbol a text or bar belongs to.
 enum class BarPart : uint8_t { kMain, kAddon };
 
+// One bar along the symbol, from module a0 to module a1.
+struct BarPlanRun {
+    int32_t a0 = 0, a1 = 0;
+};
+
 struct BarPlanOp {
     enum class Kind : uint8_t {
-        kRun,        // a bar; left out, and the symbol with it, without height
-        kRect,       // a bar drawn as it comes, whatever its height
-        kTallRect,   // a bar drawn only where it has height, else nothing
+        // Bars: the runs [runAt, runAt + runCount) of the plan's runs, all
+        // from b0 to b1 across. The primitives append a bar to the bars
+        // planned just before when it shares their kind, part and extent
+        // across, so a row's bars between two texts are one operation.
+        kRun,        // bars left out, and the symbol with them, without height
+        kRect,       // bars drawn as they come, whatever their height
+        kTallRect,   // bars drawn only where they have height, else nothing
         kText,       // one text at a point
         kSpread,     // the generic line, shared out from a0 to the symbol's end
         kPushAlign,  // set the text alignment, keeping the one in force
@@ -105,9 +123,12 @@ struct BarPlanOp {
     BarAlongFrom alongFrom = BarAlongFrom::kStart;
     BarPart part = BarPart::kMain;
     uint32_t align = 0;
-    int32_t a0 = 0, a1 = 0;  // along, modules
-    BarAcrossRef b0, b1;     // across, device units
+    int32_t a0 = 0;       // along, modules: a text's point, a spread's start
+    BarAcrossRef b0, b1;  // across, device units
     int32_t textAt = 0, textCount = 0;
+    int32_t runAt = 0, runCount = 0;
+
+    bool IsBars() const { return kind <= Kind::kTallRect; }
 };
 
 // A field of modules, for symbols laid out in two dimensions: the kind of
@@ -127,8 +148,9 @@ struct BarPlan {
     int32_t quietLeft = 0, quietRight = 0;
     std::vector<BarAcrossNode> nodes;
     std::vector<BarPlanOp> ops;
-    std::string chars;       // the texts' characters, one after the other
-    BarModuleMatrix matrix;  // empty for the linear symbols
+    std::vector<BarPlanRun> runs;  // the bars' extents along, in their operations' order
+    std::string chars;             // the texts' characters, one after the other
+    BarModuleMatrix matrix;        // empty for the linear symbols
 
     void Clear();
 };
@@ -174,7 +196,9 @@ BarPlanOutcome BarRenderPlan(const BarPlan &plan, const BarPlanGeometry &geometr
                              const std::vector<int32_t> &values, BarPlanSink *sink);
 
 // One operation with known positions, straight onto a sink (the primitives
-// of a context without a plan); alignStack (kBarAlignDepth of them) and
-// alignDepth hold the alignments kept between operations.
-BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanGeometry &geometry,
-                           BarPlanSink *sink, unsigned *alignStack, int *alignDepth);
+// of a context without a plan); runs: its bars, from runs[op.runAt] on;
+// alignStack (kBarAlignDepth of them) and alignDepth hold the alignments
+// kept between operations.
+BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanRun *runs,
+                           const BarPlanGeometry &geometry, BarPlanSink *sink, unsigned *alignStack,
+                           int *alignDepth);

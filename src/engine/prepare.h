@@ -20,7 +20,9 @@ bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbolo
                       char *work);
 
 // The plan of the row's symbol of the text; its length, 0 when the row
-// cannot plan it (then nothing may be drawn).
+// cannot plan it (then nothing may be drawn). ctx, as BarPrepareSymbol
+// filled it, is the planning's working state: the row leaves it as it
+// planned.
 int BarPlanSymbol(BarContext *ctx, const BarSymbology &row, const char *text, const char *work,
                   BarPlan *plan);
 

@@ -305,10 +305,10 @@ int Code128Draw(BarContext *ctx, const char *text) {
     Selection selection;
     selection.modules = Select(text, selection.values, 1, ctx->dwType == BAR_EAN128 ? 1 : 0);
     if (selection.modules >= CODE128_IMPOSSIBLE) return 0;
-    for (int k = 0; k < selection.values.count; ++k) {
-        ctx->nCursor += BarPattern(ctx, Code128ModuleTable[selection.values.value[k]], ctx->nCursor,
-                                   kChar, 0, 0);
-    }
-    ctx->nCursor += BarPattern(ctx, kStopModules, ctx->nCursor, kStopModuleCount, 0, 0);
+    BarPatterns bars(ctx);
+    for (int k = 0; k < selection.values.count; ++k)
+        ctx->nCursor +=
+            bars.Add(Code128ModuleTable[selection.values.value[k]], ctx->nCursor, kChar);
+    ctx->nCursor += bars.Add(kStopModules, ctx->nCursor, kStopModuleCount);
     return 1;
 }

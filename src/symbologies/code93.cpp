@@ -84,15 +84,16 @@ constexpr uint16_t kStopModules = ModulesOf(kStartStop) | (1u << (15 - kCharModu
 constexpr int kStopModuleCount = kCharModules + 1;
 
 int DrawSymbol(BarContext *ctx, const char *data) {
-    ctx->nCursor += BarPattern(ctx, ModulesOf(kStartStop), ctx->nCursor, kCharModules, 0, 0);
+    BarPatterns bars(ctx);
+    ctx->nCursor += bars.Add(ModulesOf(kStartStop), ctx->nCursor, kCharModules);
     for (const char *p = data; *p != '\0'; ++p) {
         const int value = ValueOf(*p);
         if (value >= 0) {
-            ctx->nCursor += BarPattern(ctx, kModuleTable[static_cast<size_t>(value)], ctx->nCursor,
-                                       kCharModules, 0, 0);
+            ctx->nCursor +=
+                bars.Add(kModuleTable[static_cast<size_t>(value)], ctx->nCursor, kCharModules);
         }
     }
-    ctx->nCursor += BarPattern(ctx, kStopModules, ctx->nCursor, kStopModuleCount, 0, 0);
+    ctx->nCursor += bars.Add(kStopModules, ctx->nCursor, kStopModuleCount);
     return 1;
 }
 

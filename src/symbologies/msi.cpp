@@ -9,12 +9,18 @@
 
 namespace {
 
-void MsiBits(BarContext *ctx, unsigned bits, int count) {
+// Every bar spans the room between the reserves, worked out once for the
+// symbol.
+struct MsiEdges {
+    Across top, bottom;
+};
+
+void MsiBits(BarContext *ctx, const MsiEdges &edges, unsigned bits, int count) {
     const int pitch = ctx->nNarrow + ctx->nWide;
     for (int k = count - 1; k >= 0; --k) {
         const int a = ctx->nCursor;
         const int width = ((bits >> k) & 1u) != 0 ? ctx->nWide : ctx->nNarrow;
-        BarRect(ctx, a, ctx->nTopReserve, a + width, ctx->nHeight - ctx->nBottomReserve);
+        BarRect(ctx, a, edges.top, a + width, edges.bottom);
         ctx->nCursor += pitch;
     }
 }
@@ -43,11 +49,12 @@ void MsiAppendCheck(char *text) {
 
 int MsiDraw(BarContext *ctx, const char *text) {
     if (!BarWideIsWider(ctx)) return 0;
-    MsiBits(ctx, 1, 1);
+    const MsiEdges edges{ctx->nTopReserve, ctx->nHeight - ctx->nBottomReserve};
+    MsiBits(ctx, edges, 1, 1);
     for (const char *digit = text; *digit != '\0'; ++digit) {
-        MsiBits(ctx, static_cast<unsigned>(BarDigitValue(*digit)), 4);
+        MsiBits(ctx, edges, static_cast<unsigned>(BarDigitValue(*digit)), 4);
     }
-    MsiBits(ctx, 0, 2);
+    MsiBits(ctx, edges, 0, 2);
     // The symbol ends behind the stop's last narrow bar, not its pitch.
     BarEndSymbol(ctx, ctx->nCursor - ctx->nWide);
     return 1;
