@@ -165,7 +165,7 @@ bool BarResolveSymbol(const BarSymbolPlan &symbol, int height, int textHeight,
     if (!BarPlanWouldDraw(plan, geometry, values)) return false;
     // Room for every bar the plan may hand over, and its texts, before
     // rather than during the walk.
-    out.bars.reserve(plan.ops.size());
+    out.bars.reserve(plan.runs.size() + plan.ops.size());
     Recorder recorder(out);
     if (!BarRenderPlan(plan, geometry, values, &recorder).drawn || out.bars.empty()) return false;
     if (symbol.elements && !out.texts.empty()) {
