@@ -7,8 +7,8 @@
 // picture.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,9 +20,15 @@ struct BarAcrossRef {
     int32_t node = -1;  // -1: the value is known
     int32_t value = 0;
 
-    // Both fields in one comparison.
+    // Both fields in one comparison (memcpy rather than std::bit_cast,
+    // which the WebAssembly build's standard library lacks; both compile to
+    // one load).
     bool Same(BarAcrossRef other) const {
-        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+        uint64_t mine = 0, theirs = 0;
+        static_assert(sizeof mine == sizeof *this);
+        std::memcpy(&mine, this, sizeof mine);
+        std::memcpy(&theirs, &other, sizeof theirs);
+        return mine == theirs;
     }
 };
 
