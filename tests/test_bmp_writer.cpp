@@ -11,6 +11,7 @@
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
+#include "support/picture_memory.h"
 #include "support/png_file.h"
 
 namespace {
@@ -19,31 +20,11 @@ using qmtest::Le16;
 using qmtest::Le32;
 using qmtest::TempDir;
 
-BarPictureOptions Options(DWORD format) {
-    BarPictureOptions o;
-    BarPictureDefaults(&o);
-    o.dwFormat = format;
-    o.lpszFace = "Liberation Sans";
-    return o;
-}
-
-std::vector<uint8_t> Memory(const BarPictureOptions &o, BarParams p) {
-    void *data = nullptr;
-    size_t size = 0;
-    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
-    std::vector<uint8_t> bytes(static_cast<const uint8_t *>(data),
-                               static_cast<const uint8_t *>(data) + size);
-    BarFreeMemory(data);
-    return bytes;
-}
-
-std::string Quoted(const std::string &s) { return "'" + s + "'"; }
-
 // The picture as ImageMagick draws it: its size, then 8-bit RGBA rows.
 std::string ReadByImageMagick(const std::string &convert, const std::string &file) {
     const qmtest::ToolRun run =
-        qmtest::RunTool(convert + " " + Quoted(file) + " -format '%w %h\\n' -write info:- " +
-                        "-depth 8 rgba:- 2>/dev/null");
+        qmtest::RunTool(convert + " " + qmtest::ShellQuoted(file) +
+                        " -format '%w %h\\n' -write info:- " + "-depth 8 rgba:- 2>/dev/null");
     return run.status == 0 ? run.output : "";
 }
 
@@ -71,16 +52,16 @@ TEST(BmpPicture, HeadersAreWindowsBitmapsOfThePngsSize) {
     for (const Look &look : kLooks) {
         for (const int resolution : {300, 600}) {
             SCOPED_TRACE(std::string(look.name) + " at " + std::to_string(resolution));
-            BarPictureOptions o = Options(BAR_PICTURE_BMP);
+            BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_BMP);
             o.nResolution = resolution;
             o.dwForeground = look.foreground;
             o.dwBackground = look.background;
             o.bMonochrome = look.monochrome;
             const BarParams p = qmtest::ParamsFor("Quillmark", BAR_CODE128);
-            const std::vector<uint8_t> bmp = Memory(o, p);
+            const std::vector<uint8_t> bmp = qmtest::PictureMemory(o, p);
             BarPictureOptions asPng = o;
             asPng.dwFormat = BAR_PICTURE_PNG;
-            const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
+            const qmtest::PngFile png = qmtest::ParsePng(qmtest::PictureMemory(asPng, p));
             ASSERT_TRUE(png.valid) << png.error;
             ASSERT_GT(bmp.size(), 62u);
             EXPECT_EQ(bmp[0], 'B');
@@ -119,7 +100,7 @@ TEST(BmpPicture, ImageMagickReadsThePngsPixelsAndTheDecodersTheSymbol) {
         for (const int orientation : {0, 900, 1800, 2700}) {
             SCOPED_TRACE(std::string(look.name) + " at " + std::to_string(orientation));
             TempDir dir;
-            BarPictureOptions o = Options(BAR_PICTURE_BMP);
+            BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_BMP);
             o.dwForeground = look.foreground;
             o.dwBackground = look.background;
             o.bMonochrome = look.monochrome;
@@ -130,7 +111,8 @@ TEST(BmpPicture, ImageMagickReadsThePngsPixelsAndTheDecodersTheSymbol) {
             BarPictureOptions asPng = o;
             asPng.dwFormat = BAR_PICTURE_PNG;
             ASSERT_EQ(BarToPicture(pngFile.c_str(), &asPng, &p), BAR_OK);
-            EXPECT_EQ(qmtest::ReadBytes(bmpFile), Memory(o, p)) << "the file differs from memory";
+            EXPECT_EQ(qmtest::ReadBytes(bmpFile), qmtest::PictureMemory(o, p))
+                << "the file differs from memory";
             const std::string bmp = ReadByImageMagick(convert, bmpFile);
             const std::string png = ReadByImageMagick(convert, pngFile);
             ASSERT_FALSE(png.empty());
@@ -196,7 +178,7 @@ TEST(BmpPicture, ThePngsRefusalsHold) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        BarPictureOptions o = Options(BAR_PICTURE_BMP);
+        BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_BMP);
         c.change(o);
         BarParams block = p;
         void *data = nullptr;
@@ -208,9 +190,10 @@ TEST(BmpPicture, ThePngsRefusalsHold) {
         EXPECT_STREQ(why, c.reason);
     }
     // Exact or not, the same pixels as the PNG's grid gives.
-    BarPictureOptions exact = Options(BAR_PICTURE_BMP);
+    BarPictureOptions exact = qmtest::PictureOptions(BAR_PICTURE_BMP);
     exact.dwFlags = BAR_PICTURE_EXACT;
-    EXPECT_EQ(Memory(exact, p), Memory(Options(BAR_PICTURE_BMP), p));
+    EXPECT_EQ(qmtest::PictureMemory(exact, p),
+              qmtest::PictureMemory(qmtest::PictureOptions(BAR_PICTURE_BMP), p));
 }
 
 }  // namespace

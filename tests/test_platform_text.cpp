@@ -38,6 +38,20 @@ LOGFONTA Font(const char *face, LONG height, LONG weight = 400, LONG escapement 
     return lf;
 }
 
+// The metrics GetTextMetricsA gives for the face at the height, selected
+// into a device context of its own.
+TEXTMETRICA MetricsOf(const char *face, LONG height) {
+    MemoryBitmap bm(4, 4);
+    const LOGFONTA lf = Font(face, height);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(bm.dc(), font);
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+    SelectObject(bm.dc(), old);
+    DeleteObject(font);
+    return tm;
+}
+
 // Expected values from the faces' published metrics, scaled and rounded
 // as GDI does: Courier New has 2048 units per em, Windows ascent 1705 and
 // descent 615, no line gap; Arial 1854, 434 and a line gap of 67. The
@@ -56,19 +70,12 @@ TEST(PlatformText, MetricsAreTheFacesScaledAsGdiScalesThem) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
-        MemoryBitmap bm(4, 4);
-        const LOGFONTA lf = Font(c.face, c.height);
-        HFONT font = CreateFontIndirectA(&lf);
-        HGDIOBJ old = SelectObject(bm.dc(), font);
-        TEXTMETRICA tm{};
-        ASSERT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        const TEXTMETRICA tm = MetricsOf(c.face, c.height);
         EXPECT_EQ(tm.tmHeight, c.tmHeight);
         EXPECT_EQ(tm.tmAscent, c.ascent);
         EXPECT_EQ(tm.tmDescent, c.descent);
         EXPECT_EQ(tm.tmInternalLeading, c.internalLeading);
         EXPECT_EQ(tm.tmExternalLeading, c.externalLeading);
-        SelectObject(bm.dc(), old);
-        DeleteObject(font);
     }
 }
 
@@ -94,19 +101,12 @@ TEST(PlatformText, AscentAndDescentEachRoundTheirHalfAndMakeTheHeight) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
-        MemoryBitmap bm(4, 4);
-        const LOGFONTA lf = Font(c.face, c.height);
-        HFONT font = CreateFontIndirectA(&lf);
-        HGDIOBJ old = SelectObject(bm.dc(), font);
-        TEXTMETRICA tm{};
-        ASSERT_TRUE(GetTextMetricsA(bm.dc(), &tm));
+        const TEXTMETRICA tm = MetricsOf(c.face, c.height);
         EXPECT_EQ(tm.tmHeight, c.tmHeight);
         EXPECT_EQ(tm.tmAscent, c.ascent);
         EXPECT_EQ(tm.tmDescent, c.descent);
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
         EXPECT_EQ(tm.tmInternalLeading, c.internalLeading);
-        SelectObject(bm.dc(), old);
-        DeleteObject(font);
     }
 }
 

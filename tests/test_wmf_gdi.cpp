@@ -10,21 +10,12 @@
 
 #include "quillmark.h"
 #include "support/parameter_block.h"
+#include "support/picture_memory.h"
 #include "support/png_file.h"
 
 namespace {
 
 #ifdef _WIN32
-std::vector<uint8_t> Memory(const BarPictureOptions &o, BarParams p) {
-    void *data = nullptr;
-    size_t size = 0;
-    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
-    std::vector<uint8_t> bytes(static_cast<const uint8_t *>(data),
-                               static_cast<const uint8_t *>(data) + size);
-    BarFreeMemory(data);
-    return bytes;
-}
-
 // The metafile after its 22-byte placeable header, played onto a one-bit
 // bitmap that starts black, scaled to `scale` pixels a unit; the pixels
 // that come out black, row by row.
@@ -53,6 +44,26 @@ std::vector<bool> Played(const std::vector<uint8_t> &wmf, int width, int height,
     if (metafile != nullptr) DeleteMetaFile(metafile);
     return black;
 }
+
+// GDI's playing of the options' WMF at `scale` is the PNG of the same
+// options, pixel for pixel.
+void ExpectPlayedAsThePng(const BarPictureOptions &o, const BarParams &p, int scale) {
+    const std::vector<uint8_t> wmf = qmtest::PictureMemory(o, p);
+    BarPictureOptions asPng = o;
+    asPng.dwFormat = BAR_PICTURE_PNG;
+    const qmtest::PngFile png = qmtest::ParsePng(qmtest::PictureMemory(asPng, p));
+    ASSERT_TRUE(png.valid);
+    const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+    const std::vector<bool> black = Played(wmf, w, h, scale);
+    ASSERT_EQ(black.size(), static_cast<size_t>(w * h * scale * scale));
+    size_t differ = 0;
+    for (int y = 0; y < h * scale; ++y)
+        for (int x = 0; x < w * scale; ++x)
+            differ +=
+                black[static_cast<size_t>(y * w * scale + x)] !=
+                (png.At(static_cast<uint32_t>(x / scale), static_cast<uint32_t>(y / scale)).r == 0);
+    EXPECT_EQ(differ, 0u) << "pixels where GDI's playing differs from the PNG";
+}
 #endif
 
 // The ground covers the whole picture (no black left at its edges) and
@@ -77,22 +88,7 @@ TEST(WmfGdi, PlayedByGdiItIsThePngsPicture) {
                 p.nOrientation = orientation;
                 p.nTextPos = BAR_TEXT_NONE;
                 p.nAddonTextPos = BAR_TEXT_NONE;
-                const std::vector<uint8_t> wmf = Memory(o, p);
-                BarPictureOptions asPng = o;
-                asPng.dwFormat = BAR_PICTURE_PNG;
-                const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
-                ASSERT_TRUE(png.valid);
-                const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
-                const std::vector<bool> black = Played(wmf, w, h, scale);
-                ASSERT_EQ(black.size(), static_cast<size_t>(w * h * scale * scale));
-                size_t differ = 0;
-                for (int y = 0; y < h * scale; ++y)
-                    for (int x = 0; x < w * scale; ++x)
-                        differ += black[static_cast<size_t>(y * w * scale + x)] !=
-                                  (png.At(static_cast<uint32_t>(x / scale),
-                                          static_cast<uint32_t>(y / scale))
-                                       .r == 0);
-                EXPECT_EQ(differ, 0u) << "pixels where GDI's playing differs from the PNG";
+                ExpectPlayedAsThePng(o, p, scale);
             }
         }
     }
@@ -115,20 +111,7 @@ TEST(WmfGdi, TheTextsAreThePngsToo) {
             o.lpszFace = "Arial";
             BarParams p = qmtest::ParamsFor(text, BAR_EAN13 | BAR_EAN2 | BAR_CODE128);
             p.nOrientation = orientation;
-            const std::vector<uint8_t> wmf = Memory(o, p);
-            BarPictureOptions asPng = o;
-            asPng.dwFormat = BAR_PICTURE_PNG;
-            const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
-            ASSERT_TRUE(png.valid);
-            const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
-            const std::vector<bool> black = Played(wmf, w, h, 1);
-            ASSERT_EQ(black.size(), static_cast<size_t>(w * h));
-            size_t differ = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    differ += black[static_cast<size_t>(y * w + x)] !=
-                              (png.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)).r == 0);
-            EXPECT_EQ(differ, 0u) << "pixels where GDI's playing differs from the PNG";
+            ExpectPlayedAsThePng(o, p, 1);
         }
     }
 #endif

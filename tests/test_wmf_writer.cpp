@@ -11,6 +11,7 @@
 #include "quillmark.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
+#include "support/picture_memory.h"
 #include "support/png_file.h"
 
 namespace {
@@ -29,34 +30,14 @@ constexpr uint16_t kPolygon = 0x0324;
 constexpr uint16_t kTextOut = 0x0521;
 constexpr size_t kPlaceable = 22;
 
-BarPictureOptions Options(DWORD format) {
-    BarPictureOptions o;
-    BarPictureDefaults(&o);
-    o.dwFormat = format;
-    o.lpszFace = "Liberation Sans";
-    return o;
-}
-
-std::vector<uint8_t> Memory(const BarPictureOptions &o, BarParams p, int expected = BAR_OK) {
-    void *data = nullptr;
-    size_t size = 0;
-    EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), expected);
-    std::vector<uint8_t> bytes(static_cast<const uint8_t *>(data),
-                               static_cast<const uint8_t *>(data) + size);
-    BarFreeMemory(data);
-    return bytes;
-}
-
-std::string Quoted(const std::string &s) { return "'" + s + "'"; }
-
 TEST(WmfPicture, APlaceableMetafileOfThePngsSizeAtTheResolution) {
-    BarPictureOptions o = Options(BAR_PICTURE_WMF);
+    BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_WMF);
     o.nResolution = 1440;
     const BarParams p = qmtest::ParamsFor("4006381333931", BAR_EAN13);
-    const std::vector<uint8_t> wmf = Memory(o, p);
+    const std::vector<uint8_t> wmf = qmtest::PictureMemory(o, p);
     BarPictureOptions asPng = o;
     asPng.dwFormat = BAR_PICTURE_PNG;
-    const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
+    const qmtest::PngFile png = qmtest::ParsePng(qmtest::PictureMemory(asPng, p));
     ASSERT_TRUE(png.valid);
     ASSERT_GT(wmf.size(), kPlaceable + 18);
     EXPECT_EQ(Le32(wmf, 0), 0x9AC6CDD7u);
@@ -120,7 +101,7 @@ TEST(WmfPicture, TheRectanglesAreThePngsBars) {
     for (const int orientation : {0, 900, 1800, 2700}) {
         for (const char *text : {"Quillmark", "4006381333931+12"}) {
             SCOPED_TRACE(std::string(text) + " at " + std::to_string(orientation));
-            BarPictureOptions o = Options(BAR_PICTURE_WMF);
+            BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_WMF);
             o.dwFlags = BAR_PICTURE_PIXELS;
             o.nModuleWidth = 2;
             o.nHeight = 120;
@@ -129,11 +110,12 @@ TEST(WmfPicture, TheRectanglesAreThePngsBars) {
             p.nOrientation = orientation;
             p.nTextPos = BAR_TEXT_NONE;
             p.nAddonTextPos = BAR_TEXT_NONE;
-            const qmtest::Metafile meta = qmtest::ParseMetafile(Memory(o, p), kPlaceable);
+            const qmtest::Metafile meta =
+                qmtest::ParseMetafile(qmtest::PictureMemory(o, p), kPlaceable);
             ASSERT_TRUE(meta.valid);
             BarPictureOptions asPng = o;
             asPng.dwFormat = BAR_PICTURE_PNG;
-            const qmtest::PngFile png = qmtest::ParsePng(Memory(asPng, p));
+            const qmtest::PngFile png = qmtest::ParsePng(qmtest::PictureMemory(asPng, p));
             ASSERT_TRUE(png.valid);
             std::vector<bool> covered(static_cast<size_t>(png.width) * png.height, false);
             const auto rects = meta.Of(kPolygon);
@@ -172,19 +154,19 @@ TEST(WmfPicture, TheRectanglesAreThePngsBars) {
 // theirs, opaque: a metafile carries no opacity, nor the inks.
 TEST(WmfPicture, ColoursAreOpaqueAndATransparentGroundIsNotDrawn) {
     const BarParams p = qmtest::ParamsFor("Quillmark", BAR_CODE128);
-    BarPictureOptions o = Options(BAR_PICTURE_WMF);
+    BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_WMF);
     o.dwForeground = 0x80402010u;  // translucent
     o.dwBackground = BAR_OPAQUE(0xC0FFFF);
     o.dwFlags = BAR_PICTURE_CMYK;
     o.dwForegroundCmyk = BAR_CMYK(255, 0, 0, 0);
-    qmtest::Metafile meta = qmtest::ParseMetafile(Memory(o, p), kPlaceable);
+    qmtest::Metafile meta = qmtest::ParseMetafile(qmtest::PictureMemory(o, p), kPlaceable);
     ASSERT_TRUE(meta.valid);
     auto brushes = meta.Of(kCreateBrush);
     ASSERT_EQ(brushes.size(), 2u);
     EXPECT_EQ(brushes[0]->params.at(1) | brushes[0]->params.at(2) << 16, 0xC0FFFFu);
     EXPECT_EQ(brushes[1]->params.at(1) | brushes[1]->params.at(2) << 16, 0x402010u);
     o.dwBackground = 0x00FFFFFFu;
-    meta = qmtest::ParseMetafile(Memory(o, p), kPlaceable);
+    meta = qmtest::ParseMetafile(qmtest::PictureMemory(o, p), kPlaceable);
     ASSERT_TRUE(meta.valid);
     brushes = meta.Of(kCreateBrush);
     ASSERT_EQ(brushes.size(), 1u);
@@ -196,35 +178,36 @@ TEST(WmfPicture, ColoursAreOpaqueAndATransparentGroundIsNotDrawn) {
 // looking for it; EXACT and monochrome change nothing.
 TEST(WmfPicture, ItsLimitsAndWhatItLeavesToItsReader) {
     const BarParams p = qmtest::ParamsFor("Quillmark", BAR_CODE128);
-    BarPictureOptions o = Options(BAR_PICTURE_WMF);
+    BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_WMF);
     o.nResolution = 65536;
     o.dwFlags = BAR_PICTURE_PIXELS;
     o.nModuleWidth = 1;
     o.nHeight = 100;
-    Memory(o, p, BAR_ERR_OPTIONS);
+    qmtest::PictureMemory(o, p, BAR_ERR_OPTIONS);
     BarParams block = p;
     char why[256];
     EXPECT_GT(BarPictureWhyRefused(&o, &block, why, sizeof why), 0);
     EXPECT_STREQ(why, "the resolution is 65536 per inch; a WMF states at most 65535");
     o.nResolution = 65535;
-    const std::vector<uint8_t> highest = Memory(o, p);
+    const std::vector<uint8_t> highest = qmtest::PictureMemory(o, p);
     ASSERT_GT(highest.size(), 16u);
     EXPECT_EQ(Le16(highest, 14), 65535);
-    o = Options(BAR_PICTURE_WMF);
+    o = qmtest::PictureOptions(BAR_PICTURE_WMF);
     o.lpszFace = "No Such Face";
-    const std::vector<uint8_t> named = Memory(o, p);
+    const std::vector<uint8_t> named = qmtest::PictureMemory(o, p);
     EXPECT_NE(std::string(named.begin(), named.end()).find(std::string("No Such Face\0", 13)),
               std::string::npos);
-    BarPictureOptions exact = Options(BAR_PICTURE_WMF);
+    BarPictureOptions exact = qmtest::PictureOptions(BAR_PICTURE_WMF);
     exact.dwFlags = BAR_PICTURE_EXACT;
     exact.bMonochrome = 1;
-    EXPECT_EQ(Memory(exact, p), Memory(Options(BAR_PICTURE_WMF), p));
+    EXPECT_EQ(qmtest::PictureMemory(exact, p),
+              qmtest::PictureMemory(qmtest::PictureOptions(BAR_PICTURE_WMF), p));
     // Too long for 16-bit coordinates: refused as any raster picture is.
-    o = Options(BAR_PICTURE_WMF);
+    o = qmtest::PictureOptions(BAR_PICTURE_WMF);
     o.dwFlags = BAR_PICTURE_PIXELS;
     o.nModuleWidth = 300;
     o.nHeight = 100;
-    Memory(o, p, BAR_ERR_OPTIONS);
+    qmtest::PictureMemory(o, p, BAR_ERR_OPTIONS);
 }
 
 // libwmf draws the file (through ImageMagick at its own 300 units per inch,
@@ -249,19 +232,20 @@ TEST(WmfPicture, LibwmfDrawsWhatTheDecodersRead) {
         for (const int orientation : {0, 900, 1800, 2700}) {
             SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(orientation));
             TempDir dir;
-            const BarPictureOptions o = Options(BAR_PICTURE_WMF);
+            const BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_WMF);
             BarParams p = qmtest::ParamsFor(c.text, c.type);
             p.nOrientation = orientation;
             const std::string file = dir.File("p.wmf"), pgm = dir.File("p.pgm");
             ASSERT_EQ(BarToPicture(file.c_str(), &o, &p), BAR_OK);
-            EXPECT_EQ(qmtest::ReadBytes(file), Memory(o, p)) << "the file differs from memory";
-            const qmtest::ToolRun id =
-                qmtest::RunTool(identify + " -format '%m' " + Quoted(file) + " 2>/dev/null");
+            EXPECT_EQ(qmtest::ReadBytes(file), qmtest::PictureMemory(o, p))
+                << "the file differs from memory";
+            const qmtest::ToolRun id = qmtest::RunTool(identify + " -format '%m' " +
+                                                       qmtest::ShellQuoted(file) + " 2>/dev/null");
             EXPECT_EQ(id.output, "WMF");
             const qmtest::ToolRun run = qmtest::RunTool(
-                convert + " -density 300 " + Quoted(file) +
+                convert + " -density 300 " + qmtest::ShellQuoted(file) +
                 " -background white -flatten -bordercolor white -border 40 -depth 8 " +
-                Quoted("pgm:" + pgm) + " 2>&1");
+                qmtest::ShellQuoted("pgm:" + pgm) + " 2>&1");
             ASSERT_EQ(run.status, 0) << run.output;
             const qmtest::GreyFile grey = qmtest::ParsePgm(qmtest::ReadBytes(pgm));
             ASSERT_GT(grey.width, 0);

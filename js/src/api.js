@@ -84,12 +84,6 @@ export class EncodeError extends Error {
     }
 }
 
-function numberIn(name, value, low, high) {
-    number(name, value);
-    if (value < low || value > high) throw new RangeError(`${name} must be a number from ${low} to ${high}, not ${shown(value)}`);
-    return value;
-}
-
 // A value as a message names it: NaN, Infinity and BigInts as JavaScript
 // writes them, where JSON has null for the first two and throws for the last.
 function shown(value) {
@@ -108,12 +102,6 @@ function shown(value) {
 function number(name, value) {
     if (typeof value !== 'number') throw new TypeError(`${name} must be a number, not ${shown(value)}`);
     if (!Number.isFinite(value)) throw new RangeError(`${name} must be a finite number, not ${shown(value)}`);
-    return value;
-}
-
-function wholeIn(name, value, low, high) {
-    numberIn(name, value, low, high);
-    if (!Number.isInteger(value)) throw new RangeError(`${name} must be a whole number from ${low} to ${high}, not ${shown(value)}`);
     return value;
 }
 

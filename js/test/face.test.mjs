@@ -4,18 +4,9 @@
 // attribute as CSS.)
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { DOMParser } from '@xmldom/xmldom';
 
 import { render } from '../index.js';
-import { faces } from './helpers.mjs';
-
-function parse(svg) {
-    const errors = [];
-    const doc = new DOMParser({ onError: (level, message) => errors.push(`${level}: ${message}`) })
-        .parseFromString(svg, 'image/svg+xml');
-    assert.deepEqual(errors, []);
-    return doc.documentElement;
-}
+import { faces, parse } from './helpers.mjs';
 
 const family = (root) => root.getElementsByTagName('g')[0].getAttribute('font-family');
 const texts = (root) => [...root.getElementsByTagName('text')].map((e) => e.textContent).join('');

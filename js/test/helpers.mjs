@@ -1,8 +1,19 @@
 // Shared by the tests: the package's symbols read back by real readers.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { DOMParser } from '@xmldom/xmldom';
+
+// An SVG's root element, the SVG required to parse without an error.
+export function parse(svg) {
+    const errors = [];
+    const doc = new DOMParser({ onError: (level, message) => errors.push(`${level}: ${message}`) })
+        .parseFromString(svg, 'image/svg+xml');
+    assert.deepEqual(errors, []);
+    return doc.documentElement;
+}
 
 // A folder for one test's files, removed when it ends.
 export function scratch(t) {

@@ -2,11 +2,11 @@
 // SVG and the symbol's data, and every error.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { DOMParser } from '@xmldom/xmldom';
 
 import createQuillmark from '../dist/quillmark-wasm.mjs';
 import { detect, EncodeError, render, symbologies } from '../index.js';
 import { bind } from '../src/api.js';
+import { parse } from './helpers.mjs';
 
 // A text each symbology takes.
 const samples = {
@@ -21,14 +21,6 @@ const samples = {
     'gs1-128': '(01)09501101530003', codabar: 'A40156B', code11: '123-45', msi: '1234567',
     telepen: 'Telepen', postnet: '12345', rm4scc: 'SN34RD1A',
 };
-
-function parse(svg) {
-    const errors = [];
-    const doc = new DOMParser({ onError: (level, message) => errors.push(`${level}: ${message}`) })
-        .parseFromString(svg, 'image/svg+xml');
-    assert.deepEqual(errors, []);
-    return doc.documentElement;
-}
 
 const mm = (length) => {
     assert.match(length, /^\d+(\.\d+)?mm$/);

@@ -6,7 +6,7 @@ are the library's, the same the quillmark program takes."""
 from __future__ import annotations
 
 import math
-from typing import Optional, Tuple, Union
+from typing import Tuple, Union
 
 Length = Union[int, float, str]
 Colour = Union[str, Tuple[int, int, int], Tuple[int, int, int, int]]
@@ -110,7 +110,3 @@ def latin1(name: str, value: object) -> bytes:
     if b"\0" in raw:
         raise ValueError(f"{name}: a NUL character at place {raw.index(0) + 1} cannot be passed")
     return raw
-
-
-def optional_latin1(name: str, value: object) -> Optional[bytes]:
-    return None if value is None else latin1(name, value)

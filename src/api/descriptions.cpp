@@ -158,7 +158,7 @@ constexpr std::array kDescriptions{
     // modules (two bar pitches), as the program has always left.
     Plain(BAR_POSTNET, "Postnet", 4, BarQuietUnit::kModule, BarCharset::kListed, kDigits,
           {5, 11, 1, (1u << 5) | (1u << 9) | (1u << 11), "5, 9 or 11 digits"}),
-    // MSI Data Corporation's specification: 12X on both sides.
+    // MSI Data Corporation's published symbology: 12X on both sides.
     Plain(BAR_MSI, "MSI", 12, BarQuietUnit::kNarrow, BarCharset::kListed, kDigits,
           Between(0, kAny, "any number of digits")),
     // ISO/IEC 15420: the main symbol's left quiet zone, the add-on's 5 modules after.

@@ -72,7 +72,7 @@ constexpr std::array kStandardChecks{
     // row appends both whatever the length, which is not the standard's
     // symbol of a short text, so the user decides.
     StandardCheckRow{BAR_CODE11, StandardCheck::kOptional},
-    // The Telepen specification: the modulo 127 check character is mandatory.
+    // Telepen as its makers publish it: the modulo 127 check character is mandatory.
     StandardCheckRow{BAR_TELEPEN, StandardCheck::kAppended},
 };
 static_assert(kStandardChecks.size() == 34);

@@ -104,6 +104,9 @@ struct ToolRun {
 };
 ToolRun RunTool(const std::string &command);
 
+// A word of a shell command, in single quotes (the tests' paths hold none).
+inline std::string ShellQuoted(const std::string &word) { return "'" + word + "'"; }
+
 // The external readers found when the build was configured; empty when
 // absent.
 std::string IdentifyProgram();
