@@ -448,8 +448,6 @@ TEST(BarToBmp, SymbolsDecodeWithRealReadersInEveryOrientation) {
     }
 }
 
-std::string Quoted(const std::string &s) { return "'" + s + "'"; }
-
 // ImageMagick reads every file we write, at the size we meant.
 TEST(FileExports, ImageMagickReadsEveryFile) {
     const std::string identify = qmtest::IdentifyProgram();
@@ -462,12 +460,12 @@ TEST(FileExports, ImageMagickReadsEveryFile) {
         ASSERT_EQ(BarToBmp(dir.File("i.bmp").c_str(), o.cx, o.cy, 300, &p), BAR_OK);
         ASSERT_EQ(BarToWmf(dir.File("i.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
         const int w = MulDiv(o.cx, 300, 2540), h = MulDiv(o.cy, 300, 2540);
-        const qmtest::ToolRun bmp =
-            qmtest::RunTool(identify + " -format '%m %w %h' " + Quoted(dir.File("i.bmp")));
+        const qmtest::ToolRun bmp = qmtest::RunTool(identify + " -format '%m %w %h' " +
+                                                    qmtest::ShellQuoted(dir.File("i.bmp")));
         EXPECT_EQ(bmp.status, 0);
         EXPECT_EQ(bmp.output, "BMP3 " + std::to_string(w) + " " + std::to_string(h));
-        const qmtest::ToolRun wmf =
-            qmtest::RunTool(identify + " -format '%m' " + Quoted(dir.File("i.wmf")) + " 2>&1");
+        const qmtest::ToolRun wmf = qmtest::RunTool(
+            identify + " -format '%m' " + qmtest::ShellQuoted(dir.File("i.wmf")) + " 2>&1");
         EXPECT_EQ(wmf.status, 0);
         EXPECT_EQ(wmf.output, "WMF");
     }
@@ -486,8 +484,9 @@ TEST(BarToWmf, LibwmfRendersTheMetafiles) {
         BarParams p = Params("12345670");
         p.nOrientation = o.degrees;
         ASSERT_EQ(BarToWmf(dir.File("r.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
-        const qmtest::ToolRun run = qmtest::RunTool(svg + " -o " + Quoted(dir.File("r.svg")) + " " +
-                                                    Quoted(dir.File("r.wmf")));
+        const qmtest::ToolRun run =
+            qmtest::RunTool(svg + " -o " + qmtest::ShellQuoted(dir.File("r.svg")) + " " +
+                            qmtest::ShellQuoted(dir.File("r.wmf")));
         ASSERT_EQ(run.status, 0);
         const std::vector<uint8_t> bytes = ReadBytes(dir.File("r.svg"));
         const std::string out(bytes.begin(), bytes.end());
@@ -499,8 +498,9 @@ TEST(BarToWmf, LibwmfRendersTheMetafiles) {
         };
         EXPECT_EQ(count("<rect"), 24u);
         EXPECT_EQ(count("<text"), 8u);
-        const qmtest::ToolRun png = qmtest::RunTool(gd + " -o " + Quoted(dir.File("r.png")) + " " +
-                                                    Quoted(dir.File("r.wmf")) + " >/dev/null 2>&1");
+        const qmtest::ToolRun png =
+            qmtest::RunTool(gd + " -o " + qmtest::ShellQuoted(dir.File("r.png")) + " " +
+                            qmtest::ShellQuoted(dir.File("r.wmf")) + " >/dev/null 2>&1");
         EXPECT_EQ(png.status, 0);
         EXPECT_GT(ReadBytes(dir.File("r.png")).size(), 100u);
     }
@@ -519,9 +519,9 @@ TEST(BarToWmf, RenderedMetafilesDecodeInEveryOrientation) {
         p.nOrientation = o.degrees;
         ASSERT_EQ(BarToWmf(dir.File("d.wmf").c_str(), o.cx, o.cy, 1440, &p), BAR_OK);
         const qmtest::ToolRun run =
-            qmtest::RunTool(convert + " -density 200 " + Quoted(dir.File("d.wmf")) +
+            qmtest::RunTool(convert + " -density 200 " + qmtest::ShellQuoted(dir.File("d.wmf")) +
                             " -background white -flatten -bordercolor white -border 40 -depth 8 " +
-                            Quoted("pgm:" + dir.File("d.pgm")) + " 2>&1");
+                            qmtest::ShellQuoted("pgm:" + dir.File("d.pgm")) + " 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         const qmtest::GreyFile grey = qmtest::ParsePgm(ReadBytes(dir.File("d.pgm")));
         ASSERT_GT(grey.width, 0);

@@ -84,8 +84,6 @@ std::string Picture(const BarPictureOptions &o, BarParams p, const TempDir &dir)
     return bytes;
 }
 
-std::string Quoted(const std::string &path) { return "'" + path + "'"; }
-
 // The picture as our PNG writer has it, from memory.
 PngFile AsPng(BarPictureOptions o, BarParams p) {
     o.dwFormat = BAR_PICTURE_PNG;
@@ -114,14 +112,15 @@ PngFile Drawn(const std::string &bytes, const BarPictureOptions &o, const BarPar
     std::string command;
     if (o.dwFormat == BAR_PICTURE_SVG) {
         command = environment + QUILLMARK_RSVG_CONVERT + " --dpi-x " + dpi + " --dpi-y " + dpi +
-                  " " + Quoted(in) + " -o " + Quoted(out) + " 2>/dev/null";
+                  " " + qmtest::ShellQuoted(in) + " -o " + qmtest::ShellQuoted(out) +
+                  " 2>/dev/null";
     } else {
         const PngFile size = AsPng(o, p);
         command = environment + QUILLMARK_GS +
                   " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + (colour ? "png16m" : "pnggray") +
                   " -r" + dpi + " -g" + std::to_string(size.width) + "x" +
-                  std::to_string(size.height) + " -sOutputFile=" + Quoted(out) + " " + Quoted(in) +
-                  " >/dev/null 2>&1";
+                  std::to_string(size.height) + " -sOutputFile=" + qmtest::ShellQuoted(out) + " " +
+                  qmtest::ShellQuoted(in) + " >/dev/null 2>&1";
     }
     qmtest::RunTool(command);
     return qmtest::ParsePng(ReadBytes(out));
@@ -631,7 +630,7 @@ TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
 std::string WithoutFonts(const TempDir &dir) {
     const std::string config = "<?xml version=\"1.0\"?><fontconfig/>";
     qmtest::WriteBytes(dir.File("fonts.conf"), std::vector<uint8_t>(config.begin(), config.end()));
-    return "FONTCONFIG_FILE=" + Quoted(dir.File("fonts.conf")) + " ";
+    return "FONTCONFIG_FILE=" + qmtest::ShellQuoted(dir.File("fonts.conf")) + " ";
 }
 
 // SVG and EPS carry their texts as outlines, PDF its face's font file:
@@ -739,15 +738,17 @@ TEST(PictureFiles, HostileTextsKeepTheOutlinedFilesWhole) {
             const std::string file = dir.File("hostile." + Extension(format));
             qmtest::WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
             if (format == BAR_PICTURE_SVG) {
-                const qmtest::ToolRun lint = qmtest::RunTool(std::string(QUILLMARK_XMLLINT) +
-                                                             " --noout " + Quoted(file) + " 2>&1");
+                const qmtest::ToolRun lint =
+                    qmtest::RunTool(std::string(QUILLMARK_XMLLINT) + " --noout " +
+                                    qmtest::ShellQuoted(file) + " 2>&1");
                 EXPECT_EQ(lint.status, 0) << lint.output;
                 EXPECT_EQ(bytes.find("<script"), std::string::npos);
                 std::string named;
                 for (int n = 1;; ++n) {
                     const qmtest::ToolRun title = qmtest::RunTool(
-                        std::string(QUILLMARK_XMLLINT) + " --xpath \"string((//*[local-name()=" +
-                        "'title'])[" + std::to_string(n) + "])\" " + Quoted(file) + " 2>/dev/null");
+                        std::string(QUILLMARK_XMLLINT) +
+                        " --xpath \"string((//*[local-name()=" + "'title'])[" + std::to_string(n) +
+                        "])\" " + qmtest::ShellQuoted(file) + " 2>/dev/null");
                     if (title.output.size() <= 1) break;
                     named += title.output.substr(0, title.output.size() - 1);
                 }
@@ -789,7 +790,7 @@ TEST(PictureFiles, TheEpsBoundingBoxHoldsThePictureAndItsInk) {
     qmtest::WriteBytes(dir.File("box.eps"), std::vector<uint8_t>(eps.begin(), eps.end()));
     const qmtest::ToolRun run =
         qmtest::RunTool(std::string(QUILLMARK_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " +
-                        Quoted(dir.File("box.eps")) + " 2>&1");
+                        qmtest::ShellQuoted(dir.File("box.eps")) + " 2>&1");
     int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
     const size_t at = run.output.find("%%BoundingBox:");
     ASSERT_NE(at, std::string::npos) << run.output;
@@ -811,7 +812,8 @@ qmtest::ToolRun ReadPdf(const std::string &tool, const std::string &arguments,
                         const std::string &after = "") {
     const std::string file = dir.File("read.pdf");
     qmtest::WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    return qmtest::RunTool(tool + " " + arguments + " " + Quoted(file) + after + " 2>&1");
+    return qmtest::RunTool(tool + " " + arguments + " " + qmtest::ShellQuoted(file) + after +
+                           " 2>&1");
 }
 
 // The page's text as pdftotext reads it, in UTF-8.
@@ -1000,8 +1002,9 @@ TEST(PictureFiles, OurPngReadsTheSameInImageMagick) {
     BarPictureOptions o = Options(BAR_PICTURE_PNG);
     o.dwForeground = BAR_OPAQUE(RGB(0, 0, 90));
     const std::string bytes = Picture(o, p, dir);
-    const qmtest::ToolRun run = qmtest::RunTool(convert + " " + Quoted(dir.File("picture.png")) +
-                                                " -depth 8 rgb:- 2>/dev/null");
+    const qmtest::ToolRun run =
+        qmtest::RunTool(convert + " " + qmtest::ShellQuoted(dir.File("picture.png")) +
+                        " -depth 8 rgb:- 2>/dev/null");
     const PngFile ours = qmtest::ParsePng(bytes);
     ASSERT_TRUE(ours.valid) << ours.error;
     ASSERT_EQ(run.output.size(), static_cast<size_t>(ours.width) * ours.height * 3);
@@ -1088,11 +1091,13 @@ PngFile DrawnAsItIs(const std::string &bytes, DWORD format, int resolution, cons
     const std::string dpi = std::to_string(resolution);
     if (format == BAR_PICTURE_SVG)
         qmtest::RunTool(std::string(QUILLMARK_RSVG_CONVERT) + " --dpi-x " + dpi + " --dpi-y " +
-                        dpi + " " + Quoted(in) + " -o " + Quoted(out) + " 2>/dev/null");
+                        dpi + " " + qmtest::ShellQuoted(in) + " -o " + qmtest::ShellQuoted(out) +
+                        " 2>/dev/null");
     else
         qmtest::RunTool(std::string(QUILLMARK_GS) +
                         " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r" + dpi +
-                        " -sOutputFile=" + Quoted(out) + " " + Quoted(in) + " >/dev/null 2>&1");
+                        " -sOutputFile=" + qmtest::ShellQuoted(out) + " " +
+                        qmtest::ShellQuoted(in) + " >/dev/null 2>&1");
     return qmtest::ParsePng(ReadBytes(out));
 }
 
@@ -1183,8 +1188,8 @@ TEST(PictureFiles, BarReductionNarrowsEveryBarAndTheSymbolStillReads) {
 std::string PdfContent(const std::string &pdf, const TempDir &dir) {
     const std::string in = dir.File("packed.pdf"), out = dir.File("unpacked.pdf");
     qmtest::WriteBytes(in, std::vector<uint8_t>(pdf.begin(), pdf.end()));
-    qmtest::RunTool(std::string(QUILLMARK_QPDF) + " --stream-data=uncompress " + Quoted(in) + " " +
-                    Quoted(out) + " 2>&1");
+    qmtest::RunTool(std::string(QUILLMARK_QPDF) + " --stream-data=uncompress " +
+                    qmtest::ShellQuoted(in) + " " + qmtest::ShellQuoted(out) + " 2>&1");
     const std::vector<uint8_t> bytes = ReadBytes(out);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -1195,7 +1200,7 @@ std::vector<double> InkCoverage(const std::string &bytes, DWORD format, const Te
     qmtest::WriteBytes(in, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     const qmtest::ToolRun run =
         qmtest::RunTool(std::string(QUILLMARK_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop " +
-                        "-sDEVICE=inkcov -o - " + Quoted(in) + " 2>/dev/null");
+                        "-sDEVICE=inkcov -o - " + qmtest::ShellQuoted(in) + " 2>/dev/null");
     std::vector<double> inks(4, -1);
     std::sscanf(run.output.c_str(), "%lf %lf %lf %lf", &inks[0], &inks[1], &inks[2], &inks[3]);
     return inks;
