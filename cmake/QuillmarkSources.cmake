@@ -24,6 +24,7 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code128.cpp
   src/symbologies/code39.cpp
   src/symbologies/code93.cpp
+  src/symbologies/datamatrix.cpp
   src/symbologies/ean_upc.cpp
   src/symbologies/gs1.cpp
   src/symbologies/isbn.cpp

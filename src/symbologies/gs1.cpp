@@ -469,7 +469,9 @@ std::string Refusal(const Identifier &id, std::string_view data) {
 
 }  // namespace
 
-Encoded Encode(const char *elementString) {
+Encoded Encode(const char *elementString) { return Encode(elementString, kMostCharacters); }
+
+Encoded Encode(const char *elementString, int mostCharacters) {
     Encoded out;
     const std::string_view text(elementString);
     if (text.empty()) {
@@ -523,9 +525,9 @@ Encoded Encode(const char *elementString) {
         separatorDue = !NeedsNoSeparator(*id, ai);
         at = next;
     }
-    if (characters > kMostCharacters) {
+    if (mostCharacters > 0 && characters > mostCharacters) {
         out = {};
-        out.why = "GS1: at most " + std::to_string(kMostCharacters) +
+        out.why = "GS1: at most " + std::to_string(mostCharacters) +
                   " characters in one symbol, separators included, this has " +
                   std::to_string(characters);
     }

@@ -21,8 +21,12 @@ struct Encoded {
     std::string why;    // empty when accepted; else one English sentence
 };
 
-// Never throws but std::bad_alloc.
+// Never throws but std::bad_alloc. The first form holds the string to one
+// EAN 128 symbol's kMostCharacters; the second to mostCharacters, or to no
+// count at all with 0, for a carrier that holds more (a two-dimensional
+// symbol checks its own capacity).
 Encoded Encode(const char *elementString);
+Encoded Encode(const char *elementString, int mostCharacters);
 
 // Whether the text opens as an element string, right or wrong: with an
 // application identifier of the table in brackets, "(01)" or "[01]", or

@@ -1,0 +1,32 @@
+// Data Matrix ECC 200: a text encoded into its matrix of modules, the
+// smallest size that holds it unless one is asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmdatamatrix {
+
+// The byte of a text that stands for FNC1 (GS1's separator and, first,
+// its mark), as the GS1 element strings' data gives it.
+constexpr unsigned char kFnc1 = 134;
+
+struct Request {
+    std::string_view data;  // bytes to encode, taken as Latin-1 unless eci says otherwise
+    bool gs1 = false;       // FNC1 first: the data is a GS1 element string's (kFnc1 between fields)
+    int size = 0;           // 0: the smallest that fits; else the index of kSizes (1-based)
+    bool rectangular = true;  // whether the smallest may be a rectangle
+};
+
+struct Matrix {
+    int rows = 0, columns = 0;     // modules, finder pattern included, quiet zone not
+    std::vector<uint8_t> modules;  // rows * columns, row by row, 1 for a dark module
+    std::string why;               // empty on success; else one English sentence
+};
+
+// Never throws but std::bad_alloc.
+Matrix Encode(const Request &request);
+
+}  // namespace qmdatamatrix
