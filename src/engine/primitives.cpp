@@ -271,11 +271,10 @@ int BarElements(BarContext *ctx, unsigned wide, int count, int a) {
         op.runCount += static_cast<int32_t>(runs.size() - before);
         return pos - a;
     }
-    for (int k = count - 1; k >= 0; k -= 2) {
-        const int bar = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
-        EmitBar(ctx, BarPlanOp::Kind::kRun, pos, pos + bar, top.Ref(), bottom.Ref());
-        pos += bar;
-        if (k > 0) pos += ((wide >> (k - 1)) & 1u) != 0 ? wideWidth : narrowWidth;
+    // Straight onto a surface: element by element, spaces only skipped.
+    for (int k = count - 1; k >= 0; --k) {
+        const int width = ((wide >> k) & 1u) != 0 ? wideWidth : narrowWidth;
+        pos += BarElement(ctx, width, (count - 1 - k) % 2 == 0 ? 1 : 0, pos);
     }
     return pos - a;
 }
