@@ -17,7 +17,7 @@ description=$(sed -n 's/^ *DESCRIPTION "\([^"]*\)".*/\1/p' "${source_dir}/CMakeL
 status=0
 check() {
     if [ "$2" != "$3" ]; then
-        echo "$1 says '$2', the header '$3'"
+        echo "$1 says '$2', not '$3'"
         status=1
     fi
 }
