@@ -2,8 +2,10 @@
 # Every relative link and image of every Markdown file (markdown_files.sh)
 # resolves: the file or folder it names exists, and an anchor (#section,
 # or FILE.md#section) is a heading of that file, as GitHub spells a
-# heading's anchor (lower case, punctuation dropped, blanks as hyphens, a
-# repeated heading with -1, -2, ...), or an <a id> or <a name> of it.
+# heading's anchor (lower case, ASCII punctuation dropped, blanks as
+# hyphens, a repeated heading with -1, -2, ...; a heading with other
+# punctuation, a dash or a sign, is spelt otherwise there, so keep such
+# marks out of headings that are linked), or an <a id> or <a name> of it.
 # Links with a scheme (https:, mailto:) are left alone, and so is what
 # stands in code: fenced blocks and `code spans`.
 #   links.sh SOURCE_DIR
