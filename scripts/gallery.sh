@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the README's pictures into docs/gallery/: the gallery, by running the
-# README's gallery block (marked <!-- readme-test: gallery -->) in a scratch
+# Draws the pictures of docs/gallery.md into docs/gallery/: the gallery, by
+# running its gallery block (marked <!-- readme-test: gallery -->) in a scratch
 # directory against a build, and the side-by-side of quillmark, zint and
 # bwip-js in docs/gallery/side-by-side/ with their measures (measures.md).
 # Needs the build's program and its tests' picture reader, zint, and
@@ -25,9 +25,9 @@ work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 mkdir -p "${work}/checkout"
 ln -s "${build}" "${work}/checkout/build"
-index=$(bash "${root}/tests/readme/extract.sh" "${root}/README.md" "${work}/blocks")
+index=$(bash "${root}/tests/readme/extract.sh" "${root}/docs/gallery.md" "${work}/blocks")
 block=$(awk '$3 == "gallery" { print $1 }' <<<"${index}")
-[ "$(wc -w <<<"${block}")" -eq 1 ] || { echo "gallery.sh: README.md needs one gallery block" >&2; exit 1; }
+[ "$(wc -w <<<"${block}")" -eq 1 ] || { echo "gallery.sh: docs/gallery.md needs one gallery block" >&2; exit 1; }
 (cd "${work}/checkout" && bash -e -o pipefail "${work}/blocks/${block}")
 
 # Drawn beside the checkout's docs/gallery/, which is replaced only once

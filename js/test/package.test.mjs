@@ -16,7 +16,7 @@ test('npm pack makes a tarball that installs offline and works where it is insta
     const npm = (args, cwd) => execFileSync('npm', [...args, '--offline', '--no-audit', '--no-fund'], { cwd, encoding: 'utf8' });
     const [packed] = JSON.parse(npm(['pack', '--json', '--pack-destination', dir], here));
     assert.deepEqual(packed.files.map((f) => f.path).sort(),
-        ['dist/quillmark-wasm.mjs', 'index.d.ts', 'index.js', 'package.json', 'src/api.js']);
+        ['README.md', 'dist/quillmark-wasm.mjs', 'index.d.ts', 'index.js', 'package.json', 'src/api.js']);
     const user = join(dir, 'user');
     execFileSync('mkdir', [user]);
     writeFileSync(join(user, 'package.json'), '{ "name": "user", "private": true, "type": "module" }');

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's gallery, drawn as a newcomer would: its block (the one marked
+# The gallery (docs/gallery.md), drawn as a newcomer would: its block (the one marked
 # <!-- readme-test: gallery -->) run from a scratch directory that stands for
 # the checkout, against this build. It must draw one picture for every
 # symbology `quillmark --list` gives and nothing else, each shown by the
@@ -32,9 +32,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-index=$(bash "${source_dir}/tests/readme/extract.sh" "${source_dir}/README.md" "${work}/blocks") || exit 1
+index=$(bash "${source_dir}/tests/readme/extract.sh" "${source_dir}/docs/gallery.md" "${work}/blocks") || exit 1
 blocks=$(awk '$3 == "gallery" { print $1 }' <<<"${index}")
-[ "$(wc -w <<<"${blocks}")" -eq 1 ] || { echo "FAIL: README.md has $(wc -w <<<"${blocks}") gallery blocks, not 1"; exit 1; }
+[ "$(wc -w <<<"${blocks}")" -eq 1 ] || { echo "FAIL: docs/gallery.md has $(wc -w <<<"${blocks}") gallery blocks, not 1"; exit 1; }
 if ! (cd "${checkout}" && bash -e -o pipefail "${work}/blocks/${blocks}") </dev/null >"${work}/block.log" 2>&1; then
     fail "the gallery block did not run:"
     sed 's/^/    > /' "${work}/block.log"
@@ -142,8 +142,8 @@ for alias in ${listed}; do
         continue
     fi
     read -r _ reader_name argument want <<<"${row}"
-    grep -qF -- "(docs/gallery/${alias}.png)" "${source_dir}/README.md" ||
-        fail "${alias}: the README's gallery table shows no docs/gallery/${alias}.png"
+    grep -qF -- "(gallery/${alias}.png)" "${source_dir}/docs/gallery.md" ||
+        fail "${alias}: the gallery's table (docs/gallery.md) shows no gallery/${alias}.png"
     picture=${pictures}/${alias}.png
     if [ ! -f "${picture}" ]; then
         fail "${alias}: the gallery block drew no gallery/${alias}.png"

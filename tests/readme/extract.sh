@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Writes the ```sh and ```c blocks of a Markdown file into a directory, one
-# file a block (001.sh, 002.c, ...), and prints one line per block:
+# Writes the ```sh, ```c, ```python and ```js blocks of a Markdown file into
+# a directory, one file a block (001.sh, 002.c, 003.python, 004.js, ...),
+# and prints one line per block:
 #   FILE LINE MARK [REASON]
 # LINE is the line of its opening fence; MARK and REASON what the line
 # before the fence says in a comment <!-- readme-test: MARK REASON -->
 # (set-up: the fresh stage runs it; skip: no test runs it, and the reason
-# says why; gallery: the block that draws the README's gallery, run like an
-# unmarked one and read back by tests/gallery/), or - for none. A shell
-# block fenced as bash, shell or console is refused, so that none goes
-# untested by its fence's name alone.
+# says why; gallery: the block that draws the gallery, run like an unmarked
+# one and read back by tests/gallery/), or - for none. A block fenced by
+# another name of one of these languages (bash, shell, console, py,
+# python3, javascript, mjs, node) is refused, so that none goes untested by
+# its fence's name alone.
 #   extract.sh MARKDOWN DIRECTORY
 set -euo pipefail
 markdown=$1
@@ -27,7 +29,7 @@ awk -v out="${out}" '
     # Any other block (cmake, a listing) is passed over whole.
     other && /^ *```[[:space:]]*$/ { other = 0; next }
     other { next }
-    /^ *```(sh|c)[[:space:]]*$/ {
+    /^ *```(sh|c|python|js)[[:space:]]*$/ {
         language = $0
         indent = match(language, /```/) - 1
         sub(/^ *```/, "", language)
@@ -35,12 +37,12 @@ awk -v out="${out}" '
         count++
         file = sprintf("%s/%03d.%s", out, count, language)
         printf "" > file
-        printf "%03d.%s %d %s\n", count, language, NR, (mark_line == NR - 1 ? mark : "-")
+        printf "%03d.%s %d %s\n", count, language, NR, (mark_line && mark_line == NR - 1 ? mark : "-")
         inside = NR
         next
     }
-    /^ *```(bash|shell|console)[[:space:]]*$/ {
-        printf "extract.sh: line %d: fence shell blocks as sh\n", NR > "/dev/stderr"
+    /^ *```(bash|shell|console|py|python3|javascript|mjs|node)[[:space:]]*$/ {
+        printf "extract.sh: line %d: fence shell blocks as sh, Python as python, JavaScript as js\n", NR > "/dev/stderr"
         failed = 1
     }
     /^ *```/ { other = 1; next }
