@@ -48,10 +48,11 @@ int ShapeOf(const BarSymbolPlan &symbol, int across, int textBand, SymbolShape &
     shape.trailingBlank = plan.length;
     shape.quietLeft = plan.quietLeft;
     shape.quietRight = plan.quietRight;
+    shape.standard = plan.standardHeight;
     shape.bars.clear();
     shape.bars.reserve(resolved.bars.size());
     for (const BarSymbolBar &b : resolved.bars) {
-        shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom});
+        shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom, false});
         shape.leadingBlank = std::min(shape.leadingBlank, b.nLeft);
         shape.trailingBlank = std::min(shape.trailingBlank, plan.length - b.nRight);
     }

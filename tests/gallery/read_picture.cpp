@@ -12,6 +12,10 @@
 //   read_picture states FILE           a postal code's bars: F(ull),
 //                                      A(scender), D(escender), T(racker)
 //   read_picture measure FILE          the picture's sizes in pixels
+//   read_picture figures FILE          what a label check measures, in pixels:
+//                                      quiet zones, the long bars and their
+//                                      descent, the gap to the text below,
+//                                      the digits' and the outer digits' sizes
 // Exit status: 0 read (nothing found prints nothing), 2 an unreadable file
 // or a picture without bars, 64 usage.
 #include <algorithm>
@@ -194,6 +198,56 @@ void Measure(const qmtest::Image &image, const Band &band) {
         Median(heights), tallestGlyph);
 }
 
+// The rows below the band where a bar's middle column stays dark: how far
+// it reaches beyond the bars every bar crosses.
+int Beyond(const qmtest::Image &image, const Band &band, std::pair<int, int> bar) {
+    const int x = (bar.first + bar.second) / 2;
+    int y = band.bottom + 1;
+    while (y < image.height && Dark(image, x, y)) ++y;
+    return y - band.bottom - 1;
+}
+
+// A label check's figures, in pixels: the blank before the first bar and
+// after the last (along the band), the bars' height where they all run,
+// the long bars (those reaching 2 pixels or more beyond it) and their
+// median reach, the gap from the band to the highest ink below it, and
+// the glyphs: the median height of those between the first and the last
+// bar, the tallest and widest of those outside them (UPC's outer digits).
+void Figures(const qmtest::Image &image, const Band &band) {
+    int module = image.width;
+    for (auto bar : band.bars) module = std::min(module, bar.second - bar.first + 1);
+    std::vector<int> reaches;
+    for (auto bar : band.bars)
+        if (const int reach = Beyond(image, band, bar); reach >= 2) reaches.push_back(reach);
+    const int first = band.bars.front().first, last = band.bars.back().second;
+    // Bearer bars, wider than half the symbol, are no glyphs: the gap is
+    // counted from the lower one.
+    std::vector<Blob> glyphs;
+    int edge = band.bottom;
+    for (const Blob &g : Glyphs(image, band)) {
+        if (g.Width() * 2 > last - first)
+            edge = std::max(edge, g.top > band.bottom ? g.bottom : edge);
+        else
+            glyphs.push_back(g);
+    }
+    int gap = -1, outerHeight = 0, outerWidth = 0;
+    std::vector<int> inner;
+    for (const Blob &g : glyphs) {
+        if (g.top > edge && (gap < 0 || g.top - edge - 1 < gap)) gap = g.top - edge - 1;
+        if (g.right < first || g.left > last) {
+            outerHeight = std::max(outerHeight, g.Height());
+            outerWidth = std::max(outerWidth, g.Width());
+        } else if (g.top > band.bottom) {
+            inner.push_back(g.Height());
+        }
+    }
+    std::printf(
+        "picture %dx%d module %d quiet-left %d quiet-right %d bar-height %d long-bars %zu "
+        "descent %d gap %d digit-height %d outer-height %d outer-width %d\n",
+        image.width, image.height, module, first, image.width - 1 - last, band.Height(),
+        reaches.size(), Median(reaches), gap, Median(inner), outerHeight, outerWidth);
+}
+
 void Print(const std::vector<qmtest::Decoded> &readings) {
     for (const qmtest::Decoded &d : readings) {
         std::string text;
@@ -205,7 +259,7 @@ void Print(const std::vector<qmtest::Decoded> &readings) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: read_picture zbar READING FILE | zxing FORMAT FILE | "
-                 "zxing-gs1 FILE | elements FILE | states FILE | measure FILE\n");
+                 "zxing-gs1 FILE | elements FILE | states FILE | measure FILE | figures FILE\n");
     return 64;
 }
 
@@ -257,6 +311,8 @@ int main(int argc, char **argv) {
         std::printf("%s\n", Elements(band).c_str());
     } else if (command == "measure") {
         Measure(image, band);
+    } else if (command == "figures") {
+        Figures(image, band);
     } else {
         return Usage();
     }
