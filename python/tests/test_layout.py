@@ -21,6 +21,7 @@ def dark_pixels(png: bytes) -> Image.Image:
 
 # EAN-13, EAN-8, EAN-5, EAN-2, UPC-A, UPC-E and ISBN (include/quillmark.h).
 ISBN = 0x1000000
+UPCA, UPCE, ADDONS = 0x10, 0x20000, 0x4 | 0x8
 RETAIL = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20000 | ISBN
 
 
@@ -35,18 +36,30 @@ def test_encode_agrees_with_render(info, module) -> None:
     # by the quiet zone that the row's own blank leaves to add. The
     # picture gives EAN, UPC and ISBN digits GS1's band, not the record's
     # tenth: those are compared without their text. ISBN keeps its line
-    # above the bars, in a band of the picture's own: it is left out.
+    # above the bars, in a band of the picture's own: it is left out. The
+    # picture's band of a line of text is 1.2 of its em and a module's gap
+    # to the bars (12 pixels and 1 or 3), the record's the text height it
+    # is given. UPC-A's and UPC-E's margins in the picture are GS1's quiet
+    # zones (9 modules, 7 after UPC-E), shorter than the row's blank of 11:
+    # the picture leaves out the rest before them, and after them when no
+    # add-on follows.
     retail = (info.type & ~RETAIL) == 0
     texts = {"text": "none", "addon_text": "none"} if retail else {"font_height": "10px"}
     picture = dark_pixels(
         quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px", **texts)
     )
     symbol = quillmark.encode(
-        info.example, info.alias, height=100, text_height=10, **{k: v for k, v in texts.items() if k != "font_height"}
+        info.example, info.alias, height=100, text_height=12 + module,
+        **{k: v for k, v in texts.items() if k != "font_height"},
     )
     assert symbol.symbology == info.alias and symbol.type == info.type
+    upc = info.type & (UPCA | UPCE)
     before = max(0, symbol.quiet_left - symbol.leading_blank)
     after = max(0, symbol.quiet_right - symbol.trailing_blank)
+    if upc:
+        before = symbol.quiet_left - symbol.leading_blank
+        if not info.type & ADDONS:
+            after = symbol.quiet_right - symbol.trailing_blank
     assert picture.size == ((before + symbol.width + after) * module, 100)
     expected = Image.new("L", picture.size, 0)
     for bar in symbol.bars:
@@ -68,11 +81,11 @@ def test_encode_agrees_with_render(info, module) -> None:
 @pytest.mark.parametrize(
     "text,symbology,options,text_height",
     [
-        # A text 24 pixels high, as the record's of 24 units (2 mm at 300
-        # dpi are 23.6 pixels), below the bars where no glyph reaches the
-        # first bar's column.
-        ("Hello", "code128", {"font_height": "24px"}, 24),
-        ("CODE-39", "code39", {"font_height": "2mm"}, 24),
+        # A text of 24 pixels (2 mm at 300 dpi are 23.6), below the bars
+        # where no glyph reaches the first bar's column, in a band of 1.2
+        # of its em and the module's pixel: the record's of 30 units.
+        ("Hello", "code128", {"font_height": "24px"}, 30),
+        ("CODE-39", "code39", {"font_height": "2mm"}, 30),
         ("4006381333931+12", None, {"text": "none", "addon_text": "below", "font_height": "40px"}, 40),
         ("12345670", "itf", {"narrow": 2, "wide": 5, "text": "none"}, 10),
     ],

@@ -121,10 +121,15 @@ bool LoadGlyph(HDC dc, unsigned char c, Glyph &glyph) {
 
 }  // namespace
 
+constexpr int kLargestLoadedEm = 4096;
+
 bool TextsAsOutlines() { return true; }
 
 int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
-    const FaceContext face(picture.face, picture.textHeight);
+    // The platform's faces are sized to at most 4096 units an em: a larger
+    // em (an exact picture's text over 4.096 mm) has their outlines scaled.
+    const int loaded = std::min(picture.textHeight, kLargestLoadedEm);
+    const FaceContext face(picture.face, loaded);
     if (!face.Ready()) return BAR_ERR_RESOURCE;
     if (const int drawn = DrawnInFace(face.dc(), picture.face, FaceUse::Outlines); drawn != BAR_OK)
         return drawn;
@@ -137,7 +142,7 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
     for (size_t t = 0; t < picture.texts.size(); ++t) {
         const Text &text = picture.texts[t];
         // A text of its own em has the face's outlines scaled to it.
-        const double scale = static_cast<double>(EmOf(text, picture)) / picture.textHeight;
+        const double scale = static_cast<double>(EmOf(text, picture)) / loaded;
         long long width = 0;
         for (const char ch : text.text) {
             Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];

@@ -4,7 +4,10 @@
 //   read_picture zbar READING FILE     zbar's readings, one a line (READING:
 //                                      "EAN-13", "COMPOSITE", "I2/5", ...)
 //   read_picture zxing FORMAT FILE     ZXing's ("ITF", "Code39", ...);
-//                                      "Code39+" reads it as full ASCII
+//                                      "Code39+" reads it as full ASCII; ZXing
+//                                      is given the rows through the middle
+//                                      of the bars (Debian's asserts on the
+//                                      scan lines of a whole logistics label)
 //   read_picture zxing-gs1 FILE        ZXing's GS1 reading of a Code 128:
 //                                      "GS1 ]C1..." with each later FNC1 as <GS>
 //   read_picture elements FILE         the bars and spaces along the rows
@@ -20,6 +23,7 @@
 // or a picture without bars, 64 usage.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -122,11 +126,13 @@ std::vector<Blob> Glyphs(qmtest::Image image, const Band &band) {
     std::vector<Blob> glyphs;
     for (const Blob &b : Blobs(image)) {
         const bool touches = b.top == band.bottom + 1 || b.bottom == band.top - 1;
+        // A pixel's slack for a renderer's smoothing at a bar's edges.
         const bool guard =
             touches && std::any_of(band.bars.begin(), band.bars.end(), [&](auto bar) {
-                return bar.first == b.left && bar.second == b.right;
+                return std::abs(bar.first - b.left) <= 1 && std::abs(bar.second - b.right) <= 1;
             });
-        if (!guard) glyphs.push_back(b);
+        // Specks of smoothing are no glyphs.
+        if (!guard && (b.Width() > 2 || b.Height() > 2)) glyphs.push_back(b);
     }
     return glyphs;
 }
@@ -210,9 +216,10 @@ int Beyond(const qmtest::Image &image, const Band &band, std::pair<int, int> bar
 // A label check's figures, in pixels: the blank before the first bar and
 // after the last (along the band), the bars' height where they all run,
 // the long bars (those reaching 2 pixels or more beyond it) and their
-// median reach, the gap from the band to the highest ink below it, and
-// the glyphs: the median height of those between the first and the last
-// bar, the tallest and widest of those outside them (UPC's outer digits).
+// median reach, the gap from the band (or a bearer bar below it) to the
+// highest ink below it, and the glyphs: the median height of those between
+// the first and the last bar, the tallest and widest of those outside them
+// (UPC's outer digits), and the tallest of all.
 void Figures(const qmtest::Image &image, const Band &band) {
     int module = image.width;
     for (auto bar : band.bars) module = std::min(module, bar.second - bar.first + 1);
@@ -230,9 +237,10 @@ void Figures(const qmtest::Image &image, const Band &band) {
         else
             glyphs.push_back(g);
     }
-    int gap = -1, outerHeight = 0, outerWidth = 0;
+    int gap = -1, outerHeight = 0, outerWidth = 0, tallest = 0;
     std::vector<int> inner;
     for (const Blob &g : glyphs) {
+        tallest = std::max(tallest, g.Height());
         if (g.top > edge && (gap < 0 || g.top - edge - 1 < gap)) gap = g.top - edge - 1;
         if (g.right < first || g.left > last) {
             outerHeight = std::max(outerHeight, g.Height());
@@ -243,9 +251,22 @@ void Figures(const qmtest::Image &image, const Band &band) {
     }
     std::printf(
         "picture %dx%d module %d quiet-left %d quiet-right %d bar-height %d long-bars %zu "
-        "descent %d gap %d digit-height %d outer-height %d outer-width %d\n",
+        "descent %d gap %d digit-height %d outer-height %d outer-width %d tallest-glyph %d\n",
         image.width, image.height, module, first, image.width - 1 - last, band.Height(),
-        reaches.size(), Median(reaches), gap, Median(inner), outerHeight, outerWidth);
+        reaches.size(), Median(reaches), gap, Median(inner), outerHeight, outerWidth, tallest);
+}
+
+// The rows through the middle of the bars, at most 200 of them, for ZXing.
+qmtest::Image MiddleRows(const qmtest::Image &image) {
+    const Band band = FindBand(image);
+    if (band.bars.empty()) return image;
+    const int rows = std::min(band.Height(), 200);
+    const int top = band.top + (band.Height() - rows) / 2;
+    qmtest::Image strip = image;
+    strip.height = rows;
+    strip.pixels.assign(image.pixels.begin() + static_cast<long>(top) * image.width,
+                        image.pixels.begin() + static_cast<long>(top + rows) * image.width);
+    return strip;
 }
 
 void Print(const std::vector<qmtest::Decoded> &readings) {
@@ -292,11 +313,12 @@ int main(int argc, char **argv) {
         std::string format = argv[2];
         const bool extended = !format.empty() && format.back() == '+';
         if (extended) format.pop_back();
-        Print(qmtest::DecodeZXingWith(image, {.format = format, .code39Extended = extended}));
+        Print(qmtest::DecodeZXingWith(MiddleRows(image),
+                                      {.format = format, .code39Extended = extended}));
         return 0;
     }
     if (command == "zxing-gs1") {
-        Print(qmtest::DecodeZXingGs1(image));
+        Print(qmtest::DecodeZXingGs1(MiddleRows(image)));
         return 0;
     }
     if (command == "states") {
