@@ -779,6 +779,22 @@ QUILLMARK_API void WINAPI BarFreeMemory(void *lpData);
 QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
                                               BarParams *lpParams, LPSTR lpszBuffer, int cchBuffer);
 
+/* Extension: the height across the symbol that a picture of these options
+ * has when its nHeight is 0 (the symbology's standard height at the
+ * module: GS1's for EAN/UPC, 31.75 mm for ITF-14 and GS1-128, 15% of the
+ * length and at least 6.35 mm for the others, the postal codes' 5 mm) with
+ * its text band included, bearer bars left out, and that text band, in the
+ * picture's device units (pixels at nResolution, micrometres for an exact
+ * SVG, EPS or PDF): what a host gives BarToSymbol as nHeight and
+ * nTextHeight to record the symbol at the picture's height. The options'
+ * nHeight, cxSize, cySize, colours and bar reduction are not read. BAR_OK,
+ * or the code
+ * BarToPictureMemory would return (BarPictureWhyRefused says why of
+ * BAR_ERR_OPTIONS); null outputs are refused, and both are 0 on failure. */
+QUILLMARK_API int WINAPI BarPictureStandardHeight(const BarPictureOptions *lpOptions,
+                                                  BarParams *lpParams, int *lpnHeight,
+                                                  int *lpnTextBand);
+
 /* Extension: the picture options as a user types them, for front ends.
  * BarPictureSet sets the option lpszName from the words of lpszValue:
  * BAR_OK, or BAR_ERR_OPTIONS with the options unchanged and one English
