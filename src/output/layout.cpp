@@ -342,25 +342,26 @@ struct RetailFigure {
     int end;  // the module after the main part's margin
     Span longBars[3];
     int trimBefore, trimAfter;  // modules of the row's margins left out
-    bool outerDigits;           // the first and last digits small, outside the bars
-    int rowDigitOffset[2];      // where the row puts a digit in its character: left, right half
+    // The first and last digits small, outside the bars: their middles'
+    // modules off the guards before and after (0: the digits as the row
+    // has them).
+    int outerBefore, outerAfter;
+    int rowDigitOffset[2];  // where the row puts a digit in its character: left, right half
 };
 
 // GS1 General Specifications: EAN-13 and EAN-8 with their guards long,
 // UPC-A with the bars of its first and last characters too; UPC-A's quiet
-// zones 9X either side, UPC-E's 9X and 7X, where their rows keep 11.
+// zones 9X either side, UPC-E's 9X and 7X, where their rows keep 11. UPC's
+// outer digits stand in those quiet zones, their middles 5 modules off the
+// guards (UPC-E's check digit 4, in its 7).
 constexpr RetailFigure kRetailFigures[] = {
-    {BAR_EAN13, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, false, {3, 3}},
-    {BAR_ISBN, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, false, {3, 3}},
-    {BAR_EAN8, 67, {{0, 3}, {31, 36}, {64, 67}}, 0, 0, false, {4, 4}},
-    {BAR_UPCA, 117, {{11, 21}, {56, 61}, {96, 106}}, 2, 2, true, {1, 9}},
-    {BAR_UPCE, 73, {{11, 14}, {56, 62}, {0, 0}}, 2, 4, true, {4, 4}},
+    {BAR_EAN13, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, 0, 0, {3, 3}},
+    {BAR_ISBN, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, 0, 0, {3, 3}},
+    {BAR_EAN8, 67, {{0, 3}, {31, 36}, {64, 67}}, 0, 0, 0, 0, {4, 4}},
+    {BAR_UPCA, 117, {{11, 21}, {56, 61}, {96, 106}}, 2, 2, 5, 5, {1, 9}},
+    {BAR_UPCE, 73, {{11, 14}, {56, 62}, {0, 0}}, 2, 4, 5, 4, {4, 4}},
 };
 
-// The outer digits' places: the middle of each 5 modules off the bars,
-// in the quiet zone (UPC-E's check digit 4, its quiet zone being 7).
-constexpr int kOuterDigitOffset = 5;
-constexpr int kUpcEAfterOffset = 4;
 // A digit's middle in its character of 7 modules: 3 and a half in.
 constexpr int kDigitInCharacter = 3;
 
@@ -404,8 +405,11 @@ void FigureRetail(SymbolShape &shape) {
     if (shape.descentSide != 0)
         for (SymbolShape::Bar &bar : shape.bars)
             bar.descends = bar.left < figure->end && Long(*figure, bar);
-    if (!figure->outerDigits) return;
-    // The outer digits: the main part's first and last.
+    if (figure->outerBefore == 0) return;
+    // The outer digits: the main part's first and last, beside the first
+    // guard's start and the last guard's end.
+    int guardsEnd = 0;
+    for (const Span &span : figure->longBars) guardsEnd = std::max(guardsEnd, span.to);
     SymbolShape::Label *first = nullptr, *last = nullptr;
     for (SymbolShape::Label &label : shape.labels) {
         if (label.along >= figure->end || label.text.size() != 1) continue;
@@ -415,8 +419,8 @@ void FigureRetail(SymbolShape &shape) {
     const bool addon = shape.width > figure->end;
     if (first != nullptr && last != first) {
         first->outer = last->outer = true;
-        first->along = figure->longBars[0].from - kOuterDigitOffset;
-        last->along = (figure->type == BAR_UPCE ? 62 + kUpcEAfterOffset : 106 + kOuterDigitOffset);
+        first->along = figure->longBars[0].from - figure->outerBefore;
+        last->along = guardsEnd + figure->outerAfter;
     }
     // The other digits centred under their symbol characters, as GS1's
     // figures have them (the rows put them a module or more off centre:
