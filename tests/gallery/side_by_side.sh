@@ -90,6 +90,14 @@ while IFS=$'\t' read -r name text type zint_options _ _ decoder want _ _; do
     done
 done <"${table}"
 [ "${labels}" -eq 5 ] || fail "side_by_side.txt has ${labels} labels, not 5"
+# The gallery's table (scripts/gallery.sh writes it) shows quillmark's
+# figures as drawn here: its long bars, guard descent and text gap.
+table_md=$(dirname "$0")/../../docs/gallery/side-by-side/measures.md
+while read -r name _ _ _ _ _ _ longs descent gap; do
+    shown=$(awk -F' *\\| *' -v n="${name}" '$2 == n && $3 == "quillmark" { print $9, $10, $11 }' "${table_md}")
+    [ "${shown}" = "${longs} ${descent} ${gap}" ] ||
+        fail "${name}: measures.md shows quillmark's long bars, descent and gap as '${shown}', drawn '${longs} ${descent} ${gap}'"
+done < <(awk '$2 == "quillmark"' "${measures}")
 cat "${measures}"
 echo "side by side: ${labels} labels by quillmark and zint, ${failures} failures"
 [ "${failures}" -eq 0 ]
