@@ -88,4 +88,29 @@ TEST(StandardHeight, RefusalsAreThePicturesAndLeaveNoHeight) {
     EXPECT_GT(height, band);
 }
 
+// GS1's ">" stands in the quiet zone after EAN-13 and after an add-on, not
+// after UPC-A alone, where its check digit stands: the SVG's texts, each
+// an outline named by its text.
+TEST(QuietMarks, StandWhereNoDigitDoes) {
+    struct Case {
+        const char *text;
+        DWORD mask;
+        bool mark;
+    } cases[] = {
+        {"4006381333931", BAR_EAN13, true},
+        {"036000291452", BAR_UPCA, false},
+        {"036000291452 12", BAR_UPCA | BAR_EAN2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        BarPictureOptions o = qmtest::PictureOptions(BAR_PICTURE_SVG);
+        o.lpszFace = nullptr;  // OCR B's digits
+        o.dwFlags = BAR_PICTURE_QUIET_MARKS;
+        const std::vector<uint8_t> svg =
+            qmtest::PictureMemory(o, qmtest::ParamsFor(c.text, c.mask));
+        const std::string picture(svg.begin(), svg.end());
+        EXPECT_EQ(picture.find("<title>&gt;</title>") != std::string::npos, c.mark);
+    }
+}
+
 }  // namespace

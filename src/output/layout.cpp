@@ -290,13 +290,16 @@ int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame) {
 
 namespace {
 
-// The quiet-zone marks of GS1: ">" in the quiet zone after EAN-13, UPC-A
-// and ISBN (after the add-on when there is one), and "<" before and ">"
-// after EAN-8, each centred in its quiet zone at the level of the digit
-// beside it. None in a quiet zone of no width.
+// The quiet-zone marks of GS1: ">" in the quiet zone after EAN-13, ISBN
+// and UPC-A's add-on (after the add-on when there is one), and "<" before
+// and ">" after EAN-8, each centred in its quiet zone at the level of the
+// digit beside it. None in a quiet zone of no width, nor after UPC-A
+// alone, whose check digit stands there.
 void AddQuietMarks(const Frame &frame, SymbolShape &shape) {
     const bool ean8 = (shape.type & BAR_EAN8) != 0;
-    if (shape.labels.empty() || !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN)))) return;
+    if (shape.labels.empty() || shape.type == BAR_UPCA ||
+        !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN))))
+        return;
     const int quietLeft = frame.QuietBefore(shape);
     const int quietRight = frame.QuietAfter(shape);
     const auto byAlong = [](const SymbolShape::Label &a, const SymbolShape::Label &b) {
