@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The symbols of gs1_figures.txt drawn with every default by the program
-# (PNG at 300 and 600 dpi, SVG, EPS and PDF), by Python (the same) and by
+# (PNG at 300 and 600 dpi, BMP, SVG, EPS and PDF), by Python (the same) and by
 # JavaScript (SVG), the vector pictures drawn at 600 dpi by librsvg,
 # Ghostscript and poppler, each read back by zbar or ZXing and measured
 # from its pixels (read_picture figures) against GS1's figures: the quiet
@@ -15,7 +15,7 @@ set -uo pipefail
 qm=$1
 reader=$2
 table=$(dirname "$0")/gs1_figures.txt
-for tool in rsvg-convert gs pdftoppm; do
+for tool in rsvg-convert gs pdftoppm convert; do
     command -v "${tool}" >/dev/null || { echo "SKIP: ${tool} is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -27,12 +27,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The picture FILE as a PNG at its resolution: a PNG as it is, the vector
-# formats drawn at 600 dpi.
+# The picture FILE as a PNG at its resolution: a PNG as it is, a BMP's
+# pixels by ImageMagick, the vector formats drawn at 600 dpi.
 raster() {
     local file=$1 out=$1.png
     case "${file}" in
         *.png) echo "${file}"; return ;;
+        *.bmp) convert "${file}" -type grayscale "${out}" ;;
         *.svg) rsvg-convert --dpi-x 600 --dpi-y 600 -b white "${file}" -o "${out}" ;;
         *.eps) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -dEPSCrop \
             "-sOutputFile=${out}" "${file}" ;;
@@ -82,7 +83,7 @@ check() {
     # found (two where a renderer's smoothing meets the threshold).
     local x slack=1.01
     local r=${dpi:-600}
-    if [ "${format}" = png ]; then
+    if [ "${format}" = png ] || [ "${format}" = bmp ]; then
         x=$(awk -v m="${xdim}" -v r="${r}" 'BEGIN { printf "%d", m * r / 25.4 + 0.5 }')
         [ "${module}" = "${x}" ] || fail "${what}: module ${module} pixels, not ${x}"
     else
@@ -123,7 +124,7 @@ check() {
     # (the vector formats' outlines once stopped at an em of 4.096 mm).
     if [ "${format}" = png ] && [ "${r}" = 600 ]; then
         png_tallest=${tallest}
-    elif [ "${format}" != png ] && [ -n "${png_tallest:-}" ]; then
+    elif [ "${format}" != png ] && [ "${format}" != bmp ] && [ -n "${png_tallest:-}" ]; then
         near "${tallest}" "${png_tallest}" 3 ||
             fail "${what}: its tallest glyph ${tallest} pixels, the PNG's ${png_tallest}"
     fi
@@ -144,7 +145,7 @@ while IFS=$'\t' read -r name type text xdim ql qr long bars digits outer; do
     rows=$((rows + 1))
     png_tallest=
     row=("${name}" "${text}" "${xdim}" "${ql}" "${qr}" "${long}" "${bars}" "${digits}" "${outer}")
-    for pic in png:300 png:600 svg: eps: pdf:; do
+    for pic in png:300 png:600 bmp:300 svg: eps: pdf:; do
         format=${pic%:*} dpi=${pic#*:}
         file=${work}/${name}-program${dpi}.${format}
         if "${qm}" -t "${type}" ${dpi:+--dpi "${dpi}"} -o "${file}" "${text}" 2>"${work}/err"; then
