@@ -652,21 +652,26 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * standard's height of the bars at the module, the text's band added:
  * EAN-13, UPC-A, UPC-E, ISBN and the add-ons 22.85 mm at a module of
  * 0.33 mm (69.24 modules), EAN-8 18.23 mm (55.24 modules), GS1's figures;
- * interleaved 2 of 5 of 14 digits (ITF-14) 32 mm at 1.016 mm (31.5
- * modules); RM4SCC and POSTNET 5 mm in all; every other symbology 15% of
+ * interleaved 2 of 5 of 14 digits (ITF-14) and GS1-128 31.75 mm whatever
+ * the module (GS1's figure for general distribution); RM4SCC and POSTNET 5
+ * mm in all; every other symbology 15% of
  * the symbol's length, at least 6.35 mm. A host that gives nHeight keeps
  * its height.
  *
- * Text. EAN, UPC and ISBN digits are set on their baselines, their ink
- * clear of the bars above (or below) them by half a module or more, the
- * guard bars reaching down beside them; with nTextHeight 0 (and the size
+ * Text. EAN, UPC and ISBN digits are set on their baselines, centred
+ * under their symbol characters, their ink a module off the bars above
+ * (or below) them, the guard bars (and UPC-A's first and last characters'
+ * bars) reaching 5 modules beyond the data bars beside them; UPC-A's and
+ * UPC-E's first and last digits are small (four modules' advance) in their
+ * quiet zones of 9 modules (7 after UPC-E); with nTextHeight 0 (and the size
  * following from the module) they are the height GS1 gives, 2.75 mm at a
  * module of 0.33 mm and in proportion at others, and in a picture of a
  * given size a tenth of its height. The other symbologies' text with
  * nTextHeight 0 is as high as the EAN digits at the module, but at most a
  * quarter of the bars (of nHeight when it is given), and in a picture of a
  * given size a tenth of its height; it is one line centred on the bars
- * unless dwFlags holds BAR_PICTURE_SPREAD_TEXT. */
+ * unless dwFlags holds BAR_PICTURE_SPREAD_TEXT, in a band of 1.2 of its em
+ * whose edge towards the bars is a module off them. */
 typedef struct BarPictureOptions {
     uint32_t dwStructSize; /* BAR_PICTURE_OPTIONS_SIZE, or an earlier
                               version's size (below) */
@@ -778,6 +783,22 @@ QUILLMARK_API void WINAPI BarFreeMemory(void *lpData);
  * sentence; a null buffer only gets the length. */
 QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
                                               BarParams *lpParams, LPSTR lpszBuffer, int cchBuffer);
+
+/* Extension: the height across the symbol that a picture of these options
+ * has when its nHeight is 0 (the symbology's standard height at the
+ * module: GS1's for EAN/UPC, 31.75 mm for ITF-14 and GS1-128, 15% of the
+ * length and at least 6.35 mm for the others, the postal codes' 5 mm) with
+ * its text band included, bearer bars left out, and that text band, in the
+ * picture's device units (pixels at nResolution, micrometres for an exact
+ * SVG, EPS or PDF): what a host gives BarToSymbol as nHeight and
+ * nTextHeight to record the symbol at the picture's height. The options'
+ * nHeight, cxSize, cySize, colours and bar reduction are not read. BAR_OK,
+ * or the code
+ * BarToPictureMemory would return (BarPictureWhyRefused says why of
+ * BAR_ERR_OPTIONS); null outputs are refused, and both are 0 on failure. */
+QUILLMARK_API int WINAPI BarPictureStandardHeight(const BarPictureOptions *lpOptions,
+                                                  BarParams *lpParams, int *lpnHeight,
+                                                  int *lpnTextBand);
 
 /* Extension: the picture options as a user types them, for front ends.
  * BarPictureSet sets the option lpszName from the words of lpszValue:

@@ -47,10 +47,10 @@ export interface RenderOptions {
     /** The narrow module's width; 0.33 (millimetres). */
     xdim?: Length;
     /**
-     * Across the symbol, its text included; left out, the SVG has the
-     * symbology's standard height (EAN-13 bars 22.85 mm at 0.33 mm, postal
-     * codes 5 mm, most others 15% of the length, at least 6.35 mm) and the
-     * bars' data 20 (millimetres).
+     * Across the symbol, its text included; left out, the SVG and the
+     * bars' data have the symbology's standard height (EAN-13 bars 22.85 mm
+     * at 0.33 mm, ITF-14 and GS1-128 31.75 mm, postal codes 5 mm, most
+     * others 15% of the length, at least 6.35 mm).
      */
     height?: Length;
     /** Whole modules of blank before and after the symbol, 0 to 1000 (a number or its digits); left out, its standard's own. */
@@ -62,8 +62,8 @@ export interface RenderOptions {
     /**
      * The text's height; left out, for EAN, UPC and ISBN the
      * height GS1 gives their digits at the x-dimension (2.75 mm at 0.33 mm),
-     * for the others in the SVG as high, at most a quarter of the height,
-     * and in the bars' data a tenth of the height.
+     * for the others as high, at most a quarter of the bars (in the bars'
+     * data of a height given, a tenth of it).
      */
     textHeight?: Length;
     /** Bars and text; "#000000". */

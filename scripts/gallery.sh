@@ -45,11 +45,17 @@ bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/de
     echo "Drawn by \`scripts/gallery.sh\` at four pixels a module (300 dpi), each tool"
     echo "with its own defaults otherwise, and measured in pixels by"
     echo "\`tests/gallery/read_picture.cpp\`: the module (the narrowest bar), the"
-    echo "bars' height where every bar runs (an add-on's bars are the shorter), and"
-    echo "the text's median glyph height (glyphs half the tallest's or more)."
+    echo "bars' height where every bar runs (an add-on's bars are the shorter), the"
+    echo "text's median glyph height (glyphs half the tallest's or more), in pixels;"
+    echo "the long bars (those reaching below the others), how far they descend and"
+    echo "the gap from the bars to the text's ink, in modules (a composite's long"
+    echo "bars are its main symbol's, beside its add-on's shorter band: not shown)."
+    echo "GS1's figures: EAN-13 6 long bars and UPC-A 10, 5 modules below the data"
+    echo "bars; the digits a module off them (\`tests/gallery/side_by_side.sh\`"
+    echo "holds quillmark's rows to these)."
     echo
-    echo "| label | tool | picture | module | symbol | bars' height | text height |"
-    echo "|---|---|---|---:|---:|---:|---:|"
+    echo "| label | tool | picture | module | symbol | bars' height | text height | long bars | guard descent | text gap |"
+    echo "|---|---|---|---:|---:|---:|---:|---:|---:|---:|"
     while IFS=$'\t' read -r name _ _ _ _ _ decoder want _; do
         case "${name}" in '' | '#'*) continue ;; esac
         for tool in quillmark zint bwip-js; do
@@ -63,7 +69,11 @@ bash "${root}/tests/gallery/side_by_side.sh" "${qm}" "${reader}" "${sides}" >/de
             fi
             [ "${got}" = "${want}" ] || { echo "gallery.sh: ${file} reads '${got}', not '${want}'" >&2; exit 1; }
             read -r _ size _ module _ _ _ symbol _ bars _ _ _ glyphs _ <<<"$("${reader}" measure "${file}")"
-            echo "| ${name} | ${tool} | ${size} | ${module} | ${symbol} | ${bars} | ${glyphs} |"
+            read -r _ _ _ _ _ _ _ _ _ _ _ longs _ descent _ gap _ <<<"$("${reader}" figures "${file}")"
+            descent=$(awk -v p="${descent}" -v m="${module}" 'BEGIN { printf "%.1f", p / m }')
+            gap=$(awk -v p="${gap}" -v m="${module}" 'BEGIN { printf "%.1f", p / m }')
+            case "${name}" in *+*) longs=- descent=- ;; esac
+            echo "| ${name} | ${tool} | ${size} | ${module} | ${symbol} | ${bars} | ${glyphs} | ${longs} | ${descent} | ${gap} |"
         done
     done <"${root}/tests/gallery/side_by_side.txt"
 } >"${sides}/measures.md"

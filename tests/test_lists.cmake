@@ -26,6 +26,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_params.cpp
     test_pdf_writer.cpp
     test_picture_checks.cpp
+    test_layout_figures.cpp
     test_picture_layout.cpp
     test_picture_words.cpp
     test_postal.cpp

@@ -377,41 +377,49 @@ TEST(PictureFrame, OptionsOutOfRangeAreRefused) {
     EXPECT_TRUE(refused([](BarPictureOptions &o, BarParams &) { o.nBearer = 1000; }));
 }
 
-// nHeight 0: the standard's bars at the module, and what the row keeps
-// beyond them (read from the probe, drawn 1000 across) added. Postal codes
-// are 5 mm in all.
+// nHeight 0: the standard's bars (the plan's, from its type and its bars)
+// at the module, and what the row keeps beyond them (read from the probe,
+// drawn 1000 across) added. Postal codes are 5 mm in all.
 TEST(PictureFrame, StandardHeightsFollowTheSymbologyAndTheModule) {
     struct Case {
         uint32_t type;
-        int width;           // modules, the symbol's own
-        int shortestBar;     // in the probe of 1000 across
-        const char *digits;  // the labels' text
-        double module;       // device units
-        int across;          // expected
+        size_t bars;      // the plan's bars
+        int width;        // modules, the symbol's own
+        int shortestBar;  // in the probe of 1000 across
+        double module;    // device units
+        int resolution;   // device units per inch
+        int across;       // expected
     } cases[] = {
         // GS1: 22.85 mm at 0.33 mm is 69.24 modules, 277 at 4 units; the
         // row keeps 40 for the digits.
-        {BAR_EAN13, 95, 960, "4006381333931", 4.0, 277 + 40},
-        {BAR_UPCE, 51, 960, "01234565", 4.0, 277 + 40},
+        {BAR_EAN13, 30, 95, 960, 4.0, 300, 277 + 40},
+        {BAR_UPCE, 17, 51, 960, 4.0, 300, 277 + 40},
         // 18.23 mm: 55.24 modules.
-        {BAR_EAN8, 67, 960, "96385074", 4.0, 221 + 40},
-        // ITF-14: 32 mm at 1.016 mm, 31.5 modules; of 12 digits it is 15%
-        // of the length (135 modules of 12: 243) but 6.35 mm (75 at 300
-        // dpi) when shorter.
-        {BAR_2OF5_INTERLEAVED, 135, 1000, "09501101530003", 12.0, 378},
-        {BAR_2OF5_INTERLEAVED, 135, 1000, "095011015300", 12.0, 243},
-        {BAR_CODE128, 68, 1000, "ABC", 1.0, 75},
+        {BAR_EAN8, 22, 67, 960, 4.0, 300, 221 + 40},
+        // ITF-14 (14 digits: 39 bars) and GS1-128: GS1's 31.75 mm whatever
+        // the module, 375 at 300 dpi, 750 at 600; an interleaved 2 of 5 of
+        // 12 digits 15% of its length (135 modules of 12: 243), and at
+        // least 6.35 mm (75 at 300 dpi).
+        {BAR_2OF5_INTERLEAVED, 39, 135, 1000, 12.0, 300, 375},
+        {BAR_2OF5_INTERLEAVED, 39, 135, 1000, 4.0, 600, 750},
+        {BAR_EAN128, 40, 200, 1000, 4.0, 300, 375},
+        {BAR_2OF5_INTERLEAVED, 34, 135, 1000, 12.0, 300, 243},
+        {BAR_CODE128, 20, 68, 1000, 1.0, 300, 75},
         // 5 mm at 300 dpi, whatever the bars.
-        {BAR_POSTNET, 62, 400, "", 4.0, 59},
+        {BAR_POSTNET, 62, 62, 400, 4.0, 300, 59},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.digits);
+        SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.bars) + " bars");
+        BarPlan plan;
+        plan.type = c.type;
+        plan.runs.resize(c.bars);
         SymbolShape probe;
         probe.type = c.type;
         probe.width = c.width;
+        probe.standard = BarStandardHeightOf(plan);
         probe.bars = {{0, 0, 1, c.shortestBar}, {2, 0, 3, 1000}};
-        probe.labels = {{0, 1000, false, c.digits}};
         Frame frame = ModuleFrame(static_cast<int>(c.module));
+        frame.resolution = c.resolution;
         frame.exactModule = c.module;
         frame.standardAcross = true;
         frame.across = 0;

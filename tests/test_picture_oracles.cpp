@@ -368,7 +368,8 @@ void ExpectReadWhole(const qmtest::Image &image, const WholeComposite &c) {
 // module: each is refused (BAR_ERR_DRAW) or read whole by both decoders,
 // never drawn with its add-on below every scan line through the main
 // symbol's data bars. At 4 pixels a module EAN-13+2 is refused 70 pixels
-// high (where ZXing read only the main symbol) and read at 90.
+// high (where ZXing read only the main symbol) and read at 95 (its digits'
+// bands a module off the bars).
 TEST(PictureText, LowCompositesReadWholeOrAreRefused) {
     for (const WholeComposite &c : kComposites)
         for (const int module : {3, 4}) {
@@ -408,7 +409,7 @@ TEST(PictureText, LowCompositesReadWholeOrAreRefused) {
     void *data = nullptr;
     size_t size = 0;
     EXPECT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_ERR_DRAW);
-    o.nHeight = 90;
+    o.nHeight = 95;
     ASSERT_EQ(BarToPictureMemory(&data, &size, &o, &p), BAR_OK);
     const PngFile png = qmtest::ParsePng(std::string(static_cast<const char *>(data), size));
     BarFreeMemory(data);
@@ -606,8 +607,10 @@ TEST(PictureFiles, TheTextsInkLiesInItsBandInEveryFormatAndOrientation) {
             const int firstBar = 10 * 4;  // Code 39's quiet zone of 10 modules
             ASSERT_TRUE(Dark(image, firstBar, 10));
             const TextInk ink = FindTextInk(image, firstBar);
+            // The line's band: 1.2 of the em for the face's ascent and
+            // descent, and the module's gap (4 pixels) towards the bars.
             // Ghostscript's bars may grow by the pixel a fill touches.
-            ASSERT_NEAR(ink.barsBottom, image.height - 35, Ghostscript(format) ? 1 : 0);
+            ASSERT_NEAR(ink.barsBottom, image.height - (42 + 4), Ghostscript(format) ? 1 : 0);
             ASSERT_GE(ink.top, 0) << "no text";
             EXPECT_GT(ink.top, ink.barsBottom);
             EXPECT_LT(ink.bottom, image.height);

@@ -63,11 +63,9 @@ const RESOLUTIONS = { svg: 2540, wmf: 2540, bmp: 300 };
 const TEXT_POSITIONS = { default: 0, none: 1, below: 2, above: 3 };
 // The add-ons the retail symbologies may carry, each alone a type bit too.
 const ADDONS = [0x4, 0x8];
-// Across the symbol in the records "bars" gives: one unit is a micrometre.
+// Across the symbol in the records "bars" gives: one unit is a micrometre,
+// as in the exact SVG whose options the record is made with.
 const UNITS_PER_MM = 1000;
-// The height of the bars' data, in millimetres, when none is given: the
-// record has no standard height of its own.
-const BARS_HEIGHT = 20;
 const DEFAULTS = {
     symbology: undefined, format: 'svg', xdim: undefined, height: undefined, quietZone: undefined,
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: undefined,
@@ -156,7 +154,8 @@ export function bind(wasm) {
         toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
         pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
         freeMemory: wasm._BarFreeMemory, pictureWhyRefused: wasm._BarPictureWhyRefused,
-        pictureSet: wasm._BarPictureSet, layout: wasm._QuillmarkLayout,
+        pictureSet: wasm._BarPictureSet, standardHeight: wasm._BarPictureStandardHeight,
+        layout: wasm._QuillmarkLayout,
     };
     // The views are made anew when memory has grown.
     const u8 = () => wasm.HEAPU8;
@@ -377,12 +376,28 @@ export function bind(wasm) {
         });
     }
 
+    // The SVG's height and text band, in micrometres, when its height is
+    // left out: the symbology's standard one, the library's.
+    function standardHeight(params, o) {
+        return withBlock(OPTIONS_SIZE + 8, (block) => {
+            const out = block + OPTIONS_SIZE;
+            u8().set(o.options, block);
+            const result = lib.standardHeight(block, params, out, out + 4);
+            if (result === 4) throw new EncodeError(pictureRefusal(block, params), 'options');
+            if (result !== 0) return null;
+            return { height: i32()[out >> 2], textHeight: i32()[(out >> 2) + 1] };
+        });
+    }
+
     function bars(textPtr, type, o) {
         return withBlock(PARAMS_SIZE, (params) => {
             fillParams(params, textPtr, type, o);
             // Micrometres across, from the options' hundredths of a millimetre.
-            const height = o.height === 0 ? BARS_HEIGHT * UNITS_PER_MM : o.height * 10;
-            const textHeight = o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;
+            const standard = o.height === 0 ? standardHeight(params, o) : null;
+            if (o.height === 0 && standard === null) throw refusal(textPtr, type, o);
+            const height = standard ? standard.height : o.height * 10;
+            const textHeight = standard ? standard.textHeight
+                : o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;
             const symbol = lib.toSymbol(params, height, textHeight);
             if (symbol === 0) throw refusal(textPtr, type, o);
             try {

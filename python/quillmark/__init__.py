@@ -428,7 +428,7 @@ def render(
                 SVG, EPS and PDF on its grid of whole units too
     height      across the symbol, text included; default the symbology's
                 standard at the module (EAN-13 bars 22.85mm at 0.33mm, EAN-8
-                18.23mm, ITF-14 32mm at 1.016mm, postal 5mm in all, others
+                18.23mm, ITF-14 and GS1-128 31.75mm, postal 5mm in all, others
                 15% of the length, at least 6.35mm) and the text's room
     size        the whole picture instead of xdim and height: "50x20mm",
                 "600x200px" or (width, height); the module is the largest

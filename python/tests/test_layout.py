@@ -21,6 +21,7 @@ def dark_pixels(png: bytes) -> Image.Image:
 
 # EAN-13, EAN-8, EAN-5, EAN-2, UPC-A, UPC-E and ISBN (include/quillmark.h).
 ISBN = 0x1000000
+UPCA, UPCE, ADDONS = 0x10, 0x20000, 0x4 | 0x8
 RETAIL = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20000 | ISBN
 
 
@@ -35,18 +36,30 @@ def test_encode_agrees_with_render(info, module) -> None:
     # by the quiet zone that the row's own blank leaves to add. The
     # picture gives EAN, UPC and ISBN digits GS1's band, not the record's
     # tenth: those are compared without their text. ISBN keeps its line
-    # above the bars, in a band of the picture's own: it is left out.
+    # above the bars, in a band of the picture's own: it is left out. The
+    # picture's band of a line of text is 1.2 of its em and a module's gap
+    # to the bars (12 pixels and 1 or 3), the record's the text height it
+    # is given. UPC-A's and UPC-E's margins in the picture are GS1's quiet
+    # zones (9 modules, 7 after UPC-E), shorter than the row's blank of 11:
+    # the picture leaves out the rest before them, and after them when no
+    # add-on follows.
     retail = (info.type & ~RETAIL) == 0
     texts = {"text": "none", "addon_text": "none"} if retail else {"font_height": "10px"}
     picture = dark_pixels(
         quillmark.render(info.example, info.alias, xdim=f"{module}px", height="100px", **texts)
     )
     symbol = quillmark.encode(
-        info.example, info.alias, height=100, text_height=10, **{k: v for k, v in texts.items() if k != "font_height"}
+        info.example, info.alias, height=100, text_height=12 + module,
+        **{k: v for k, v in texts.items() if k != "font_height"},
     )
     assert symbol.symbology == info.alias and symbol.type == info.type
+    upc = info.type & (UPCA | UPCE)
     before = max(0, symbol.quiet_left - symbol.leading_blank)
     after = max(0, symbol.quiet_right - symbol.trailing_blank)
+    if upc:
+        before = symbol.quiet_left - symbol.leading_blank
+        if not info.type & ADDONS:
+            after = symbol.quiet_right - symbol.trailing_blank
     assert picture.size == ((before + symbol.width + after) * module, 100)
     expected = Image.new("L", picture.size, 0)
     for bar in symbol.bars:
@@ -68,11 +81,11 @@ def test_encode_agrees_with_render(info, module) -> None:
 @pytest.mark.parametrize(
     "text,symbology,options,text_height",
     [
-        # A text 24 pixels high, as the record's of 24 units (2 mm at 300
-        # dpi are 23.6 pixels), below the bars where no glyph reaches the
-        # first bar's column.
-        ("Hello", "code128", {"font_height": "24px"}, 24),
-        ("CODE-39", "code39", {"font_height": "2mm"}, 24),
+        # A text of 24 pixels (2 mm at 300 dpi are 23.6), below the bars
+        # where no glyph reaches the first bar's column, in a band of 1.2
+        # of its em and the module's pixel: the record's of 30 units.
+        ("Hello", "code128", {"font_height": "24px"}, 30),
+        ("CODE-39", "code39", {"font_height": "2mm"}, 30),
         ("4006381333931+12", None, {"text": "none", "addon_text": "below", "font_height": "40px"}, 40),
         ("12345670", "itf", {"narrow": 2, "wide": 5, "text": "none"}, 10),
     ],
@@ -408,3 +421,73 @@ def test_bmp_and_wmf_are_on_the_grid_and_warn_as_a_png_does(format) -> None:
     with pytest.warns(quillmark.RoundingWarning, match=r"a 0\.33 mm module is 3 pixels at 203 dpi") as caught:
         quillmark.render("4006381333931", None, format, dpi=203)
     assert len(caught) == 1
+
+
+@pytest.mark.parametrize(
+    "symbology,text,quiet,long_bars,bars_mm,outer",
+    [
+        # GS1 General Specifications: quiet zones in modules, the long bars
+        # (EAN-13's and EAN-8's guards, UPC-A's with its first and last
+        # characters, UPC-E's guards), the bars' height at 0.33 mm, and
+        # UPC's outer digits small, outside the bars.
+        ("ean13", "4006381333931", (11, 7), 6, 22.85, False),
+        ("upca", "036000291452", (9, 9), 10, 22.85, True),
+        ("ean8", "96385074", (7, 7), 6, 18.23, False),
+        ("upce", "01234565", (9, 7), 5, 22.85, True),
+        ("gs1-128", "(01)09501101530003(17)261231(10)ABC123", (10, 10), 0, 31.75, False),
+    ],
+)
+@pytest.mark.parametrize("dpi", [300, 600])
+def test_default_pictures_measure_to_gs1s_figures(symbology, text, quiet, long_bars, bars_mm, outer, dpi) -> None:
+    # Measured from the PNG's pixels: the module is the narrowest bar of
+    # the rows every bar crosses (4 pixels at 300 dpi, 8 at 600), the long
+    # bars those reaching below them, 5 modules further; the text's ink a
+    # module below the bars; the outer digits at most 4 modules wide.
+    image = dark_pixels(quillmark.render(text, symbology, dpi=dpi))
+    width, height = image.size
+    rows = [tuple(image.getpixel((x, y)) for x in range(width)) for y in range(height)]
+    # The longest run of identical rows with ink: the bars where all run.
+    best, top, y = 0, 0, 0
+    while y < height:
+        end = y + 1
+        while end < height and rows[end] == rows[y]:
+            end += 1
+        if any(rows[y]) and end - y > best:
+            best, top = end - y, y
+        y = end
+    bottom = top + best  # the first row below the data bars
+    band = rows[top]
+    bars = []
+    x = 0
+    while x < width:
+        if band[x]:
+            start = x
+            while x < width and band[x]:
+                x += 1
+            bars.append((start, x))
+        else:
+            x += 1
+    module = min(b - a for a, b in bars)
+    assert module == round(0.33 * dpi / 25.4)
+    assert (bars[0][0], width - bars[-1][1]) == (quiet[0] * module, quiet[1] * module)
+    # The bars' height is a length: of the exact module, not of its pixels.
+    assert abs(best - bars_mm * dpi / 25.4) <= 1
+    reach = []
+    for a, b in bars:
+        y = bottom
+        while y < height and rows[y][(a + b) // 2]:
+            y += 1
+        reach.append(y - bottom)
+    longs = [r for r in reach if r >= 2]
+    assert len(longs) == long_bars
+    assert all(r == 5 * module for r in longs)
+    # The text: the first row below the bars with ink off the long bars.
+    long_columns = {x for (a, b), r in zip(bars, reach) if r >= 2 for x in range(a, b)}
+    ink_rows = [y for y in range(bottom, height) if any(v and x not in long_columns for x, v in enumerate(rows[y]))]
+    gap = ink_rows[0] - bottom
+    assert module <= gap <= (2 * module if symbology != "gs1-128" else module + height // 20)
+    if outer:
+        left = [x for y in ink_rows for x in range(bars[0][0]) if rows[y][x]]
+        right = [x for y in ink_rows for x in range(bars[-1][1], width) if rows[y][x]]
+        for side in (left, right):
+            assert side and max(side) - min(side) + 1 <= 4 * module

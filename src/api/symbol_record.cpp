@@ -148,6 +148,7 @@ bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol) {
     const int32_t narrow = block.nNarrow;
     symbol.plan.quietLeft = d != nullptr ? QuietModules(*d, d->nQuietLeft, narrow) : 0;
     symbol.plan.quietRight = d != nullptr ? QuietModules(*d, d->nQuietRight, narrow) : 0;
+    symbol.plan.standardHeight = BarStandardHeightOf(symbol.plan);
     return true;
 }
 

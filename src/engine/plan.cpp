@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "quillmark.h"
+
 namespace {
 
 using Op = BarAcrossNode::Op;
@@ -60,6 +62,7 @@ void BarPlan::Clear() {
     type = 0;
     length = 0;
     quietLeft = quietRight = 0;
+    standardHeight = {};
     nodes.clear();
     ops.clear();
     runs.clear();
@@ -124,4 +127,37 @@ BarPlanOutcome BarRenderOp(const BarPlanOp &op, const char *text, const BarPlanR
     BarPlanWalk<InterfaceSink, true> walk(geometry, nullptr, runs, adapter, alignStack, alignDepth);
     walk.Step(op, text);
     return walk.outcome;
+}
+
+namespace {
+
+// GS1 General Specifications, the EAN/UPC symbols at the nominal module of
+// 0.33 mm: bars 22.85 mm high, EAN-8's 18.23 mm; in millionths of a module.
+constexpr int32_t ModulesAtNominal(int64_t microns) {
+    return static_cast<int32_t>(microns * 1000000 / 330);
+}
+constexpr int32_t kEan13Bars = ModulesAtNominal(22850);
+constexpr int32_t kEan8Bars = ModulesAtNominal(18230);
+// GS1's symbol specification table for general distribution: ITF-14 and
+// GS1-128 bars 31.75 mm high, whatever the module.
+constexpr int32_t kLogisticsBarsMicrons = 31750;
+// Interleaved 2 of 5 of 14 digits: a start of two bars, five bars a pair
+// of digits and a stop of two.
+constexpr size_t kItf14Bars = 2 + 7 * 5 + 2;
+// The postal codes: 5 mm in all, text included, as their standards' few
+// millimetres.
+constexpr int32_t kPostalMicrons = 5000;
+
+}  // namespace
+
+BarStandardHeight BarStandardHeightOf(const BarPlan &plan) {
+    using Kind = BarStandardHeight::Kind;
+    const uint32_t type = plan.type;
+    if (type & BAR_EAN8) return {Kind::kModules, kEan8Bars, 0};
+    if (type & (BAR_EAN13 | BAR_UPCA | BAR_UPCE | BAR_ISBN | BAR_EAN5 | BAR_EAN2))
+        return {Kind::kModules, kEan13Bars, 0};
+    if (type == BAR_EAN128 || (type == BAR_2OF5_INTERLEAVED && plan.runs.size() == kItf14Bars))
+        return {Kind::kLength, kLogisticsBarsMicrons, 0};
+    if (type == BAR_POSTNET || type == BAR_RM4SCC) return {Kind::kWhole, kPostalMicrons, 0};
+    return {};
 }

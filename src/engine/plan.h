@@ -145,6 +145,19 @@ struct BarModuleMatrix {
     std::vector<uint8_t> modules;
 };
 
+// The height the symbology's standard gives its bars, for a renderer that
+// knows the module's size: a multiple of the module (EAN/UPC), a length
+// whatever the module (ITF-14 and GS1-128 in general distribution), a share
+// of the symbol's length with a least length (the others), or the whole
+// symbol's, text included (the postal codes).
+struct BarStandardHeight {
+    enum class Kind : uint8_t { kModules, kLength, kShareOfLength, kWhole };
+    Kind kind = Kind::kShareOfLength;
+    int32_t value = 15;           // kModules: millionths of a module; kLength, kWhole:
+                                  // micrometres; kShareOfLength: per cent
+    int32_t leastMicrons = 6350;  // kShareOfLength: at least this long
+};
+
 struct BarPlan {
     uint32_t type = 0;    // the row's type bits
     int32_t length = 0;   // the symbol's width in modules; 0 when refused
@@ -152,6 +165,9 @@ struct BarPlan {
     // The standard's quiet zones in modules, where the one who made the
     // plan knows them.
     int32_t quietLeft = 0, quietRight = 0;
+    // The standard's height of the bars, where the one who made the plan
+    // knows it (BarStandardHeightOf).
+    BarStandardHeight standardHeight;
     std::vector<BarAcrossNode> nodes;
     std::vector<BarPlanOp> ops;
     std::vector<BarPlanRun> runs;  // the bars' extents along, in their operations' order
@@ -160,6 +176,12 @@ struct BarPlan {
 
     void Clear();
 };
+
+// The standard's height of the plan's bars, from its type and its bars:
+// GS1's for EAN/UPC at the module and for ITF-14 (an interleaved 2 of 5 of
+// 14 digits) and GS1-128 as a length, the postal codes' 5 mm, and 15% of
+// the length, at least 6.35 mm, for the others.
+BarStandardHeight BarStandardHeightOf(const BarPlan &plan);
 
 // What a plan is resolved at: the height and text height across, the
 // rectangle's length in whole modules and the symbol's width (the plan's

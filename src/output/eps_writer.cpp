@@ -99,9 +99,13 @@ int WriteEps(const Picture &picture, std::string &out) {
         // 0.8 of the em below the text's top.
         out += "gsave " + std::to_string(text.x) + ' ' + std::to_string(text.y) + " translate " +
                std::to_string(-picture.orientation / 10) + " rotate 1 -1 scale ";
+        // A text of its own em: the font scaled to it for this text.
+        if (EmOf(text, picture) != em)
+            out += "currentfont " + std::to_string(EmOf(text, picture)) + ' ' + std::to_string(em) +
+                   " div scalefont setfont ";
         AppendString(text.text, out);
         out += " dup stringwidth pop -2 div ";
-        AppendNumber(-BaselineBelow(text, em), out);
+        AppendNumber(-BaselineBelow(text, EmOf(text, picture)), out);
         out += " moveto show grestore\n";
     }
     out += "grestore\nshowpage\n%%EOF\n";

@@ -188,49 +188,30 @@ bool RetailType(uint32_t type) {
 
 namespace {
 
-// GS1 General Specifications, the EAN/UPC symbols at the nominal module of
-// 0.33 mm: bars 22.85 mm high (EAN-8 18.23 mm) and human-readable digits
-// 2.75 mm high; both scale with the module.
+// GS1 General Specifications: the EAN/UPC digits 2.75 mm high at the
+// nominal module of 0.33 mm, scaling with the module.
 constexpr double kNominalModuleMm = 0.33;
-constexpr double kEan13BarsMm = 22.85;
-constexpr double kEan8BarsMm = 18.23;
 constexpr double kDigitsMm = 2.75;
-// ITF-14: bars 32 mm high at its nominal module of 1.016 mm.
-constexpr double kItf14BarsModules = 32.0 / 1.016;
-// Every other symbology: 15% of the symbol's length, at least 6.35 mm (a
-// quarter of an inch), the height that lets a scanner's line cross it at
-// an angle; the postal codes 5 mm, text included, as their standards' few
-// millimetres.
-constexpr double kLengthShare = 0.15;
-constexpr int64_t kLeastBarsHundredths = 635;
-constexpr int64_t kPostalHundredths = 500;
+constexpr int64_t kMicronsPerInch = 25400;
 
 int64_t Rounded(double value) { return static_cast<int64_t>(value + 0.5); }
 
-bool Postal(uint32_t type) { return type == BAR_POSTNET || type == BAR_RM4SCC; }
-
-bool Itf14(const SymbolShape &shape) {
-    if (shape.type != BAR_2OF5_INTERLEAVED) return false;
-    size_t digits = 0;
-    for (const SymbolShape::Label &label : shape.labels)
-        digits += static_cast<size_t>(std::count_if(label.text.begin(), label.text.end(),
-                                                    [](char c) { return c >= '0' && c <= '9'; }));
-    return digits == 14;
-}
-
 // The standard bars' length across for the symbol, in device units.
 int64_t StandardBars(const SymbolShape &shape, const Frame &frame) {
-    const double module = frame.exactModule;
-    const auto physical = [&](int64_t hundredths) {
-        return Scaled(hundredths, frame.resolution, kHundredthsPerInch);
+    const BarStandardHeight &standard = shape.standard;
+    const auto physical = [&](int64_t microns) {
+        return Scaled(microns, frame.resolution, kMicronsPerInch);
     };
-    if (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_UPCE | BAR_ISBN | BAR_EAN5 | BAR_EAN2) &&
-        !(shape.type & BAR_EAN8))
-        return Rounded(module * kEan13BarsMm / kNominalModuleMm);
-    if (shape.type & BAR_EAN8) return Rounded(module * kEan8BarsMm / kNominalModuleMm);
-    if (Itf14(shape)) return Rounded(module * kItf14BarsModules);
+    switch (standard.kind) {
+        case BarStandardHeight::Kind::kModules:
+            return Rounded(frame.exactModule * standard.value / 1e6);
+        case BarStandardHeight::Kind::kLength:
+        case BarStandardHeight::Kind::kWhole: return physical(standard.value);
+        case BarStandardHeight::Kind::kShareOfLength: break;
+    }
     const int length = shape.width - shape.leadingBlank - shape.trailingBlank;
-    return std::max(Rounded(module * length * kLengthShare), physical(kLeastBarsHundredths));
+    return std::max(Rounded(frame.exactModule * length * standard.value / 100),
+                    physical(standard.leastMicrons));
 }
 
 }  // namespace
@@ -270,24 +251,29 @@ int SizeText(const SymbolShape &probe, Frame &frame) {
     }
     if (em > frame.Largest()) return BAR_ERR_OPTIONS;
     frame.textHeight = static_cast<int>(std::max<int64_t>(em, 1));
-    frame.textBand = frame.textHeight;
+    // A module between the bars and the text's ink; in a picture of a given
+    // size, whose module is not known yet, a tenth of the em (GS1's digits
+    // are 10.6 modules' em).
+    const int64_t gap = std::max<int64_t>(
+        frame.module > 0 ? int64_t{kTextGapModules} * frame.module : (frame.textHeight + 5) / 10,
+        1);
+    frame.textGap = static_cast<int>(std::min<int64_t>(gap, frame.Largest()));
+    int64_t band = Scaled(frame.textHeight, kLineThousandths, 1000) + gap;
     if (frame.retail) {
         // The digits' ink, a unit more for the rounding of its edges to
-        // pixels, and a gap of half a module or more towards the bars.
+        // pixels, and the gap; room for the guard bars' descent too.
         const int64_t ink = Scaled(frame.textHeight, kDigitInkBelow + kDigitInkAbove, 1000) + 1;
-        const int64_t gap =
-            frame.exactModule > 0 ? (frame.module + 1) / 2 : (frame.textHeight + 10) / 21;
-        frame.textBand =
-            static_cast<int>(std::min<int64_t>(ink + std::max<int64_t>(gap, 1), frame.Largest()));
+        band = std::max<int64_t>(ink + gap, int64_t{kGuardDescentModules} * frame.module);
     }
+    frame.textBand = static_cast<int>(std::min<int64_t>(band, frame.Largest()));
     return BAR_OK;
 }
 
 int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame) {
     if (!frame.standardAcross) return BAR_OK;
     int64_t across = 0;
-    if (Postal(banded.type)) {
-        across = Scaled(kPostalHundredths, frame.resolution, kHundredthsPerInch);
+    if (banded.standard.kind == BarStandardHeight::Kind::kWhole) {
+        across = StandardBars(banded, frame);
     } else {
         // The shortest bar is a data bar: the guard bars reach further,
         // and an add-on's bars are as long as the data bars beside it.
@@ -304,13 +290,16 @@ int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame) {
 
 namespace {
 
-// The quiet-zone marks of GS1: ">" in the quiet zone after EAN-13, UPC-A
-// and ISBN (after the add-on when there is one), and "<" before and ">"
-// after EAN-8, each centred in its quiet zone at the level of the digit
-// beside it. None in a quiet zone of no width.
+// The quiet-zone marks of GS1: ">" in the quiet zone after EAN-13, ISBN
+// and UPC-A's add-on (after the add-on when there is one), and "<" before
+// and ">" after EAN-8, each centred in its quiet zone at the level of the
+// digit beside it. None in a quiet zone of no width, nor after UPC-A
+// alone, whose check digit stands there.
 void AddQuietMarks(const Frame &frame, SymbolShape &shape) {
     const bool ean8 = (shape.type & BAR_EAN8) != 0;
-    if (shape.labels.empty() || !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN)))) return;
+    if (shape.labels.empty() || shape.type == BAR_UPCA ||
+        !(ean8 || (shape.type & (BAR_EAN13 | BAR_UPCA | BAR_ISBN))))
+        return;
     const int quietLeft = frame.QuietBefore(shape);
     const int quietRight = frame.QuietAfter(shape);
     const auto byAlong = [](const SymbolShape::Label &a, const SymbolShape::Label &b) {
@@ -339,8 +328,129 @@ int BarsCentre(const SymbolShape &shape) {
     return (left + right) / 2;
 }
 
+namespace {
+
+// Modules [from, to) of a symbol as its row lays it out.
+struct Span {
+    int from, to;
+};
+
+// GS1's figure of an EAN/UPC main symbol in the modules its row draws it
+// on (from the symbol's start, margins included): where its main part
+// ends, the bars that descend below the data bars (the guards, and UPC-A's
+// first and last symbol characters: ten long bars), and how much of the
+// row's margins for the outer digits is beyond GS1's quiet zones.
+struct RetailFigure {
+    uint32_t type;
+    int end;  // the module after the main part's margin
+    Span longBars[3];
+    int trimBefore, trimAfter;  // modules of the row's margins left out
+    // The first and last digits small, outside the bars: their middles'
+    // modules off the guards before and after (0: the digits as the row
+    // has them).
+    int outerBefore, outerAfter;
+    int rowDigitOffset[2];  // where the row puts a digit in its character: left, right half
+};
+
+// GS1 General Specifications: EAN-13 and EAN-8 with their guards long,
+// UPC-A with the bars of its first and last characters too; UPC-A's quiet
+// zones 9X either side, UPC-E's 9X and 7X, where their rows keep 11. UPC's
+// outer digits stand in those quiet zones, their middles 5 modules off the
+// guards (UPC-E's check digit 4, in its 7).
+constexpr RetailFigure kRetailFigures[] = {
+    {BAR_EAN13, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, 0, 0, {3, 3}},
+    {BAR_ISBN, 106, {{11, 14}, {56, 61}, {103, 106}}, 0, 0, 0, 0, {3, 3}},
+    {BAR_EAN8, 67, {{0, 3}, {31, 36}, {64, 67}}, 0, 0, 0, 0, {4, 4}},
+    {BAR_UPCA, 117, {{11, 21}, {56, 61}, {96, 106}}, 2, 2, 5, 5, {1, 9}},
+    {BAR_UPCE, 73, {{11, 14}, {56, 62}, {0, 0}}, 2, 4, 5, 4, {4, 4}},
+};
+
+// A digit's middle in its character of 7 modules: 3 and a half in.
+constexpr int kDigitInCharacter = 3;
+
+const RetailFigure *FigureOf(uint32_t type) {
+    for (const RetailFigure &figure : kRetailFigures)
+        if (type & figure.type) return &figure;
+    return nullptr;
+}
+
+bool Long(const RetailFigure &figure, const SymbolShape::Bar &bar) {
+    for (const Span &span : figure.longBars)
+        if (bar.left >= span.from && bar.right <= span.to && span.from < span.to) return true;
+    return false;
+}
+
+// Marks the main symbol's long bars and the side they descend on, and
+// trims UPC's margins, moving its outer digits into the quiet zones.
+void FigureRetail(SymbolShape &shape) {
+    const RetailFigure *figure = FigureOf(shape.type);
+    if (figure == nullptr || shape.bars.empty()) return;
+    // The data bars' edges, and the long bars' as the row draws them (the
+    // guards beyond the data bars on the digits' side).
+    int dataTop = INT32_MIN, dataBottom = INT32_MAX, longTop = INT32_MAX, longBottom = INT32_MIN;
+    for (const SymbolShape::Bar &bar : shape.bars) {
+        if (bar.left >= figure->end) continue;
+        if (Long(*figure, bar)) {
+            longTop = std::min(longTop, bar.top);
+            longBottom = std::max(longBottom, bar.bottom);
+        } else {
+            dataTop = std::max(dataTop, bar.top);
+            dataBottom = std::min(dataBottom, bar.bottom);
+        }
+    }
+    if (dataTop != INT32_MIN && longBottom > dataBottom) {
+        shape.descentSide = 1;
+        shape.dataEdge = dataBottom;
+    } else if (dataTop != INT32_MIN && longTop < dataTop) {
+        shape.descentSide = -1;
+        shape.dataEdge = dataTop;
+    }
+    if (shape.descentSide != 0)
+        for (SymbolShape::Bar &bar : shape.bars)
+            bar.descends = bar.left < figure->end && Long(*figure, bar);
+    if (figure->outerBefore == 0) return;
+    // The outer digits: the main part's first and last, beside the first
+    // guard's start and the last guard's end.
+    int guardsEnd = 0;
+    for (const Span &span : figure->longBars) guardsEnd = std::max(guardsEnd, span.to);
+    SymbolShape::Label *first = nullptr, *last = nullptr;
+    for (SymbolShape::Label &label : shape.labels) {
+        if (label.along >= figure->end || label.text.size() != 1) continue;
+        if (first == nullptr || label.along < first->along) first = &label;
+        if (last == nullptr || label.along > last->along) last = &label;
+    }
+    const bool addon = shape.width > figure->end;
+    if (first != nullptr && last != first) {
+        first->outer = last->outer = true;
+        first->along = figure->longBars[0].from - figure->outerBefore;
+        last->along = guardsEnd + figure->outerAfter;
+    }
+    // The other digits centred under their symbol characters, as GS1's
+    // figures have them (the rows put them a module or more off centre:
+    // UPC-A's right half 9 modules into its characters, against the long
+    // bar of the last).
+    for (SymbolShape::Label &label : shape.labels) {
+        if (label.outer || label.text.size() != 1 || label.along < figure->longBars[0].to ||
+            label.along >= figure->end)
+            continue;
+        const bool right = label.along >= figure->longBars[1].from;
+        label.along += kDigitInCharacter - figure->rowDigitOffset[right ? 1 : 0];
+        label.halfAlong = true;
+    }
+    const int before = std::min(figure->trimBefore, shape.leadingBlank);
+    const int after = addon ? 0 : std::min(figure->trimAfter, shape.trailingBlank);
+    for (SymbolShape::Bar &bar : shape.bars) bar.left -= before, bar.right -= before;
+    for (SymbolShape::Label &label : shape.labels) label.along -= before;
+    shape.width -= before + after;
+    shape.leadingBlank -= before;
+    shape.trailingBlank -= after;
+}
+
+}  // namespace
+
 void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
     if (frame.retail) {
+        FigureRetail(shape);
         if (frame.quietMarks) AddQuietMarks(frame, shape);
         // The row's band holds the digits' ink and, towards the bars, the
         // gap: a text on top has its ink from the band's top edge down, one
@@ -352,6 +462,14 @@ void ArrangeTexts(const Frame &frame, SymbolShape &shape) {
             label.onBaseline = true;
         }
         return;
+    }
+    // A text below the bars hangs the gap below them (the row has its
+    // bottom on the band's): its ink clear of the bars whatever its face's
+    // ascent, its descent within the band.
+    for (SymbolShape::Label &label : shape.labels) {
+        if (label.anchorTop) continue;
+        label.across += frame.textGap - frame.textBand;
+        label.anchorTop = true;
     }
     if (frame.spreadText || shape.labels.size() < 2 || shape.bars.empty()) return;
     // One line, its texts in order, centred on the bars.
@@ -408,13 +526,24 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     // Bearer bars go right above and below the bars: the bars move down by
     // one, what is below them by two.
     const int bearer = shape.bars.empty() ? 0 : frame.bearer;
+    // GS1's long bars 5X beyond the data bars, whatever the row drew.
+    const int64_t descent = int64_t{kGuardDescentModules} * module;
+    const auto extent = [&](const SymbolShape::Bar &bar) {
+        std::pair<int, int> ends{bar.top, bar.bottom};
+        if (!bar.descends) return ends;
+        if (shape.descentSide > 0)
+            ends.second = static_cast<int>(std::min<int64_t>(shape.dataEdge + descent, INT32_MAX));
+        else
+            ends.first = static_cast<int>(std::max<int64_t>(shape.dataEdge - descent, INT32_MIN));
+        return ends;
+    };
     int barsTop = 0, barsBottom = 0;
     if (!shape.bars.empty()) {
-        barsTop = shape.bars.front().top;
-        barsBottom = shape.bars.front().bottom;
+        barsTop = extent(shape.bars.front()).first;
+        barsBottom = extent(shape.bars.front()).second;
         for (const SymbolShape::Bar &bar : shape.bars) {
-            barsTop = std::min(barsTop, bar.top);
-            barsBottom = std::max(barsBottom, bar.bottom);
+            barsTop = std::min(barsTop, extent(bar).first);
+            barsBottom = std::max(barsBottom, extent(bar).second);
         }
     }
     const auto moved = [&](int v) {
@@ -434,8 +563,9 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
     for (size_t i = 0; i < shape.bars.size(); ++i) {
         const SymbolShape::Bar &bar = shape.bars[i];
         const Cut cut = cuts.empty() ? Cut{} : cuts[i];
-        add(start + bar.left * module + cut.leading, bar.top + bearer,
-            start + bar.right * module - cut.trailing, bar.bottom + bearer);
+        const auto [top, bottom] = extent(bar);
+        add(start + bar.left * module + cut.leading, top + bearer,
+            start + bar.right * module - cut.trailing, bottom + bearer);
     }
     if (bearer > 0) {
         const int64_t outerStart = offset, outerEnd = offset + 2 * side + module * total;
@@ -447,11 +577,16 @@ int LayOut(const SymbolShape &shape, const Frame &frame, Picture &picture) {
         }
     }
     picture.texts.reserve(shape.labels.size());
+    // UPC's outer digits at most four modules wide.
+    const int outerEm = static_cast<int>(std::clamp<int64_t>(
+        kOuterDigitModules * module * 1000 / kDigitAdvance, 1, frame.textHeight));
     for (const SymbolShape::Label &label : shape.labels) {
         int x, y;
-        turn.Map(static_cast<int>(start + static_cast<int64_t>(label.along) * module),
+        turn.Map(static_cast<int>(start + static_cast<int64_t>(label.along) * module +
+                                  (label.halfAlong ? module / 2 : 0)),
                  moved(label.across), x, y);
-        picture.texts.push_back({x, y, label.anchorTop, label.text, label.onBaseline});
+        picture.texts.push_back(
+            {x, y, label.anchorTop, label.text, label.onBaseline, label.outer ? outerEm : 0});
     }
     return BAR_OK;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/plan.h"
 #include "output/picture.h"
 #include "quillmark.h"
 
@@ -17,17 +18,24 @@ namespace qmoutput {
 struct SymbolShape {
     struct Bar {
         int left, top, right, bottom;
+        bool descends = false;  // GS1's long bar: reaches dataEdge and 5X beyond
     };
     struct Label {
         int along, across;
         bool anchorTop;
         std::string text;
         bool onBaseline = false;  // across is the text's baseline
+        bool outer = false;       // UPC's first or last digit, small and outside the bars
+        bool halfAlong = false;   // half a module beyond along
     };
     uint32_t type = 0;                        // the type bits, as BarCodeType
     int width = 0;                            // modules
     int leadingBlank = 0, trailingBlank = 0;  // modules the row leaves blank
     int quietLeft = 0, quietRight = 0;        // the standard's, in modules (nNarrow to an X)
+    BarStandardHeight standard;               // the standard's height of the bars
+    // The long bars' side: +1 the digits below, -1 above, 0 none; and the
+    // data bars' edge on that side, across.
+    int descentSide = 0, dataEdge = 0;
     std::vector<Bar> bars;
     std::vector<Label> labels;
 };
@@ -54,6 +62,7 @@ struct Frame {
     int across = 0;       // the picture across the symbol
     int textHeight = 0;   // the text's em
     int textBand = 0;     // across the row keeps for a line of text
+    int textGap = 0;      // between the bars and the text's ink
     bool textGiven = false;
     // nHeight 0: across follows from the symbology's standard (StandardAcross).
     bool standardAcross = false;
@@ -110,9 +119,25 @@ int SizeText(const SymbolShape &probe, Frame &frame);
 // probeAcross with the frame's text band; BAR_ERR_OPTIONS beyond the limits.
 int StandardAcross(const SymbolShape &banded, int probeAcross, Frame &frame);
 
+// GS1's figures of EAN/UPC, as every picture draws them: the guard bars,
+// and UPC-A's first and last symbol characters, 5X beyond the data bars
+// on the digits' side; UPC-A's and UPC-E's margins their quiet zones (9X,
+// 7X after UPC-E), their first and last digits small and outside the
+// bars; the digits 1X from the bars.
+constexpr int kGuardDescentModules = 5;
+constexpr int kTextGapModules = 1;
+// A small digit is at most four modules wide: its advance.
+constexpr int kOuterDigitModules = 4;
+// Across a line of text of the other symbologies: the ascent and descent
+// of common faces (Liberation Mono's 0.833 and 0.300 em, DejaVu Sans'
+// 0.928 and 0.236), in thousandths of the em.
+constexpr int kLineThousandths = 1200;
+
 // Texts as the picture shows them: by default the other symbologies'
-// texts joined into one centred line, the retail digits on their
-// baselines, and with BAR_PICTURE_QUIET_MARKS the quiet-zone marks.
+// texts joined into one centred line, its top the gap below the bars (or
+// its bottom the gap above them); the retail digits on their baselines,
+// GS1's long bars marked and UPC's margins trimmed, and with
+// BAR_PICTURE_QUIET_MARKS the quiet-zone marks.
 void ArrangeTexts(const Frame &frame, SymbolShape &shape);
 
 // The middle of the symbol's bars along it, in modules; the shape has bars.

@@ -121,10 +121,15 @@ bool LoadGlyph(HDC dc, unsigned char c, Glyph &glyph) {
 
 }  // namespace
 
+constexpr int kLargestLoadedEm = 4096;
+
 bool TextsAsOutlines() { return true; }
 
 int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
-    const FaceContext face(picture.face, picture.textHeight);
+    // The platform's faces are sized to at most 4096 units an em: a larger
+    // em (an exact picture's text over 4.096 mm) has their outlines scaled.
+    const int loaded = std::min(picture.textHeight, kLargestLoadedEm);
+    const FaceContext face(picture.face, loaded);
     if (!face.Ready()) return BAR_ERR_RESOURCE;
     if (const int drawn = DrawnInFace(face.dc(), picture.face, FaceUse::Outlines); drawn != BAR_OK)
         return drawn;
@@ -136,6 +141,8 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
     outlines.assign(picture.texts.size(), {});
     for (size_t t = 0; t < picture.texts.size(); ++t) {
         const Text &text = picture.texts[t];
+        // A text of its own em has the face's outlines scaled to it.
+        const double scale = static_cast<double>(EmOf(text, picture)) / loaded;
         long long width = 0;
         for (const char ch : text.text) {
             Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
@@ -146,10 +153,11 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
         // Centred on the anchor, the baseline the face's ascent below the
         // top or its descent above the bottom, the pen on whole device
         // units: as the raster's TA_CENTER with TA_TOP or TA_BOTTOM.
-        const double along = -static_cast<double>(width) / 2;
-        const double down = text.onBaseline  ? 0.0
-                            : text.anchorTop ? metrics.tmAscent
-                                             : -metrics.tmDescent;
+        const double along = -static_cast<double>(width) * scale / 2;
+        const double down = (text.onBaseline  ? 0.0
+                             : text.anchorTop ? metrics.tmAscent
+                                              : -metrics.tmDescent) *
+                            scale;
         double penX = static_cast<double>(std::lround(turn.X(text.x, along, down)));
         double penY = static_cast<double>(std::lround(turn.Y(text.y, along, down)));
         Outline &outline = outlines[t];
@@ -159,12 +167,13 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
                                  glyph.shape.steps.end());
             for (size_t i = 0; i + 1 < glyph.shape.points.size(); i += 2) {
                 // The glyph's y grows upwards, away from the device's.
-                const double gx = glyph.shape.points[i], gy = glyph.shape.points[i + 1];
+                const double gx = glyph.shape.points[i] * scale,
+                             gy = glyph.shape.points[i + 1] * scale;
                 outline.points.push_back(turn.X(penX, gx, -gy));
                 outline.points.push_back(turn.Y(penY, gx, -gy));
             }
-            penX = turn.X(penX, glyph.advance, 0);
-            penY = turn.Y(penY, glyph.advance, 0);
+            penX = turn.X(penX, glyph.advance * scale, 0);
+            penY = turn.Y(penY, glyph.advance * scale, 0);
         }
     }
     return BAR_OK;

@@ -187,8 +187,8 @@ std::string Content(const Picture &picture, const Face *face) {
         // its descent above the bottom, as the raster has it.
         const double angle = picture.orientation * 3.14159265358979323846 / 1800.0;
         const long c = std::lround(std::cos(angle)), s = std::lround(std::sin(angle));
-        const int em = picture.textHeight;
         for (const Text &text : picture.texts) {
+            const int em = EmOf(text, picture);
             out += "q 1 0 0 1 " + std::to_string(text.x) + ' ' + std::to_string(text.y) + " cm " +
                    std::to_string(c) + ' ' + std::to_string(-s) + ' ' + std::to_string(s) + ' ' +
                    std::to_string(c) + " 0 0 cm 1 0 0 -1 0 0 cm BT /F1 " + std::to_string(em) +

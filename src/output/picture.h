@@ -50,6 +50,7 @@ struct Text {
     bool anchorTop;
     std::string text;  // single bytes, Windows-1252
     bool onBaseline = false;
+    int em = 0;  // its own em in device units; 0: the picture's textHeight
 };
 
 // How far the text's baseline lies below its anchor, in its upright frame,
@@ -58,6 +59,11 @@ struct Text {
 inline double BaselineBelow(const Text &text, int em) {
     return text.onBaseline ? 0.0 : text.anchorTop ? 0.8 * em : -0.2 * em;
 }
+
+struct Picture;
+
+// The em a text is drawn at.
+int EmOf(const Text &text, const Picture &picture);
 
 struct Picture {
     int width = 0, height = 0;  // device units
@@ -77,5 +83,9 @@ struct Picture {
     std::vector<Rect> bars;
     std::vector<Text> texts;
 };
+
+inline int EmOf(const Text &text, const Picture &picture) {
+    return text.em > 0 ? text.em : picture.textHeight;
+}
 
 }  // namespace qmoutput

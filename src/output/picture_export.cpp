@@ -1,7 +1,8 @@
-// BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory and
-// BarPictureWhyRefused: one symbol as a PNG, SVG, EPS, PDF, BMP or WMF
-// picture, laid out from the library's own plan of it and written to a file or to
-// memory, or the reason its options are refused.
+// BarPictureDefaults, BarToPicture, BarToPictureMemory, BarFreeMemory,
+// BarPictureStandardHeight and BarPictureWhyRefused: one symbol as a PNG,
+// SVG, EPS, PDF, BMP or WMF picture, laid out from the library's own plan
+// of it and written to a file or to memory, its standard height, or the
+// reason its options are refused.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +49,11 @@ int ShapeOf(const BarSymbolPlan &symbol, int across, int textBand, SymbolShape &
     shape.trailingBlank = plan.length;
     shape.quietLeft = plan.quietLeft;
     shape.quietRight = plan.quietRight;
+    shape.standard = plan.standardHeight;
     shape.bars.clear();
     shape.bars.reserve(resolved.bars.size());
     for (const BarSymbolBar &b : resolved.bars) {
-        shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom});
+        shape.bars.push_back({b.nLeft, b.nTop, b.nRight, b.nBottom, false});
         shape.leadingBlank = std::min(shape.leadingBlank, b.nLeft);
         shape.trailingBlank = std::min(shape.trailingBlank, plan.length - b.nRight);
     }
@@ -84,13 +86,13 @@ void ReplaceTexts(SymbolShape &shape, const char *line) {
     shape.labels.assign(1, first);
 }
 
-// The picture laid out and coloured, or why the options are refused (a
-// sentence with every BAR_ERR_OPTIONS). May throw std::bad_alloc.
-int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
-         std::string &reason) {
+// The options' frame with the symbol's text and, with nHeight 0, its
+// standard height worked out, or why the options are refused (a sentence
+// with every BAR_ERR_OPTIONS). May throw std::bad_alloc.
+int PlanSymbolFrame(const BarPictureOptions &options, BarParams &params, BarSymbolPlan &symbol,
+                    Frame &frame, std::string &reason) {
     int result = CheckRanges(options, params, reason);
     if (result != BAR_OK) return result;
-    Frame frame;
     result = PlanFrame(options, params, frame);
     if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
     if (result != BAR_OK) return result;
@@ -99,7 +101,6 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
     // The symbol planned once; resolved at a probe's height to know which
     // it is, with nHeight 0 once more to know what its row keeps for the
     // text beyond the standard bars, and at the picture's height.
-    BarSymbolPlan symbol;
     if (!BarPlanBlock(params, symbol)) return BAR_ERR_DRAW;
     SymbolShape probe;
     result = ShapeOf(symbol, kProbeAcross, 1, probe);
@@ -111,6 +112,16 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
         if (result == BAR_OK) result = StandardAcross(banded, kProbeAcross, frame);
     }
     if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
+    return result;
+}
+
+// The picture laid out and coloured, or why the options are refused (a
+// sentence with every BAR_ERR_OPTIONS). May throw std::bad_alloc.
+int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
+         std::string &reason) {
+    BarSymbolPlan symbol;
+    Frame frame;
+    int result = PlanSymbolFrame(options, params, symbol, frame, reason);
     if (result != BAR_OK) return result;
     SymbolShape shape;
     result = ShapeOf(symbol, frame.SymbolAcross(), frame.textBand, shape);
@@ -234,6 +245,40 @@ extern "C" QUILLMARK_API int WINAPI BarToPictureMemory(void **lpData, size_t *lp
 }
 
 extern "C" QUILLMARK_API void WINAPI BarFreeMemory(void *lpData) { std::free(lpData); }
+
+extern "C" QUILLMARK_API int WINAPI BarPictureStandardHeight(const BarPictureOptions *lpOptions,
+                                                             BarParams *lpParams, int *lpnHeight,
+                                                             int *lpnTextBand) {
+    if (lpnHeight == nullptr || lpnTextBand == nullptr) return BAR_ERR_OPTIONS;
+    *lpnHeight = *lpnTextBand = 0;
+    try {
+        std::string reason;
+        BarPictureOptions complete;
+        if (CompleteOptions(lpOptions, complete, reason) != BAR_OK || lpParams == nullptr)
+            return BAR_ERR_OPTIONS;
+        // The standard's height, of a picture laid out at its module; its
+        // colours and bar reduction change nothing across it.
+        const BarPictureOptions defaults = DefaultOptions();
+        complete.nHeight = 0;
+        complete.cxSize = complete.cySize = 0;
+        complete.dwForeground = defaults.dwForeground;
+        complete.dwBackground = defaults.dwBackground;
+        complete.dwForegroundCmyk = defaults.dwForegroundCmyk;
+        complete.dwBackgroundCmyk = defaults.dwBackgroundCmyk;
+        complete.nBarReduction = 0;
+        BarSymbolPlan symbol;
+        Frame frame;
+        const int result = PlanSymbolFrame(complete, *lpParams, symbol, frame, reason);
+        if (result != BAR_OK) return result;
+        *lpnHeight = frame.SymbolAcross();
+        *lpnTextBand = frame.textBand;
+        return BAR_OK;
+    } catch (const std::bad_alloc &) {
+        return BAR_ERR_RESOURCE;
+    } catch (...) {
+        return BAR_ERR_RESOURCE;
+    }
+}
 
 extern "C" QUILLMARK_API int WINAPI BarPictureWhyRefused(const BarPictureOptions *lpOptions,
                                                          BarParams *lpParams, LPSTR lpszBuffer,

@@ -40,13 +40,13 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
-// The face's font selected into the context for the call's texts.
+// The face's font at an em selected into the context for the call's texts.
 class SelectedFont {
 public:
-    SelectedFont(HDC dc, const Picture &picture) : dc_(dc) {
+    SelectedFont(HDC dc, const Picture &picture, int em) : dc_(dc) {
         LOGFONTA font{};
         // A negative height is the em, as the vector formats' font size.
-        font.lfHeight = -picture.textHeight;
+        font.lfHeight = -em;
         font.lfEscapement = picture.orientation;
         font.lfWeight = FW_NORMAL;
         const std::string face = FaceAsked(picture.face);
@@ -69,8 +69,17 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
+int DrawText(HDC dc, const Text &text) {
+    SetTextAlign(dc, text.onBaseline  ? TA_BASELINE | TA_CENTER
+                     : text.anchorTop ? TA_TOP | TA_CENTER
+                                      : TA_BOTTOM | TA_CENTER);
+    return TextOutA(dc, text.x, text.y, text.text.data(), static_cast<int>(text.text.size()))
+               ? BAR_OK
+               : BAR_ERR_RESOURCE;
+}
+
 int DrawTexts(HDC dc, const Picture &picture) {
-    SelectedFont font(dc, picture);
+    SelectedFont font(dc, picture, picture.textHeight);
     // A picture whose text its face cannot draw is not drawn without it,
     // nor in another face.
     if (!font.Ready()) return BAR_ERR_RESOURCE;
@@ -79,11 +88,16 @@ int DrawTexts(HDC dc, const Picture &picture) {
     if (SetBkMode(dc, TRANSPARENT) == 0 || SetTextColor(dc, RGB(0, 0, 0)) == CLR_INVALID)
         return BAR_ERR_RESOURCE;
     for (const Text &text : picture.texts) {
-        SetTextAlign(dc, text.onBaseline  ? TA_BASELINE | TA_CENTER
-                         : text.anchorTop ? TA_TOP | TA_CENTER
-                                          : TA_BOTTOM | TA_CENTER);
-        if (!TextOutA(dc, text.x, text.y, text.text.data(), static_cast<int>(text.text.size())))
-            return BAR_ERR_RESOURCE;
+        if (EmOf(text, picture) == picture.textHeight) {
+            if (const int drawn = DrawText(dc, text); drawn != BAR_OK) return drawn;
+            continue;
+        }
+        // A text of its own em (UPC's outer digits) in the face at that em.
+        SelectedFont own(dc, picture, EmOf(text, picture));
+        if (!own.Ready()) return BAR_ERR_RESOURCE;
+        if (const int drawn = DrawnInFace(dc, picture.face, FaceUse::Raster); drawn != BAR_OK)
+            return drawn;
+        if (const int drawn = DrawText(dc, text); drawn != BAR_OK) return drawn;
     }
     return BAR_OK;
 }

@@ -194,8 +194,14 @@ int WriteSvg(const Picture &picture, std::string &out) {
         out += ") rotate(";
         AppendInt(-picture.orientation / 10, out);
         out += ")\" y=\"";
-        AppendNumber(BaselineBelow(text, h), out);
-        out += "\" xml:space=\"preserve\">";
+        AppendNumber(BaselineBelow(text, EmOf(text, picture)), out);
+        out += '"';
+        if (EmOf(text, picture) != h) {
+            out += " font-size=\"";
+            AppendInt(EmOf(text, picture), out);
+            out += '"';
+        }
+        out += " xml:space=\"preserve\">";
         AppendEscaped(text.text, out);
         out += "</text>\n";
     }

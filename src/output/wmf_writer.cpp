@@ -139,15 +139,19 @@ std::string FaceName(const std::string &face) {
     return name;
 }
 
-void Texts(const Picture &picture, Records &records) {
-    const auto em = static_cast<uint16_t>(-picture.textHeight);
+// The face's font at an em, as the raster's LOGFONT: height, width,
+// escapement, orientation and weight; italic, underline, strike-out, the
+// ANSI character set and the default precisions, quality, pitch and family.
+uint16_t AddFont(const Picture &picture, int em, Records &records) {
     const auto turn = static_cast<uint16_t>(picture.orientation);
-    // Height, width, escapement, orientation and weight; italic, underline,
-    // strike-out, the ANSI character set and the default precisions,
-    // quality, pitch and family, as the raster's LOGFONT leaves them.
     const std::string settings(8, '\0');
-    const uint16_t font = records.Create(kCreateFontIndirect, {em, 0, turn, turn, kNormalWeight},
-                                         settings + FaceName(picture.face));
+    return records.Create(kCreateFontIndirect,
+                          {static_cast<uint16_t>(-em), 0, turn, turn, kNormalWeight},
+                          settings + FaceName(picture.face));
+}
+
+void Texts(const Picture &picture, Records &records) {
+    const uint16_t font = AddFont(picture, picture.textHeight, records);
     records.Add(kSelectObject, {font});
     const uint32_t colour = ColorRef(picture.foreground);
     records.Add(kSetTextColor,
@@ -155,9 +159,17 @@ void Texts(const Picture &picture, Records &records) {
     for (const Text &text : picture.texts) {
         const uint16_t align = text.onBaseline ? kBaseline : text.anchorTop ? kTop : kBottom;
         records.Add(kSetTextAlign, {static_cast<uint16_t>(align | kCentre)});
+        // A text of its own em (UPC's outer digits) in a font of that em.
+        const bool own = EmOf(text, picture) != picture.textHeight;
+        const uint16_t small = own ? AddFont(picture, EmOf(text, picture), records) : font;
+        if (own) records.Add(kSelectObject, {small});
         const std::string shown = text.text.substr(0, kLongestText);
         records.Add(kTextOut, {static_cast<uint16_t>(shown.size())}, shown,
                     {static_cast<uint16_t>(text.y), static_cast<uint16_t>(text.x)});
+        if (own) {
+            records.Add(kSelectObject, {font});
+            records.Delete(small);
+        }
     }
 }
 

@@ -360,12 +360,12 @@ CASES
     for f in png bmp wmf; do
         expect 0 '' -o "std.${f}" 4006381333931
     done
-    [ "$(identify -format '%wx%h' std.bmp)" = 452x305 ] && [ "$(identify -format '%wx%h' std.png)" = 452x305 ] &&
-        [ "$(od -An -tu2 -j6 -N8 std.wmf | tr -s ' ')" = ' 0 0 452 305' ] && pass ||
+    [ "$(identify -format '%wx%h' std.bmp)" = 452x307 ] && [ "$(identify -format '%wx%h' std.png)" = 452x307 ] &&
+        [ "$(od -An -tu2 -j6 -N8 std.wmf | tr -s ' ')" = ' 0 0 452 307' ] && pass ||
         fail "EAN-13's standard height: $(identify -format '%wx%h ' std.png std.bmp), WMF box $(od -An -tu2 -j6 -N8 std.wmf)"
     # Code 39 at --narrow 2: ten narrow elements, 20 modules, before and
     # after its 259 in a bitmap file too, 4 pixels each.
-    expect_size 1196x189 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
+    expect_size 1196x201 narrow.bmp -t code39 --narrow 2 --wide 5 CODE-39
     # The digits in OCR B at GS1's height below the bars, in every format;
     # --quiet-marks puts ">" after EAN-13 (and "<" before EAN-8).
     expect 0 '' -o marks.pdf 4006381333931

@@ -4,7 +4,10 @@
 //   read_picture zbar READING FILE     zbar's readings, one a line (READING:
 //                                      "EAN-13", "COMPOSITE", "I2/5", ...)
 //   read_picture zxing FORMAT FILE     ZXing's ("ITF", "Code39", ...);
-//                                      "Code39+" reads it as full ASCII
+//                                      "Code39+" reads it as full ASCII; ZXing
+//                                      is given the rows through the middle
+//                                      of the bars (Debian's asserts on the
+//                                      scan lines of a whole logistics label)
 //   read_picture zxing-gs1 FILE        ZXing's GS1 reading of a Code 128:
 //                                      "GS1 ]C1..." with each later FNC1 as <GS>
 //   read_picture elements FILE         the bars and spaces along the rows
@@ -12,10 +15,15 @@
 //   read_picture states FILE           a postal code's bars: F(ull),
 //                                      A(scender), D(escender), T(racker)
 //   read_picture measure FILE          the picture's sizes in pixels
+//   read_picture figures FILE          what a label check measures, in pixels:
+//                                      quiet zones, the long bars and their
+//                                      descent, the gap to the text below,
+//                                      the digits' and the outer digits' sizes
 // Exit status: 0 read (nothing found prints nothing), 2 an unreadable file
 // or a picture without bars, 64 usage.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,11 +126,13 @@ std::vector<Blob> Glyphs(qmtest::Image image, const Band &band) {
     std::vector<Blob> glyphs;
     for (const Blob &b : Blobs(image)) {
         const bool touches = b.top == band.bottom + 1 || b.bottom == band.top - 1;
+        // A pixel's slack for a renderer's smoothing at a bar's edges.
         const bool guard =
             touches && std::any_of(band.bars.begin(), band.bars.end(), [&](auto bar) {
-                return bar.first == b.left && bar.second == b.right;
+                return std::abs(bar.first - b.left) <= 1 && std::abs(bar.second - b.right) <= 1;
             });
-        if (!guard) glyphs.push_back(b);
+        // Specks of smoothing are no glyphs.
+        if (!guard && (b.Width() > 2 || b.Height() > 2)) glyphs.push_back(b);
     }
     return glyphs;
 }
@@ -194,6 +204,71 @@ void Measure(const qmtest::Image &image, const Band &band) {
         Median(heights), tallestGlyph);
 }
 
+// The rows below the band where a bar's middle column stays dark: how far
+// it reaches beyond the bars every bar crosses.
+int Beyond(const qmtest::Image &image, const Band &band, std::pair<int, int> bar) {
+    const int x = (bar.first + bar.second) / 2;
+    int y = band.bottom + 1;
+    while (y < image.height && Dark(image, x, y)) ++y;
+    return y - band.bottom - 1;
+}
+
+// A label check's figures, in pixels: the blank before the first bar and
+// after the last (along the band), the bars' height where they all run,
+// the long bars (those reaching 2 pixels or more beyond it) and their
+// median reach, the gap from the band (or a bearer bar below it) to the
+// highest ink below it, and the glyphs: the median height of those between
+// the first and the last bar, the tallest and widest of those outside them
+// (UPC's outer digits), and the tallest of all.
+void Figures(const qmtest::Image &image, const Band &band) {
+    int module = image.width;
+    for (auto bar : band.bars) module = std::min(module, bar.second - bar.first + 1);
+    std::vector<int> reaches;
+    for (auto bar : band.bars)
+        if (const int reach = Beyond(image, band, bar); reach >= 2) reaches.push_back(reach);
+    const int first = band.bars.front().first, last = band.bars.back().second;
+    // Bearer bars, wider than half the symbol, are no glyphs: the gap is
+    // counted from the lower one.
+    std::vector<Blob> glyphs;
+    int edge = band.bottom;
+    for (const Blob &g : Glyphs(image, band)) {
+        if (g.Width() * 2 > last - first)
+            edge = std::max(edge, g.top > band.bottom ? g.bottom : edge);
+        else
+            glyphs.push_back(g);
+    }
+    int gap = -1, outerHeight = 0, outerWidth = 0, tallest = 0;
+    std::vector<int> inner;
+    for (const Blob &g : glyphs) {
+        tallest = std::max(tallest, g.Height());
+        if (g.top > edge && (gap < 0 || g.top - edge - 1 < gap)) gap = g.top - edge - 1;
+        if (g.right < first || g.left > last) {
+            outerHeight = std::max(outerHeight, g.Height());
+            outerWidth = std::max(outerWidth, g.Width());
+        } else if (g.top > band.bottom) {
+            inner.push_back(g.Height());
+        }
+    }
+    std::printf(
+        "picture %dx%d module %d quiet-left %d quiet-right %d bar-height %d long-bars %zu "
+        "descent %d gap %d digit-height %d outer-height %d outer-width %d tallest-glyph %d\n",
+        image.width, image.height, module, first, image.width - 1 - last, band.Height(),
+        reaches.size(), Median(reaches), gap, Median(inner), outerHeight, outerWidth, tallest);
+}
+
+// The rows through the middle of the bars, at most 200 of them, for ZXing.
+qmtest::Image MiddleRows(const qmtest::Image &image) {
+    const Band band = FindBand(image);
+    if (band.bars.empty()) return image;
+    const int rows = std::min(band.Height(), 200);
+    const int top = band.top + (band.Height() - rows) / 2;
+    qmtest::Image strip = image;
+    strip.height = rows;
+    strip.pixels.assign(image.pixels.begin() + static_cast<long>(top) * image.width,
+                        image.pixels.begin() + static_cast<long>(top + rows) * image.width);
+    return strip;
+}
+
 void Print(const std::vector<qmtest::Decoded> &readings) {
     for (const qmtest::Decoded &d : readings) {
         std::string text;
@@ -205,7 +280,7 @@ void Print(const std::vector<qmtest::Decoded> &readings) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: read_picture zbar READING FILE | zxing FORMAT FILE | "
-                 "zxing-gs1 FILE | elements FILE | states FILE | measure FILE\n");
+                 "zxing-gs1 FILE | elements FILE | states FILE | measure FILE | figures FILE\n");
     return 64;
 }
 
@@ -238,11 +313,12 @@ int main(int argc, char **argv) {
         std::string format = argv[2];
         const bool extended = !format.empty() && format.back() == '+';
         if (extended) format.pop_back();
-        Print(qmtest::DecodeZXingWith(image, {.format = format, .code39Extended = extended}));
+        Print(qmtest::DecodeZXingWith(MiddleRows(image),
+                                      {.format = format, .code39Extended = extended}));
         return 0;
     }
     if (command == "zxing-gs1") {
-        Print(qmtest::DecodeZXingGs1(image));
+        Print(qmtest::DecodeZXingGs1(MiddleRows(image)));
         return 0;
     }
     if (command == "states") {
@@ -257,6 +333,8 @@ int main(int argc, char **argv) {
         std::printf("%s\n", Elements(band).c_str());
     } else if (command == "measure") {
         Measure(image, band);
+    } else if (command == "figures") {
+        Figures(image, band);
     } else {
         return Usage();
     }

@@ -173,6 +173,7 @@ struct Host {
     BarPictureOptions options{};
     void *data = nullptr;
     size_t size = 0;
+    int standard[2] = {};  // BarPictureStandardHeight's height and text band
 
     static int WINAPI Bar(BarDC *dc, int, int, int, int) {
         static_cast<Host *>(dc->lpUser)->bars += 1;
@@ -441,6 +442,21 @@ const Export kExports[] = {
          return static_cast<int>(r) > 0 &&
                 std::strlen(h.why) == std::min<size_t>(r, sizeof h.why - 1) &&
                 std::strncmp(h.why, "the bars and the ground are too alike", 37) == 0;
+     }},
+    // The interleaved 2 of 5's standard height: 6.35 mm at least, its text
+    // band within it.
+    {"BarPictureStandardHeight", 16, 20000,
+     [](Host &h) {
+         return Words{Word(&h.options), Word(&h.params), Word(&h.standard[0]),
+                      Word(&h.standard[1])};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarPictureStandardHeight)>(f)(
+             &h.options, &h.params, &h.standard[0], &h.standard[1]));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == BAR_OK && h.standard[0] > 75 && h.standard[1] > 0 &&
+                h.standard[1] < h.standard[0];
      }},
     {"BarPictureSet", 20, 20000,
      [](Host &h) {
