@@ -26,7 +26,11 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code93.cpp
   src/symbologies/datamatrix.cpp
   src/symbologies/ean_upc.cpp
-  src/symbologies/gs1.cpp
+  src/symbologies/gs1_iso_codes.cpp
+  src/symbologies/gs1_linters.cpp
+  src/symbologies/gs1_pairs.cpp
+  src/symbologies/gs1_parse.cpp
+  src/symbologies/gs1_table.cpp
   src/symbologies/isbn.cpp
   src/symbologies/leitcode_identcode.cpp
   src/symbologies/msi.cpp

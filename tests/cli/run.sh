@@ -1025,7 +1025,7 @@ complaints)
 1|GS1 \(17\): 261331 is not a date \(YYMMDD\); give -t code128 to encode the text as it stands|-||-o c.png (17)261331
 # Countries of processing in whole codes of three digits.
 0||zx:GS1|GS1:]C10109501101530003425276528040|-t gs1-128 -o c.png (01)09501101530003(425)276528040
-1|GS1 \(423\): country codes of three digits each, 4 digits are not whole codes|-||-o c.png (01)09501101530003(423)2765
+1|GS1 \(423\): 3, 6, 9, 12 or 15 digits, this has 4|-||-o c.png (01)09501101530003(423)2765
 1|GS1 \(426\): 3 digits, this has 6|-||-o c.png (01)09501101530003(426)276528
 # What --detect says of an element string, and of brackets that are not one.
 0||out|GS1-128 (gs1-128): (01) 09501101530003 (17) 261231|--detect (01)09501101530003(17)261231
