@@ -3,6 +3,7 @@ set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
   src/api/detect.cpp
   src/api/draw.cpp
+  src/api/gs1_check.cpp
   src/api/gs1_encode.cpp
   src/api/isbn_convert.cpp
   src/api/names.cpp

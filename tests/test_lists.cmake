@@ -56,6 +56,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_ean_upc_oracles.cpp
     test_file_export.cpp
     test_gs1_oracles.cpp
+    test_gs1_rules_oracles.cpp
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp

@@ -100,7 +100,8 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
     // it is, with nHeight 0 once more to know what its row keeps for the
     // text beyond the standard bars, and at the picture's height.
     BarSymbolPlan symbol;
-    if (!BarPlanBlock(params, symbol)) return BAR_ERR_DRAW;
+    if (!BarPlanBlock(params, symbol, (options.dwFlags & BAR_PICTURE_GS1_STRICT) != 0))
+        return BAR_ERR_DRAW;
     SymbolShape probe;
     result = ShapeOf(symbol, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;

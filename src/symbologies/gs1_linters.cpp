@@ -155,8 +155,8 @@ public:
     std::string_view Taken(size_t count) const { return data_.substr(next_ - count, count); }
     bool Rest() {
         if (AtEnd()) return true;
-        return Fail("the coupon code has more after" + Place(at_ + next_ - 1) +
-                    " than its fields hold");
+        return Fail(BarQuotedByte(data_[next_]) + Place(at_ + next_) +
+                    " is beyond the coupon code's fields");
     }
     const std::string &Why() const { return why_; }
 

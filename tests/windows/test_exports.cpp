@@ -575,6 +575,21 @@ const Export kExports[] = {
          return r == 21 && std::strcmp(h.gs1Data, "010950110153000310AB1") == 0 &&
                 std::strcmp(h.gs1Text, "(01) 09501101530003 (10) AB1") == 0;
      }},
+    // A GTIN-14 of contained items without its count: a warning, and the
+    // count's own requisite missing from the label.
+    {"BarGs1Check", 20, 20000,
+     [](Host &h) {
+         static const LPCSTR strings[] = {"(02)09501101530003"};
+         return Words{Word(strings), 1, 0, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         static const LPCSTR strings[] = {"(02)09501101530003"};
+         return static_cast<uintptr_t>(
+             As<decltype(&BarGs1Check)>(f)(strings, 1, 0, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 2 && std::strcmp(h.why, "GS1 (02): needs (37) beside it on the item") == 0;
+     }},
     // Without a display the clipboard may refuse the picture; the result is
     // still the drawing's.
     {"BarToClipboard", 16, 20,
