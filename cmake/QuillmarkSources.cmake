@@ -4,6 +4,7 @@ set(QUILLMARK_API_SOURCES
   src/api/detect.cpp
   src/api/draw.cpp
   src/api/gs1_check.cpp
+  src/api/gs1_digital_link.cpp
   src/api/gs1_encode.cpp
   src/api/isbn_convert.cpp
   src/api/names.cpp
@@ -27,6 +28,7 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code93.cpp
   src/symbologies/datamatrix.cpp
   src/symbologies/ean_upc.cpp
+  src/symbologies/gs1_digital_link.cpp
   src/symbologies/gs1_iso_codes.cpp
   src/symbologies/gs1_linters.cpp
   src/symbologies/gs1_pairs.cpp

@@ -472,6 +472,34 @@ QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int c
 QUILLMARK_API int WINAPI BarGs1Check(const LPCSTR *lpElementStrings, int nCount, DWORD dwFlags,
                                      LPSTR lpszReason, int cchReason);
 
+/* Extension: GS1 Digital Link URIs (GS1 Digital Link Standard: URI Syntax
+ * 1.x). BarGs1ToDigitalLink writes the element string as a link under
+ * lpszDomain (a scheme, a host and any path prefix, "https://example.com/p";
+ * null or "" for https://id.gs1.org): its first primary key (GS1's dlpkey:
+ * (01), (00), (414), (8004) and the rest) and the key's qualifiers present
+ * as the path in the order GS1 gives them, the other identifiers as query
+ * parameters, each value percent-encoded but for RFC 3986's unreserved
+ * characters: "(01)09506000134352(17)261231(10)ABC123" is
+ * "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231". An
+ * identifier that is neither a qualifier of the key nor one GS1 lets a
+ * link carry is refused, as is every string BarGs1Encode refuses (its 48
+ * characters aside). BarGs1FromDigitalLink reads a link back into an
+ * element string, "(01)09506000134352(10)ABC123(17)261231" (in square
+ * brackets when a value holds a parenthesis): the key found in the path
+ * after any prefix, its qualifiers in their order, a GTIN of 8, 12 or 13
+ * digits as its 14, query parameters of digits as identifiers (others,
+ * such as linkType, are the resolver's and left out), each checked by the
+ * element string's rules. Both return the answer's length; 0 when refused,
+ * with the sentence in lpszReason ("GS1 (17): 261331 is not a date
+ * (YYMMDD)", "GS1 Digital Link (01): its qualifiers go in the order (22),
+ * (10), (21) or (235), not (10) after (21)"); -1 when the buffer is too
+ * small (the answer's length is said) or memory runs out. Buffers as
+ * BarGs1Encode's. */
+QUILLMARK_API int WINAPI BarGs1ToDigitalLink(LPCSTR lpszElements, LPCSTR lpszDomain, LPSTR lpszUri,
+                                             int cchUri, LPSTR lpszReason, int cchReason);
+QUILLMARK_API int WINAPI BarGs1FromDigitalLink(LPCSTR lpszUri, LPSTR lpszElements, int cchElements,
+                                               LPSTR lpszReason, int cchReason);
+
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
  * lpszEan must hold 19 bytes, lpszIsbn 15. The messages are German, in
  * Windows-1252; BarIsbnConvert says why in English. BarIsbnFromEan puts

@@ -16,6 +16,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_ean_upc.cpp
     test_gdi_renderer.cpp
     test_gs1.cpp
+    test_gs1_digital_link.cpp
     test_isbn.cpp
     test_isbn_convert.cpp
     test_leitcode_identcode.cpp
