@@ -5,6 +5,7 @@
 #include "symbologies/gs1_digital_link.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr std::string_view kDefaultDomain = "https://id.gs1.org";
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, IsDigit);
+    return !text.empty() && std::all_of(std::begin(text), std::end(text), IsDigit);
 }
 
 // RFC 3986's unreserved characters stand as they are; every other byte is
@@ -85,7 +86,7 @@ std::vector<std::vector<std::string_view>> Sequences(const Entry &key) {
 
 bool IsQualifierOf(const Entry &key, std::string_view ai) {
     for (const auto &sequence : Sequences(key))
-        if (std::ranges::find(sequence, ai) != sequence.end()) return true;
+        if (std::find(std::begin(sequence), std::end(sequence), ai) != sequence.end()) return true;
     return false;
 }
 
@@ -94,7 +95,7 @@ std::string QualifierList(const Entry &key) {
     std::vector<std::string_view> all;
     for (const auto &sequence : Sequences(key))
         for (const std::string_view ai : sequence)
-            if (std::ranges::find(all, ai) == all.end()) all.push_back(ai);
+            if (std::find(std::begin(all), std::end(all), ai) == all.end()) all.push_back(ai);
     std::string out;
     for (size_t k = 0; k < all.size(); ++k) {
         if (k > 0) out += k + 1 == all.size() ? " or " : ", ";
@@ -167,8 +168,9 @@ std::string ToDigitalLink(std::string_view elements, std::string_view domain, st
         return "GS1 Digital Link: the domain and its path hold no '?' or '#'";
 
     // The first identifier that is a primary key is the link's key.
-    const auto keyAt = std::ranges::find_if(
-        fields, [](const Field &field) { return FindEntry(field.ai)->dlpkey != nullptr; });
+    const auto keyAt = std::find_if(std::begin(fields), std::end(fields), [](const Field &field) {
+        return FindEntry(field.ai)->dlpkey != nullptr;
+    });
     if (keyAt == fields.end())
         return "GS1 Digital Link: the element string holds no primary key, such as (01), (00) "
                "or (414)";
@@ -180,24 +182,27 @@ std::string ToDigitalLink(std::string_view elements, std::string_view domain, st
     for (const Field &field : fields)
         if (&field != &*keyAt && IsQualifierOf(key, field.ai)) present.push_back(field.ai);
     for (const auto &sequence : Sequences(key)) {
-        if (!std::ranges::all_of(present, [&](std::string_view ai) {
-                return std::ranges::find(sequence, ai) != sequence.end();
+        if (!std::all_of(std::begin(present), std::end(present), [&](std::string_view ai) {
+                return std::find(std::begin(sequence), std::end(sequence), ai) != sequence.end();
             }))
             continue;
         for (const std::string_view ai : sequence)
-            if (std::ranges::find(present, ai) != present.end()) sequenceOrder.push_back(ai);
+            if (std::find(std::begin(present), std::end(present), ai) != present.end())
+                sequenceOrder.push_back(ai);
         break;
     }
     if (sequenceOrder.size() != present.size())
         return "GS1 Digital Link (" + keyAt->ai + "): its qualifiers " + QualifierList(key) +
                " do not all go together here";
     for (const std::string_view ai : sequenceOrder) {
-        const auto field = std::ranges::find_if(fields, [&](const Field &f) { return f.ai == ai; });
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                        [&](const Field &f) { return f.ai == ai; });
         path.append("/").append(ai).append("/").append(PercentEncoded(field->data));
     }
     std::string query;
     for (const Field &field : fields) {
-        if (&field == &*keyAt || std::ranges::find(sequenceOrder, field.ai) != sequenceOrder.end())
+        if (&field == &*keyAt || std::find(std::begin(sequenceOrder), std::end(sequenceOrder),
+                                           field.ai) != sequenceOrder.end())
             continue;
         if (!FindEntry(field.ai)->dataAttribute)
             return "GS1 Digital Link (" + field.ai + "): is neither a qualifier of the key (" +

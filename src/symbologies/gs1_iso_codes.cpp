@@ -5,6 +5,7 @@
 #include "symbologies/gs1_linters.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace qmgs1 {
@@ -59,15 +60,20 @@ constexpr short kIso4217Numeric[] = {
     958, 959, 960, 961, 962, 963, 964, 965, 967, 968, 969, 970, 971, 972, 973, 975, 976, 977, 978,
     979, 980, 981, 984, 985, 986, 990, 994, 997, 999};
 
-static_assert(std::ranges::is_sorted(kIso3166Numeric) && std::ranges::is_sorted(kIso3166Alpha2) &&
-              std::ranges::is_sorted(kIso4217Numeric));
+static_assert(std::is_sorted(std::begin(kIso3166Numeric), std::end(kIso3166Numeric)) &&
+              std::is_sorted(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2)) &&
+              std::is_sorted(std::begin(kIso4217Numeric), std::end(kIso4217Numeric)));
 
 }  // namespace
 
-bool IsIso3166Numeric(int code) { return std::ranges::binary_search(kIso3166Numeric, code); }
-bool IsIso3166Alpha2(std::string_view code) {
-    return std::ranges::binary_search(kIso3166Alpha2, code);
+bool IsIso3166Numeric(int code) {
+    return std::binary_search(std::begin(kIso3166Numeric), std::end(kIso3166Numeric), code);
 }
-bool IsIso4217Numeric(int code) { return std::ranges::binary_search(kIso4217Numeric, code); }
+bool IsIso3166Alpha2(std::string_view code) {
+    return std::binary_search(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2), code);
+}
+bool IsIso4217Numeric(int code) {
+    return std::binary_search(std::begin(kIso4217Numeric), std::end(kIso4217Numeric), code);
+}
 
 }  // namespace qmgs1

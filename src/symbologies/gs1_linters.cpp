@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "engine/echo.h"
@@ -112,7 +113,7 @@ constexpr std::string_view kPackageTypes[] = {
     "YH",  "YJ",  "YK",  "YL", "YM",  "YN",  "YP",  "YQ",  "YR",  "YS",  "YT",  "YV",  "YW",  "YX",
     "YY",  "YZ",  "ZA",  "ZB", "ZC",  "ZD",  "ZF",  "ZG",  "ZH",  "ZJ",  "ZK",  "ZL",  "ZM",  "ZN",
     "ZP",  "ZQ",  "ZR",  "ZS", "ZT",  "ZU",  "ZV",  "ZW",  "ZX",  "ZY",  "ZZ"};
-static_assert(std::ranges::is_sorted(kPackageTypes));
+static_assert(std::is_sorted(std::begin(kPackageTypes), std::end(kPackageTypes)));
 
 std::string Place(size_t at) { return " at " + std::to_string(at + 1); }
 
@@ -350,7 +351,7 @@ std::string Lint(Linter linter, std::string_view d, size_t at) {
                        : text + " is not a winding direction (0, 1 or 9)";
         case Linter::kZero: return d == "0" ? std::string() : text + " is not 0";
         case Linter::kNonZero:
-            return std::ranges::all_of(d, [](char c) { return c == '0'; })
+            return std::all_of(std::begin(d), std::end(d), [](char c) { return c == '0'; })
                        ? text + " is zero, which it may not be"
                        : std::string();
         case Linter::kNoZeroPrefix:
@@ -393,7 +394,8 @@ std::string Lint(Linter linter, std::string_view d, size_t at) {
             const std::string_view pos = d.substr(0, std::min(slash, d.size()));
             const std::string_view end = slash == std::string_view::npos ? "" : d.substr(slash + 1);
             const auto number = [](std::string_view n) {
-                return !n.empty() && n[0] != '0' && std::ranges::all_of(n, IsDigit);
+                return !n.empty() && n[0] != '0' &&
+                       std::all_of(std::begin(n), std::end(n), IsDigit);
             };
             const bool ok = number(pos) && number(end) &&
                             (pos.size() < end.size() || (pos.size() == end.size() && pos <= end));
@@ -403,10 +405,11 @@ std::string Lint(Linter linter, std::string_view d, size_t at) {
                             "position no more than the end)";
         }
         case Linter::kHasNonDigit:
-            return std::ranges::all_of(d, IsDigit) ? text + " has digits only, and needs another"
-                                                   : std::string();
+            return std::all_of(std::begin(d), std::end(d), IsDigit)
+                       ? text + " has digits only, and needs another"
+                       : std::string();
         case Linter::kPackageType:
-            return std::ranges::binary_search(kPackageTypes, d)
+            return std::binary_search(std::begin(kPackageTypes), std::end(kPackageTypes), d)
                        ? std::string()
                        : text + " is not a package type code (UN/ECE Recommendation 21)";
         case Linter::kHyphen: return d == "-" ? std::string() : text + " is not '-'";

@@ -13,13 +13,16 @@
 # a package. Any block that fails fails the test, and so does a file that a
 # block leaves in the checkout: python/ is a copy in the scratch directory
 # (pip builds inside it), pip reads no index and keeps its cache there.
-#   run.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBRARY [FLAGS]
+# Another Markdown file of the tree (docs/gs1.md) is run alike with
+# MARKDOWN, its path from the top.
+#   run.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBRARY [FLAGS [MARKDOWN]]
 set -uo pipefail
 build=$1
 source_dir=$2
 cc=$3
 library=$4
 flags=${5:-}
+markdown=${6:-README.md}
 # man comes from man-db (scripts/packages/cli.txt); without it a local
 # build skips the test (exit 77) and says so.
 command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
@@ -61,14 +64,14 @@ missing_packages() {
     done
 }
 
-index=$(bash "$(dirname "$0")/extract.sh" "${source_dir}/README.md" "${blocks}") || exit 1
+index=$(bash "$(dirname "$0")/extract.sh" "${source_dir}/${markdown}" "${blocks}") || exit 1
 failures=0
 ran_sh=0
 ran_c=0
 
 fail() {
     local file=$1 line=$2 log=$3
-    echo "FAIL: README.md line ${line}:"
+    echo "FAIL: ${markdown} line ${line}:"
     sed 's/^/    | /' "${blocks}/${file}"
     tail -n 40 "${log}" | sed 's/^/    > /'
     failures=$((failures + 1))
@@ -77,13 +80,13 @@ fail() {
 while read -r file line mark reason; do
     [ -n "${file}" ] || continue
     case "${mark}" in
-        set-up) echo "README.md line ${line}: the set-up command, run by the fresh stage"; continue ;;
+        set-up) echo "${markdown} line ${line}: the set-up command, run by the fresh stage"; continue ;;
         skip)
             if [ -z "${reason}" ]; then
-                echo "FAIL: README.md line ${line}: a block skipped without a reason"
+                echo "FAIL: ${markdown} line ${line}: a block skipped without a reason"
                 failures=$((failures + 1))
             else
-                echo "README.md line ${line}: skipped ${reason}"
+                echo "${markdown} line ${line}: skipped ${reason}"
             fi
             continue
             ;;
@@ -92,12 +95,12 @@ while read -r file line mark reason; do
             # shellcheck disable=SC2086
             missing=$(missing_packages ${reason%%(*})
             if [ -n "${missing}" ]; then
-                echo "README.md line ${line}: skipped, these packages are not installed: ${missing//$'\n'/ }"
+                echo "${markdown} line ${line}: skipped, these packages are not installed: ${missing//$'\n'/ }"
                 continue
             fi
             ;;
         *)
-            echo "FAIL: README.md line ${line}: unknown mark '${mark}'"
+            echo "FAIL: ${markdown} line ${line}: unknown mark '${mark}'"
             failures=$((failures + 1))
             continue
             ;;
@@ -122,7 +125,7 @@ while read -r file line mark reason; do
             fi
             ;;
     esac
-    echo "README.md line ${line}: ran"
+    echo "${markdown} line ${line}: ran"
 done <<<"${index}"
 
 if [ "$(checkout_paths)" != "${paths_before}" ]; then
@@ -134,5 +137,5 @@ fi
 # A README whose blocks all went missing or were all skipped proves nothing.
 [ "${ran_sh}" -gt 0 ] || { echo "FAIL: no sh block ran"; failures=$((failures + 1)); }
 [ "${ran_c}" -gt 0 ] || { echo "FAIL: no c block ran"; failures=$((failures + 1)); }
-echo "README.md: ${ran_sh} sh and ${ran_c} c blocks run, ${failures} failed"
+echo "${markdown}: ${ran_sh} sh and ${ran_c} c blocks run, ${failures} failed"
 [ "${failures}" -eq 0 ]
