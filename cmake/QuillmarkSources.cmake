@@ -95,3 +95,13 @@ set(QUILLMARK_PLATFORM_SOURCES
   src/platform/kernel.cpp
   src/platform/metafile_dc.cpp
   src/platform/user.cpp)
+
+# GS1's checks and conversions run once a label: in the WebAssembly build,
+# whose size is held to a limit, they are compiled for size.
+set(QUILLMARK_GS1_SOURCES
+  src/api/gs1_check.cpp
+  src/api/gs1_digital_link.cpp
+  src/symbologies/gs1_digital_link.cpp
+  src/symbologies/gs1_linters.cpp
+  src/symbologies/gs1_pairs.cpp
+  src/symbologies/gs1_parse.cpp)

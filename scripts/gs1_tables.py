@@ -152,23 +152,39 @@ def write_table(dictionary, release, out):
         "using enum Cset;",
         "using enum Linter;",
         "",
-        "// One line an entry, as in the dictionary.",
+        "// The components of every entry, each run once, in the entries' order.",
         "// clang-format off",
-        "constexpr Entry kEntries[] = {",
+        "constexpr Component kComponents[] = {",
     ]
+    runs, starts, flat = {}, [], []
     for e in entries:
         comps = []
         for cset, least, most, optional, linters in e["components"]:
             names = ", ".join(LINTERS[n] for n in linters)
-            comps.append(
-                f"{{{cset}, {least}, {most}, {'true' if optional else 'false'}, {{{names}}}}}"
-            )
+            comps.append(f"{{{cset}, {least}, {most}, {'true' if optional else 'false'}, {{{names}}}}}")
+        key = tuple(comps)
+        if key not in runs:
+            runs[key] = len(flat)
+            flat.extend(comps)
+            lines.append(f"    {', '.join(comps)},")
+        starts.append((runs[key], len(comps)))
+    if len(flat) > 255:
+        raise SystemExit("more than 255 components: widen Entry.firstComponent")
+    lines += [
+        "};",
+        "",
+        "// One line an entry, as in the dictionary: the identifiers, predefined",
+        "// length (*), Digital Link data attribute (?), components, requisites,",
+        "// exclusions, Digital Link key; the title beside it.",
+        "constexpr Entry kEntries[] = {",
+    ]
+    for e, (start, count) in zip(entries, starts):
         dl = "nullptr" if e["dlpkey"] is None else cpp_string(e["dlpkey"])
+        title = f"  // {e['title']}" if e["title"] else ""
         lines.append(
             f"    {{{cpp_string(e['first'])}, {cpp_string(e['last'])}, "
             f"{'true' if e['predefined'] else 'false'}, {'true' if e['attribute'] else 'false'}, "
-            f"{len(comps)}, {{{{{', '.join(comps)}}}}}, {cpp_string(e['req'])}, "
-            f"{cpp_string(e['ex'])}, {dl}, {cpp_string(e['title'])}}},"
+            f"{start}, {count}, {cpp_string(e['req'])}, {cpp_string(e['ex'])}, {dl}}},{title}"
         )
     lines += [
         "};",
@@ -177,6 +193,11 @@ def write_table(dictionary, release, out):
         "}  // namespace",
         "",
         "std::span<const Entry> Entries() { return kEntries; }",
+        "",
+        "std::span<const Component> ComponentsOf(const Entry &entry) {",
+        "    return std::span<const Component>(kComponents).subspan(entry.firstComponent,",
+        "                                                           entry.componentCount);",
+        "}",
         "",
         "}  // namespace qmgs1",
         "",
@@ -222,21 +243,33 @@ def write_iso(folder, out):
         f"// ISO 3166-1: the {len(numeric)} numeric country codes.",
         f"constexpr short kIso3166Numeric[] = {{{numbers(numeric)}}};",
         "",
-        "// ISO 3166-1: the alpha-2 country codes.",
-        "constexpr std::string_view kIso3166Alpha2[] = {"
-        + ", ".join(cpp_string(a) for a in alpha2) + "};",
+        "// ISO 3166-1: the alpha-2 country codes, two letters each, in order.",
+        "constexpr std::string_view kIso3166Alpha2 = " + cpp_string("".join(alpha2)) + ";",
         "",
         f"// ISO 4217: the {len(money)} numeric currency codes.",
         f"constexpr short kIso4217Numeric[] = {{{numbers(money)}}};",
         "",
-        "static_assert(std::is_sorted(std::begin(kIso3166Numeric), std::end(kIso3166Numeric)) && "
-        "std::is_sorted(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2)) && std::is_sorted(std::begin(kIso4217Numeric), std::end(kIso4217Numeric)));",
+"static_assert(std::is_sorted(std::begin(kIso3166Numeric), std::end(kIso3166Numeric)) && "
+        "std::is_sorted(std::begin(kIso4217Numeric), std::end(kIso4217Numeric)) && "
+        "kIso3166Alpha2.size() % 2 == 0);",
+        
         "",
         "}  // namespace",
         "",
         "bool IsIso3166Numeric(int code) { return std::binary_search(std::begin(kIso3166Numeric), std::end(kIso3166Numeric), code); }",
         "bool IsIso3166Alpha2(std::string_view code) {",
-        "    return std::binary_search(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2), code);",
+        "    if (code.size() != 2) return false;",
+        "    size_t low = 0, high = kIso3166Alpha2.size() / 2;",
+        "    while (low < high) {",
+        "        const size_t middle = (low + high) / 2;",
+        "        const std::string_view there = kIso3166Alpha2.substr(2 * middle, 2);",
+        "        if (there == code) return true;",
+        "        if (there < code)",
+        "            low = middle + 1;",
+        "        else",
+        "            high = middle;",
+        "    }",
+        "    return false;",
         "}",
         "bool IsIso4217Numeric(int code) { return std::binary_search(std::begin(kIso4217Numeric), std::end(kIso4217Numeric), code); }",
         "",

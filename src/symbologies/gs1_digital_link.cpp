@@ -11,6 +11,7 @@
 
 #include "engine/echo.h"
 #include "symbologies/gs1.h"
+#include "symbologies/gs1_linters.h"
 #include "symbologies/gs1_table.h"
 
 namespace qmgs1 {
@@ -21,7 +22,15 @@ constexpr std::string_view kDefaultDomain = "https://id.gs1.org";
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(std::begin(text), std::end(text), IsDigit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The next item of a list apart by any of seps, taken off its front.
+std::string_view Next(std::string_view &list, std::string_view seps) {
+    const size_t end = std::min(list.find_first_of(seps), list.size());
+    const std::string_view item = list.substr(0, end);
+    list.remove_prefix(std::min(end + 1, list.size()));
+    return item;
 }
 
 // RFC 3986's unreserved characters stand as they are; every other byte is
@@ -65,63 +74,54 @@ bool PercentDecoded(std::string_view text, std::string &out) {
     return true;
 }
 
-// The qualifier sequences of a primary key, each its identifiers in order.
-std::vector<std::vector<std::string_view>> Sequences(const Entry &key) {
-    std::vector<std::vector<std::string_view>> out;
-    std::string_view list = key.dlpkey;
-    while (!list.empty()) {
-        const size_t bar = std::min(list.find('|'), list.size());
-        std::string_view sequence = list.substr(0, bar);
-        std::vector<std::string_view> ais;
-        while (!sequence.empty()) {
-            const size_t comma = std::min(sequence.find(','), sequence.size());
-            ais.push_back(sequence.substr(0, comma));
-            sequence.remove_prefix(std::min(comma + 1, sequence.size()));
-        }
-        out.push_back(std::move(ais));
-        list.remove_prefix(std::min(bar + 1, list.size()));
-    }
-    return out;
+// A key's qualifier sequences are its dlpkey: "22,10,21|235".
+bool IsQualifierOf(const Entry &key, std::string_view ai) {
+    for (std::string_view list = key.dlpkey; !list.empty();)
+        if (Next(list, ",|") == ai) return true;
+    return false;
 }
 
-bool IsQualifierOf(const Entry &key, std::string_view ai) {
-    for (const auto &sequence : Sequences(key))
-        if (std::find(std::begin(sequence), std::end(sequence), ai) != sequence.end()) return true;
-    return false;
+// The qualifiers given, in order, as a later identifier each of one
+// sequence; every qualifier given is one of the sequence when sorted is
+// false.
+bool FitsSequence(std::string_view sequence, const std::vector<std::string_view> &given,
+                  bool sorted) {
+    std::string_view rest = sequence;
+    for (const std::string_view ai : given) {
+        std::string_view from = sorted ? rest : sequence;
+        bool found = false;
+        while (!from.empty() && !found) found = Next(from, ",") == ai;
+        if (!found) return false;
+        if (sorted) rest = from;
+    }
+    return true;
+}
+
+// The sequence that holds the qualifiers given, in its order if sorted, or
+// empty; a key without qualifiers holds none.
+std::string_view SequenceOf(const Entry &key, const std::vector<std::string_view> &given,
+                            bool sorted) {
+    for (std::string_view list = key.dlpkey; !list.empty();) {
+        const std::string_view sequence = Next(list, "|");
+        if (FitsSequence(sequence, given, sorted)) return sequence;
+    }
+    return {};
 }
 
 // "(22), (10), (21) or (235)": every qualifier a key takes, for a sentence.
 std::string QualifierList(const Entry &key) {
-    std::vector<std::string_view> all;
-    for (const auto &sequence : Sequences(key))
-        for (const std::string_view ai : sequence)
-            if (std::find(std::begin(all), std::end(all), ai) == all.end()) all.push_back(ai);
     std::string out;
-    for (size_t k = 0; k < all.size(); ++k) {
-        if (k > 0) out += k + 1 == all.size() ? " or " : ", ";
-        out.append("(").append(all[k]).append(")");
+    std::vector<std::string_view> seen;
+    for (std::string_view list = key.dlpkey; !list.empty();) {
+        const std::string_view ai = Next(list, ",|");
+        if (std::find(seen.begin(), seen.end(), ai) != seen.end()) continue;
+        seen.push_back(ai);
+    }
+    for (size_t k = 0; k < seen.size(); ++k) {
+        if (k > 0) out += k + 1 == seen.size() ? " or " : ", ";
+        out.append("(").append(seen[k]).append(")");
     }
     return out;
-}
-
-// Whether the qualifiers, in the order given, follow one of the key's
-// sequences: each a later identifier of the same sequence.
-bool InOrder(const Entry &key, const std::vector<std::string_view> &given) {
-    for (const auto &sequence : Sequences(key)) {
-        size_t next = 0;
-        bool fits = true;
-        for (const std::string_view ai : given) {
-            const auto at =
-                std::find(sequence.begin() + static_cast<long>(next), sequence.end(), ai);
-            if (at == sequence.end()) {
-                fits = false;
-                break;
-            }
-            next = static_cast<size_t>(at - sequence.begin()) + 1;
-        }
-        if (fits) return true;
-    }
-    return false;
 }
 
 // The element string of fields: in parentheses unless a field's data holds
@@ -130,10 +130,12 @@ std::string ElementString(const std::vector<Field> &fields) {
     bool parentheses = false;
     for (const Field &field : fields)
         parentheses = parentheses || field.data.find_first_of("()") != std::string::npos;
-    const char open = parentheses ? '[' : '(', close = parentheses ? ']' : ')';
     std::string out;
     for (const Field &field : fields)
-        out.append(1, open).append(field.ai).append(1, close).append(field.data);
+        out.append(parentheses ? "[" : "(")
+            .append(field.ai)
+            .append(parentheses ? "]" : ")")
+            .append(field.data);
     return out;
 }
 
@@ -143,13 +145,17 @@ std::string FieldsRefusal(const std::vector<Field> &fields) {
     for (size_t k = 0; k < fields.size(); ++k) {
         const Field &field = fields[k];
         if (std::string why = FieldRefusal(field.ai, field.data); !why.empty())
-            return "GS1 (" + field.ai + "): " + why;
+            return Cat({"GS1 (", field.ai, "): ", why});
         for (size_t j = 0; j < k; ++j)
             if (fields[j].ai == field.ai)
-                return "GS1 Digital Link (" + field.ai +
-                       "): stands twice, and a link holds each identifier once";
+                return Cat({"GS1 Digital Link (", field.ai,
+                            "): stands twice, and a link holds each identifier once"});
     }
     return Exclusion(fields);
+}
+
+std::string Refusal(std::string_view ai, const char *rule) {
+    return Cat({"GS1 Digital Link (", BarEchoed(ai), "): ", rule});
 }
 
 }  // namespace
@@ -167,46 +173,35 @@ std::string ToDigitalLink(std::string_view elements, std::string_view domain, st
     if (domain.find_first_of("?#") != std::string_view::npos)
         return "GS1 Digital Link: the domain and its path hold no '?' or '#'";
 
-    // The first identifier that is a primary key is the link's key.
-    const auto keyAt = std::find_if(std::begin(fields), std::end(fields), [](const Field &field) {
-        return FindEntry(field.ai)->dlpkey != nullptr;
-    });
-    if (keyAt == fields.end())
+    // The first identifier that is a primary key is the link's key; the
+    // qualifiers present go after it in the order of the sequence that
+    // holds them all.
+    const Field *key = nullptr;
+    for (const Field &field : fields)
+        if (key == nullptr && FindEntry(field.ai)->dlpkey != nullptr) key = &field;
+    if (key == nullptr)
         return "GS1 Digital Link: the element string holds no primary key, such as (01), (00) "
                "or (414)";
-    const Entry &key = *FindEntry(keyAt->ai);
-    std::string path = "/" + keyAt->ai + "/" + PercentEncoded(keyAt->data);
-    // The qualifiers present, in the order of the sequence that holds them
-    // all.
-    std::vector<std::string_view> present, sequenceOrder;
+    const Entry &entry = *FindEntry(key->ai);
+    std::vector<std::string_view> present;
     for (const Field &field : fields)
-        if (&field != &*keyAt && IsQualifierOf(key, field.ai)) present.push_back(field.ai);
-    for (const auto &sequence : Sequences(key)) {
-        if (!std::all_of(std::begin(present), std::end(present), [&](std::string_view ai) {
-                return std::find(std::begin(sequence), std::end(sequence), ai) != sequence.end();
-            }))
-            continue;
-        for (const std::string_view ai : sequence)
-            if (std::find(std::begin(present), std::end(present), ai) != present.end())
-                sequenceOrder.push_back(ai);
-        break;
+        if (&field != key && IsQualifierOf(entry, field.ai)) present.push_back(field.ai);
+    std::string_view sequence = SequenceOf(entry, present, false);
+    if (!present.empty() && sequence.empty())
+        return Cat({Refusal(key->ai, "its qualifiers "), QualifierList(entry),
+                    " do not all go together here"});
+    std::string path = Cat({"/", key->ai, "/", PercentEncoded(key->data)}), query;
+    while (!present.empty() && !sequence.empty()) {
+        const std::string_view ai = Next(sequence, ",");
+        for (const Field &field : fields)
+            if (field.ai == ai)
+                path.append("/").append(ai).append("/").append(PercentEncoded(field.data));
     }
-    if (sequenceOrder.size() != present.size())
-        return "GS1 Digital Link (" + keyAt->ai + "): its qualifiers " + QualifierList(key) +
-               " do not all go together here";
-    for (const std::string_view ai : sequenceOrder) {
-        const auto field = std::find_if(std::begin(fields), std::end(fields),
-                                        [&](const Field &f) { return f.ai == ai; });
-        path.append("/").append(ai).append("/").append(PercentEncoded(field->data));
-    }
-    std::string query;
     for (const Field &field : fields) {
-        if (&field == &*keyAt || std::find(std::begin(sequenceOrder), std::end(sequenceOrder),
-                                           field.ai) != sequenceOrder.end())
-            continue;
+        if (&field == key || IsQualifierOf(entry, field.ai)) continue;
         if (!FindEntry(field.ai)->dataAttribute)
-            return "GS1 Digital Link (" + field.ai + "): is neither a qualifier of the key (" +
-                   keyAt->ai + ") nor a data attribute a link may carry";
+            return Cat({Refusal(field.ai, "is neither a qualifier of the key ("), key->ai,
+                        ") nor a data attribute a link may carry"});
         query.append(query.empty() ? "?" : "&")
             .append(field.ai)
             .append("=")
@@ -239,68 +234,59 @@ std::string FromDigitalLink(std::string_view uri, std::string &elements) {
 
     // The key: the first segment that names a primary key, the rest of the
     // path its qualifiers, identifier and value by turns.
-    std::vector<Field> fields;
-    size_t keyAt = segments.size();
-    for (size_t k = 0; k + 1 < segments.size(); ++k) {
-        const Entry *entry = AllDigits(segments[k]) ? FindEntry(segments[k]) : nullptr;
-        if (entry != nullptr && entry->dlpkey != nullptr && (segments.size() - k) % 2 == 0) {
-            keyAt = k;
-            break;
-        }
-    }
-    if (keyAt == segments.size())
+    size_t keyAt = 0;
+    while (keyAt + 1 < segments.size() &&
+           !((segments.size() - keyAt) % 2 == 0 && AllDigits(segments[keyAt]) &&
+             FindEntry(segments[keyAt]) != nullptr &&
+             FindEntry(segments[keyAt])->dlpkey != nullptr))
+        ++keyAt;
+    if (keyAt + 1 >= segments.size())
         return "GS1 Digital Link: the path holds no primary key and its value, such as "
                "/01/09506000134352";
-    const Entry &key = *FindEntry(segments[keyAt]);
+    const std::string_view keyAi = segments[keyAt];
+    const Entry &key = *FindEntry(keyAi);
+    std::vector<Field> fields;
     std::vector<std::string_view> qualifiers;
     for (size_t k = keyAt; k < segments.size(); k += 2) {
         const std::string_view ai = segments[k];
-        std::string value;
-        if (!PercentDecoded(segments[k + 1], value))
-            return "GS1 Digital Link: the value after /" + BarEchoed(ai) +
-                   "/ has a '%' without two hexadecimal digits";
-        if (value.empty())
-            return "GS1 Digital Link: the value after /" + BarEchoed(ai) + "/ is empty";
         if (k > keyAt) {
             if (!AllDigits(ai) || !IsQualifierOf(key, ai))
-                return "GS1 Digital Link (" + std::string(segments[keyAt]) + "): /" +
-                       BarEchoed(ai) + "/ is not one of its qualifiers " + QualifierList(key);
+                return Cat({Refusal(keyAi, "/"), BarEchoed(ai), "/ is not one of its qualifiers ",
+                            QualifierList(key)});
             qualifiers.push_back(ai);
-            if (!InOrder(key, qualifiers))
-                return "GS1 Digital Link (" + std::string(segments[keyAt]) +
-                       "): its qualifiers go in the order " + QualifierList(key) + ", not (" +
-                       std::string(ai) + ") after (" +
-                       std::string(qualifiers[qualifiers.size() - 2]) + ")";
+            if (SequenceOf(key, qualifiers, true).empty())
+                return Cat({Refusal(keyAi, "its qualifiers go in the order "), QualifierList(key),
+                            ", not (", ai, ") after (", qualifiers[qualifiers.size() - 2], ")"});
         }
+        std::string value;
+        if (!PercentDecoded(segments[k + 1], value))
+            return Cat({"GS1 Digital Link: the value after /", BarEchoed(ai),
+                        "/ has a '%' without two hexadecimal digits"});
+        if (value.empty())
+            return Cat({"GS1 Digital Link: the value after /", BarEchoed(ai), "/ is empty"});
         // A GTIN-8, -12 or -13 stands for the GTIN-14 of leading zeros.
         if (k == keyAt && ai == "01" && AllDigits(value) &&
             (value.size() == 8 || value.size() == 12 || value.size() == 13))
             value.insert(0, 14 - value.size(), '0');
         fields.push_back({std::string(ai), std::move(value)});
     }
-    if (key.dlpkey[0] == '\0' && segments.size() - keyAt > 2)
-        return "GS1 Digital Link (" + std::string(segments[keyAt]) + "): takes no qualifiers";
 
     // Query parameters of digits are data attributes; others (linkType and
     // the like) are the resolver's.
     for (std::string_view query = queryAt < uri.size() ? uri.substr(queryAt + 1) : "";
          !query.empty();) {
-        const size_t amp = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, amp);
-        query.remove_prefix(std::min(amp + 1, query.size()));
-        const size_t eq = std::min(pair.find('='), pair.size());
-        const std::string_view name = pair.substr(0, eq);
+        std::string_view pair = Next(query, "&");
+        const std::string_view name = Next(pair, "=");
         if (!AllDigits(name)) continue;
         const Entry *entry = FindEntry(name);
         if (entry == nullptr)
-            return "GS1: unknown application identifier (" + BarEchoed(name) + ")";
+            return Cat({"GS1: unknown application identifier (", BarEchoed(name), ")"});
         if (!entry->dataAttribute || entry == &key || IsQualifierOf(key, name))
-            return "GS1 Digital Link (" + std::string(name) +
-                   "): may not stand in the query as a data attribute";
+            return Refusal(name, "may not stand in the query as a data attribute");
         std::string value;
-        if (!PercentDecoded(pair.substr(std::min(eq + 1, pair.size())), value))
-            return "GS1 Digital Link: the value of " + BarEchoed(name) +
-                   "= has a '%' without two hexadecimal digits";
+        if (!PercentDecoded(pair, value))
+            return Cat({"GS1 Digital Link: the value of ", BarEchoed(name),
+                        "= has a '%' without two hexadecimal digits"});
         fields.push_back({std::string(name), std::move(value)});
     }
     if (std::string why = FieldsRefusal(fields); !why.empty()) return why;

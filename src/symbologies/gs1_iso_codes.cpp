@@ -28,24 +28,14 @@ constexpr short kIso3166Numeric[] = {
     756, 760, 762, 764, 768, 772, 776, 780, 784, 788, 792, 795, 796, 798, 800, 804, 807, 818,
     826, 831, 832, 833, 834, 840, 850, 854, 858, 860, 862, 876, 882, 887, 894};
 
-// ISO 3166-1: the alpha-2 country codes.
-constexpr std::string_view kIso3166Alpha2[] = {
-    "AD", "AE", "AF", "AG", "AI", "AL", "AM", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX", "AZ",
-    "BA", "BB", "BD", "BE", "BF", "BG", "BH", "BI", "BJ", "BL", "BM", "BN", "BO", "BQ", "BR", "BS",
-    "BT", "BV", "BW", "BY", "BZ", "CA", "CC", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN",
-    "CO", "CR", "CU", "CV", "CW", "CX", "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE",
-    "EG", "EH", "ER", "ES", "ET", "FI", "FJ", "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF",
-    "GG", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR", "GS", "GT", "GU", "GW", "GY", "HK", "HM",
-    "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ", "IR", "IS", "IT", "JE", "JM",
-    "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KP", "KR", "KW", "KY", "KZ", "LA", "LB", "LC",
-    "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MF", "MG", "MH", "MK",
-    "ML", "MM", "MN", "MO", "MP", "MQ", "MR", "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA",
-    "NC", "NE", "NF", "NG", "NI", "NL", "NO", "NP", "NR", "NU", "NZ", "OM", "PA", "PE", "PF", "PG",
-    "PH", "PK", "PL", "PM", "PN", "PR", "PS", "PT", "PW", "PY", "QA", "RE", "RO", "RS", "RU", "RW",
-    "SA", "SB", "SC", "SD", "SE", "SG", "SH", "SI", "SJ", "SK", "SL", "SM", "SN", "SO", "SR", "SS",
-    "ST", "SV", "SX", "SY", "SZ", "TC", "TD", "TF", "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO",
-    "TR", "TT", "TV", "TW", "TZ", "UA", "UG", "UM", "US", "UY", "UZ", "VA", "VC", "VE", "VG", "VI",
-    "VN", "VU", "WF", "WS", "YE", "YT", "ZA", "ZM", "ZW"};
+// ISO 3166-1: the alpha-2 country codes, two letters each, in order.
+constexpr std::string_view kIso3166Alpha2 =
+    "ADAEAFAGAIALAMAOAQARASATAUAWAXAZBABBBDBEBFBGBHBIBJBLBMBNBOBQBRBSBTBVBWBYBZCACCCDCFCGCHCICKCLCM"
+    "CNCOCRCUCVCWCXCYCZDEDJDKDMDODZECEEEGEHERESETFIFJFKFMFOFRGAGBGDGEGFGGGHGIGLGMGNGPGQGRGSGTGUGWGY"
+    "HKHMHNHRHTHUIDIEILIMINIOIQIRISITJEJMJOJPKEKGKHKIKMKNKPKRKWKYKZLALBLCLILKLRLSLTLULVLYMAMCMDMEMF"
+    "MGMHMKMLMMMNMOMPMQMRMSMTMUMVMWMXMYMZNANCNENFNGNINLNONPNRNUNZOMPAPEPFPGPHPKPLPMPNPRPSPTPWPYQARE"
+    "RORSRURWSASBSCSDSESGSHSISJSKSLSMSNSOSRSSSTSVSXSYSZTCTDTFTGTHTJTKTLTMTNTOTRTTTVTWTZUAUGUMUSUYUZ"
+    "VAVCVEVGVIVNVUWFWSYEYTZAZMZW";
 
 // ISO 4217: the 181 numeric currency codes.
 constexpr short kIso4217Numeric[] = {
@@ -61,8 +51,8 @@ constexpr short kIso4217Numeric[] = {
     979, 980, 981, 984, 985, 986, 990, 994, 997, 999};
 
 static_assert(std::is_sorted(std::begin(kIso3166Numeric), std::end(kIso3166Numeric)) &&
-              std::is_sorted(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2)) &&
-              std::is_sorted(std::begin(kIso4217Numeric), std::end(kIso4217Numeric)));
+              std::is_sorted(std::begin(kIso4217Numeric), std::end(kIso4217Numeric)) &&
+              kIso3166Alpha2.size() % 2 == 0);
 
 }  // namespace
 
@@ -70,7 +60,18 @@ bool IsIso3166Numeric(int code) {
     return std::binary_search(std::begin(kIso3166Numeric), std::end(kIso3166Numeric), code);
 }
 bool IsIso3166Alpha2(std::string_view code) {
-    return std::binary_search(std::begin(kIso3166Alpha2), std::end(kIso3166Alpha2), code);
+    if (code.size() != 2) return false;
+    size_t low = 0, high = kIso3166Alpha2.size() / 2;
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        const std::string_view there = kIso3166Alpha2.substr(2 * middle, 2);
+        if (there == code) return true;
+        if (there < code)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return false;
 }
 bool IsIso4217Numeric(int code) {
     return std::binary_search(std::begin(kIso4217Numeric), std::end(kIso4217Numeric), code);

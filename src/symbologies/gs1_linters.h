@@ -2,6 +2,7 @@
 // identifier's data, each refusal an English clause naming the rule.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace qmgs1 {
 // already of the component's length and character set; at is its place
 // in the field, counted from 0, for the positions the clause names.
 std::string Lint(Linter linter, std::string_view data, size_t at);
+
+// A sentence of its parts, put together in one call (the WebAssembly build
+// keeps one copy of it rather than an expression a sentence).
+std::string Cat(std::initializer_list<std::string_view> parts);
 
 // The GS1 modulo-10 check digit of all digits but the last: weights 3 and
 // 1 alternate from the right.

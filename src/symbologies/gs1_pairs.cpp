@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "symbologies/gs1.h"
+#include "symbologies/gs1_linters.h"
 #include "symbologies/gs1_table.h"
 
 namespace qmgs1 {
@@ -65,7 +66,7 @@ std::string Exclusion(std::span<const Field> fields) {
             for (const Field &other : fields) {
                 // An identifier does not exclude itself, even by a pattern.
                 if (other.ai == field.ai || !Matches(pattern, other.ai)) continue;
-                why = "GS1 (" + field.ai + "): may not be used with (" + other.ai + ")";
+                why = Cat({"GS1 (", field.ai, "): may not be used with (", other.ai, ")"});
                 return true;
             }
             return false;
@@ -85,7 +86,8 @@ std::string MissingRequisite(std::span<const Field> fields) {
                               [&](std::string_view ai) { return !Present(fields, ai); });
             });
             if (met) return false;
-            why = "GS1 (" + field.ai + "): needs " + Alternatives(group) + " beside it on the item";
+            why = Cat(
+                {"GS1 (", field.ai, "): needs ", Alternatives(group), " beside it on the item"});
             return true;
         });
         if (!why.empty()) return why;

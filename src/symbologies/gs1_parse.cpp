@@ -2,9 +2,10 @@
 // its identifier's components and linters, and encoded as the EAN 128
 // row's text and the printed line.
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "engine/echo.h"
 #include "symbologies/gs1.h"
@@ -34,53 +35,52 @@ static_assert([] {
     return count == 82;
 }());
 
-// The longest data of any identifier, with room for the lengths' set.
-constexpr size_t kMostData = 128;
+// The lengths an entry's data may have: a run for its mandatory
+// components, and one more for each optional one present, which only
+// follow the mandatory ones.
+struct Lengths {
+    std::array<std::pair<size_t, size_t>, 6> runs;
+    size_t count = 0;
 
-// Every length the entry's data may have: the mandatory components each
-// at one of its lengths, then each optional one present or not, an
-// optional one only after those before it.
-std::bitset<kMostData> Lengths(const Entry &entry) {
-    std::bitset<kMostData> reach;
-    reach.set(0);
-    std::bitset<kMostData> done;
-    for (int k = 0; k < entry.componentCount; ++k) {
-        const Component &c = entry.components[static_cast<size_t>(k)];
-        if (c.optional) done |= reach;
-        std::bitset<kMostData> next;
-        for (int n = c.least; n <= c.most; ++n) next |= reach << static_cast<size_t>(n);
-        reach = next;
+    bool Has(size_t n) const {
+        for (size_t k = 0; k < count; ++k)
+            if (n >= runs[k].first && n <= runs[k].second) return true;
+        return false;
     }
-    return done | reach;
+};
+
+Lengths LengthsOf(const Entry &entry) {
+    Lengths out;
+    size_t least = 0, most = 0;
+    for (const Component &c : ComponentsOf(entry)) {
+        if (c.optional) out.runs[out.count++] = {least, most};
+        least += c.least;
+        most += c.most;
+    }
+    out.runs[out.count++] = {least, most};
+    return out;
 }
 
-std::string Count(int n, bool numeric) {
-    return std::to_string(n) + (numeric ? " digit" : " character") + (n == 1 ? "" : "s");
+std::string Count(size_t n, bool numeric) {
+    return Cat({std::to_string(n), numeric ? " digit" : " character", n == 1 ? "" : "s"});
 }
 
 // "3 digits", "at most 20 characters", "at least 3 characters", or, for a
 // length between the least and the most that no components make, the
 // lengths one by one: "8, 10 or 12 digits".
-std::string LengthRule(const std::bitset<kMostData> &lengths, size_t has, bool numeric) {
-    int least = -1, most = -1;
-    for (int n = 0; n < static_cast<int>(kMostData); ++n) {
-        if (!lengths.test(static_cast<size_t>(n))) continue;
-        if (least < 0) least = n;
-        most = n;
-    }
+std::string LengthRule(const Lengths &lengths, size_t has, bool numeric) {
+    const size_t least = lengths.runs[0].first, most = lengths.runs[lengths.count - 1].second;
     if (least == most) return Count(least, numeric);
-    if (has < static_cast<size_t>(least)) return "at least " + Count(least, numeric);
-    if (has > static_cast<size_t>(most)) return "at most " + Count(most, numeric);
-    const size_t count = lengths.count();
+    if (has < least) return Cat({"at least ", Count(least, numeric)});
+    if (has > most) return Cat({"at most ", Count(most, numeric)});
     std::string out;
-    size_t seen = 0;
-    for (int n = least; n <= most; ++n) {
-        if (!lengths.test(static_cast<size_t>(n))) continue;
-        ++seen;
-        if (seen > 1) out += seen == count ? " or " : ", ";
-        out += std::to_string(n);
+    for (size_t k = 0; k < lengths.count; ++k) {
+        if (k > 0) out += k + 1 == lengths.count ? " or " : ", ";
+        const auto [from, to] = lengths.runs[k];
+        out += from == to ? std::to_string(from)
+                          : Cat({std::to_string(from), " to ", std::to_string(to)});
     }
-    return out + (numeric ? " digits" : " characters");
+    return Cat({out, numeric ? " digits" : " characters"});
 }
 
 }  // namespace
@@ -88,29 +88,28 @@ std::string LengthRule(const std::bitset<kMostData> &lengths, size_t has, bool n
 std::string FieldRefusal(std::string_view ai, std::string_view data) {
     const Entry &entry = *FindEntry(ai);
     bool numeric = true;
-    for (int k = 0; k < entry.componentCount; ++k)
-        numeric = numeric && entry.components[static_cast<size_t>(k)].cset == Cset::kNumeric;
-    const std::bitset<kMostData> lengths = Lengths(entry);
-    if (data.size() >= kMostData || !lengths.test(data.size()))
-        return LengthRule(lengths, data.size(), numeric) + ", this has " +
-               std::to_string(data.size());
+    for (const Component &c : ComponentsOf(entry)) numeric = numeric && c.cset == Cset::kNumeric;
+    const Lengths lengths = LengthsOf(entry);
+    if (!lengths.Has(data.size()))
+        return Cat({LengthRule(lengths, data.size(), numeric), ", this has ",
+                    std::to_string(data.size())});
 
     size_t at = 0;
-    for (int k = 0; k < entry.componentCount && at < data.size(); ++k) {
-        const Component &c = entry.components[static_cast<size_t>(k)];
+    for (const Component &c : ComponentsOf(entry)) {
+        if (at == data.size()) break;
         // A component of variable length takes what is left; the lengths'
         // check above has made sure a fixed one finds its own.
         const size_t length = c.least == c.most ? c.most : data.size() - at;
         const std::string_view part = data.substr(at, length);
         for (size_t i = 0; i < part.size(); ++i) {
             const char ch = part[i];
-            const std::string place = " at " + std::to_string(at + i + 1);
+            const std::string place = Cat({" at ", std::to_string(at + i + 1)});
             if (c.cset == Cset::kNumeric && !IsDigit(ch))
-                return BarQuotedByte(ch) + place + " is not a digit";
+                return Cat({BarQuotedByte(ch), place, " is not a digit"});
             if (c.cset == Cset::kCset82 && !InCset82(ch))
-                return BarQuotedByte(ch) + place + " is not one of GS1's 82 characters";
+                return Cat({BarQuotedByte(ch), place, " is not one of GS1's 82 characters"});
             if (c.cset == Cset::kCset39 && !InCset39(ch))
-                return BarQuotedByte(ch) + place + " is not one of GS1's 39 characters";
+                return Cat({BarQuotedByte(ch), place, " is not one of GS1's 39 characters"});
             if (c.cset == Cset::kCset64 && !InCset64(ch)) {
                 // '=' pads the end of base64: one or two, to a whole group.
                 const size_t pads = part.size() - i;
@@ -150,7 +149,7 @@ std::string Parse(std::string_view text, std::vector<Field> &fields) {
         const bool digits = !ai.empty() && std::all_of(ai.begin(), ai.end(), IsDigit);
         if (!digits || FindEntry(ai) == nullptr) {
             fields.clear();
-            return "GS1: unknown application identifier (" + BarEchoed(ai) + ")";
+            return Cat({"GS1: unknown application identifier (", BarEchoed(ai), ")"});
         }
         // The data runs to the next identifier; in the [..] form its
         // parentheses are data like any other character.
@@ -158,7 +157,7 @@ std::string Parse(std::string_view text, std::vector<Field> &fields) {
         const std::string_view data = text.substr(end + 1, next - end - 1);
         if (std::string why = FieldRefusal(ai, data); !why.empty()) {
             fields.clear();
-            return "GS1 (" + std::string(ai) + "): " + why;
+            return Cat({"GS1 (", ai, "): ", why});
         }
         fields.push_back({std::string(ai), std::string(data)});
         at = next;

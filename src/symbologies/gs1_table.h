@@ -63,30 +63,33 @@ struct Component {
     std::array<Linter, 3> linters;
 };
 
+// The entries are small, as the WebAssembly build carries them: the
+// identifiers inline, their components a run of one shared table.
 struct Entry {
-    std::string_view first, last;  // the identifiers, "3100" to "3105", or one
-    bool predefined;               // its length known by its digits: no FNC1 after it
-    bool dataAttribute;            // a Digital Link query parameter
-    uint8_t componentCount;
-    std::array<Component, 5> components;
+    char first[5], last[5];  // the identifiers, "3100" to "3105", or one
+    bool predefined;         // its length known by its digits: no FNC1 after it
+    bool dataAttribute;      // a Digital Link query parameter
+    uint8_t firstComponent, componentCount;
     // Requisites: groups apart by a blank, each met by any of its
     // alternatives apart by commas, an alternative by all its identifiers
     // joined by '+'; an 'n' stands for any digit ("31nn").
-    std::string_view requisites;
-    std::string_view exclusions;  // identifiers and patterns apart by commas
+    const char *requisites;
+    const char *exclusions;  // identifiers and patterns apart by commas
     // A Digital Link primary key's qualifier sequences, apart by '|', each
     // its identifiers in order apart by commas; "" for a key without
     // qualifiers; null for none.
     const char *dlpkey;
-    std::string_view title;
 };
 
 std::span<const Entry> Entries();
+std::span<const Component> ComponentsOf(const Entry &entry);
 
 // The entry of an identifier of two to four digits, or null.
 inline const Entry *FindEntry(std::string_view ai) {
-    for (const Entry &entry : Entries())
-        if (ai.size() == entry.first.size() && ai >= entry.first && ai <= entry.last) return &entry;
+    for (const Entry &entry : Entries()) {
+        const std::string_view first = entry.first, last = entry.last;
+        if (ai.size() == first.size() && ai >= first && ai <= last) return &entry;
+    }
     return nullptr;
 }
 
