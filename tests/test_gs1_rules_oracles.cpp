@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "oracles/zint_oracle.h"
+#include "oracles/zxing_reader.h"
 #include "quillmark.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -338,6 +340,41 @@ TEST(Gs1Rules, PicturesRefuseAMissingRequisiteWhenStrict) {
     EXPECT_EQ(BarPictureSet(&options, "gs1-strict", "maybe", reason, sizeof reason),
               BAR_ERR_OPTIONS);
     EXPECT_EQ(options.dwFlags & BAR_PICTURE_GS1_STRICT, 0u);
+}
+
+// GS1 Digital Link: the standard's example links read back into element
+// strings, drawn as GS1-128 and read by ZXing as GS1 data: the identifiers
+// and values of the link, the group separator after a variable field.
+TEST(Gs1Rules, DigitalLinksReadBackAsTheGs1DataZxingReads) {
+    struct Case {
+        const char *uri, *transmitted;
+    };
+    const Case cases[] = {
+        {"https://id.gs1.org/01/09506000134352/10/ABC123?17=261231",
+         "]C1010950600013435210ABC123\x1d"
+         "17261231"},
+        {"https://id.gs1.org/01/9506000134352/21/12345?3103=000195",
+         "]C1010950600013435221"
+         "12345\x1d"
+         "3103000195"},
+        {"https://example.com/shop/414/9520123456788/254/32a%2Fb",
+         "]C14149520123456788254"
+         "32a/b"},
+        {"https://id.gs1.org/00/106141412345678908", "]C100106141412345678908"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uri);
+        char elements[256], reason[256], data[BAR_GS1_DATA_SIZE], human[BAR_GS1_TEXT_SIZE];
+        ASSERT_GT(BarGs1FromDigitalLink(c.uri, elements, sizeof elements, reason, sizeof reason), 0)
+            << reason;
+        ASSERT_GT(
+            BarGs1Encode(elements, data, sizeof data, human, sizeof human, reason, sizeof reason),
+            0)
+            << reason;
+        const auto zx = qmtest::DecodeZXingGs1(qmtest::Rasterise(data, BAR_EAN128));
+        ASSERT_EQ(zx.size(), 1u);
+        EXPECT_EQ(zx[0].text, c.transmitted);
+    }
 }
 
 }  // namespace
