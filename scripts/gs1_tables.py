@@ -61,6 +61,9 @@ LINTERS = {
     "packagetype": "kPackageType",
     "hyphen": "kHyphen",
 }
+# ISO 4217 codes later than the iso-codes release read, which GS1's
+# dictionary names in its changes.
+LATER_4217 = {924: "ZWG, Zimbabwe Gold, 2024"}
 MOST_LINTERS = 3
 MOST_COMPONENTS = 5
 
@@ -214,7 +217,7 @@ def write_iso(folder, out):
         currencies = json.load(f)["4217"]
     numeric = sorted({int(c["numeric"]) for c in countries})
     alpha2 = sorted({c["alpha_2"] for c in countries})
-    money = sorted({int(c["numeric"]) for c in currencies if "numeric" in c})
+    money = sorted({int(c["numeric"]) for c in currencies if "numeric" in c} | set(LATER_4217))
     version = "unknown"
     try:
         version = subprocess.run(
@@ -246,7 +249,9 @@ def write_iso(folder, out):
         "// ISO 3166-1: the alpha-2 country codes, two letters each, in order.",
         "constexpr std::string_view kIso3166Alpha2 = " + cpp_string("".join(alpha2)) + ";",
         "",
-        f"// ISO 4217: the {len(money)} numeric currency codes.",
+        f"// ISO 4217: the {len(money)} numeric currency codes, with "
+        + ", ".join(f"{k} ({v})" for k, v in sorted(LATER_4217.items()))
+        + " from GS1's dictionary's changes.",
         f"constexpr short kIso4217Numeric[] = {{{numbers(money)}}};",
         "",
 "static_assert(std::is_sorted(std::begin(kIso3166Numeric), std::end(kIso3166Numeric)) && "

@@ -4,6 +4,7 @@
 // a refusal; BarDetect, BarWhyRefused and the pictures apply them alike.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,6 +193,31 @@ TEST(Gs1Rules, EveryLinterRefusesWithItsRule) {
             EXPECT_EQ(zint, "");
         }
     }
+}
+
+// Every three-digit code, as a country (422) and as a currency (3910),
+// taken or refused as zint 2.11 takes or refuses it, but for the currency
+// codes ISO 4217 gained after zint's list: 926 (VED, 2021) and 924 (ZWG,
+// 2024, which GS1's dictionary names in its changes).
+TEST(Gs1Rules, CountryAndCurrencyCodesAreZintsButForTheLaterCurrencies) {
+    std::vector<int> countries, currencies, laterCurrencies;
+    for (int code = 0; code < 1000; ++code) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%03d", code);
+        const std::string country = std::string("(422)") + digits;
+        const std::string currency = std::string("(3910)") + digits + "1";
+        const bool ourCountry = Encode(country.c_str()).result > 0;
+        const bool ourCurrency = Encode(currency.c_str()).result > 0;
+        if (ourCountry != qmtest::ZintGs1Complaint(Bracketed(country)).empty())
+            countries.push_back(code);
+        if (ourCurrency != qmtest::ZintGs1Complaint(Bracketed(currency)).empty())
+            (code == 924 || code == 926 ? laterCurrencies : currencies).push_back(code);
+    }
+    EXPECT_EQ(countries, std::vector<int>{});
+    EXPECT_EQ(currencies, std::vector<int>{});
+    EXPECT_EQ(laterCurrencies, (std::vector<int>{924, 926}));
+    EXPECT_EQ(Encode("(3910)9241").reason, "");
+    EXPECT_EQ(Encode("(422)000").reason, "GS1 (422): 000 is not an ISO 3166 country code");
 }
 
 // Identifiers GS1 forbids together (ex=) are refused within one element
