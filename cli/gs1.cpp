@@ -1,8 +1,11 @@
 #include "gs1.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "exit_codes.h"
+#include "messages.h"
 
 namespace qm {
 
@@ -41,7 +44,8 @@ Result Gtin14(const std::string &text, Prepared &prepared) {
 }  // namespace
 
 Result Prepare(const Options &options, const std::string &text, Prepared &prepared) {
-    prepared = Prepared{text, {}, false};
+    prepared = Prepared{};
+    prepared.text = text;
     // -t ean128 takes element strings too when the text starts with one.
     const bool elements = options.mask == BAR_EAN128 &&
                           (options.gs1 || text.rfind('(', 0) == 0 || text.rfind('[', 0) == 0);
@@ -64,10 +68,57 @@ Result Prepare(const Options &options, const std::string &text, Prepared &prepar
     const int result =
         BarGs1Encode(text.c_str(), data, sizeof data, human, sizeof human, reason, sizeof reason);
     if (result <= 0) return {kNotEncodable, "cannot encode \"" + text + "\": " + reason};
+    // The requisites: this symbol may be one of a label's several.
+    const LPCSTR strings[] = {text.c_str()};
+    const int check =
+        BarGs1Check(strings, 1, options.gs1Strict ? BAR_GS1_STRICT : 0, reason, sizeof reason);
+    if (check <= 0) return {kNotEncodable, "cannot encode \"" + text + "\": " + reason};
+    if (check == 2) prepared.warning = reason;
     prepared.text = data;
     prepared.humanReadable = human;
     prepared.elementString = true;
     return {};
+}
+
+int Gs1CheckCommand(const Options &options) {
+    std::vector<LPCSTR> strings;
+    for (const std::string &text : options.arguments) strings.push_back(text.c_str());
+    char reason[512];
+    const int result = BarGs1Check(strings.data(), static_cast<int>(strings.size()),
+                                   options.gs1Strict ? BAR_GS1_STRICT : 0, reason, sizeof reason);
+    if (result < 0) {
+        Say("out of memory");
+        return kNoResources;
+    }
+    if (result == 0) {
+        Say(reason);
+        return kNotEncodable;
+    }
+    if (result == 2) Say(std::string("warning: ") + reason);
+    return kDone;
+}
+
+int DigitalLinkCommand(const Options &options) {
+    const std::string &text = options.argument;
+    const bool toLink = options.command == Command::kToDigitalLink;
+    // An answer is at most three bytes a byte of the text, and the domain.
+    std::vector<char> answer(3 * text.size() + options.domain.size() + 64);
+    char reason[512];
+    const int cch = static_cast<int>(answer.size());
+    const int result =
+        toLink ? BarGs1ToDigitalLink(text.c_str(), options.domain.c_str(), answer.data(), cch,
+                                     reason, sizeof reason)
+               : BarGs1FromDigitalLink(text.c_str(), answer.data(), cch, reason, sizeof reason);
+    if (result < 0) {
+        Say(reason);
+        return kNoResources;
+    }
+    if (result == 0) {
+        Say(std::string("cannot convert \"") + text + "\": " + reason);
+        return kNotEncodable;
+    }
+    std::printf("%s\n", answer.data());
+    return kDone;
 }
 
 void ApplyItf14(const Options &options, Layout &layout) {

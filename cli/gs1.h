@@ -1,5 +1,6 @@
 // The program's GS1 applications: EAN 128 from element strings, and ITF-14,
-// a GTIN-14 as interleaved 2 of 5 in its quiet zones and bearer bars.
+// a GTIN-14 as interleaved 2 of 5 in its quiet zones and bearer bars; a
+// label's element strings checked together, and GS1 Digital Link URIs.
 #pragma once
 
 #include <string>
@@ -19,8 +20,19 @@ struct Prepared {
     std::string humanReadable;
     bool itf14 = false;
     bool elementString = false;  // GS1-128, whatever -t allowed
+    // A requisite the element string lacks, which another symbol of the
+    // label may hold: the program warns of it (--gs1-strict refuses).
+    std::string warning;
 };
 Result Prepare(const Options &options, const std::string &text, Prepared &prepared);
+
+// --gs1-check: the element strings as one label's, the exit code; the
+// refusal or the warning said on standard error.
+int Gs1CheckCommand(const Options &options);
+
+// --to-digital-link and --from-digital-link: the answer on standard
+// output, or the refusal and exit 1.
+int DigitalLinkCommand(const Options &options);
 
 // The ITF-14 bearer bars for the layout.
 void ApplyItf14(const Options &options, Layout &layout);

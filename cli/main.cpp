@@ -302,6 +302,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         Layout layout = LayoutFor(options, prepared.text, type);
         layout.humanReadable = prepared.humanReadable;
         if (prepared.itf14) ApplyItf14(options, layout);
+        if (!prepared.warning.empty()) Say("warning: \"" + text + "\": " + prepared.warning);
         const std::string format = FormatFor(options, path);
         // The formats on the grid of --dpi with no exact form of their own.
         if (format == "png" || format == "bmp" || format == "wmf") WarnOfModule(context, layout);
@@ -356,6 +357,7 @@ int DetectCommand(const Options &options) {
     Prepared prepared;
     DWORD type = 0;
     Result result = Prepare(options, options.argument, prepared);
+    if (!prepared.warning.empty()) Say("warning: " + prepared.warning);
     if (result.exitCode == 0 && prepared.elementString) {
         // The line printed under the symbol, as the user reads it.
         std::printf("%s (gs1-128): %s\n", EnglishName(BAR_EAN128),
@@ -397,12 +399,22 @@ int Run(const std::vector<std::string> &args) {
         context.options = ParseOptions(args);
         const Options &options = context.options;
         switch (options.command) {
-            case Command::kHelp: std::fputs(HelpText().c_str(), stdout); return kDone;
+            case Command::kHelp:
+                // Longer than the stream's buffer, a write may fail here
+                // already, where its reason is still known.
+                if (std::fputs(HelpText().c_str(), stdout) < 0) {
+                    Say(std::string("cannot write to standard output: ") + std::strerror(errno));
+                    return kFileError;
+                }
+                return kDone;
             case Command::kVersion: return PrintVersion();
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);
             case Command::kIsbnToEan:
             case Command::kEanToIsbn: return Convert(options);
+            case Command::kGs1Check: return Gs1CheckCommand(options);
+            case Command::kToDigitalLink:
+            case Command::kFromDigitalLink: return DigitalLinkCommand(options);
             case Command::kDraw: break;
         }
         const bool batch = !options.input.empty();

@@ -101,7 +101,9 @@ struct Reading {
 
     void SetCommand(Command command) {
         if (commandGiven)
-            throw UsageError("give only one of --list, --detect, --isbn-to-ean, --ean-to-isbn");
+            throw UsageError(
+                "give only one of --list, --detect, --isbn-to-ean, --ean-to-isbn, --gs1-check, "
+                "--to-digital-link, --from-digital-link");
         commandGiven = true;
         o.command = command;
     }
@@ -196,6 +198,10 @@ constexpr OptionRow kOptions[] = {
          else
              throw UsageError("--bearer takes bars, frame or none");
      }},
+    {nullptr, "gs1-strict", 0, nullptr,
+     "refuse a GS1 element string whose identifiers lack a\n"
+     "requisite (default: drawn, with a warning)",
+     [](R &r, S, S) { r.o.gs1Strict = true; }},
     {nullptr, "check", 0, nullptr,
      "append check characters to every symbology (default: those\n"
      "its standard requires, as for Telepen, RM4SCC and Code 93)",
@@ -325,6 +331,18 @@ constexpr OptionRow kOptions[] = {
      [](R &r, S, S v) { r.Query(Command::kIsbnToEan, v); }},
     {nullptr, "ean-to-isbn", 0, "EAN", "the ISBN of an EAN-13",
      [](R &r, S, S v) { r.Query(Command::kEanToIsbn, v); }},
+    {nullptr, "gs1-check", 0, nullptr,
+     "the GS1 element strings that follow, one label's:\n"
+     "exit 0 when they hold together (warnings on standard\n"
+     "error), 1 with the rule they break",
+     [](R &r, S, S) { r.SetCommand(Command::kGs1Check); }},
+    {nullptr, "to-digital-link", 0, "ELEMENTS", "the GS1 Digital Link URI of an element string",
+     [](R &r, S, S v) { r.Query(Command::kToDigitalLink, v); }},
+    {nullptr, "domain", 0, "URL",
+     "the domain and path of --to-digital-link (default\nhttps://id.gs1.org)",
+     [](R &r, S, S v) { r.o.domain = v; }},
+    {nullptr, "from-digital-link", 0, "URI", "the element string of a GS1 Digital Link URI",
+     [](R &r, S, S v) { r.Query(Command::kFromDigitalLink, v); }},
     {nullptr, "help", 'h', nullptr, "this help",
      [](R &r, S, S) {
          r.o.command = Command::kHelp;
@@ -454,6 +472,10 @@ void Finish(Reading &r) {
         if (!batch && r.positional.empty()) throw UsageError("no text given");
     } else if (o.command != Command::kList && r.positional.empty()) {
         throw UsageError("no text given");
+    }
+    if (o.command == Command::kGs1Check) {
+        o.arguments = r.positional;
+        return;
     }
     if (r.positional.size() > 1)
         throw UsageError("one text only (quote a text with blanks; -i FILE draws many)");

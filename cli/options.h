@@ -14,7 +14,18 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { kDraw, kList, kDetect, kIsbnToEan, kEanToIsbn, kHelp, kVersion };
+enum class Command {
+    kDraw,
+    kList,
+    kDetect,
+    kIsbnToEan,
+    kEanToIsbn,
+    kGs1Check,         // the element strings of one label checked together
+    kToDigitalLink,    // an element string as a GS1 Digital Link URI
+    kFromDigitalLink,  // a GS1 Digital Link URI as an element string
+    kHelp,
+    kVersion
+};
 
 // The library's default picture options.
 inline BarPictureOptions PictureDefaults() {
@@ -38,6 +49,11 @@ struct Options {
     // interleaved 2 of 5 with its bearer bars.
     bool gs1 = false;
     bool itf14 = false;
+    // --gs1-strict: an element string lacking a requisite GS1 gives its
+    // identifiers is refused, not drawn with a warning.
+    bool gs1Strict = false;
+    std::vector<std::string> arguments;  // the element strings of --gs1-check
+    std::string domain;                  // --domain of --to-digital-link
     enum class Bearer { kDefault, kNone, kBars, kFrame } bearer = Bearer::kDefault;
     // The colours as the library read them: dwForeground, dwBackground (their
     // opacity too), their inks and BAR_PICTURE_CMYK.

@@ -3,6 +3,8 @@ set(QUILLMARK_API_SOURCES
   src/api/descriptions.cpp
   src/api/detect.cpp
   src/api/draw.cpp
+  src/api/gs1_check.cpp
+  src/api/gs1_digital_link.cpp
   src/api/gs1_encode.cpp
   src/api/isbn_convert.cpp
   src/api/names.cpp
@@ -26,7 +28,12 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code93.cpp
   src/symbologies/datamatrix.cpp
   src/symbologies/ean_upc.cpp
-  src/symbologies/gs1.cpp
+  src/symbologies/gs1_digital_link.cpp
+  src/symbologies/gs1_iso_codes.cpp
+  src/symbologies/gs1_linters.cpp
+  src/symbologies/gs1_pairs.cpp
+  src/symbologies/gs1_parse.cpp
+  src/symbologies/gs1_table.cpp
   src/symbologies/isbn.cpp
   src/symbologies/leitcode_identcode.cpp
   src/symbologies/msi.cpp
@@ -88,3 +95,13 @@ set(QUILLMARK_PLATFORM_SOURCES
   src/platform/kernel.cpp
   src/platform/metafile_dc.cpp
   src/platform/user.cpp)
+
+# GS1's checks and conversions run once a label: in the WebAssembly build,
+# whose size is held to a limit, they are compiled for size.
+set(QUILLMARK_GS1_SOURCES
+  src/api/gs1_check.cpp
+  src/api/gs1_digital_link.cpp
+  src/symbologies/gs1_digital_link.cpp
+  src/symbologies/gs1_linters.cpp
+  src/symbologies/gs1_pairs.cpp
+  src/symbologies/gs1_parse.cpp)

@@ -431,11 +431,15 @@ QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddChe
  * or with the identifiers in square brackets "[01]...[10]AB1" (there the
  * data may hold parentheses), checked against the GS1 application
  * identifiers of GS1's Barcode Syntax Dictionary (the release the table
- * in src/symbologies/gs1.cpp names): their lengths, their characters
- * (digits, GS1's 82 or its 39), the check digit of SSCC, GTIN, GLN and the
- * like, valid YYMMDD dates, times of day, yes-or-no flags and the
- * percent-encoding of addresses; at most 48 characters in all, separators
- * included. On success lpszData gets
+ * in src/symbologies/gs1_table.cpp names): their components' lengths and
+ * characters (digits, GS1's 82, its 39 or its 64) and every linter the
+ * dictionary names (check digits and characters, company prefixes, dates
+ * and times, ISO 3166 and ISO 4217 codes, IBANs, percent-encoding, coupon
+ * codes and the rest, docs/gs1.md lists them); no two identifiers GS1
+ * forbids together (its ex=, "(420)... (421)..."); at most 48 characters in
+ * all, separators included. A requisite the string lacks (its req=, which
+ * another carrier of the item may hold) does not refuse it: BarGs1Check
+ * says so. On success lpszData gets
  * the text for the BAR_EAN128 row, the identifiers and their data with byte
  * 134 (FNC1) after every field of variable length that is not last, and
  * lpszHumanReadable the line to print, "(01) 09501101530003 (17) 261231
@@ -452,6 +456,49 @@ QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddChe
 QUILLMARK_API int WINAPI BarGs1Encode(LPCSTR lpszElements, LPSTR lpszData, int cchData,
                                       LPSTR lpszHumanReadable, int cchHumanReadable,
                                       LPSTR lpszReason, int cchReason);
+
+/* Extension: a label's GS1 element strings checked together as the
+ * carriers of one item (an SSCC label may spread (00), (02) with (37), and
+ * (10) with (15) over three symbols): each string by BarGs1Encode's rules
+ * (its 48 characters aside), the identifiers GS1 forbids together over them
+ * all, and the requisites each identifier has over them all. Returns 1 when
+ * the label holds together, lpszReason empty; 2 when it does but for a
+ * requisite, lpszReason the warning ("GS1 (02): needs (37) beside it on the
+ * item"); 0 when refused, lpszReason the sentence, as BarGs1Encode's, a
+ * missing requisite too with BAR_GS1_STRICT in dwFlags. No strings (nCount
+ * below 1, a null array or string) and flags no option has are refused; -1
+ * when memory runs out. lpszReason as BarGs1Encode's. */
+#define BAR_GS1_STRICT 1u
+QUILLMARK_API int WINAPI BarGs1Check(const LPCSTR *lpElementStrings, int nCount, DWORD dwFlags,
+                                     LPSTR lpszReason, int cchReason);
+
+/* Extension: GS1 Digital Link URIs (GS1 Digital Link Standard: URI Syntax
+ * 1.x). BarGs1ToDigitalLink writes the element string as a link under
+ * lpszDomain (a scheme, a host and any path prefix, "https://example.com/p";
+ * null or "" for https://id.gs1.org): its first primary key (GS1's dlpkey:
+ * (01), (00), (414), (8004) and the rest) and the key's qualifiers present
+ * as the path in the order GS1 gives them, the other identifiers as query
+ * parameters, each value percent-encoded but for RFC 3986's unreserved
+ * characters: "(01)09506000134352(17)261231(10)ABC123" is
+ * "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231". An
+ * identifier that is neither a qualifier of the key nor one GS1 lets a
+ * link carry is refused, as is every string BarGs1Encode refuses (its 48
+ * characters aside). BarGs1FromDigitalLink reads a link back into an
+ * element string, "(01)09506000134352(10)ABC123(17)261231" (in square
+ * brackets when a value holds a parenthesis): the key found in the path
+ * after any prefix, its qualifiers in their order, a GTIN of 8, 12 or 13
+ * digits as its 14, query parameters of digits as identifiers (others,
+ * such as linkType, are the resolver's and left out), each checked by the
+ * element string's rules. Both return the answer's length; 0 when refused,
+ * with the sentence in lpszReason ("GS1 (17): 261331 is not a date
+ * (YYMMDD)", "GS1 Digital Link (01): its qualifiers go in the order (22),
+ * (10), (21) or (235), not (10) after (21)"); -1 when the buffer is too
+ * small (the answer's length is said) or memory runs out. Buffers as
+ * BarGs1Encode's. */
+QUILLMARK_API int WINAPI BarGs1ToDigitalLink(LPCSTR lpszElements, LPCSTR lpszDomain, LPSTR lpszUri,
+                                             int cchUri, LPSTR lpszReason, int cchReason);
+QUILLMARK_API int WINAPI BarGs1FromDigitalLink(LPCSTR lpszUri, LPSTR lpszElements, int cchElements,
+                                               LPSTR lpszReason, int cchReason);
 
 /* ISBN and EAN-13 conversions: 1 on success, 0 with a message in the buffer.
  * lpszEan must hold 19 bytes, lpszIsbn 15. The messages are German, in
@@ -627,6 +674,13 @@ QUILLMARK_API int WINAPI BarToClipboard(int cxSize, int cySize, int nResolution,
  * of every symbology but EAN, UPC and ISBN is one line centred under (or
  * over) the symbol. */
 #define BAR_PICTURE_SPREAD_TEXT 16u
+/* Extension: a GS1 element string (dwTypeMask BAR_EAN128, the text opening
+ * with "(" or "[") whose identifiers lack a requisite GS1 gives them (see
+ * BarGs1Check) is refused, BAR_ERR_DRAW as for a string that breaks a GS1
+ * rule, rather than drawn (BarGs1Check with BAR_GS1_STRICT says why);
+ * without it the picture is drawn and a front end warns with BarGs1Check's
+ * sentence. */
+#define BAR_PICTURE_GS1_STRICT 0x1000u
 
 /* BarPictureOptions.nQuietLeft and nQuietRight: the symbology's own (its
  * standard's count of narrow elements being nNarrow modules each). A quiet
@@ -829,8 +883,9 @@ QUILLMARK_API int WINAPI BarPictureStandardHeight(const BarPictureOptions *lpOpt
  *                     dwBackground and dwBackgroundCmyk
  *   font              a face name: lpszFace points at lpszValue itself,
  *                     which must outlive the options' use; "" is null
- *   mono, quiet-marks, spread-text  on with "" or "on", off with "off":
- *                     bMonochrome, BAR_PICTURE_QUIET_MARKS, _SPREAD_TEXT
+ *   mono, quiet-marks, spread-text, gs1-strict  on with "" or "on", off
+ *                     with "off": bMonochrome, BAR_PICTURE_QUIET_MARKS,
+ *                     _SPREAD_TEXT, _GS1_STRICT
  *
  * A length is a decimal number greater than 0 ("0.33", "2.5e-1"; no blanks,
  * no sign) and a unit, mm (also none), cm, in, pt (1/72 in) or px. It is

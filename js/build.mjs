@@ -29,6 +29,7 @@ const exported = [
     'BarCodeAlias', 'BarCodeEnglishName', 'BarCodeTypeFromName', 'BarDetect', 'BarWhyRefused',
     'BarToSymbol', 'BarSymbolFree', 'BarPictureDefaults', 'BarToPictureMemory', 'BarFreeMemory',
     'BarPictureWhyRefused', 'BarPictureSet', 'BarPictureStandardHeight', 'QuillmarkLayout',
+    'BarGs1Check', 'BarGs1ToDigitalLink', 'BarGs1FromDigitalLink',
     'malloc', 'free',
 ].map((name) => `_${name}`);
 

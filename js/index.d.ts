@@ -91,6 +91,12 @@ export interface RenderOptions {
     quietMarks?: boolean;
     /** The text of Code 39, Code 128 and the others a character under each symbol character, not one centred line; false. */
     spreadText?: boolean;
+    /**
+     * A GS1 element string ("(02)09501101530003") lacking a requisite of its identifiers, which
+     * another symbol of the label may hold, throws EncodeError; false: drawn, with a warning
+     * (Node's process warning "Gs1Warning", else the console's).
+     */
+    gs1Strict?: boolean;
 }
 
 /** One bar: modules along the symbol from its start, millimetres across from its top edge. */
@@ -159,3 +165,22 @@ export function detect(text: string, options?: RenderOptions | null): string | n
 
 /** Every symbology: the name render takes and its English title ("Interleaved 2 of 5"). */
 export function symbologies(): { name: string; title: string }[];
+
+/**
+ * GS1 element strings checked as the symbols of one label: each string's own rules, the
+ * identifiers GS1 forbids together and the requisites over them all. Returns when they hold
+ * together (a missing requisite warned of as render warns); throws EncodeError with the library's
+ * sentence for a rule broken, a missing requisite too with strict: true.
+ */
+export function gs1Check(...strings: string[]): void;
+export function gs1Check(...args: [...strings: string[], options: { strict?: boolean }]): void;
+
+/**
+ * The GS1 Digital Link URI of an element string, under domain (a scheme, a host and any path;
+ * default https://id.gs1.org): "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231".
+ * Throws EncodeError with the library's sentence when it cannot be one.
+ */
+export function toDigitalLink(elements: string, options?: { domain?: string } | null): string;
+
+/** The element string of a GS1 Digital Link URI, checked by GS1's rules; EncodeError when refused. */
+export function fromDigitalLink(uri: string): string;

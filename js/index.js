@@ -5,5 +5,5 @@ import { bind, EncodeError } from './src/api.js';
 
 const api = bind(await createQuillmark());
 
-export const { render, detect, symbologies } = api;
+export const { render, detect, symbologies, gs1Check, toDigitalLink, fromDigitalLink } = api;
 export { EncodeError };

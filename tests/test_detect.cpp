@@ -111,7 +111,7 @@ TEST(BarDetect, RefusesARetailNumberWithAWrongCheckDigit) {
         {"(1999)vintage", 0, "GS1: unknown application identifier (1999)"},
         {"[9999]x", 0, "GS1: unknown application identifier (9999)"},
         {"(14)261231", 0, "GS1: unknown application identifier (14)"},
-        {"(716)ABC", 0, "GS1: unknown application identifier (716)"},
+        {"(717)ABC", 0, "GS1: unknown application identifier (717)"},
         // 14 digits with a right GS1 check digit and an add-on: no symbol
         // takes both, and Code 39 would draw the blank as data. Check digits
         // worked by the GS1 modulo-10 rule: 0063880400638 gives 8,

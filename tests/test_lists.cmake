@@ -16,6 +16,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_ean_upc.cpp
     test_gdi_renderer.cpp
     test_gs1.cpp
+    test_gs1_digital_link.cpp
     test_isbn.cpp
     test_isbn_convert.cpp
     test_leitcode_identcode.cpp
@@ -57,6 +58,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_ean_upc_oracles.cpp
     test_file_export.cpp
     test_gs1_oracles.cpp
+    test_gs1_rules_oracles.cpp
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
     test_msi_oracles.cpp

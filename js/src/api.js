@@ -70,7 +70,12 @@ const DEFAULTS = {
     symbology: undefined, format: 'svg', xdim: undefined, height: undefined, quietZone: undefined,
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: undefined,
     font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
+    gs1Strict: false,
 };
+// BAR_EAN128, whose text opening with a bracket is a GS1 element string,
+// and BarGs1Check's flag.
+const BAR_EAN128 = 0x2000;
+const BAR_GS1_STRICT = 1;
 
 /** A text the library refuses, or a symbol it cannot draw as asked. */
 export class EncodeError extends Error {
@@ -156,6 +161,8 @@ export function bind(wasm) {
         freeMemory: wasm._BarFreeMemory, pictureWhyRefused: wasm._BarPictureWhyRefused,
         pictureSet: wasm._BarPictureSet, standardHeight: wasm._BarPictureStandardHeight,
         layout: wasm._QuillmarkLayout,
+        gs1Check: wasm._BarGs1Check, gs1ToDigitalLink: wasm._BarGs1ToDigitalLink,
+        gs1FromDigitalLink: wasm._BarGs1FromDigitalLink,
     };
     // The views are made anew when memory has grown.
     const u8 = () => wasm.HEAPU8;
@@ -304,6 +311,7 @@ export function bind(wasm) {
             text: oneOf('text', given('text'), Object.keys(TEXT_POSITIONS), TypeError),
             check: given('check') === undefined ? BAR_CHECK_STANDARD : boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
+            gs1Strict: boolean('gs1Strict', given('gs1Strict')),
         };
         if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
         o.options = pictureOptions(o.format === 'bars' ? 'svg' : o.format, words);
@@ -442,6 +450,31 @@ export function bind(wasm) {
         });
     }
 
+    // BarGs1Check over the element strings: { result: 1, 2 with the
+    // warning, or 0 with the refusal; reason }.
+    function checkLabel(strings, strict) {
+        const texts = strings.map(bytesOf);
+        const size = 4 * texts.length + texts.reduce((n, t) => n + t.length + 1, 0);
+        return withBlock(size + REASON_SIZE, (block) => {
+            const reason = block + size;
+            let at = block + 4 * texts.length;
+            texts.forEach((t, i) => {
+                i32()[(block >> 2) + i] = at;
+                u8().set(t, at);
+                at += t.length + 1;
+            });
+            const result = lib.gs1Check(block, texts.length, strict ? BAR_GS1_STRICT : 0, reason, REASON_SIZE);
+            return { result, reason: cString(reason) };
+        });
+    }
+
+    // A warning of a requisite the element string lacks: Node's warning,
+    // else the console's.
+    function warn(reason) {
+        if (typeof globalThis.process?.emitWarning === 'function') globalThis.process.emitWarning(reason, 'Gs1Warning');
+        else console.warn(`quillmark: ${reason}`);
+    }
+
     /** The symbol of a text as an SVG string, as data with format "bars",
      * or as the bytes of a WMF or BMP file. */
     function render(text, options) {
@@ -453,6 +486,14 @@ export function bind(wasm) {
                 const detected = detectType(textPtr, o.check);
                 if (detected.type === 0) throw new EncodeError(detected.reason || 'no symbology takes this text', 'refused');
                 type = detected.type;
+            }
+            // A GS1 element string: its requisites, which another symbol
+            // of the label may hold, warned of or, strict, refused.
+            if (type === BAR_EAN128 && (text.startsWith('(') || text.startsWith('['))) {
+                const { result, reason } = checkLabel([text], o.gs1Strict);
+                if (result === 0) throw new EncodeError(reason, 'refused');
+                if (result < 0) throw new EncodeError('the library ran out of memory', 'resource');
+                if (result === 2) warn(reason);
             }
             return o.format === 'bars' ? bars(textPtr, type, o) : picture(textPtr, type, o);
         });
@@ -474,5 +515,53 @@ export function bind(wasm) {
         return list.map(({ name, title }) => ({ name, title }));
     }
 
-    return { render, detect, symbologies };
+    /** GS1 element strings checked as one label's: undefined when they hold
+     * together, a warning of a missing requisite (an EncodeError with
+     * strict: true), an EncodeError with the rule they break. */
+    function gs1Check(...args) {
+        const last = args.at(-1);
+        const options = last !== null && typeof last === 'object' ? args.pop() : {};
+        for (const key in options) {
+            if (key !== 'strict') throw new TypeError(`no option is called ${JSON.stringify(key)}`);
+        }
+        const strict = options.strict === undefined ? false : boolean('strict', options.strict);
+        for (const s of args) {
+            if (typeof s !== 'string') throw new TypeError(`an element string must be a string, not ${shown(s)}`);
+        }
+        const { result, reason } = checkLabel(args, strict);
+        if (result === 0) throw new EncodeError(reason, 'refused');
+        if (result < 0) throw new EncodeError('the library ran out of memory', 'resource');
+        if (result === 2) warn(reason);
+        return undefined;
+    }
+
+    // BarGs1ToDigitalLink or BarGs1FromDigitalLink: the answer, or an
+    // EncodeError with the library's sentence.
+    function converted(text, domain, toLink) {
+        if (typeof text !== 'string') throw new TypeError(`${toLink ? 'the element string' : 'the link'} must be a string, not ${shown(text)}`);
+        const size = 3 * text.length + domain.length + 64;
+        return withText(text, (textPtr) => withText(domain, (domainPtr) => withBlock(size + REASON_SIZE, (out) => {
+            const reason = out + size;
+            const result = toLink ? lib.gs1ToDigitalLink(textPtr, domainPtr, out, size, reason, REASON_SIZE)
+                : lib.gs1FromDigitalLink(textPtr, out, size, reason, REASON_SIZE);
+            if (result === 0) throw new EncodeError(cString(reason), 'refused');
+            if (result < 0) throw new EncodeError(cString(reason) || 'the library ran out of memory', 'resource');
+            return cString(out);
+        })));
+    }
+
+    /** The GS1 Digital Link URI of an element string, under options.domain
+     * (default https://id.gs1.org). */
+    function toDigitalLink(elements, options) {
+        const domain = options?.domain ?? '';
+        if (typeof domain !== 'string') throw new TypeError(`domain must be a string, not ${shown(domain)}`);
+        return converted(elements, domain, true);
+    }
+
+    /** The element string of a GS1 Digital Link URI, checked by GS1's rules. */
+    function fromDigitalLink(uri) {
+        return converted(uri, '', false);
+    }
+
+    return { render, detect, symbologies, gs1Check, toDigitalLink, fromDigitalLink };
 }

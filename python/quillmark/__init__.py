@@ -23,6 +23,10 @@ with RoundingWarning.
 GS1 element strings such as "(01)09501101530003(17)250101" (or
 "[01]..."), with symbology "gs1-128" or none, are GS1-128: the data they
 stand for under their line, or EncodeError with the GS1 rule they break.
+A requisite the string lacks, which another symbol of the label may hold
+("(02)" needs "(37)"), warns with Gs1Warning, or with ``gs1_strict=True``
+raises EncodeError; gs1_check() checks a label's strings together, and
+to_digital_link() and from_digital_link() convert GS1 Digital Link URIs.
 
 Reserved for later versions of the library (given now, they raise
 NotImplementedError, so that code written today keeps its meaning):
@@ -49,7 +53,11 @@ __all__ = [
     "symbologies",
     "isbn_to_ean",
     "ean_to_isbn",
+    "gs1_check",
+    "to_digital_link",
+    "from_digital_link",
     "EncodeError",
+    "Gs1Warning",
     "FontError",
     "RoundingWarning",
     "Symbol",
@@ -97,6 +105,13 @@ class RoundingWarning(UserWarning):
     exact here: 0.250 mm (2 px) or 0.375 mm (3 px)"). The picture is drawn
     all the same; ``warnings.simplefilter("error", RoundingWarning)`` makes
     it an error."""
+
+
+class Gs1Warning(UserWarning):
+    """A GS1 element string lacks a requisite its identifiers have, which
+    another symbol of the same label may hold; the message is the library's
+    sentence ("GS1 (02): needs (37) beside it on the item"). The symbol is
+    drawn all the same; ``gs1_strict=True`` refuses it instead."""
 
 
 class SymbologyInfo(NamedTuple):
@@ -222,6 +237,7 @@ def _block(
     addon_text: Optional[str],
     rotate: int = 0,
     align: str = "center",
+    gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
 ) -> "_q.Block":
@@ -235,6 +251,17 @@ def _block(
     allowed = _mask(symbology)
     block.mask = _choose(raw, allowed, block.add_check)
     block.text = raw
+    if not isinstance(gs1_strict, bool):
+        raise TypeError(f"gs1_strict must be True or False, not {type(gs1_strict).__name__}")
+    if block.mask == _EAN128 and raw[:1] in (b"(", b"["):
+        # The requisites, which another symbol of the label may meet.
+        result, sentence = _q.gs1_check([raw], gs1_strict)
+        if result < 0:
+            raise MemoryError("out of memory while checking the element string")
+        if result == 0:
+            raise _refusal(raw, _decode(sentence))
+        if result == 2:
+            warnings.warn(Gs1Warning(_decode(sentence)), stacklevel=3)
     if narrow is not None:
         block.narrow = _units.whole("narrow", narrow, 1, 100)
     if wide is not None:
@@ -408,6 +435,7 @@ def render(
     check: Optional[bool] = None,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
+    gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
 ) -> bytes:
@@ -469,6 +497,8 @@ def render(
                 carry theirs, verified); True appends them to every
                 symbology that has them, False leaves them out
     narrow, wide  element widths in modules (default 1 and 3)
+    gs1_strict  a GS1 element string lacking a requisite of its identifiers
+                raises EncodeError (default: drawn, with Gs1Warning)
     gs1, print_options  reserved for a later version; must be None
 
     Raises EncodeError (a ValueError) with the library's reason when the
@@ -479,7 +509,8 @@ def render(
     """
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
-        addon_text=addon_text, rotate=rotate, align=align, gs1=gs1, print_options=print_options,
+        addon_text=addon_text, rotate=rotate, align=align, gs1_strict=gs1_strict, gs1=gs1,
+        print_options=print_options,
     )
     picture = _picture(
         block, format, xdim=xdim, dpi=dpi, height=height, size=size, quiet_zone=quiet_zone,
@@ -540,7 +571,7 @@ def save(
 
 _BLOCK_DEFAULTS = dict(
     narrow=None, wide=None, check=None, text=None, addon_text=None, rotate=0, align="center",
-    gs1=None, print_options=None,
+    gs1_strict=False, gs1=None, print_options=None,
 )
 _PICTURE_DEFAULTS = dict(
     xdim="0.33mm", dpi=None, height=None, size=None, quiet_zone=None, font=None,
@@ -561,6 +592,7 @@ def encode(
     check: Optional[bool] = None,
     narrow: Optional[int] = None,
     wide: Optional[int] = None,
+    gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
 ) -> Symbol:
@@ -577,7 +609,7 @@ def encode(
     text_height = _units.whole("text_height", text_height, 0, 2**28)
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
-        addon_text=addon_text, gs1=gs1, print_options=print_options,
+        addon_text=addon_text, gs1_strict=gs1_strict, gs1=gs1, print_options=print_options,
     )
     record = _q.symbol(block, height, text_height)
     if record is None:
@@ -614,6 +646,59 @@ def detect(
     EncodeError with the library's sentence when none accepts it."""
     raw = _units.latin1("data", data)
     return _info(_choose(raw, _mask(symbology), _check_flag(check)))
+
+
+def gs1_check(*strings: Union[str, bytes], strict: bool = False) -> None:
+    """Checks GS1 element strings as the symbols of one label, one item's
+    carriers: each string's own rules, the identifiers GS1 forbids together
+    over them all, and the requisites over them all. Returns None when the
+    label holds together; a missing requisite warns with Gs1Warning, or
+    with strict=True raises EncodeError, as every broken rule does, with
+    the library's sentence.
+
+        >>> quillmark.gs1_check("(00)095011010000000018", "(02)09501101530003(37)12")
+    """
+    if not isinstance(strict, bool):
+        raise TypeError(f"strict must be True or False, not {type(strict).__name__}")
+    raws = [_units.latin1("element string", s) for s in strings]
+    result, sentence = _q.gs1_check(raws, strict)
+    if result < 0:
+        raise MemoryError("out of memory while checking the label")
+    reason = _decode(sentence)
+    if result == 0:
+        raise EncodeError(f"the label does not hold together: {reason}", reason)
+    if result == 2:
+        warnings.warn(Gs1Warning(reason), stacklevel=2)
+
+
+def to_digital_link(elements: Union[str, bytes], domain: Optional[str] = None) -> str:
+    """The GS1 Digital Link URI of a GS1 element string, under domain (a
+    scheme, a host and any path; default https://id.gs1.org):
+
+        >>> quillmark.to_digital_link("(01)09506000134352(17)261231(10)ABC123")
+        'https://id.gs1.org/01/09506000134352/10/ABC123?17=261231'
+
+    Raises EncodeError with the library's sentence when it cannot be one."""
+    raw = _units.latin1("elements", elements)
+    where = _units.latin1("domain", domain if domain is not None else "")
+    return _linked(raw, *_q.gs1_to_digital_link(raw, where))
+
+
+def from_digital_link(uri: Union[str, bytes]) -> str:
+    """The GS1 element string of a GS1 Digital Link URI, checked by the same
+    rules: "(01)09506000134352(10)ABC123(17)261231". Raises EncodeError with
+    the library's sentence when the link is refused."""
+    raw = _units.latin1("uri", uri)
+    return _linked(raw, *_q.gs1_from_digital_link(raw))
+
+
+def _linked(raw: bytes, length: int, out: bytes) -> str:
+    if length < 0:
+        raise MemoryError(f"out of memory while converting: {_decode(out)}")
+    if length == 0:
+        reason = _decode(out)
+        raise EncodeError(f"cannot convert {_shown(raw)!r}: {reason}", reason)
+    return _decode(out)
 
 
 def _info(kind: int) -> SymbologyInfo:

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "quillmark.h"
 
@@ -253,6 +254,35 @@ py::object Converted(bool toEan, const std::string &text) {
     return py::make_tuple(length, py::bytes(buffer, std::strlen(buffer)));
 }
 
+// BarGs1Check: (1, 2 with the warning, or 0 with the refusal; -1 when
+// memory ran out, and the sentence).
+py::object Gs1Check(const std::vector<std::string> &strings, bool strict) {
+    std::vector<LPCSTR> pointers;
+    for (const std::string &text : strings) pointers.push_back(text.c_str());
+    char reason[512] = {};
+    int result = 0;
+    {
+        py::gil_scoped_release released;
+        result = BarGs1Check(pointers.data(), static_cast<int>(pointers.size()),
+                             strict ? BAR_GS1_STRICT : 0, reason, sizeof reason);
+    }
+    return py::make_tuple(result, py::bytes(reason, std::strlen(reason)));
+}
+
+// BarGs1ToDigitalLink and BarGs1FromDigitalLink: (the answer's length, or 0
+// or -1, and the answer or the sentence).
+py::object DigitalLink(bool toLink, const std::string &text, const std::string &domain) {
+    std::vector<char> answer(3 * text.size() + domain.size() + 64);
+    char reason[512] = {};
+    const int cch = static_cast<int>(answer.size());
+    const int result =
+        toLink ? BarGs1ToDigitalLink(text.c_str(), domain.c_str(), answer.data(), cch, reason,
+                                     sizeof reason)
+               : BarGs1FromDigitalLink(text.c_str(), answer.data(), cch, reason, sizeof reason);
+    const char *said = result > 0 ? answer.data() : reason;
+    return py::make_tuple(result, py::bytes(said, std::strlen(said)));
+}
+
 py::object OrNone(const char *text) {
     if (text == nullptr) return py::none();
     return py::str(text);
@@ -349,6 +379,18 @@ PYBIND11_MODULE(_quillmark, m) {
     m.def(
         "isbn_from_ean", [](const std::string &ean) { return Converted(false, ean); },
         py::arg("ean"));
+
+    m.def("gs1_check", &Gs1Check, py::arg("strings"), py::arg("strict"),
+          "BarGs1Check: (1, 2 with the warning or 0 with the refusal, the sentence).");
+    m.def(
+        "gs1_to_digital_link",
+        [](const std::string &elements, const std::string &domain) {
+            return DigitalLink(true, elements, domain);
+        },
+        py::arg("elements"), py::arg("domain"));
+    m.def(
+        "gs1_from_digital_link", [](const std::string &uri) { return DigitalLink(false, uri, ""); },
+        py::arg("uri"));
 
     m.attr("OK") = BAR_OK;
     m.attr("ERR_DRAW") = BAR_ERR_DRAW;

@@ -21,7 +21,8 @@ struct BarSymbolPlan {
 // the four, an empty text, an element string GS1 refuses, or a text no
 // allowed row takes. Fills the plan's quiet zones. May throw
 // std::bad_alloc.
-bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol);
+// gs1Strict: an element string lacking a requisite is refused too.
+bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol, bool gs1Strict = false);
 
 struct BarResolvedText {
     int32_t along, across;

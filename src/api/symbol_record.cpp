@@ -123,7 +123,7 @@ BarSymbol *Pack(const BarResolvedSymbol &resolved, const BarPlan &plan, int32_t 
 
 }  // namespace
 
-bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol) {
+bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol, bool gs1Strict) {
     if (!IsOrientation(params.nOrientation)) return false;
     // An empty text: at most a start and a stop, data no reader reports
     // (BarWhyRefused says so); BarToBarDC draws it as it always has.
@@ -134,7 +134,7 @@ bool BarPlanBlock(const BarParams &params, BarSymbolPlan &symbol) {
     symbol.elements = IsGs1ElementString(params.lpszText, params.dwTypeMask);
     std::string data;
     if (symbol.elements) {
-        qmgs1::Encoded encoded = qmgs1::Encode(params.lpszText);
+        qmgs1::Encoded encoded = qmgs1::Encode(params.lpszText, qmgs1::kMostCharacters, gs1Strict);
         if (!encoded.why.empty() || encoded.data.empty()) return false;
         if (encoded.data.size() >= static_cast<size_t>(BAR_GS1_DATA_SIZE) ||
             encoded.human.size() >= static_cast<size_t>(BAR_GS1_TEXT_SIZE))

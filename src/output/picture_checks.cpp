@@ -80,7 +80,8 @@ int CompleteOptions(const BarPictureOptions *given, BarPictureOptions &options,
     options = DefaultOptions();
     std::memcpy(&options, given, size);
     constexpr uint32_t kFlags = BAR_PICTURE_PIXELS | BAR_PICTURE_CMYK | BAR_PICTURE_EXACT |
-                                BAR_PICTURE_QUIET_MARKS | BAR_PICTURE_SPREAD_TEXT;
+                                BAR_PICTURE_QUIET_MARKS | BAR_PICTURE_SPREAD_TEXT |
+                                BAR_PICTURE_GS1_STRICT;
     if ((options.dwFlags & ~kFlags) != 0)
         return Refuse(
             reason, "dwFlags holds bits that no option has (" + N(options.dwFlags & ~kFlags) + ")");

@@ -101,7 +101,8 @@ int PlanSymbolFrame(const BarPictureOptions &options, BarParams &params, BarSymb
     // The symbol planned once; resolved at a probe's height to know which
     // it is, with nHeight 0 once more to know what its row keeps for the
     // text beyond the standard bars, and at the picture's height.
-    if (!BarPlanBlock(params, symbol)) return BAR_ERR_DRAW;
+    if (!BarPlanBlock(params, symbol, (options.dwFlags & BAR_PICTURE_GS1_STRICT) != 0))
+        return BAR_ERR_DRAW;
     SymbolShape probe;
     result = ShapeOf(symbol, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;

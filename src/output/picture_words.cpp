@@ -34,6 +34,7 @@ enum class Option {
     kMonochrome,
     kQuietMarks,
     kSpreadText,
+    kGs1Strict,
 };
 
 // Each option by its name, in lower case without "-" and "_", with the
@@ -66,6 +67,7 @@ constexpr Name kNames[] = {
     {"mono", Option::kMonochrome, QM_END(bMonochrome)},
     {"quietmarks", Option::kQuietMarks, QM_END(dwFlags)},
     {"spreadtext", Option::kSpreadText, QM_END(dwFlags)},
+    {"gs1strict", Option::kGs1Strict, QM_END(dwFlags)},
 };
 #undef QM_END
 
@@ -206,6 +208,10 @@ std::string Set(BarPictureOptions &o, const Name &row, std::string_view name, st
                         row.option == Option::kQuietMarks ? BAR_PICTURE_QUIET_MARKS
                                                           : BAR_PICTURE_SPREAD_TEXT,
                         on);
+            return why;
+        case Option::kGs1Strict:
+            why = Switch(name, text, on);
+            if (why.empty()) SetFlag(o, BAR_PICTURE_GS1_STRICT, on);
             return why;
     }
     return said + " is no picture option";

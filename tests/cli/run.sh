@@ -1025,7 +1025,7 @@ complaints)
 1|GS1 \(17\): 261331 is not a date \(YYMMDD\); give -t code128 to encode the text as it stands|-||-o c.png (17)261331
 # Countries of processing in whole codes of three digits.
 0||zx:GS1|GS1:]C10109501101530003425276528040|-t gs1-128 -o c.png (01)09501101530003(425)276528040
-1|GS1 \(423\): country codes of three digits each, 4 digits are not whole codes|-||-o c.png (01)09501101530003(423)2765
+1|GS1 \(423\): 3, 6, 9, 12 or 15 digits, this has 4|-||-o c.png (01)09501101530003(423)2765
 1|GS1 \(426\): 3 digits, this has 6|-||-o c.png (01)09501101530003(426)276528
 # What --detect says of an element string, and of brackets that are not one.
 0||out|GS1-128 (gs1-128): (01) 09501101530003 (17) 261231|--detect (01)09501101530003(17)261231
@@ -1033,8 +1033,26 @@ complaints)
 0||out|Code 128 (code128): (99999)1|--detect (99999)1
 # Identifiers of GS1's syntax dictionary; an identifier's shape with data
 # after it, of an identifier it lacks, is refused, not drawn with its brackets.
-0||zx:GS1|GS1:]C18200http://example.com|-o c.png (8200)http://example.com
-0||zx:GS1|GS1:]C1010950110153000343211\x1d7240P-7|-o c.png (01)09501101530003(4321)1(7240)P-7
+# Drawn, with a warning of the requisite another symbol of the label may hold.
+0|warning: "\(8200\)http://example.com": GS1 \(8200\): needs \(01\) beside it on the item$|zx:GS1|GS1:]C18200http://example.com|-o c.png (8200)http://example.com
+0|GS1 \(4321\): needs \(00\) beside it on the item$|zx:GS1|GS1:]C1010950110153000343211\x1d7240P-7|-o c.png (01)09501101530003(4321)1(7240)P-7
+# Refused so with --gs1-strict; identifiers that exclude each other either way.
+1|cannot encode "\(02\)09501101530003": GS1 \(02\): needs \(37\) beside it on the item$|-||--gs1-strict -o c.png (02)09501101530003
+1|GS1 \(420\): may not be used with \(421\); give -t code128|-||-o c.png (420)12345(421)2761234
+1|cannot encode "\(420\)12345\(421\)2761234": GS1 \(420\): may not be used with \(421\)$|-||-t gs1-128 -o c.png (420)12345(421)2761234
+# A label's element strings checked together: the SSCC label's three.
+0||out||--gs1-check (00)095011010000000018 (02)09501101530003(37)12 (10)ABC(15)261231
+0|^quillmark: warning: GS1 \(37\): needs \(00\) beside it on the item$|out||--gs1-check (02)09501101530003(37)12 (10)ABC(15)261231
+1|^quillmark: GS1 \(37\): needs \(00\) beside it on the item$|out||--gs1-strict --gs1-check (02)09501101530003(37)12 (10)ABC(15)261231
+1|^quillmark: GS1 \(420\): may not be used with \(421\)$|out||--gs1-check (00)095011010000000018(420)12345 (421)2761234
+1|^quillmark: GS1 \(17\): 261331 is not a date \(YYMMDD\)$|out||--gs1-check (01)09501101530003 (17)261331
+64|no text given|-||--gs1-check
+# GS1 Digital Link, the standard's example both ways.
+0||out|https://id.gs1.org/01/09506000134352/10/ABC123?17=261231|--to-digital-link (01)09506000134352(17)261231(10)ABC123
+0||out|https://example.com/p/01/09506000134352|--to-digital-link (01)09506000134352 --domain https://example.com/p/
+0||out|(01)09506000134352(10)ABC123(17)261231|--from-digital-link https://id.gs1.org/01/9506000134352/10/ABC123?17=261231
+1|cannot convert "https://id.gs1.org/01/09506000134352/21/1/10/A": GS1 Digital Link \(01\): its qualifiers go in the order|out||--from-digital-link https://id.gs1.org/01/09506000134352/21/1/10/A
+1|GS1 \(17\): 261331 is not a date \(YYMMDD\)$|out||--to-digital-link (01)09506000134352(17)261331
 1|GS1: unknown application identifier \(1999\); give -t code128 to encode the text as it stands$|-||-o c.png (1999)vintage
 1|GS1: unknown application identifier \(9999\); give -t code128|out||--detect [9999]x
 # A retail number with a wrong check digit is refused, never another symbology.

@@ -1,6 +1,9 @@
 // BarGs1Encode on any text, into buffers of exactly the sizes the interface
 // states: a result of -1, 0 or the data's length, every buffer terminated,
-// and what it accepts a text the EAN 128 row draws.
+// and what it accepts a text the EAN 128 row draws; BarGs1Check takes what
+// it takes, refusing it when strict exactly where it warns otherwise, with
+// the same sentence; and a Digital Link it makes of it reads back into an
+// element string whose link is the same.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -49,5 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             "result", std::to_string(result) + "; " + what);
     Require(BarCodeType(encoded.get(), BAR_EAN128, 0) == BAR_EAN128, "drawable", what);
     Require(line.get()[0] == '(', "line", std::string(line.get()) + "; " + what);
+
+    const LPCSTR strings[] = {text.get()};
+    char warning[256], refusal[256];
+    const int lenient = BarGs1Check(strings, 1, 0, warning, sizeof warning);
+    const int strict = BarGs1Check(strings, 1, BAR_GS1_STRICT, refusal, sizeof refusal);
+    Require(lenient == 1 || lenient == 2, "check", std::to_string(lenient) + "; " + what);
+    Require(strict == (lenient == 1 ? 1 : 0) && std::strcmp(warning, refusal) == 0, "strict",
+            std::string(warning) + " / " + refusal + "; " + what);
+
+    char uri[1024], back[1024], again[1024], why[256];
+    if (BarGs1ToDigitalLink(text.get(), nullptr, uri, sizeof uri, why, sizeof why) <= 0) return 0;
+    Require(BarGs1FromDigitalLink(uri, back, sizeof back, why, sizeof why) > 0, "link-back",
+            std::string(uri) + ": " + why + "; " + what);
+    Require(BarGs1ToDigitalLink(back, nullptr, again, sizeof again, why, sizeof why) > 0 &&
+                std::strcmp(uri, again) == 0,
+            "link-again", std::string(uri) + " / " + again + "; " + what);
     return 0;
 }

@@ -591,6 +591,54 @@ const Export kExports[] = {
          return r == 21 && std::strcmp(h.gs1Data, "010950110153000310AB1") == 0 &&
                 std::strcmp(h.gs1Text, "(01) 09501101530003 (10) AB1") == 0;
      }},
+    // A GTIN-14 of contained items without its count: a warning, and the
+    // count's own requisite missing from the label.
+    {"BarGs1Check", 20, 20000,
+     [](Host &h) {
+         static const LPCSTR strings[] = {"(02)09501101530003"};
+         return Words{Word(strings), 1, 0, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         static const LPCSTR strings[] = {"(02)09501101530003"};
+         return static_cast<uintptr_t>(
+             As<decltype(&BarGs1Check)>(f)(strings, 1, 0, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 2 && std::strcmp(h.why, "GS1 (02): needs (37) beside it on the item") == 0;
+     }},
+    // The Digital Link standard's example, both ways.
+    {"BarGs1ToDigitalLink", 24, 20000,
+     [](Host &h) {
+         return Words{Word("(01)09506000134352(10)ABC123(17)261231"),
+                      0,
+                      Word(h.gs1Text),
+                      sizeof h.gs1Text,
+                      Word(h.why),
+                      sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarGs1ToDigitalLink)>(f)(
+             "(01)09506000134352(10)ABC123(17)261231", nullptr, h.gs1Text, sizeof h.gs1Text, h.why,
+             sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 56 &&
+                std::strcmp(h.gs1Text,
+                            "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231") == 0;
+     }},
+    {"BarGs1FromDigitalLink", 20, 20000,
+     [](Host &h) {
+         return Words{Word("https://id.gs1.org/01/9506000134352?17=261231"), Word(h.gs1Text),
+                      sizeof h.gs1Text, Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(As<decltype(&BarGs1FromDigitalLink)>(f)(
+             "https://id.gs1.org/01/9506000134352?17=261231", h.gs1Text, sizeof h.gs1Text, h.why,
+             sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) {
+         return r == 28 && std::strcmp(h.gs1Text, "(01)09506000134352(17)261231") == 0;
+     }},
     // Without a display the clipboard may refuse the picture; the result is
     // still the drawing's.
     {"BarToClipboard", 16, 20,
