@@ -105,3 +105,20 @@ set(QUILLMARK_GS1_SOURCES
   src/symbologies/gs1_linters.cpp
   src/symbologies/gs1_pairs.cpp
   src/symbologies/gs1_parse.cpp)
+
+# Where a call is rare (refusals, option words, names, the GS1 rules), the
+# WebAssembly build weighs size over speed; the drawing path keeps its speed.
+set(QUILLMARK_SIZE_OVER_SPEED_SOURCES
+  ${QUILLMARK_GS1_SOURCES}
+  src/api/descriptions.cpp
+  src/api/detect.cpp
+  src/api/gs1_encode.cpp
+  src/api/isbn_convert.cpp
+  src/api/why_refused.cpp
+  src/output/colour_words.cpp
+  src/output/length_words.cpp
+  src/output/picture_checks.cpp
+  src/output/picture_words.cpp
+  src/output/words.cpp
+  src/symbologies/gs1_iso_codes.cpp
+  src/symbologies/gs1_table.cpp)
