@@ -25,6 +25,9 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code39.cpp
   src/symbologies/code93.cpp
   src/symbologies/datamatrix.cpp
+  src/symbologies/datamatrix_encode.cpp
+  src/symbologies/datamatrix_place.cpp
+  src/symbologies/datamatrix_rs.cpp
   src/symbologies/ean_upc.cpp
   src/symbologies/gs1.cpp
   src/symbologies/isbn.cpp

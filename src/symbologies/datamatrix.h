@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbologies/datamatrix_sizes.h"
+
 namespace qmdatamatrix {
 
 // The byte of a text that stands for FNC1 (GS1's separator and, first,
@@ -25,6 +27,10 @@ struct Matrix {
     std::vector<uint8_t> modules;  // rows * columns, row by row, 1 for a dark module
     std::string why;               // empty on success; else one English sentence
 };
+
+// The 1-based index of kSizes of a size in modules ("24x24" as 24, 24), or 0
+// when Data Matrix has none of it: for a caller that names sizes so.
+int SizeIndex(int rows, int columns);
 
 // Never throws but std::bad_alloc.
 Matrix Encode(const Request &request);

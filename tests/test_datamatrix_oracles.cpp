@@ -1,0 +1,339 @@
+// Data Matrix symbols against the independent reader and encoder: every size
+// read back by ZXing as the data encoded, GS1 data as ]d2 with its element
+// string, zint's module matrices wherever it makes the same choices, and
+// random texts of every kind read back by ZXing.
+//
+// QUILLMARK_ROUNDTRIP_SEED and QUILLMARK_ROUNDTRIP_COUNT set up a long run
+// of the random rows; a failure prints the seed and the text.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include "support/random_runs.h"
+#include "support/raster.h"
+#include "symbologies/datamatrix.h"
+
+namespace {
+
+using qmdatamatrix::kFnc1;
+using qmdatamatrix::kSizeCount;
+using qmdatamatrix::kSizes;
+using qmdatamatrix::Matrix;
+using qmdatamatrix::Request;
+using qmtest::Image;
+using qmtest::Random;
+
+// ---- The matrix as a picture and ZXing's reading of it -------------------
+
+// A light quiet zone of `quiet` modules round the matrix, `scale` pixels
+// a module.
+Image Picture(const Matrix &m, int scale = 4, int quiet = 2) {
+    Image image;
+    image.width = (m.columns + 2 * quiet) * scale;
+    image.height = (m.rows + 2 * quiet) * scale;
+    image.pixels.assign(static_cast<size_t>(image.width * image.height), 255);
+    for (int r = 0; r < m.rows; ++r) {
+        for (int c = 0; c < m.columns; ++c) {
+            if (!m.modules[static_cast<size_t>(r * m.columns + c)]) continue;
+            for (int y = 0; y < scale; ++y) {
+                const int py = (r + quiet) * scale + y;
+                for (int x = 0; x < scale; ++x) {
+                    const int px = (c + quiet) * scale + x;
+                    image.pixels[static_cast<size_t>(py * image.width + px)] = 0;
+                }
+            }
+        }
+    }
+    return image;
+}
+
+struct Reading {
+    bool found = false;
+    std::string bytes;       // the data as encoded, before any character set
+    std::string identifier;  // the symbology identifier, "]d1" or "]d2"
+};
+
+// ZXing's Data Matrix reader, as a scanner that finds the symbol (`pure`
+// false) or as one given the symbol alone, its quiet zone round it.
+Reading ReadZXing(const Image &image, bool pure = false) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::DataMatrix);
+    hints.setTryHarder(!pure);
+    hints.setIsPure(pure);
+    hints.setReturnErrors(false);
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height,
+                                ZXing::ImageFormat::Lum);
+    Reading out;
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) return out;
+    out.found = true;
+    out.bytes.assign(result.bytes().begin(), result.bytes().end());
+    out.identifier = result.symbologyIdentifier();
+    return out;
+}
+
+// ---- zint's matrix -------------------------------------------------------
+
+struct ZintChoice {
+    bool gs1 = false;     // GS1_MODE, the data's AIs in square brackets
+    bool square = false;  // DM_SQUARE
+    int vers = 0;         // option_2: a size of kSizes' numbering
+    bool fast = false;    // FAST_MODE: the look-ahead test, not zint's own search
+};
+
+Matrix ZintMatrix(const std::string &data, const ZintChoice &choice) {
+    Matrix out;
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(),
+                                                                 ZBarcode_Delete);
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->input_mode = (choice.gs1 ? GS1_MODE : DATA_MODE) | (choice.fast ? FAST_MODE : 0);
+    symbol->option_2 = choice.vers;
+    symbol->option_3 = choice.square ? DM_SQUARE : 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(data.size())) >= ZINT_ERROR) {
+        out.why = symbol->errtxt;
+        return out;
+    }
+    out.rows = symbol->rows;
+    out.columns = symbol->width;
+    for (int r = 0; r < out.rows; ++r) {
+        for (int c = 0; c < out.columns; ++c) {
+            out.modules.push_back((symbol->encoded_data[r][c >> 3] >> (c & 7)) & 1);
+        }
+    }
+    return out;
+}
+
+// Where two matrices first differ, said as the size or the row and column.
+std::string Difference(const Matrix &ours, const Matrix &theirs) {
+    if (ours.rows != theirs.rows || ours.columns != theirs.columns) {
+        return "we make " + std::to_string(ours.rows) + "x" + std::to_string(ours.columns) +
+               ", zint " + std::to_string(theirs.rows) + "x" + std::to_string(theirs.columns);
+    }
+    for (size_t i = 0; i < ours.modules.size(); ++i) {
+        if (ours.modules[i] != theirs.modules[i]) {
+            return "the first module that differs is row " +
+                   std::to_string(i / static_cast<size_t>(ours.columns)) + ", column " +
+                   std::to_string(i % static_cast<size_t>(ours.columns));
+        }
+    }
+    return "";
+}
+
+std::string Repeat(const std::string &unit, size_t length) {
+    std::string out;
+    while (out.size() < length) out += unit;
+    out.resize(length);
+    return out;
+}
+
+// ---- Every size ----------------------------------------------------------
+
+// Each size asked for, filled to its last data codeword with digit pairs,
+// and again with a short text and pads: ZXing finds and reads both.
+TEST(DataMatrixOracles, EverySizeReadsBackFullAndPadded) {
+    for (int index = 1; index <= kSizeCount; ++index) {
+        const qmdatamatrix::SymbolSize &size = kSizes[index - 1];
+        const std::string full = Repeat("0123456789", static_cast<size_t>(2 * size.dataCodewords));
+        for (const std::string &data : {full, std::string("Ab1")}) {
+            Request request;
+            request.data = data;
+            request.size = index;
+            const Matrix m = qmdatamatrix::Encode(request);
+            ASSERT_EQ(m.why, "") << size.rows << "x" << size.columns;
+            ASSERT_EQ(m.rows, size.rows);
+            ASSERT_EQ(m.columns, size.columns);
+            const Reading read = ReadZXing(Picture(m));
+            EXPECT_TRUE(read.found) << size.rows << "x" << size.columns << " " << data;
+            EXPECT_EQ(read.bytes, data) << size.rows << "x" << size.columns;
+            EXPECT_EQ(read.identifier, "]d1");
+        }
+    }
+}
+
+// ---- zint's module matrices ----------------------------------------------
+
+struct ZintRow {
+    const char *name;
+    std::string data;      // ours: kFnc1 between GS1 fields
+    std::string zintData;  // zint's; empty: the same
+    Request request;       // its data filled in from `data`
+    ZintChoice zint;
+};
+
+Request Asked(bool gs1, int size = 0, bool rectangular = true) {
+    Request r;
+    r.gs1 = gs1;
+    r.size = size;
+    r.rectangular = rectangular;
+    return r;
+}
+
+const std::string kF(1, static_cast<char>(kFnc1));
+
+// zint makes the same choice of size and encodation for each: digit pairs,
+// ASCII, the look-ahead test's C40, Text, X12, EDIFACT and Base 256.
+const ZintRow kZintRows[] = {
+    // The digits of the standard's worked example, ASCII digit pairs in 10x10.
+    {"Digits10x10", "123456", "", Asked(false), {}},
+    // A 12x12 and 8x18 tie on capacity: the square.
+    {"TieGoesToTheSquare", "1234567890", "", Asked(false), {}},
+    {"Rectangle8x32", Repeat("12", 20), "", Asked(false), {}},
+    {"Rectangle16x48", Repeat("12", 98), "", Asked(false), {}},
+    {"SquareOnly", Repeat("12", 20), "", Asked(false, 0, false), {false, true, 0, false}},
+    {"Ascii", "Hello, world!", "", Asked(false), {false, false, 0, true}},
+    {"C40Upper", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", Asked(false), {false, false, 0, true}},
+    {"TextLower", "abcdefghijklmnopqrstuvwxyz", "", Asked(false), {false, false, 0, true}},
+    {"X12", "ABC*DEF>GHI*JKL>MNO*", "", Asked(false), {false, false, 0, true}},
+    {"Edifact", "A:B;C<D=E?F:G;H<I=J?K:L", "", Asked(false), {false, false, 0, true}},
+    {"Base256",
+     std::string("\x80\x81\x82\x83\xfe\xff\x01\x02\xc0\xd0\xe0\xf0", 12),
+     "",
+     Asked(false),
+     {false, false, 0, true}},
+    // The largest size: its uneven blocks and their interleaving.
+    {"Digits144x144", Repeat("31415926535897932384626433832795", 3116), "", Asked(false), {}},
+    {"Digits120x120", Repeat("27182818284590452353602874713527", 2000), "", Asked(false), {}},
+    {"Digits52x52", Repeat("16180339887498948482", 400), "", Asked(false), {}},
+    // Sizes asked for, one of each layout of data regions.
+    {"Asked64x64", "Quillmark", "", Asked(false, 16), {false, false, 16, true}},
+    {"Asked132x132", "Quillmark", "", Asked(false, 23), {false, false, 23, true}},
+    {"Asked12x36", "Quillmark", "", Asked(false, 28), {false, false, 28, true}},
+    {"Asked16x36", "Quillmark", "", Asked(false, 29), {false, false, 29, true}},
+    // GS1: FNC1 first, and between a variable-length field and the next.
+    {"Gs1",
+     "0109506000134352"
+     "10ABC123" +
+         kF + "17261231",
+     "[01]09506000134352[10]ABC123[17]261231",
+     Asked(true),
+     {true, false, 0, false}},
+    {"Gs1Digits",
+     "01095060001343521726123110987654",
+     "[01]09506000134352[17]261231[10]987654",
+     Asked(true),
+     {true, false, 0, false}},
+};
+
+TEST(DataMatrixOracles, ModulesMatchZint) {
+    for (const ZintRow &row : kZintRows) {
+        Request request = row.request;
+        request.data = row.data;
+        const Matrix ours = qmdatamatrix::Encode(request);
+        ASSERT_EQ(ours.why, "") << row.name;
+        const Matrix theirs = ZintMatrix(row.zintData.empty() ? row.data : row.zintData, row.zint);
+        ASSERT_EQ(theirs.why, "") << row.name;
+        EXPECT_EQ(Difference(ours, theirs), "") << row.name;
+    }
+}
+
+// ---- GS1 -----------------------------------------------------------------
+
+TEST(DataMatrixOracles, Gs1ReadsAsItsElementString) {
+    struct Case {
+        std::string data;      // ours, kFnc1 between fields
+        std::string expected;  // ZXing's reading: ]d2, then GS (29) between fields
+    };
+    const Case cases[] = {
+        {"0109506000134352", "]d20109506000134352"},
+        {"0109506000134352"
+         "10ABC123" +
+             kF + "17261231",
+         "]d2010950600013435210ABC123\x1d"
+         "17261231"},
+        {"01095060001343521726123110abc" + kF + "21XYZ" + kF + "91" + Repeat("x-y", 60),
+         "]d201095060001343521726123110abc\x1d"
+         "21XYZ\x1d"
+         "91" +
+             Repeat("x-y", 60)},
+    };
+    for (const Case &c : cases) {
+        Request request;
+        request.data = c.data;
+        request.gs1 = true;
+        const Matrix m = qmdatamatrix::Encode(request);
+        ASSERT_EQ(m.why, "");
+        const Reading read = ReadZXing(Picture(m));
+        ASSERT_TRUE(read.found) << c.expected;
+        EXPECT_EQ(read.identifier + read.bytes, c.expected);
+    }
+}
+
+// ---- Random texts --------------------------------------------------------
+
+struct RandomRow {
+    const char *name;
+    std::string alphabet;  // empty: any byte
+    int longest;
+};
+
+std::string AllBytes() {
+    std::string out;
+    for (int b = 0; b < 256; ++b) out += static_cast<char>(b);
+    return out;
+}
+std::string Latin1() {
+    std::string out = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~";
+    for (int b = 160; b < 256; ++b) out += static_cast<char>(b);
+    return out;
+}
+
+// The count is split between the rows; each text read back by ZXing, given
+// the symbol alone. Mixed texts join runs of the other kinds, where the
+// schemes switch.
+TEST(DataMatrixOracles, RandomTextsReadBack) {
+    const RandomRow rows[] = {
+        {"digits", "0123456789", 3000},
+        {"upper", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ", 1500},
+        {"lower", "abcdefghijklmnopqrstuvwxyz0123456789 ", 1500},
+        {"x12", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 *>\r", 1500},
+        {"edifact", " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^", 1500},
+        {"latin1", Latin1(), 700},
+        {"binary", AllBytes(), 700},
+    };
+    const int count = qmtest::RunCount(2000);
+    const int perRow = count / static_cast<int>(std::size(rows) + 1) + 1;
+    for (const RandomRow &row : rows) {
+        Random random = qmtest::RowRandom(std::string("DataMatrix.") + row.name);
+        for (int i = 0; i < perRow; ++i) {
+            const int length = qmtest::Length(random, 1, row.longest);
+            const std::string data = qmtest::FromAlphabet(random, row.alphabet, length);
+            Request request;
+            request.data = data;
+            request.rectangular = qmtest::Chance(random, 2);
+            const Matrix m = qmdatamatrix::Encode(request);
+            ASSERT_EQ(m.why, "") << row.name << " seed " << qmtest::RunSeed() << ": "
+                                 << qmtest::Literal(data);
+            const Reading read = ReadZXing(Picture(m, 2, 1), true);
+            ASSERT_EQ(read.bytes, data)
+                << row.name << " seed " << qmtest::RunSeed() << " " << m.rows << "x" << m.columns
+                << ": " << qmtest::Literal(data);
+        }
+    }
+    // Runs of every kind one after another.
+    Random random = qmtest::RowRandom("DataMatrix.mixed");
+    for (int i = 0; i < perRow; ++i) {
+        std::string data;
+        const int runs = qmtest::Pick(random, 1, 12);
+        for (int r = 0; r < runs; ++r) {
+            const RandomRow &row = rows[static_cast<size_t>(qmtest::Pick(random, 0, 6))];
+            data += qmtest::FromAlphabet(random, row.alphabet, qmtest::Length(random, 1, 40));
+        }
+        Request request;
+        request.data = data;
+        const Matrix m = qmdatamatrix::Encode(request);
+        ASSERT_EQ(m.why, "") << "mixed seed " << qmtest::RunSeed() << ": " << qmtest::Literal(data);
+        const Reading read = ReadZXing(Picture(m, 2, 1), true);
+        ASSERT_EQ(read.bytes, data) << "mixed seed " << qmtest::RunSeed() << " " << m.rows << "x"
+                                    << m.columns << ": " << qmtest::Literal(data);
+    }
+}
+
+}  // namespace
