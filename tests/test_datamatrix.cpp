@@ -122,6 +122,7 @@ TEST(DataMatrix, Refusals) {
         std::string data;
         int size;
         const char *why;
+        bool gs1 = false;
     };
     const std::string tooLong(1559 * 2 + 1, '7');
     const Case cases[] = {
@@ -136,9 +137,16 @@ TEST(DataMatrix, Refusals) {
          "Data Matrix has no size -1; its sizes are 1 to 30, or 0 for the smallest that "
          "holds the data."},
         {"", 0, "Data Matrix needs at least one character of data."},
+        // Found by the fuzz target: ZXing reads FNC1 FNC1 as no GS1 data at all.
+        {std::string(1, static_cast<char>(qmdatamatrix::kFnc1)) + "0107", 0,
+         "GS1 data opens with an application identifier, not with FNC1.", true},
     };
     for (const Case &c : cases) {
-        const Matrix m = EncodeText(c.data, c.size);
+        Request request;
+        request.data = c.data;
+        request.size = c.size;
+        request.gs1 = c.gs1;
+        const Matrix m = qmdatamatrix::Encode(request);
         EXPECT_EQ(m.why, c.why);
         EXPECT_EQ(m.rows, 0);
         EXPECT_TRUE(m.modules.empty());

@@ -234,6 +234,30 @@ TEST(DataMatrixOracles, ModulesMatchZint) {
     }
 }
 
+// Every size asked for, module for module: a reader corrects a few wrong
+// modules by itself, so a fault in a corner's placement shows only here.
+TEST(DataMatrixOracles, EverySizeMatchesZint) {
+    for (int index = 1; index <= kSizeCount; ++index) {
+        const qmdatamatrix::SymbolSize &size = kSizes[index - 1];
+        // Digit pairs fill the symbol to its last data codeword, or leave it
+        // pads; random digits vary every codeword, check codewords too.
+        Random random = qmtest::RowRandom("DataMatrix.size" + std::to_string(index));
+        const auto full = static_cast<size_t>(2 * size.dataCodewords);
+        for (const std::string &data :
+             {Repeat("9876543210", full), std::string("42"), qmtest::Digits(random, full / 2),
+              qmtest::Digits(random, full), qmtest::Digits(random, full - 1)}) {
+            Request request;
+            request.data = data;
+            request.size = index;
+            const Matrix ours = qmdatamatrix::Encode(request);
+            ASSERT_EQ(ours.why, "");
+            const Matrix theirs = ZintMatrix(data, {false, false, index, false});
+            ASSERT_EQ(theirs.why, "");
+            EXPECT_EQ(Difference(ours, theirs), "") << size.rows << "x" << size.columns;
+        }
+    }
+}
+
 // ---- GS1 -----------------------------------------------------------------
 
 TEST(DataMatrixOracles, Gs1ReadsAsItsElementString) {

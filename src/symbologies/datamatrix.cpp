@@ -36,6 +36,11 @@ Matrix Encode(const Request &request) {
         out.why = "Data Matrix needs at least one character of data.";
         return out;
     }
+    // FNC1 second would read as another application's mark, not as a field's end.
+    if (request.gs1 && static_cast<unsigned char>(request.data[0]) == kFnc1) {
+        out.why = "GS1 data opens with an application identifier, not with FNC1.";
+        return out;
+    }
     const SymbolSize *asked = request.size > 0 ? &kSizes[request.size - 1] : nullptr;
     const Capacity capacity{asked ? asked->dataCodewords : 0, request.rectangular};
     std::vector<uint8_t> codewords = EncodeData(request.data, request.gs1, capacity);
