@@ -50,6 +50,13 @@ TEST(DataMatrix, HandWorkedCodewords) {
         {"C40 triplets, then the unlatch", "AIMAIMAIM", false, {230, 91, 11, 91, 11, 91, 11, 254}},
         // Upper shift 235, then 0xE9 - 128 + 1.
         {"a Latin-1 letter by the upper shift", "\xe9", false, {235, 106, 129}},
+        // Three EDIFACT quads (101111 x 4 = 190 251 239; '!' 100001 last)
+        // leave 16x16 two codewords: a reader returns to ASCII there by
+        // itself, so GS + 1 follows without an unlatch (found by fuzzing).
+        {"EDIFACT's end within the last two codewords",
+         "///////////!\x1d",
+         false,
+         {240, 190, 251, 239, 190, 251, 239, 190, 251, 225, 30, 129}},
         // FNC1 first, the digit pairs 01 and 23, then 'A' + 1; 10x10's pads.
         {"GS1's FNC1 first", "0123A", true, {232, 131, 153, 66, 129}},
     };

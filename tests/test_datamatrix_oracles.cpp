@@ -190,6 +190,8 @@ const ZintRow kZintRows[] = {
     {"SquareOnly", Repeat("12", 20), "", Asked(false, 0, false), {false, true, 0, false}},
     {"Ascii", "Hello, world!", "", Asked(false), {false, false, 0, true}},
     {"C40Upper", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", Asked(false), {false, false, 0, true}},
+    // C40 leaves 14x14 one codeword, which the unlatch takes.
+    {"C40EndsOneShort", "AIMAIMAIM", "", Asked(false), {false, false, 0, true}},
     {"TextLower", "abcdefghijklmnopqrstuvwxyz", "", Asked(false), {false, false, 0, true}},
     {"X12", "ABC*DEF>GHI*JKL>MNO*", "", Asked(false), {false, false, 0, true}},
     {"Edifact", "A:B;C<D=E?F:G;H<I=J?K:L", "", Asked(false), {false, false, 0, true}},

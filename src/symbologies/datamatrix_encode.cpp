@@ -335,15 +335,17 @@ void Encoder::Edifact() {
         }
         if (held > 0) out_.push_back(static_cast<uint8_t>(bits << (8 - held)));
     };
-    if (pos_ == data_.size() && rest <= 2) {
-        // Within the symbol's last two codewords a reader returns to ASCII by
-        // itself: the last characters go there without an unlatch.
+    // Within the symbol's last two codewords a reader returns to ASCII by
+    // itself, so an unlatch there would read as a character: the last few
+    // characters, if they fit there, go as ASCII without one.
+    const size_t restStart = pos_ - rest;
+    if (data_.size() - restStart <= 4) {
         const int count = Count() + static_cast<int>(values.size() / 4 * 3);
-        const int ascii = AsciiLength(pos_ - rest, pos_);
+        const int ascii = AsciiLength(restStart, data_.size());
         const int room = Room(count + ascii) + ascii;
         if (room <= 2 && ascii <= room) {
             pack(values, values.size() - rest);
-            pos_ -= rest;
+            pos_ = restStart;
             asciiUntil_ = data_.size();
             return;
         }
