@@ -4,6 +4,9 @@
 // region framed by its finder pattern.
 #include "symbologies/datamatrix_place.h"
 
+#include <array>
+#include <mutex>
+
 namespace qmdatamatrix {
 namespace {
 
@@ -135,16 +138,18 @@ void Placer::Walk() {
     }
 }
 
-}  // namespace
+// What each module of a symbol shows: a bit of a codeword (its index times
+// 8 plus the bit), or dark or light whatever the codewords.
+constexpr uint16_t kDark = 0xFFFF;
+constexpr uint16_t kLight = 0xFFFE;
 
-void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
-                  std::vector<uint8_t> &modules) {
+std::vector<uint16_t> MakeTemplate(const SymbolSize &size) {
     Placer placer(size.MappingRows(), size.MappingColumns());
     placer.Walk();
     const int columns = size.columns;
-    modules.assign(static_cast<size_t>(size.rows * columns), 0);
-    auto set = [&modules, columns](int row, int column) {
-        modules[static_cast<size_t>(row * columns + column)] = 1;
+    std::vector<uint16_t> modules(static_cast<size_t>(size.rows * columns), kLight);
+    auto set = [&modules, columns](int row, int column, uint16_t what) {
+        modules[static_cast<size_t>(row * columns + column)] = what;
     };
     // Each data region's finder pattern: solid on its left and bottom edges,
     // alternating on its top and right, dark at the bottom right.
@@ -152,12 +157,12 @@ void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
     for (int top = 0; top < size.rows; top += blockRows) {
         for (int left = 0; left < columns; left += blockColumns) {
             for (int c = 0; c < blockColumns; ++c) {
-                if (c % 2 == 0) set(top, left + c);
-                set(top + blockRows - 1, left + c);
+                if (c % 2 == 0) set(top, left + c, kDark);
+                set(top + blockRows - 1, left + c, kDark);
             }
             for (int r = 0; r < blockRows; ++r) {
-                set(top + r, left);
-                if (r % 2 == 1) set(top + r, left + blockColumns - 1);
+                set(top + r, left, kDark);
+                if (r % 2 == 1) set(top + r, left + blockColumns - 1, kDark);
             }
         }
     }
@@ -168,11 +173,36 @@ void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
         const int row = r + 1 + 2 * (r / size.regionRows);
         for (int c = 0; c < mappingColumns; ++c) {
             const Source &s = map[static_cast<size_t>(r * mappingColumns + c)];
-            const bool dark =
-                s.codeword >= 0 ? ((codewords[static_cast<size_t>(s.codeword)] >> s.bit) & 1u) != 0
-                                : s.codeword == kFixedDark;
-            if (dark) set(row, c + 1 + 2 * (c / size.regionColumns));
+            const uint16_t what = s.codeword >= 0 ? static_cast<uint16_t>(s.codeword * 8 + s.bit)
+                                  : s.codeword == kFixedDark ? kDark
+                                                             : kLight;
+            set(row, c + 1 + 2 * (c / size.regionColumns), what);
         }
+    }
+    return modules;
+}
+
+// Each size's template, made once on its first use by any thread.
+const std::vector<uint16_t> &TemplateOf(const SymbolSize &size) {
+    static std::array<std::once_flag, kSizeCount> made;
+    static std::array<std::vector<uint16_t>, kSizeCount> templates;
+    const auto index = static_cast<size_t>(&size - kSizes);
+    std::call_once(made[index], [&size, index] { templates[index] = MakeTemplate(size); });
+    return templates[index];
+}
+
+}  // namespace
+
+void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
+                  std::vector<uint8_t> &modules) {
+    const std::vector<uint16_t> &shows = TemplateOf(size);
+    modules.resize(shows.size());
+    for (size_t i = 0; i < shows.size(); ++i) {
+        const uint16_t what = shows[i];
+        modules[i] = what == kDark ? 1
+                     : what == kLight
+                         ? 0
+                         : static_cast<uint8_t>((codewords[what >> 3] >> (what & 7)) & 1);
     }
 }
 

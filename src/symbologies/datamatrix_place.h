@@ -10,7 +10,8 @@
 namespace qmdatamatrix {
 
 // codewords holds all the size's codewords, data and error; modules gets
-// rows * columns of them, row by row, 1 for a dark module.
+// rows * columns of them, row by row, 1 for a dark module. size is an
+// element of kSizes, whose placement is worked out once and kept.
 void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
                   std::vector<uint8_t> &modules);
 

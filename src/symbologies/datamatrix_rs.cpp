@@ -8,8 +8,10 @@ namespace {
 
 // GF(256) with the field polynomial x^8 + x^5 + x^3 + x^2 + 1 (0x12D) and
 // the generator 2: the powers of 2 and their logarithms.
+// The powers run on to 2^509, so that the sum of two logarithms needs no
+// reduction.
 struct Field {
-    std::array<uint8_t, 255> exp{};
+    std::array<uint8_t, 510> exp{};
     std::array<uint8_t, 256> log{};
 };
 
@@ -17,7 +19,7 @@ constexpr Field MakeField() {
     Field f;
     unsigned x = 1;
     for (int i = 0; i < 255; ++i) {
-        f.exp[i] = static_cast<uint8_t>(x);
+        f.exp[i] = f.exp[i + 255] = static_cast<uint8_t>(x);
         f.log[x] = static_cast<uint8_t>(i);
         x <<= 1;
         if (x & 0x100u) x ^= 0x12Du;
@@ -29,13 +31,14 @@ static_assert(kField.exp[8] == 0x2D && kField.exp[254] == 0x96, "not the field o
 
 constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
     if (a == 0 || b == 0) return 0;
-    return kField.exp[(kField.log[a] + kField.log[b]) % 255];
+    return kField.exp[kField.log[a] + kField.log[b]];
 }
 
 // The generator polynomial of n check codewords, (x - 2^1)(x - 2^2)...(x - 2^n),
 // its coefficients from x^(n-1) down to x^0 (that of x^n is 1).
 struct Generator {
     std::array<uint8_t, 68> coefficients{};
+    std::array<uint8_t, 68> logs{};  // of the coefficients, none of which is 0
     int degree = 0;
 };
 
@@ -51,7 +54,10 @@ constexpr Generator MakeGenerator(int n) {
             poly[i] = static_cast<uint8_t>(poly[i - 1] ^ Multiply(poly[i], root));
         poly[0] = Multiply(poly[0], root);
     }
-    for (int i = 0; i < n; ++i) g.coefficients[i] = poly[n - 1 - i];
+    for (int i = 0; i < n; ++i) {
+        g.coefficients[i] = poly[n - 1 - i];
+        g.logs[i] = kField.log[g.coefficients[i]];
+    }
     return g;
 }
 
@@ -102,10 +108,16 @@ void AppendErrorCorrection(const SymbolSize &size, std::vector<uint8_t> &codewor
         std::array<uint8_t, 68> remainder{};
         for (int i = b; i < data; i += blocks) {
             const uint8_t factor = codewords[static_cast<size_t>(i)] ^ remainder[0];
-            for (int j = 0; j < n - 1; ++j) {
-                remainder[j] = remainder[j + 1] ^ Multiply(g.coefficients[j], factor);
+            if (factor == 0) {
+                for (int j = 0; j < n - 1; ++j) remainder[j] = remainder[j + 1];
+                remainder[n - 1] = 0;
+                continue;
             }
-            remainder[n - 1] = Multiply(g.coefficients[n - 1], factor);
+            const int logFactor = kField.log[factor];
+            for (int j = 0; j < n - 1; ++j) {
+                remainder[j] = remainder[j + 1] ^ kField.exp[logFactor + g.logs[j]];
+            }
+            remainder[n - 1] = kField.exp[logFactor + g.logs[n - 1]];
         }
         // 144x144's blocks of 155 data codewords (the last two) take the first
         // check places of each round, as the readers in the field expect.
