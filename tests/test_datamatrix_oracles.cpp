@@ -179,7 +179,8 @@ Request Asked(bool gs1, int size = 0, bool rectangular = true) {
 const std::string kF(1, static_cast<char>(kFnc1));
 
 // zint makes the same choice of size and encodation for each: digit pairs,
-// ASCII, the look-ahead test's C40, Text, X12, EDIFACT and Base 256.
+// ASCII, the look-ahead test's C40, Text, X12, EDIFACT and Base 256 (zint's
+// FAST_MODE, ours lookAhead), and the fewest codewords of both by default.
 const ZintRow kZintRows[] = {
     // The digits of the standard's worked example, ASCII digit pairs in 10x10.
     {"Digits10x10", "123456", "", Asked(false), {}},
@@ -188,7 +189,8 @@ const ZintRow kZintRows[] = {
     {"Rectangle8x32", Repeat("12", 20), "", Asked(false), {}},
     {"Rectangle16x48", Repeat("12", 98), "", Asked(false), {}},
     {"SquareOnly", Repeat("12", 20), "", Asked(false, 0, false), {false, true, 0, false}},
-    {"Ascii", "Hello, world!", "", Asked(false), {false, false, 0, true}},
+    // The look-ahead test keeps to ASCII, 13 codewords in 12x26.
+    {"AsciiLookAhead", "Hello, world!", "", Asked(false), {false, false, 0, true}},
     {"C40Upper", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", Asked(false), {false, false, 0, true}},
     // C40 leaves 14x14 one codeword, which the unlatch takes.
     {"C40EndsOneShort", "AIMAIMAIM", "", Asked(false), {false, false, 0, true}},
@@ -228,6 +230,7 @@ TEST(DataMatrixOracles, ModulesMatchZint) {
     for (const ZintRow &row : kZintRows) {
         Request request = row.request;
         request.data = row.data;
+        request.lookAhead = row.zint.fast;
         const Matrix ours = qmdatamatrix::Encode(request);
         ASSERT_EQ(ours.why, "") << row.name;
         const Matrix theirs = ZintMatrix(row.zintData.empty() ? row.data : row.zintData, row.zint);
@@ -311,8 +314,8 @@ std::string Latin1() {
     return out;
 }
 
-// The count is split between the rows; each text read back by ZXing, given
-// the symbol alone. Mixed texts join runs of the other kinds, where the
+// The count is split between the rows; each text, in the fewest codewords
+// or by the look-ahead test, read back by ZXing, given the symbol alone. Mixed texts join runs of the other kinds, where the
 // schemes switch.
 TEST(DataMatrixOracles, RandomTextsReadBack) {
     const RandomRow rows[] = {
@@ -334,6 +337,7 @@ TEST(DataMatrixOracles, RandomTextsReadBack) {
             Request request;
             request.data = data;
             request.rectangular = qmtest::Chance(random, 2);
+            request.lookAhead = qmtest::Chance(random, 2);
             const Matrix m = qmdatamatrix::Encode(request);
             ASSERT_EQ(m.why, "") << row.name << " seed " << qmtest::RunSeed() << ": "
                                  << qmtest::Literal(data);
@@ -354,12 +358,75 @@ TEST(DataMatrixOracles, RandomTextsReadBack) {
         }
         Request request;
         request.data = data;
+        request.lookAhead = qmtest::Chance(random, 2);
         const Matrix m = qmdatamatrix::Encode(request);
         ASSERT_EQ(m.why, "") << "mixed seed " << qmtest::RunSeed() << ": " << qmtest::Literal(data);
         const Reading read = ReadZXing(Picture(m, 2, 1), true);
         ASSERT_EQ(read.bytes, data) << "mixed seed " << qmtest::RunSeed() << " " << m.rows << "x"
                                     << m.columns << ": " << qmtest::Literal(data);
     }
+}
+
+// ---- The smallest symbol ------------------------------------------------
+
+int CapacityOf(const Matrix &m) {
+    return kSizes[qmdatamatrix::SizeIndex(m.rows, m.columns) - 1].dataCodewords;
+}
+
+// The fewest codewords against zint's own search for them: where both
+// choose their encodation freely, ours holds the data in a symbol of no more
+// data codewords than zint's. Our search ends a scheme only at a whole
+// codeword, so zint's does better now and then (a Shift 1 within the
+// last triplet, say), here in fewer than 2 in 100 mixed texts.
+TEST(DataMatrixOracles, FewestCodewordsBesideZints) {
+    struct Case {
+        const char *why;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"Text for \"world\": 16x16 (12), not ASCII's 13 in 12x26", "Hello, world!"},
+        {"Text filling 12x12 without an unlatch", "dnwjkm"},
+        {"C40 whose last character is the last codeword", "IKBWAMQH56"},
+        {"ASCII's five filling 12x12", "X0N6G"},
+        {"EDIFACT", "A:B;C<D=E?F:G;H<I=J?K:L"},
+        {"Base 256", std::string("\x80\x81\x82\x83\xfe\xff\x01\x02\xc0\xd0\xe0\xf0", 12)},
+        {"a label's text", "Lot 4711, best before 2027-12-31; SN A1B2C3"},
+    };
+    for (const Case &c : cases) {
+        Request request;
+        request.data = c.data;
+        const Matrix ours = qmdatamatrix::Encode(request);
+        const Matrix theirs = ZintMatrix(c.data, {});
+        ASSERT_EQ(theirs.why, "") << c.why;
+        EXPECT_LE(CapacityOf(ours), CapacityOf(theirs)) << c.why;
+    }
+
+    const std::string kinds[] = {"0123456789",
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ",
+                                 "abcdefghijklmnopqrstuvwxyz0123456789 ",
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 *>\r",
+                                 " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                 AllBytes(),
+                                 Latin1()};
+    Random random = qmtest::RowRandom("DataMatrix.fewest");
+    const int count = qmtest::RunCount(1000);
+    int larger = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string data;
+        const int runs = qmtest::Pick(random, 1, 6);
+        for (int r = 0; r < runs; ++r) {
+            const std::string &kind = kinds[static_cast<size_t>(qmtest::Pick(random, 0, 6))];
+            data += qmtest::FromAlphabet(random, kind, qmtest::Length(random, 1, 30));
+        }
+        Request request;
+        request.data = data;
+        const Matrix ours = qmdatamatrix::Encode(request);
+        const Matrix theirs = ZintMatrix(data, {});
+        ASSERT_EQ(theirs.why, "") << qmtest::Literal(data);
+        if (CapacityOf(ours) > CapacityOf(theirs)) ++larger;
+    }
+    EXPECT_LE(larger * 50, count) << larger << " of " << count
+                                  << " texts in a larger symbol than zint's";
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ Matrix Encode(const Request &request) {
     }
     const SymbolSize *asked = request.size > 0 ? &kSizes[request.size - 1] : nullptr;
     const Capacity capacity{asked ? asked->dataCodewords : 0, request.rectangular};
-    std::vector<uint8_t> codewords = EncodeData(request.data, request.gs1, capacity);
+    std::vector<uint8_t> codewords =
+        EncodeData(request.data, request.gs1, capacity, request.lookAhead);
     const int needed = static_cast<int>(codewords.size());
 
     const SymbolSize *size = asked;

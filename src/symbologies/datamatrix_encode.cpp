@@ -78,8 +78,8 @@ constexpr int RoundUp(int twelfths) { return (twelfths + kWhole - 1) / kWhole * 
 
 class Encoder {
 public:
-    Encoder(std::string_view data, bool gs1, const Capacity &capacity)
-        : data_(data), gs1_(gs1), capacity_(capacity) {}
+    Encoder(std::string_view data, bool gs1, bool lookAhead, const Capacity &capacity)
+        : data_(data), gs1_(gs1), lookAhead_(lookAhead), capacity_(capacity) {}
 
     std::vector<uint8_t> Run();
 
@@ -91,7 +91,14 @@ private:
     // Codewords left in the symbol that count codewords would take.
     int Room(int count) const { return capacity_.For(count) - count; }
 
+    // The scheme for the character at `from`, in `current` there: the
+    // look-ahead test's, or the plan's.
+    Scheme Next(size_t from, Scheme current) const {
+        return lookAhead_ ? LookAhead(from, current) : plan_[from];
+    }
     Scheme LookAhead(size_t from, Scheme current) const;
+    // The schemes of the fewest codewords, for each character.
+    void Plan();
     bool X12TerminatorFirst(size_t from) const;
     // The ASCII codewords of the character(s) at pos_, which it passes.
     void Ascii();
@@ -106,7 +113,9 @@ private:
 
     std::string_view data_;
     bool gs1_;
+    bool lookAhead_;
     const Capacity &capacity_;
+    std::vector<Scheme> plan_;  // each character's scheme, without the look-ahead test
     size_t pos_ = 0;
     // Up to where the data is written in ASCII without a test: the
     // characters a scheme gave back at the data's end, or one character
@@ -176,6 +185,150 @@ Scheme Encoder::LookAhead(size_t from, Scheme current) const {
     }
 }
 
+// The fewest codewords, as a shortest path through the data: a state is a
+// position between characters in a scheme, at a whole codeword of it; an
+// edge encodes the next characters that make whole codewords (a digit pair
+// or character of ASCII, a group of C40 or Text values that makes a
+// triplet, three X12 characters, four EDIFACT ones, a byte of Base 256) or
+// latches and unlatches between ASCII and a scheme. The data's end costs
+// what its rules usually come to; the encodation then follows the path.
+void Encoder::Plan() {
+    constexpr int kNever = 1 << 30;
+    const size_t n = data_.size();
+    struct State {
+        int cost = kNever;
+        size_t from = 0;  // the previous state's position
+        Scheme fromScheme = kAscii;
+    };
+    std::vector<std::array<State, kSchemes>> states(n + 1);
+    auto relax = [&states](size_t to, Scheme toScheme, int cost, size_t from, Scheme fromScheme) {
+        State &s = states[to][toScheme];
+        if (cost < s.cost) s = {cost, from, fromScheme};
+    };
+    // The ends of the data: the cost of each, and the state the path left
+    // there from, whose scheme takes the characters from there on.
+    int endCost = kNever;
+    size_t endFrom = 0;
+    Scheme endScheme = kAscii;
+    auto end = [&](int cost, size_t from, Scheme scheme) {
+        if (cost < endCost) {
+            endCost = cost;
+            endFrom = from;
+            endScheme = scheme;
+        }
+    };
+    // Whether count codewords fill their symbol, or leave it at most `left`.
+    auto fills = [this](int count, int left = 0) { return capacity_.For(count) - count <= left; };
+    states[0][kAscii].cost = gs1_ ? 1 : 0;
+    for (size_t i = 0; i <= n; ++i) {
+        std::array<State, kSchemes> &here = states[i];
+        // Back to ASCII (Base 256 ends by its length), then out of it.
+        for (Scheme s : {kC40, kText, kX12, kEdifact}) {
+            if (here[s].cost < kNever) relax(i, kAscii, here[s].cost + 1, i, s);
+        }
+        if (here[kBase256].cost < kNever) relax(i, kAscii, here[kBase256].cost, i, kBase256);
+        if (here[kAscii].cost < kNever) {
+            for (Scheme s : {kC40, kText, kX12, kEdifact}) {
+                relax(i, s, here[kAscii].cost + 1, i, kAscii);
+            }
+            relax(i, kBase256, here[kAscii].cost + 2, i, kAscii);  // the latch and the length
+        }
+        if (i == n) {
+            // A reader returns to ASCII by itself in a full symbol, and from
+            // EDIFACT within its last two codewords. Ending in ASCII wins a
+            // tie with a scheme's last group, as the look-ahead test ends.
+            if (here[kAscii].cost <= endCost) endCost = kNever;
+            end(here[kAscii].cost, n, kAscii);
+            end(here[kBase256].cost, n, kBase256);
+            for (Scheme s : {kC40, kText, kX12}) {
+                if (here[s].cost < kNever && fills(here[s].cost)) end(here[s].cost, n, s);
+            }
+            if (here[kEdifact].cost < kNever && fills(here[kEdifact].cost, 2)) {
+                end(here[kEdifact].cost, n, kEdifact);
+            }
+            break;
+        }
+        const unsigned char c = At(i);
+        const bool fnc1 = IsFnc1(c);
+        if (here[kAscii].cost < kNever) {
+            const int cost = here[kAscii].cost;
+            if (IsDigit(c) && i + 1 < n && IsDigit(At(i + 1))) {
+                relax(i + 2, kAscii, cost + 1, i, kAscii);
+            } else {
+                relax(i + 1, kAscii, cost + (IsExtended(c) ? 2 : 1), i, kAscii);
+            }
+        }
+        for (Scheme s : {kC40, kText}) {
+            if (here[s].cost >= kNever) continue;
+            int values = 0;
+            size_t j = i;
+            do {
+                const unsigned char d = At(j);
+                if (IsFnc1(d)) {
+                    values += 2;
+                } else {
+                    const unsigned char low = d & 0x7F;
+                    values += (d >= 128 ? 2 : 0) + (C40Value(low, s == kText).shift != 0 ? 2 : 1);
+                }
+                ++j;
+            } while (j < n && values % 3 != 0);
+            const int whole = here[s].cost + values / 3 * 2;
+            if (values % 3 == 0) {
+                relax(j, s, whole, i, s);
+            } else if (values % 3 == 2) {
+                // A Shift 1 fills the last triplet of a full symbol; else the
+                // last character goes back to ASCII, mostly one codeword.
+                end(fills(whole + 2) ? whole + 2 : whole + 3, i, s);
+            } else {
+                end(fills(whole + 1) ? whole + 1 : whole + 2, i, s);
+            }
+        }
+        if (here[kX12].cost < kNever && IsX12(c)) {
+            const int cost = here[kX12].cost;
+            if (i + 3 <= n && IsX12(At(i + 1)) && IsX12(At(i + 2))) {
+                relax(i + 3, kX12, cost + 2, i, kX12);
+            } else if (i + 3 > n && (i + 1 == n || IsX12(At(i + 1)))) {
+                // The last one or two in ASCII, the last codeword without an unlatch.
+                const int ascii = AsciiLength(i, n);
+                end(ascii == 1 && fills(cost + 1) ? cost + 1 : cost + 1 + ascii, i, kX12);
+            }
+        }
+        if (here[kEdifact].cost < kNever) {
+            size_t j = i;
+            while (j < n && j < i + 4 && IsEdifact(At(j)) && !IsFnc1(At(j))) ++j;
+            if (j == i + 4) {
+                relax(j, kEdifact, here[kEdifact].cost + 3, i, kEdifact);
+            } else if (j == n && j > i) {
+                // The last characters in ASCII within the last two codewords,
+                // else their values and the unlatch in whole bytes.
+                const int cost = here[kEdifact].cost;
+                const int ascii = AsciiLength(i, n);
+                if (ascii <= 2 && fills(cost + ascii, 2 - ascii)) {
+                    end(cost + ascii, i, kEdifact);
+                } else {
+                    end(cost + static_cast<int>((6 * (j - i + 1) + 7) / 8), i, kEdifact);
+                }
+            }
+        }
+        if (here[kBase256].cost < kNever && !fnc1) {
+            relax(i + 1, kBase256, here[kBase256].cost + 1, i, kBase256);
+        }
+    }
+
+    plan_.assign(n + 1, kAscii);
+    // Back from the cheapest end: each edge that moved on gives its
+    // characters its scheme.
+    for (size_t p = endFrom; p < n; ++p) plan_[p] = endScheme;
+    size_t at = endFrom;
+    Scheme scheme = endScheme;
+    while (at > 0 || scheme != kAscii) {
+        const State &s = states[at][scheme];
+        for (size_t p = s.from; p < at; ++p) plan_[p] = scheme;
+        at = s.from;
+        scheme = s.fromScheme;
+    }
+}
+
 // Whether one of X12's own three characters comes before any character
 // outside X12: the tie between C40 and X12 goes to X12 then.
 bool Encoder::X12TerminatorFirst(size_t from) const {
@@ -233,7 +386,7 @@ void Encoder::C40OrText(bool text) {
     std::vector<uint8_t> values;
     std::vector<size_t> ends;  // values.size() after each character
     while (pos_ < data_.size()) {
-        if (pos_ > start && values.size() % 3 == 0 && LookAhead(pos_, self) != self) break;
+        if (pos_ > start && values.size() % 3 == 0 && Next(pos_, self) != self) break;
         unsigned char c = At(pos_);
         if (IsFnc1(c)) {
             values.push_back(1);
@@ -267,14 +420,14 @@ void Encoder::C40OrText(bool text) {
         const size_t kept = start + ends.size();
         const int count = Count() + static_cast<int>(values.size() / 3 * 2);
         const int room = Room(count);
-        if (rest == 2 && room == 2 && kept == data_.size()) {
+        if (rest == 2 && Room(count + 2) == 0 && kept == data_.size()) {
             values.push_back(kC40ShiftPad);
             WriteTriplets(values, values.size());
             return;
         }
         if (rest == 0) {
             WriteTriplets(values, values.size());
-            const bool lastCodeword = room == 1 && AsciiLength(kept, data_.size()) == 1;
+            const bool lastCodeword = AsciiLength(kept, data_.size()) == 1 && Room(count + 1) == 0;
             if (kept < data_.size() ? !lastCodeword : room > 0) out_.push_back(kUnlatch);
             pos_ = kept;
             asciiUntil_ = data_.size();
@@ -289,7 +442,7 @@ void Encoder::X12() {
     const size_t start = pos_;
     std::vector<uint8_t> values;
     while (pos_ < data_.size()) {
-        if (pos_ > start && values.size() % 3 == 0 && LookAhead(pos_, kX12) != kX12) break;
+        if (pos_ > start && values.size() % 3 == 0 && Next(pos_, kX12) != kX12) break;
         if (!IsX12(At(pos_))) break;
         values.push_back(X12Value(At(pos_)));
         ++pos_;
@@ -301,7 +454,7 @@ void Encoder::X12() {
     WriteTriplets(values, values.size() - rest);
     const bool atEnd = pos_ + rest == data_.size();
     const int ascii = AsciiLength(pos_, data_.size());
-    if (atEnd && (rest == 0 ? Room(Count()) == 0 : ascii == 1 && Room(Count()) == 1)) {
+    if (atEnd && (rest == 0 ? Room(Count()) == 0 : ascii == 1 && Room(Count() + 1) == 0)) {
         asciiUntil_ = data_.size();
         return;
     }
@@ -314,7 +467,7 @@ void Encoder::Edifact() {
     const size_t start = pos_;
     std::vector<uint8_t> values;
     while (pos_ < data_.size()) {
-        if (pos_ > start && values.size() % 4 == 0 && LookAhead(pos_, kEdifact) != kEdifact) break;
+        if (pos_ > start && values.size() % 4 == 0 && Next(pos_, kEdifact) != kEdifact) break;
         const unsigned char c = At(pos_);
         if (!IsEdifact(c) || IsFnc1(c)) break;
         values.push_back(c & 0x3F);
@@ -359,7 +512,7 @@ void Encoder::Base256() {
     const size_t start = out_.size();
     const size_t first = pos_;
     while (pos_ < data_.size()) {
-        if (pos_ > first && LookAhead(pos_, kBase256) != kBase256) break;
+        if (pos_ > first && Next(pos_, kBase256) != kBase256) break;
         if (IsFnc1(At(pos_))) break;
         out_.push_back(At(pos_));
         ++pos_;
@@ -387,13 +540,23 @@ void Encoder::Base256() {
 std::vector<uint8_t> Encoder::Run() {
     out_.reserve(data_.size() + 8);
     if (gs1_) out_.push_back(kFnc1Codeword);
+    if (!lookAhead_) Plan();
     while (pos_ < data_.size()) {
         const bool pair = IsDigit(At(pos_)) && pos_ + 1 < data_.size() && IsDigit(At(pos_ + 1));
-        if (pair || pos_ < asciiUntil_) {
+        if (pos_ < asciiUntil_ || (lookAhead_ && pair)) {
             Ascii();
             continue;
         }
-        switch (LookAhead(pos_, kAscii)) {
+        Scheme next = Next(pos_, kAscii);
+        // The look-ahead test counts the cost of the characters ahead, so it
+        // may name a scheme the very next one is not in (FNC1 before Base 256
+        // data, where an empty field would read as one to the symbol's end).
+        const unsigned char c = At(pos_);
+        if ((next == kX12 && !IsX12(c)) || (next == kEdifact && (!IsEdifact(c) || IsFnc1(c))) ||
+            (next == kBase256 && IsFnc1(c))) {
+            next = kAscii;
+        }
+        switch (next) {
             case kAscii: Ascii(); break;
             case kC40:
                 out_.push_back(kLatchC40);
@@ -435,8 +598,9 @@ int Capacity::For(int count) const {
     return largest;
 }
 
-std::vector<uint8_t> EncodeData(std::string_view data, bool gs1, const Capacity &capacity) {
-    return Encoder(data, gs1, capacity).Run();
+std::vector<uint8_t> EncodeData(std::string_view data, bool gs1, const Capacity &capacity,
+                                bool lookAhead) {
+    return Encoder(data, gs1, lookAhead, capacity).Run();
 }
 
 void Pad(std::vector<uint8_t> &codewords, int capacity) {

@@ -1,6 +1,6 @@
 // The encodation of Data Matrix ECC 200: a text into data codewords through
-// ASCII, C40, Text, X12, EDIFACT and Base 256, switching where the
-// look-ahead test finds a shorter encodation, and the pad codewords.
+// ASCII, C40, Text, X12, EDIFACT and Base 256, switching where it takes the
+// fewest codewords (or where the look-ahead test says), and the pad codewords.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,10 @@ struct Capacity {
 };
 
 // The data codewords of the text, FNC1 first when gs1 (and each kFnc1
-// byte as FNC1), without the pad codewords.
-std::vector<uint8_t> EncodeData(std::string_view data, bool gs1, const Capacity &capacity);
+// byte as FNC1), without the pad codewords: in the fewest codewords, or
+// with lookAhead as the standard's look-ahead test switches.
+std::vector<uint8_t> EncodeData(std::string_view data, bool gs1, const Capacity &capacity,
+                                bool lookAhead = false);
 
 // Fills the codewords up to capacity with the pad codeword and its
 // randomised followers.

@@ -1,4 +1,5 @@
-// The Data Matrix encoder on any bytes, any size asked for, GS1 or not: a
+// The Data Matrix encoder on any bytes, any size asked for, GS1 or not, in
+// the fewest codewords or by the look-ahead test: a
 // refusal is a printable sentence and no modules; a symbol is of the size
 // asked for (or of the table), framed by its finder pattern, and ZXing
 // reads the data back from it.
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     request.data = text;
     request.gs1 = (flags & 1) != 0;
     request.rectangular = (flags & 2) != 0;
+    request.lookAhead = (flags & 8) != 0;
     // Mostly the smallest, else any index, a few of them out of range.
     request.size = (flags & 4) != 0 ? static_cast<int>(sizeByte % 34) - 1 : 0;
     const std::string what = "size " + std::to_string(request.size) + ", gs1 " +

@@ -194,7 +194,7 @@ int main(int argc, char **argv) {
         Write(root / "words", std::to_string(n++) + ".seed", words.bytes + w.words);
     }
     // Data Matrix (fuzz_datamatrix.cpp): flags (1 GS1, 2 rectangles, 4 a
-    // size of the second byte), that byte, and the data.
+    // size of the second byte, 8 the look-ahead test), that byte, the data.
     n = 0;
     const std::string kDataMatrix[] = {
         std::string("\x02\x00"
@@ -206,13 +206,13 @@ int main(int argc, char **argv) {
         std::string("\x00\x00"
                     "abcdefghijklmnopqrstuvwxyz",
                     28),
-        std::string("\x00\x00"
+        std::string("\x08\x00"
                     "A:B;C<D=E?F:G;H<I=J?",
                     22),
         std::string("\x02\x00"
                     "\x80\x81\x00\xff\xfe\x01\xe9",
                     9),
-        std::string("\x01\x00"
+        std::string("\x09\x00"
                     "0109506000134352"
                     "10ABC\x86"
                     "17261231",
