@@ -315,8 +315,8 @@ std::string Latin1() {
 }
 
 // The count is split between the rows; each text, in the fewest codewords
-// or by the look-ahead test, read back by ZXing, given the symbol alone. Mixed texts join runs of the other kinds, where the
-// schemes switch.
+// or by the look-ahead test, read back by ZXing, given the symbol alone.
+// Mixed texts join runs of the other kinds, where the schemes switch.
 TEST(DataMatrixOracles, RandomTextsReadBack) {
     const RandomRow rows[] = {
         {"digits", "0123456789", 3000},
