@@ -19,6 +19,7 @@
 #include "support/random_runs.h"
 #include "support/raster.h"
 #include "symbologies/datamatrix.h"
+#include "symbologies/datamatrix_place.h"
 
 namespace {
 
@@ -119,9 +120,15 @@ std::string Difference(const Matrix &ours, const Matrix &theirs) {
     }
     for (size_t i = 0; i < ours.modules.size(); ++i) {
         if (ours.modules[i] != theirs.modules[i]) {
-            return "the first module that differs is row " +
-                   std::to_string(i / static_cast<size_t>(ours.columns)) + ", column " +
-                   std::to_string(i % static_cast<size_t>(ours.columns));
+            const int row = static_cast<int>(i) / ours.columns;
+            const int column = static_cast<int>(i) % ours.columns;
+            const int size = qmdatamatrix::SizeIndex(ours.rows, ours.columns);
+            const int bit = size > 0 ? qmdatamatrix::BitAt(kSizes[size - 1], row, column) : -1;
+            return "the first module that differs is row " + std::to_string(row) + ", column " +
+                   std::to_string(column) +
+                   (bit < 0 ? std::string(", of the finder pattern or the fixed corner")
+                            : ", codeword " + std::to_string(bit / 8 + 1) + "'s bit " +
+                                  std::to_string(8 - bit % 8));
         }
     }
     return "";

@@ -15,4 +15,9 @@ namespace qmdatamatrix {
 void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
                   std::vector<uint8_t> &modules);
 
+// Which codeword's bit a module of the size shows, its index times 8 plus
+// the bit (7 the first), or -1 for a module of the finder pattern or of the
+// fixed corner: for a reader of a symbol, or a test naming what differs.
+int BitAt(const SymbolSize &size, int row, int column);
+
 }  // namespace qmdatamatrix
