@@ -206,4 +206,9 @@ void PlaceModules(const SymbolSize &size, const std::vector<uint8_t> &codewords,
     }
 }
 
+int BitAt(const SymbolSize &size, int row, int column) {
+    const uint16_t what = TemplateOf(size)[static_cast<size_t>(row * size.columns + column)];
+    return what == kDark || what == kLight ? -1 : what;
+}
+
 }  // namespace qmdatamatrix
