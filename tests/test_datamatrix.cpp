@@ -131,12 +131,17 @@ TEST(DataMatrix, Refusals) {
         const char *why;
         bool gs1 = false;
     };
-    const std::string tooLong(1559 * 2 + 1, '7');
+    // 1557 digit pairs and one digit, then a letter; and a digit too many.
+    const std::string tooLong = std::string(1558 * 2 - 1, '7') + "A";
+    const std::string tooMany(1558 * 2 + 1, '7');
     const Case cases[] = {
         {"1234567", 1, "The data takes 4 Data Matrix codewords; the size 10x10 holds 3."},
         {"Quillmark", 25, "The data takes 9 Data Matrix codewords; the size 8x18 holds 5."},
         {tooLong, 0,
-         "The data takes 1560 Data Matrix codewords; the largest size, 144x144, holds 1558."},
+         "The data takes 1559 Data Matrix codewords; the largest size, 144x144, holds 1558."},
+        {tooMany, 0,
+         "Data Matrix holds at most 3116 characters, as digits in its largest size, 144x144; "
+         "this has 3117."},
         {"12", 31,
          "Data Matrix has no size 31; its sizes are 1 to 30, or 0 for the smallest that "
          "holds the data."},

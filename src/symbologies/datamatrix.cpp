@@ -36,6 +36,15 @@ Matrix Encode(const Request &request) {
         out.why = "Data Matrix needs at least one character of data.";
         return out;
     }
+    // Two digits a codeword is the densest any data comes; past that it
+    // cannot fit, and is not worked through.
+    const SymbolSize &largest = kSizes[kBySize[kSizeCount - 1]];
+    if (request.data.size() > static_cast<size_t>(2 * largest.dataCodewords)) {
+        out.why = "Data Matrix holds at most " + std::to_string(2 * largest.dataCodewords) +
+                  " characters, as digits in its largest size, " + SizeName(largest) +
+                  "; this has " + std::to_string(request.data.size()) + ".";
+        return out;
+    }
     // FNC1 second would read as another application's mark, not as a field's end.
     if (request.gs1 && static_cast<unsigned char>(request.data[0]) == kFnc1) {
         out.why = "GS1 data opens with an application identifier, not with FNC1.";
@@ -59,7 +68,6 @@ Matrix Encode(const Request &request) {
         }
     }
     if (!size) {
-        const SymbolSize &largest = kSizes[kBySize[kSizeCount - 1]];
         out.why = "The data takes " + std::to_string(needed) +
                   " Data Matrix codewords; the largest size, " + SizeName(largest) + ", holds " +
                   std::to_string(largest.dataCodewords) + ".";

@@ -27,7 +27,7 @@ constexpr uint8_t kC40ShiftPad = 0;          // Shift 1, which fills a last pair
 constexpr uint8_t kC40UpperShiftValue = 30;  // in the Shift 2 set
 constexpr uint8_t kC40Fnc1Value = 27;        // in the Shift 2 set
 
-enum Scheme : int { kAscii, kC40, kText, kX12, kEdifact, kBase256, kSchemes };
+enum Scheme : uint8_t { kAscii, kC40, kText, kX12, kEdifact, kBase256, kSchemes };
 
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
@@ -197,13 +197,13 @@ void Encoder::Plan() {
     const size_t n = data_.size();
     struct State {
         int cost = kNever;
-        size_t from = 0;  // the previous state's position
+        uint32_t from = 0;  // the previous state's position
         Scheme fromScheme = kAscii;
     };
     std::vector<std::array<State, kSchemes>> states(n + 1);
     auto relax = [&states](size_t to, Scheme toScheme, int cost, size_t from, Scheme fromScheme) {
         State &s = states[to][toScheme];
-        if (cost < s.cost) s = {cost, from, fromScheme};
+        if (cost < s.cost) s = {cost, static_cast<uint32_t>(from), fromScheme};
     };
     // The ends of the data: the cost of each, and the state the path left
     // there from, whose scheme takes the characters from there on.
