@@ -1,5 +1,6 @@
 // Data Matrix encoding beside zint's in one run: a 48x48 and a 144x144
-// symbol, of digits and of a mixed text, from the data to the matrix of
+// symbol, of digits and of a mixed text, in the fewest codewords and by the
+// look-ahead test (zint's FAST_MODE), from the data to the matrix of
 // modules (ours: qmdatamatrix::Encode; zint: ZBarcode_Create, ZBarcode_Encode,
 // ZBarcode_Delete), the size fixed for both so that each makes the same
 // symbol's worth of codewords.
@@ -38,11 +39,14 @@ const Case &CaseOf(int i) {
 }
 constexpr int kCases = 4;
 
-void Ours(benchmark::State &state, int i) {
+// fast: our look-ahead test beside zint's FAST_MODE, else both encoders'
+// own search for the fewest codewords.
+void Ours(benchmark::State &state, int i, bool fast) {
     const Case &c = CaseOf(i);
     qmdatamatrix::Request request;
     request.data = c.data;
     request.size = c.size;
+    request.lookAhead = fast;
     for (auto _ : state) {
         qmdatamatrix::Matrix m = qmdatamatrix::Encode(request);
         if (!m.why.empty()) {
@@ -54,13 +58,14 @@ void Ours(benchmark::State &state, int i) {
 }
 
 #ifdef QUILLMARK_BENCH_ZINT
-void Zint(benchmark::State &state, int i) {
+void Zint(benchmark::State &state, int i, bool fast) {
     const Case &c = CaseOf(i);
     const auto *bytes = reinterpret_cast<const unsigned char *>(c.data.data());
     for (auto _ : state) {
         zint_symbol *symbol = ZBarcode_Create();
         symbol->symbology = BARCODE_DATAMATRIX;
         symbol->option_2 = c.size;
+        if (fast) symbol->input_mode = FAST_MODE;
         const int result = ZBarcode_Encode(symbol, bytes, static_cast<int>(c.data.size()));
         benchmark::DoNotOptimize(symbol->encoded_data);
         ZBarcode_Delete(symbol);
@@ -75,12 +80,15 @@ void Zint(benchmark::State &state, int i) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    for (int i = 0; i < kCases; ++i) {
-        const std::string name = CaseOf(i).name;
-        benchmark::RegisterBenchmark(("DataMatrix/" + name + "/quillmark").c_str(), Ours, i);
+    for (const bool fast : {false, true}) {
+        for (int i = 0; i < kCases; ++i) {
+            const std::string name =
+                std::string("DataMatrix/") + CaseOf(i).name + (fast ? "/lookahead" : "/fewest");
+            benchmark::RegisterBenchmark((name + "/quillmark").c_str(), Ours, i, fast);
 #ifdef QUILLMARK_BENCH_ZINT
-        benchmark::RegisterBenchmark(("DataMatrix/" + name + "/zint").c_str(), Zint, i);
+            benchmark::RegisterBenchmark((name + "/zint").c_str(), Zint, i, fast);
 #endif
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -2,6 +2,7 @@
 #include "symbologies/datamatrix_rs.h"
 
 #include <array>
+#include <mutex>
 
 namespace qmdatamatrix {
 namespace {
@@ -87,11 +88,33 @@ static_assert(kGenerators[0].coefficients[0] == 62 && kGenerators[0].coefficient
                   kGenerators[0].coefficients[4] == 228,
               "not the generator of five check codewords");
 
-const Generator &GeneratorOf(int n) {
-    for (const Generator &g : kGenerators) {
-        if (g.degree == n) return g;
+size_t GeneratorIndex(int n) {
+    for (size_t i = 0; i < kGenerators.size(); ++i) {
+        if (kGenerators[i].degree == n) return i;
     }
-    return kGenerators.back();  // unreachable: every size's block has one (above)
+    return kGenerators.size() - 1;  // unreachable: every size's block has one (above)
+}
+
+// A generator's coefficients times each factor, so that a step of the
+// division is one row XORed into the remainder: made once per generator on
+// its first use by any thread.
+using Products = std::vector<std::array<uint8_t, 68>>;
+const Products &ProductsOf(size_t index) {
+    static std::array<std::once_flag, kGenerators.size()> made;
+    static std::array<Products, kGenerators.size()> products;
+    std::call_once(made[index], [index] {
+        const Generator &g = kGenerators[index];
+        Products &rows = products[index];
+        rows.resize(256);
+        for (int factor = 1; factor < 256; ++factor) {
+            const int logFactor = kField.log[factor];
+            for (int j = 0; j < g.degree; ++j) {
+                rows[static_cast<size_t>(factor)][static_cast<size_t>(j)] =
+                    kField.exp[logFactor + g.logs[j]];
+            }
+        }
+    });
+    return products[index];
 }
 
 }  // namespace
@@ -99,25 +122,17 @@ const Generator &GeneratorOf(int n) {
 void AppendErrorCorrection(const SymbolSize &size, std::vector<uint8_t> &codewords) {
     const int blocks = size.blocks;
     const int n = size.ErrorCodewordsPerBlock();
-    const Generator &g = GeneratorOf(n);
+    const Products &products = ProductsOf(GeneratorIndex(n));
     const int data = size.dataCodewords;
     codewords.resize(static_cast<size_t>(data + size.errorCodewords));
     for (int b = 0; b < blocks; ++b) {
         // The remainder of the block's data (every blocks-th codeword from b)
         // times x^n divided by the generator, by long division in a register.
-        std::array<uint8_t, 68> remainder{};
+        std::array<uint8_t, 69> remainder{};
         for (int i = b; i < data; i += blocks) {
             const uint8_t factor = codewords[static_cast<size_t>(i)] ^ remainder[0];
-            if (factor == 0) {
-                for (int j = 0; j < n - 1; ++j) remainder[j] = remainder[j + 1];
-                remainder[n - 1] = 0;
-                continue;
-            }
-            const int logFactor = kField.log[factor];
-            for (int j = 0; j < n - 1; ++j) {
-                remainder[j] = remainder[j + 1] ^ kField.exp[logFactor + g.logs[j]];
-            }
-            remainder[n - 1] = kField.exp[logFactor + g.logs[n - 1]];
+            const std::array<uint8_t, 68> &row = products[factor];
+            for (int j = 0; j < n; ++j) remainder[j] = remainder[j + 1] ^ row[j];
         }
         // 144x144's blocks of 155 data codewords (the last two) take the first
         // check places of each round, as the readers in the field expect.
