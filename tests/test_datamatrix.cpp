@@ -48,6 +48,13 @@ TEST(DataMatrix, HandWorkedCodewords) {
         // Latch 230, (14, 22, 26) = 1600 * 14 + 40 * 22 + 26 + 1 = 91 * 256 + 11
         // three times; one codeword of 14x14 left for the unlatch.
         {"C40 triplets, then the unlatch", "AIMAIMAIM", false, {230, 91, 11, 91, 11, 91, 11, 254}},
+        // (14, 15, 16) for ABC = 89 * 256 + 233; '.' is Shift 2 (1) and 13, so
+        // (1, 13, 17) with D = 8 * 256 + 90; EFG, HIJ; the unlatch in the one
+        // codeword 8x32 has left.
+        {"C40 with a Shift 2 character",
+         "ABC.DEFGHIJ",
+         false,
+         {230, 89, 233, 8, 90, 115, 141, 134, 200, 254}},
         // Upper shift 235, then 0xE9 - 128 + 1.
         {"a Latin-1 letter by the upper shift", "\xe9", false, {235, 106, 129}},
         // Three EDIFACT quads (101111 x 4 = 190 251 239; '!' 100001 last)
