@@ -1,8 +1,11 @@
-// The encodation of Data Matrix ECC 200: the six schemes, the look-ahead
-// test that switches between them, their ends of data, and the padding.
+// The encodation of Data Matrix ECC 200: the six schemes, the search for
+// the fewest codewords and the look-ahead test that switch between them,
+// their ends of data, and the padding.
 #include "symbologies/datamatrix_encode.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "symbologies/datamatrix.h"
 #include "symbologies/datamatrix_sizes.h"
