@@ -111,6 +111,7 @@ TEST(DataMatrix, ChoosesTheSmallestSize) {
         std::string data;
         bool rectangular;
         int rows, columns;
+        bool extended = false;
     };
     const std::string twenty = "12345678901234567890";  // ten digit pairs
     const Case cases[] = {
@@ -121,9 +122,18 @@ TEST(DataMatrix, ChoosesTheSmallestSize) {
         {twenty + twenty + twenty, false, 22, 22},        // 30 codewords: 22x22 holds 30
         {twenty + twenty + "12", false, 20, 20},          // 21: 20x20 holds 22
         {twenty + twenty + twenty + "12", true, 16, 36},  // 31: 16x36 holds 32
+        // 18 codewords: 18x18 holds 18, before DMRE's 8x48 of the same; 23:
+        // DMRE's 8x64 holds 24, where ISO/IEC 16022's 22x22 takes 30.
+        {std::string(36, '5'), true, 18, 18, true},
+        {std::string(46, '5'), true, 8, 64, true},
+        {std::string(46, '5'), true, 22, 22},
     };
     for (const Case &c : cases) {
-        const Matrix m = EncodeText(c.data, 0, c.rectangular);
+        Request request;
+        request.data = c.data;
+        request.rectangular = c.rectangular;
+        request.extended = c.extended;
+        const Matrix m = qmdatamatrix::Encode(request);
         EXPECT_EQ(m.why, "") << c.data;
         EXPECT_EQ(m.rows, c.rows) << c.data;
         EXPECT_EQ(m.columns, c.columns) << c.data;
@@ -149,11 +159,11 @@ TEST(DataMatrix, Refusals) {
         {tooMany, 0,
          "Data Matrix holds at most 3116 characters, as digits in its largest size, 144x144; "
          "this has 3117."},
-        {"12", 31,
-         "Data Matrix has no size 31; its sizes are 1 to 30, or 0 for the smallest that "
+        {"12", 49,
+         "Data Matrix has no size 49; its sizes are 1 to 48, or 0 for the smallest that "
          "holds the data."},
         {"12", -1,
-         "Data Matrix has no size -1; its sizes are 1 to 30, or 0 for the smallest that "
+         "Data Matrix has no size -1; its sizes are 1 to 48, or 0 for the smallest that "
          "holds the data."},
         {"", 0, "Data Matrix needs at least one character of data."},
         // Found by the fuzz target: ZXing reads FNC1 FNC1 as no GS1 data at all.
@@ -177,6 +187,8 @@ TEST(DataMatrix, SizeIndexNamesTheTablesSizes) {
     EXPECT_EQ(qmdatamatrix::SizeIndex(144, 144), 24);
     EXPECT_EQ(qmdatamatrix::SizeIndex(8, 18), 25);
     EXPECT_EQ(qmdatamatrix::SizeIndex(16, 48), 30);
+    EXPECT_EQ(qmdatamatrix::SizeIndex(8, 48), 31);   // the first DMRE size
+    EXPECT_EQ(qmdatamatrix::SizeIndex(26, 64), 48);  // the last
     EXPECT_EQ(qmdatamatrix::SizeIndex(18, 8), 0);
     EXPECT_EQ(qmdatamatrix::SizeIndex(28, 28), 0);
 }

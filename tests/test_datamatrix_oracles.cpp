@@ -87,6 +87,7 @@ struct ZintChoice {
     bool square = false;  // DM_SQUARE
     int vers = 0;         // option_2: a size of kSizes' numbering
     bool fast = false;    // FAST_MODE: the look-ahead test, not zint's own search
+    bool dmre = false;    // DM_DMRE: DMRE rectangles chosen too
 };
 
 Matrix ZintMatrix(const std::string &data, const ZintChoice &choice) {
@@ -96,7 +97,7 @@ Matrix ZintMatrix(const std::string &data, const ZintChoice &choice) {
     symbol->symbology = BARCODE_DATAMATRIX;
     symbol->input_mode = (choice.gs1 ? GS1_MODE : DATA_MODE) | (choice.fast ? FAST_MODE : 0);
     symbol->option_2 = choice.vers;
-    symbol->option_3 = choice.square ? DM_SQUARE : 0;
+    symbol->option_3 = choice.square ? DM_SQUARE : choice.dmre ? DM_DMRE : 0;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
     if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(data.size())) >= ZINT_ERROR) {
         out.why = symbol->errtxt;
@@ -160,7 +161,8 @@ TEST(DataMatrixOracles, EverySizeReadsBackFullAndPadded) {
             const Reading read = ReadZXing(Picture(m));
             EXPECT_TRUE(read.found) << size.rows << "x" << size.columns << " " << data;
             EXPECT_EQ(read.bytes, data) << size.rows << "x" << size.columns;
-            EXPECT_EQ(read.identifier, "]d1");
+            // ZXing marks a DMRE symbol's reading "]d7" of its own.
+            EXPECT_EQ(read.identifier, size.extended ? "]d7" : "]d1");
         }
     }
 }
@@ -175,11 +177,12 @@ struct ZintRow {
     ZintChoice zint;
 };
 
-Request Asked(bool gs1, int size = 0, bool rectangular = true) {
+Request Asked(bool gs1, int size = 0, bool rectangular = true, bool extended = false) {
     Request r;
     r.gs1 = gs1;
     r.size = size;
     r.rectangular = rectangular;
+    r.extended = extended;
     return r;
 }
 
@@ -195,6 +198,13 @@ const ZintRow kZintRows[] = {
     {"TieGoesToTheSquare", "1234567890", "", Asked(false), {}},
     {"Rectangle8x32", Repeat("12", 20), "", Asked(false), {}},
     {"Rectangle16x48", Repeat("12", 98), "", Asked(false), {}},
+    // DMRE asked for: 23 codewords in 8x64, not ISO/IEC 16022's 22x22.
+    {"Dmre8x64", Repeat("12", 46), "", Asked(false, 0, true, true), {false, false, 0, false, true}},
+    {"Dmre26x64",
+     Repeat("34", 234),
+     "",
+     Asked(false, 0, true, true),
+     {false, false, 0, false, true}},
     {"SquareOnly", Repeat("12", 20), "", Asked(false, 0, false), {false, true, 0, false}},
     // The look-ahead test keeps to ASCII, 13 codewords in 12x26.
     {"AsciiLookAhead", "Hello, world!", "", Asked(false), {false, false, 0, true}},
@@ -345,6 +355,7 @@ TEST(DataMatrixOracles, RandomTextsReadBack) {
             request.data = data;
             request.rectangular = qmtest::Chance(random, 2);
             request.lookAhead = qmtest::Chance(random, 2);
+            request.extended = qmtest::Chance(random, 4);
             const Matrix m = qmdatamatrix::Encode(request);
             ASSERT_EQ(m.why, "") << row.name << " seed " << qmtest::RunSeed() << ": "
                                  << qmtest::Literal(data);

@@ -51,7 +51,8 @@ Matrix Encode(const Request &request) {
         return out;
     }
     const SymbolSize *asked = request.size > 0 ? &kSizes[request.size - 1] : nullptr;
-    const Capacity capacity{asked ? asked->dataCodewords : 0, request.rectangular};
+    const Capacity capacity{asked ? asked->dataCodewords : 0, request.rectangular,
+                            request.rectangular && request.extended};
     std::vector<uint8_t> codewords =
         EncodeData(request.data, request.gs1, capacity, request.lookAhead);
     const int needed = static_cast<int>(codewords.size());
@@ -60,7 +61,9 @@ Matrix Encode(const Request &request) {
     if (!size) {
         for (int index : kBySize) {
             const SymbolSize &s = kSizes[index];
-            if (s.rectangle && !request.rectangular) continue;
+            if ((s.rectangle && !capacity.rectangles) || (s.extended && !capacity.extended)) {
+                continue;
+            }
             if (s.dataCodewords >= needed) {
                 size = &s;
                 break;

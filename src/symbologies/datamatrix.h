@@ -20,6 +20,7 @@ struct Request {
     bool gs1 = false;       // FNC1 first: the data is a GS1 element string's (kFnc1 between fields)
     int size = 0;           // 0: the smallest that fits; else the index of kSizes (1-based)
     bool rectangular = true;  // whether the smallest may be a rectangle
+    bool extended = false;    // whether it may be a DMRE rectangle too (with rectangular)
     // The schemes switched by the standard's look-ahead test, as most
     // encoders do, rather than in the fewest codewords.
     bool lookAhead = false;

@@ -594,7 +594,7 @@ int Capacity::For(int count) const {
     int largest = 0;
     for (int index : kBySize) {
         const SymbolSize &size = kSizes[index];
-        if (size.rectangle && !rectangles) continue;
+        if ((size.rectangle && !rectangles) || (size.extended && !extended)) continue;
         if (size.dataCodewords >= count) return size.dataCodewords;
         largest = size.dataCodewords;
     }

@@ -15,6 +15,7 @@ namespace qmdatamatrix {
 struct Capacity {
     int fixed = 0;  // the data codewords of the size asked for; 0: none
     bool rectangles = true;
+    bool extended = false;  // DMRE rectangles too
 
     int For(int count) const;
 };

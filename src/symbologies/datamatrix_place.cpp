@@ -41,6 +41,8 @@ private:
             column += columns_;
             row += 4 - ((columns_ + 4) % 8);
         }
+        // Past the bottom after wrapping, in some of the DMRE sizes.
+        if (row >= rows_) row -= rows_;
         At(row, column) = {codeword, bit};
     }
     // The standard shape: its bits 7 to 0 around (row, column), the last.

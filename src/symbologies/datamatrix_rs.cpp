@@ -63,8 +63,8 @@ constexpr Generator MakeGenerator(int n) {
 }
 
 // The check codewords per block of every size of the table.
-constexpr int kBlockErrorCodewords[] = {5,  7,  10, 11, 12, 14, 18, 20,
-                                        24, 28, 36, 42, 48, 56, 62, 68};
+constexpr int kBlockErrorCodewords[] = {5,  7,  10, 11, 12, 14, 15, 18, 20, 22, 24, 27, 28,
+                                        32, 34, 36, 38, 41, 42, 46, 48, 50, 56, 62, 68};
 constexpr auto MakeGenerators() {
     std::array<Generator, std::size(kBlockErrorCodewords)> out{};
     for (size_t i = 0; i < out.size(); ++i) out[i] = MakeGenerator(kBlockErrorCodewords[i]);

@@ -71,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     request.gs1 = (flags & 1) != 0;
     request.rectangular = (flags & 2) != 0;
     request.lookAhead = (flags & 8) != 0;
+    request.extended = (flags & 16) != 0;
     // Mostly the smallest, else any index, a few of them out of range.
-    request.size = (flags & 4) != 0 ? static_cast<int>(sizeByte % 34) - 1 : 0;
+    request.size = (flags & 4) != 0 ? static_cast<int>(sizeByte % 52) - 1 : 0;
     const std::string what = "size " + std::to_string(request.size) + ", gs1 " +
                              std::to_string(request.gs1) + ", " + std::to_string(length) + " bytes";
     const qmdatamatrix::Matrix m = qmdatamatrix::Encode(request);
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(index > 0 && (request.size == 0 || request.size == index), "size", what);
     const qmdatamatrix::SymbolSize &symbolSize = qmdatamatrix::kSizes[index - 1];
     Require(request.rectangular || request.size != 0 || !symbolSize.rectangle, "square", what);
+    Require(request.extended || request.size != 0 || !symbolSize.extended, "not-dmre", what);
     Require(m.modules.size() == static_cast<size_t>(m.rows * m.columns), "modules", what);
     Require(FramedByFinder(m, symbolSize), "finder", what);
 

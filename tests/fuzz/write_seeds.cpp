@@ -194,10 +194,11 @@ int main(int argc, char **argv) {
         Write(root / "words", std::to_string(n++) + ".seed", words.bytes + w.words);
     }
     // Data Matrix (fuzz_datamatrix.cpp): flags (1 GS1, 2 rectangles, 4 a
-    // size of the second byte, 8 the look-ahead test), that byte, the data.
+    // size of the second byte, 8 the look-ahead test, 16 DMRE too), that byte,
+    // the data.
     n = 0;
     const std::string kDataMatrix[] = {
-        std::string("\x02\x00"
+        std::string("\x12\x00"
                     "Hello, world! 0123456789",
                     26),
         std::string("\x04\x0f"
