@@ -41,6 +41,7 @@ TEST(DataMatrix, HandWorkedCodewords) {
         std::string data;
         bool gs1;
         std::vector<uint8_t> expected;  // data codewords, pads included
+        bool lookAhead = false;         // by the look-ahead test, not the fewest codewords
     };
     const Case cases[] = {
         // 'A' + 1, the pad 129, then 129 + (149 * 3 mod 253) + 1 - 254.
@@ -63,7 +64,15 @@ TEST(DataMatrix, HandWorkedCodewords) {
         {"EDIFACT's end within the last two codewords",
          "///////////!\x1d",
          false,
-         {240, 190, 251, 239, 190, 251, 239, 190, 251, 225, 30, 129}},
+         {240, 190, 251, 239, 190, 251, 239, 190, 251, 225, 30, 129},
+         true},
+        // The fewest codewords end the same EDIFACT a quad sooner: '/' + 1,
+        // two quads, then '/', '/', '!' and the unlatch 011111 in three bytes
+        // (10111110 11111000 01011111), and GS + 1 in ASCII.
+        {"EDIFACT's last three values and the unlatch in three bytes",
+         "///////////!\x1d",
+         false,
+         {48, 240, 190, 251, 239, 190, 251, 239, 190, 248, 95, 30}},
         // FNC1 first, the digit pairs 01 and 23, then 'A' + 1; 10x10's pads.
         {"GS1's FNC1 first", "0123A", true, {232, 131, 153, 66, 129}},
     };
@@ -72,7 +81,8 @@ TEST(DataMatrix, HandWorkedCodewords) {
         request.data = c.data;
         request.gs1 = c.gs1;
         const qmdatamatrix::Capacity capacity;
-        std::vector<uint8_t> codewords = qmdatamatrix::EncodeData(c.data, c.gs1, capacity);
+        std::vector<uint8_t> codewords =
+            qmdatamatrix::EncodeData(c.data, c.gs1, capacity, c.lookAhead);
         qmdatamatrix::Pad(codewords, capacity.For(static_cast<int>(codewords.size())));
         EXPECT_EQ(codewords, c.expected) << c.why;
     }

@@ -395,7 +395,7 @@ int CapacityOf(const Matrix &m) {
 // choose their encodation freely, ours holds the data in a symbol of no more
 // data codewords than zint's. Our search ends a scheme only at a whole
 // codeword, so zint's does better now and then (a Shift 1 within the
-// last triplet, say), here in fewer than 2 in 100 mixed texts.
+// last triplet, say), here in fewer than 1 in 100 mixed texts.
 TEST(DataMatrixOracles, FewestCodewordsBesideZints) {
     struct Case {
         const char *why;
@@ -443,8 +443,8 @@ TEST(DataMatrixOracles, FewestCodewordsBesideZints) {
         ASSERT_EQ(theirs.why, "") << qmtest::Literal(data);
         if (CapacityOf(ours) > CapacityOf(theirs)) ++larger;
     }
-    EXPECT_LE(larger * 50, count) << larger << " of " << count
-                                  << " texts in a larger symbol than zint's";
+    EXPECT_LE(larger * 100, count)
+        << larger << " of " << count << " texts in a larger symbol than zint's";
 }
 
 }  // namespace

@@ -301,7 +301,14 @@ void Encoder::Plan() {
             while (j < n && j < i + 4 && IsEdifact(At(j)) && !IsFnc1(At(j))) ++j;
             if (j == i + 4) {
                 relax(j, kEdifact, here[kEdifact].cost + 3, i, kEdifact);
-            } else if (j == n && j > i) {
+            }
+            // Or one to three values and the unlatch, in whole bytes, back
+            // to ASCII before the data's end.
+            for (size_t k = 1; k <= 3 && i + k <= j && i + k < n; ++k) {
+                relax(i + k, kAscii, here[kEdifact].cost + static_cast<int>((6 * (k + 1) + 7) / 8),
+                      i, kEdifact);
+            }
+            if (j < i + 4 && j == n && j > i) {
                 // The last characters in ASCII within the last two codewords,
                 // else their values and the unlatch in whole bytes.
                 const int cost = here[kEdifact].cost;
@@ -326,7 +333,9 @@ void Encoder::Plan() {
     Scheme scheme = endScheme;
     while (at > 0 || scheme != kAscii) {
         const State &s = states[at][scheme];
-        for (size_t p = s.from; p < at; ++p) plan_[p] = scheme;
+        // The scheme the edge left from took its characters: the same as
+        // it reached, but for EDIFACT's last values and unlatch.
+        for (size_t p = s.from; p < at; ++p) plan_[p] = s.fromScheme;
         at = s.from;
         scheme = s.fromScheme;
     }
@@ -470,7 +479,12 @@ void Encoder::Edifact() {
     const size_t start = pos_;
     std::vector<uint8_t> values;
     while (pos_ < data_.size()) {
-        if (pos_ > start && values.size() % 4 == 0 && Next(pos_, kEdifact) != kEdifact) break;
+        // The look-ahead test leaves at a whole codeword, the plan may
+        // before, with the last values and the unlatch.
+        if (pos_ > start && (values.size() % 4 == 0 || !lookAhead_) &&
+            Next(pos_, kEdifact) != kEdifact) {
+            break;
+        }
         const unsigned char c = At(pos_);
         if (!IsEdifact(c) || IsFnc1(c)) break;
         values.push_back(c & 0x3F);
