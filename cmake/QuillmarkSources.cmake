@@ -27,6 +27,9 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/code39.cpp
   src/symbologies/code93.cpp
   src/symbologies/datamatrix.cpp
+  src/symbologies/datamatrix_encode.cpp
+  src/symbologies/datamatrix_place.cpp
+  src/symbologies/datamatrix_rs.cpp
   src/symbologies/ean_upc.cpp
   src/symbologies/gs1_digital_link.cpp
   src/symbologies/gs1_iso_codes.cpp

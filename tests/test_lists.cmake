@@ -80,3 +80,8 @@ set(QUILLMARK_PLATFORM_TESTS
     test_platform_kernel.cpp
     test_platform_text.cpp
     test_platform_user.cpp)
+
+# Data Matrix: the encoder's own tests, portable, and those against ZXing
+# and zint.
+list(APPEND QUILLMARK_PORTABLE_TESTS test_datamatrix.cpp)
+list(APPEND QUILLMARK_ORACLE_TESTS test_datamatrix_oracles.cpp)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbologies/datamatrix_sizes.h"
+
 namespace qmdatamatrix {
 
 // The byte of a text that stands for FNC1 (GS1's separator and, first,
@@ -18,6 +20,10 @@ struct Request {
     bool gs1 = false;       // FNC1 first: the data is a GS1 element string's (kFnc1 between fields)
     int size = 0;           // 0: the smallest that fits; else the index of kSizes (1-based)
     bool rectangular = true;  // whether the smallest may be a rectangle
+    bool extended = false;    // whether it may be a DMRE rectangle too (with rectangular)
+    // The schemes switched by the standard's look-ahead test, as most
+    // encoders do, rather than in the fewest codewords.
+    bool lookAhead = false;
 };
 
 struct Matrix {
@@ -25,6 +31,10 @@ struct Matrix {
     std::vector<uint8_t> modules;  // rows * columns, row by row, 1 for a dark module
     std::string why;               // empty on success; else one English sentence
 };
+
+// The 1-based index of kSizes of a size in modules ("24x24" as 24, 24), or 0
+// when Data Matrix has none of it: for a caller that names sizes so.
+int SizeIndex(int rows, int columns);
 
 // Never throws but std::bad_alloc.
 Matrix Encode(const Request &request);

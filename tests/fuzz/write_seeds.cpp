@@ -193,5 +193,34 @@ int main(int argc, char **argv) {
         Put(words, static_cast<uint8_t>(n % 2 == 0 ? 200 : 7));
         Write(root / "words", std::to_string(n++) + ".seed", words.bytes + w.words);
     }
+    // Data Matrix (fuzz_datamatrix.cpp): flags (1 GS1, 2 rectangles, 4 a
+    // size of the second byte, 8 the look-ahead test, 16 DMRE too), that byte,
+    // the data.
+    n = 0;
+    const std::string kDataMatrix[] = {
+        std::string("\x12\x00"
+                    "Hello, world! 0123456789",
+                    26),
+        std::string("\x04\x0f"
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZ*>",
+                    30),
+        std::string("\x00\x00"
+                    "abcdefghijklmnopqrstuvwxyz",
+                    28),
+        std::string("\x08\x00"
+                    "A:B;C<D=E?F:G;H<I=J?",
+                    22),
+        std::string("\x02\x00"
+                    "\x80\x81\x00\xff\xfe\x01\xe9",
+                    9),
+        std::string("\x09\x00"
+                    "0109506000134352"
+                    "10ABC\x86"
+                    "17261231",
+                    32),
+    };
+    for (const std::string &seed : kDataMatrix) {
+        Write(root / "datamatrix", std::to_string(n++) + ".seed", seed);
+    }
     return refused == 0 ? 0 : 1;
 }
