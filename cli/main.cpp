@@ -26,6 +26,8 @@
 #include "gs1.h"
 #include "messages.h"
 #include "options.h"
+#include "serve.h"
+#include "serve_request.h"
 #include "stop.h"
 #include "symbologies.h"
 
@@ -37,7 +39,21 @@ struct Context {
     Options options;
     mutable std::once_flag uncheckedNote;  // said once, whichever line draws first
     mutable std::once_flag moduleWarning;  // likewise
+    // The service's: the picture goes here rather than to a file, and the
+    // notes and warnings here rather than to standard error.
+    std::string *picture = nullptr;
+    std::string *notes = nullptr;
 };
+
+// A note or warning: to the service's request, else once a run to
+// standard error.
+void Tell(const Context &context, std::once_flag &once, const std::string &sentence) {
+    if (context.notes != nullptr) {
+        *context.notes = sentence;
+        return;
+    }
+    std::call_once(once, [&sentence] { Say(sentence); });
+}
 
 // A raster picture whose module is far from the one asked for, once a run:
 // the library's sentence for a PNG on the grid of the resolution, given
@@ -50,7 +66,7 @@ void WarnOfModule(const Context &context, const Layout &layout) {
     png.nModuleWidth = static_cast<int32_t>(std::lround(layout.xdimMm * 1000));
     char warning[256];
     if (BarPictureWarning(&png, warning, sizeof warning) <= 0) return;
-    std::call_once(context.moduleWarning, [&warning] { Say(std::string("warning: ") + warning); });
+    Tell(context, context.moduleWarning, std::string("warning: ") + warning);
 }
 
 // --no-check for a symbology whose standard's check characters it leaves
@@ -62,11 +78,10 @@ void NoteUnchecked(const Context &context, const std::string &text, DWORD type) 
     standard.dwTypeMask = given.dwTypeMask = type;
     standard.bAddCheck = BAR_CHECK_STANDARD;
     if (BarSymbolWidth(&standard) == BarSymbolWidth(&given)) return;
-    std::call_once(context.uncheckedNote, [type] {
-        Say(std::string(EnglishName(type)) +
-            " is drawn without its check characters (--no-check): nothing in it is checked, and "
-            "its readers may refuse it");
-    });
+    Tell(context, context.uncheckedNote,
+         std::string(EnglishName(type)) +
+             " is drawn without its check characters (--no-check): nothing in it is checked, and "
+             "its readers may refuse it");
 }
 
 bool IsAddonComposite(DWORD type) {
@@ -254,9 +269,9 @@ struct MemoryFree {
 };
 
 // Every format: the library's picture, into the file or, for "-", through
-// memory to standard output.
+// memory to standard output or the service's picture.
 Result ToPicture(const Options &given, const Layout &layout, const std::string &format,
-                 const std::string &path) {
+                 const std::string &path, std::string *picture) {
     BarParams params = ParamsFor(layout);
     BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
     // The colours as the library read the words, their opacity and inks too.
@@ -281,6 +296,10 @@ Result ToPicture(const Options &given, const Layout &layout, const std::string &
     const int code = BarToPictureMemory(&data, &size, &options, &params);
     const std::unique_ptr<void, MemoryFree> held(data);
     if (code != BAR_OK) return answer(code);
+    if (picture != nullptr) {
+        picture->assign(static_cast<const char *>(data), size);
+        return {};
+    }
     if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0)
         return {kFileError,
                 "cannot write to standard output: " + std::string(std::strerror(errno))};
@@ -305,7 +324,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         const std::string format = FormatFor(options, path);
         // The formats on the grid of --dpi with no exact form of their own.
         if (format == "png" || format == "bmp" || format == "wmf") WarnOfModule(context, layout);
-        return ToPicture(options, layout, format, path);
+        return ToPicture(options, layout, format, path, context.picture);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};
     } catch (const UsageError &e) {
@@ -314,6 +333,18 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         return {kNoResources, e.what()};
     }
 }
+
+}  // namespace
+
+Result DrawToMemory(const Options &options, std::string &picture, std::string &notes) {
+    Context context;
+    context.options = options;
+    context.picture = &picture;
+    context.notes = &notes;
+    return DrawOne(context, options.argument, "-");
+}
+
+namespace {
 
 // The library's conversion with its English reason; an ISBN-10 comes
 // without hyphens, as the ISBN's groups need a table of ranges.
@@ -392,6 +423,9 @@ int DrawCommand(const Context &context, const std::string &output) {
 }
 
 int Run(const std::vector<std::string> &args) {
+#ifdef QUILLMARK_SERVE
+    if (!args.empty() && args[0] == "serve") return Serve({args.begin() + 1, args.end()});
+#endif
     Context context;
     try {
         context.options = ParseOptions(args);

@@ -514,6 +514,15 @@ std::string FormatFor(const Options &options, const std::string &path) {
                      "\": name it .png, .svg, .eps, .pdf, .bmp or .wmf, or give --format");
 }
 
+OptionKind KindOf(const std::string &name) {
+    const OptionRow *row = FindOption("--" + name);
+    if (row == nullptr || name.size() < 2) return {};
+    // The picture's options come before the batch's, which start the
+    // options that are no drawing's.
+    const OptionRow *batch = FindOption("--input");
+    return {true, row < batch && name != "output", row->value != nullptr};
+}
+
 std::string HelpText() {
     std::string out =
         "Usage: quillmark [OPTIONS] TEXT\n"
