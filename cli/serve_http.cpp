@@ -115,12 +115,14 @@ private:
 
     Server &server_;
     beast::tcp_stream stream_;
+    asio::steady_timer drain_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     Response response_;
     State state_ = State::kIdle;
     bool closing_ = false;
     bool head_ = false;     // the answer's body is left out
+    int answered_ = 0;      // requests of this connection answered
     bool counted_ = false;  // in the in-flight gauge
     std::string peer_;
     std::string requestLine_;
@@ -133,7 +135,11 @@ private:
 class Server {
 public:
     explicit Server(const ServeSettings &given)
-        : settings(given), io_(given.threads), acceptor_(io_), signals_(io_, SIGTERM, SIGINT) {}
+        : settings(given),
+          io_(given.threads),
+          listening_(asio::make_strand(io_)),
+          acceptor_(listening_),
+          signals_(listening_, SIGTERM, SIGINT) {}
 
     int Run();
 
@@ -164,17 +170,22 @@ private:
     void OnSignal();
 
     asio::io_context io_;
+    // The acceptor and the signals on one strand: the drain accepts what
+    // the system holds between two of the acceptor's own accepts.
+    asio::strand<asio::io_context::executor_type> listening_;
     tcp::acceptor acceptor_;
     asio::signal_set signals_;
     std::mutex mutex_;
     std::list<std::weak_ptr<Session>> sessions_;
 };
 
-Session::Session(tcp::socket socket, Server &server) : server_(server), stream_(std::move(socket)) {
+Session::Session(tcp::socket socket, Server &server)
+    : server_(server), stream_(std::move(socket)), drain_(stream_.get_executor()) {
     beast::error_code error;
     const tcp::endpoint peer = stream_.socket().remote_endpoint(error);
     peer_ = error ? "-" : peer.address().to_string() + ":" + std::to_string(peer.port());
     ++server_.metrics.connections;
+    ++server_.metrics.acceptedConnections;
 }
 
 Session::~Session() {
@@ -190,11 +201,15 @@ void Session::Start() {
 }
 
 void Session::Drain() {
-    // A request on its way is read and answered; a quiet connection closes.
-    if (state_ != State::kIdle) return;
-    beast::error_code error;
-    if (stream_.socket().available(error) > 0 && !error) return;
-    stream_.cancel();
+    // A request on its way is read and answered, with the last of the
+    // client's that come within a moment; then a quiet connection closes.
+    drain_.expires_after(std::chrono::milliseconds(250));
+    drain_.async_wait([self = shared_from_this()](beast::error_code error) {
+        if (error || self->state_ != State::kIdle) return;
+        beast::error_code ignored;
+        if (self->stream_.socket().available(ignored) > 0) return;
+        self->stream_.cancel();
+    });
 }
 
 // Between requests the idle timeout holds; from a request's first byte,
@@ -203,7 +218,8 @@ void Session::Drain() {
 void Session::WaitForRequest() {
     state_ = State::kIdle;
     if (buffer_.size() > 0) return ReadHeader();
-    if (server_.draining) return Close();
+    // Draining, a client answered with "Connection: close" has had its last.
+    if (server_.draining && answered_ > 0) return Close();
     stream_.expires_after(server_.settings.idleTimeout);
     stream_.async_read_some(buffer_.prepare(4096),
                             [self = shared_from_this()](beast::error_code error, size_t read) {
@@ -255,6 +271,12 @@ void Session::OnHeader(beast::error_code error) {
     counted_ = true;
     if (header.target().size() > server_.settings.maxTarget)
         return Refuse(http::status::uri_too_long, "the request's target is too long");
+    size_t fields = 0;
+    for (const auto &field : header)
+        fields += field.name_string().size() + field.value().size() + 4;
+    if (fields > server_.settings.maxHeader)
+        return Refuse(http::status::request_header_fields_too_large,
+                      "the request's header fields are too large");
     if (parser_->is_done()) return OnRequest({});
     // A client that waits to send its body is told to go on.
     if (beast::iequals(header[http::field::expect], "100-continue")) {
@@ -411,6 +433,7 @@ void Session::OnWritten(beast::error_code error) {
     parser_.reset();
     response_ = {};
     head_ = false;
+    ++answered_;
     if (error || closing_) return Close();
     WaitForRequest();
 }
@@ -424,8 +447,9 @@ void Session::Close() {
 void Server::Accept() {
     acceptor_.async_accept(asio::make_strand(io_),
                            [this](beast::error_code error, tcp::socket socket) {
-                               if (error == asio::error::operation_aborted || draining) return;
+                               // A connection accepted is served, the drain or not.
                                if (!error) Admit(std::move(socket));
+                               if (error == asio::error::operation_aborted || draining) return;
                                Accept();
                            });
 }

@@ -61,10 +61,14 @@ std::string Metrics::Exposition() const {
                   static_cast<long long>(connections.load()));
     out += line;
     std::snprintf(line, sizeof line,
+                  "# HELP quillmark_http_connections_total Connections served.\n"
+                  "# TYPE quillmark_http_connections_total counter\n"
+                  "quillmark_http_connections_total %llu\n"
                   "# HELP quillmark_http_connections_refused_total Connections closed at the "
                   "cap.\n"
                   "# TYPE quillmark_http_connections_refused_total counter\n"
                   "quillmark_http_connections_refused_total %llu\n",
+                  static_cast<unsigned long long>(acceptedConnections.load()),
                   static_cast<unsigned long long>(refusedConnections.load()));
     out += line;
     return out;

@@ -23,8 +23,8 @@ public:
 
     // Requests being answered, connections open.
     std::atomic<int64_t> inFlight{0}, connections{0};
-    // Connections refused at the cap.
-    std::atomic<uint64_t> refusedConnections{0};
+    // Connections served since the start, and refused at the cap.
+    std::atomic<uint64_t> acceptedConnections{0}, refusedConnections{0};
 
     // The text format, version 0.0.4.
     std::string Exposition() const;
