@@ -203,7 +203,7 @@ void Session::Start() {
 void Session::Drain() {
     // A request on its way is read and answered, with the last of the
     // client's that come within a moment; then a quiet connection closes.
-    drain_.expires_after(std::chrono::milliseconds(250));
+    drain_.expires_after(std::chrono::milliseconds(500));
     drain_.async_wait([self = shared_from_this()](beast::error_code error) {
         if (error || self->state_ != State::kIdle) return;
         beast::error_code ignored;
