@@ -153,14 +153,14 @@ def raster(path, small=False):
 
 def zbar(png):
     run = subprocess.run(["zbarimg", "-q", png], capture_output=True, timeout=60)
-    return sorted(run.stdout.decode("latin-1").split())
+    return sorted(run.stdout.decode("latin-1").splitlines())
 
 
 def zxing(png, fmt):
     if not ZXING:
         return None
     run = subprocess.run([ZXING, fmt, png], capture_output=True, timeout=60)
-    return sorted(run.stdout.decode("latin-1").split())
+    return sorted(run.stdout.decode("latin-1").splitlines())
 
 
 def png_size(data):
@@ -185,12 +185,15 @@ def group_formats(work):
         rows = [("GET", f, EAN, "", ["EAN-13:" + EAN], "EAN-13") for f in media]
         rows += [("POST", f, "QUILL-42", "code128", ["CODE-128:QUILL-42"], "Code128")
                  for f in ("png", "svg", "pdf")]
+        # A form-encoded blank ("+") and a byte beyond ASCII's letters ("%2F").
+        rows += [("GET", "png", "QUILL 4/2", "code128", ["CODE-128:QUILL 4/2"], "Code128")]
         for how, fmt, text, symbology, expected, zx in rows:
             fields = {"text": text, "format": fmt}
             if symbology:
                 fields["symbology"] = symbology
             if how == "GET":
-                r, data = s.get("/render?" + "&".join("%s=%s" % (k, quote(v)) for k, v in fields.items()))
+                from urllib.parse import urlencode
+                r, data = s.get("/render?" + urlencode(fields))
             else:
                 r, data = s.get("/render", {"Content-Type": "application/json"}, "POST",
                                 json.dumps(fields))
@@ -208,7 +211,7 @@ def group_formats(work):
             cache = r.getheader("Cache-Control") or ""
             if "public" not in cache or int(re.search(r"max-age=(\d+)", cache + " max-age=0").group(1)) < 86400:
                 fail("%s: Cache-Control %r" % (name, cache))
-            path = os.path.join(work, "%s-%s.%s" % (how, text, fmt))
+            path = os.path.join(work, "%s-%s.%s" % (how, re.sub(r"\W", "_", text), fmt))
             open(path, "wb").write(data)
             png = raster(path)
             got = zbar(png)
@@ -472,12 +475,13 @@ def group_hostile(work):
         deadline = time.monotonic() + 8
         while time.monotonic() < deadline and s.metrics()["quillmark_http_connections_open"] > 1:
             time.sleep(0.2)
+        lingering = s.metrics()["quillmark_http_connections_open"] - 1
         stop.set()
         dripper.join()
         for c in slow:
             c.close()
-        if s.metrics()["quillmark_http_connections_open"] > 1:
-            fail("the request timeout left slow connections open")
+        if lingering > 0:
+            fail("the request timeout left %d slow connections open" % lingering)
 
         # An idle connection is closed after the idle timeout.
         c = socket.create_connection(("127.0.0.1", s.port), timeout=6)
