@@ -374,6 +374,16 @@ int PrintVersion() {
     return kDone;
 }
 
+// The help is longer than a pipe's buffer: a reader gone shows while it is
+// written, and the system's reason is read then, not after the last flush.
+int PrintHelp() {
+    errno = 0;
+    if (std::fputs(HelpText().c_str(), stdout) != EOF) return kDone;
+    Say(std::string("cannot write to standard output") + (errno != 0 ? ": " : "") +
+        (errno != 0 ? std::strerror(errno) : ""));
+    return kFileError;
+}
+
 int List() {
     std::printf("%-16s %-10s %-30s %s\n", "ALIAS", "TYPE", "NAME", "EXAMPLE");
     for (const Symbology &s : Symbologies()) {
@@ -431,7 +441,7 @@ int Run(const std::vector<std::string> &args) {
         context.options = ParseOptions(args);
         const Options &options = context.options;
         switch (options.command) {
-            case Command::kHelp: std::fputs(HelpText().c_str(), stdout); return kDone;
+            case Command::kHelp: return PrintHelp();
             case Command::kVersion: return PrintVersion();
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);

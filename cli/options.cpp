@@ -528,6 +528,9 @@ std::string HelpText() {
         "Usage: quillmark [OPTIONS] TEXT\n"
         "       quillmark [OPTIONS] -i FILE|-\n"
         "       quillmark --list | --detect TEXT | --isbn-to-ean ISBN | --ean-to-isbn EAN\n"
+#ifdef QUILLMARK_SERVE
+        "       quillmark serve [--listen ADDR:PORT] [-j N] (quillmark serve --help)\n"
+#endif
         "\n"
         "Draws a one-dimensional barcode into a file.\n";
     // The column the explanations start in.

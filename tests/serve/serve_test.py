@@ -812,6 +812,13 @@ def group_docs(work):
             fail("docs/service.md line %s: %s %s" % (at, run.stdout.decode()[-400:], run.stderr.decode()[-400:]))
     if ran == 0:
         fail("docs/service.md: no block ran")
+    # Every option of quillmark serve --help is in the manual page's service section.
+    manual = open(os.path.join(source, "docs/quillmark.1")).read()
+    section = manual[manual.find(".SH SERVICE"):manual.find(".SH", manual.find(".SH SERVICE") + 1)]
+    shown = subprocess.run([QM, "serve", "--help"], capture_output=True, text=True, timeout=30).stdout
+    for option in sorted(set(re.findall(r"(?:^| )(--[a-z-]+)", shown, re.M))):
+        if option.replace("-", "\\-") not in section:
+            fail("quillmark serve --help shows %s, which the manual's SERVICE section lacks" % option)
     # The systemd unit, as systemd reads it, with this build's program.
     if shutil.which("systemd-analyze"):
         unit = open(os.path.join(source, "contrib/quillmark.service")).read()
