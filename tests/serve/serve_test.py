@@ -265,6 +265,15 @@ def group_formats(work):
         g, body = s.get("/render?text=%s" % EAN)
         if r.status != 200 or data or r.getheader("Content-Length") != str(len(body)):
             fail("HEAD: %d, %d bytes, Content-Length %s" % (r.status, len(data), r.getheader("Content-Length")))
+        # The program's warning of a module far from the one asked comes along.
+        warned = subprocess.run([QM, "--xdim", "0.3mm", "--dpi", "72", "-o", os.path.join(work, "w.png"), EAN],
+                                capture_output=True, text=True, timeout=30).stderr.strip()
+        r, _ = s.get("/render?text=%s&xdim=0.3mm&dpi=72" % EAN)
+        if not warned or "quillmark: " + (r.getheader("Quillmark-Note") or "") != warned:
+            fail("the module's warning: %r, the program's %r" % (r.getheader("Quillmark-Note"), warned))
+        r, _ = s.get("/render?text=%s" % EAN)
+        if r.getheader("Quillmark-Note") is not None:
+            fail("a note on a picture without one")
         # curl, another client, reads the same picture.
         out = os.path.join(work, "curl.png")
         run = subprocess.run(["curl", "-sS", "-f", "-o", out, "-w", "%{http_code} %{content_type}",
@@ -521,6 +530,15 @@ def group_hostile(work):
             fail("after the clients that went away: %d" % status)
         if s.stop() != 0:
             fail("SIGTERM after hostile clients: not exit 0")
+
+    # Requests pipelined in one write are answered in order.
+    with Service("-j2", work=work) as s:
+        reply = raw(s.port, b"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"
+                    b"GET /render?text=1 HTTP/1.1\r\nHost: x\r\n\r\n"
+                    b"GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n", shut=True)
+        statuses = [int(x) for x in re.findall(rb"HTTP/1\.1 (\d{3}) ", reply)]
+        if statuses != [200, 200, 404]:
+            fail("pipelined requests: %s" % statuses)
 
     # The cap on connections: beyond it, 503 at once, and room again after.
     with Service("-j2", "--max-connections", "8", work=work) as s:
