@@ -122,7 +122,6 @@ private:
     State state_ = State::kIdle;
     bool closing_ = false;
     bool head_ = false;     // the answer's body is left out
-    int answered_ = 0;      // requests of this connection answered
     bool counted_ = false;  // in the in-flight gauge
     std::string peer_;
     std::string requestLine_;
@@ -218,8 +217,9 @@ void Session::Drain() {
 void Session::WaitForRequest() {
     state_ = State::kIdle;
     if (buffer_.size() > 0) return ReadHeader();
-    // Draining, a client answered with "Connection: close" has had its last.
-    if (server_.draining && answered_ > 0) return Close();
+    // Draining, a client whose last answer kept the connection may be
+    // sending its next request already: it has the drain's moment too.
+    if (server_.draining) Drain();
     stream_.expires_after(server_.settings.idleTimeout);
     stream_.async_read_some(buffer_.prepare(4096),
                             [self = shared_from_this()](beast::error_code error, size_t read) {
@@ -433,7 +433,6 @@ void Session::OnWritten(beast::error_code error) {
     parser_.reset();
     response_ = {};
     head_ = false;
-    ++answered_;
     if (error || closing_) return Close();
     WaitForRequest();
 }
