@@ -41,12 +41,12 @@ def need(*tools):
 class Service:
     """quillmark serve on a free port of 127.0.0.1, its log in a file."""
 
-    def __init__(self, *args, work):
+    def __init__(self, *args, work, env=None):
         self.log_path = os.path.join(work, "serve-%d.log" % id(self))
         self.log = open(self.log_path, "w+b")
         self.process = subprocess.Popen(
             [QM, "serve", "--listen", "127.0.0.1:0", *args],
-            stdout=subprocess.DEVNULL, stderr=self.log)
+            stdout=subprocess.DEVNULL, stderr=self.log, env=env)
         deadline = time.monotonic() + 10
         self.port = None
         while time.monotonic() < deadline and self.port is None:
@@ -319,6 +319,7 @@ def status_of(reply):
 
 
 def group_errors(work):
+    group_errors_of_the_service(work)
     with Service("-j2", "--max-body", "4096", "--max-target", "2048", "--max-header", "4096",
                  work=work) as s:
         # (name, method, target, headers, body, status, what the JSON error says)
@@ -434,6 +435,26 @@ def group_errors(work):
                 fail("access log: %d lines of %d, the client saw %d" % (logged.get(status, 0), status, count))
         if any("\x01" in l or "\x00" in l for l in lines):
             fail("access log: a control character written as it came")
+
+
+def group_errors_of_the_service(work):
+    """A machine without the text's faces: the service's fault, 500 with
+    the program's sentence, and a picture without text still drawn."""
+    conf = os.path.join(work, "fonts.conf")
+    open(conf, "w").write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                          '<fontconfig><dir>%s/none</dir><cachedir>%s/cache</cachedir></fontconfig>\n'
+                          % (work, work))
+    env = dict(os.environ, FONTCONFIG_FILE=conf)
+    said = subprocess.run([QM, "-o", "-", "--format", "png", EAN], capture_output=True, env=env,
+                          timeout=30).stderr.decode().strip().removeprefix("quillmark: ")
+    with Service("-j1", work=work, env=env) as s:
+        r, data = s.get("/render?text=" + EAN)
+        error = json.loads(data).get("error") if r.getheader("Content-Type") == "application/json" else None
+        if r.status != 500 or error != said:
+            fail("no faces: %d %r, the program says %r" % (r.status, error, said))
+        r, data = s.get("/render?text=%s&text-position=none" % EAN)
+        if r.status != 200 or png_size(data) is None:
+            fail("no faces, no text: %d" % r.status)
 
 
 # --- hostile clients -----------------------------------------------------------
