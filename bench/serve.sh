@@ -29,8 +29,10 @@ clients=4-7
 [ "$(nproc)" -ge 8 ] || { echo "serve.sh: needs 8 cores" >&2; exit 1; }
 
 for peer in beast httplib; do
+    libraries=(-lquillmark)
+    [ "${peer}" = httplib ] && libraries+=(-lcpp-httplib)
     g++ -std=c++20 -O2 -I include -I "${build}" -o "${work}/${peer}" "bench/serve_peers/${peer}_png.cpp" \
-        -L "${build}" -lquillmark -Wl,-rpath,"${build}" -pthread $([ "${peer}" = httplib ] && echo -lcpp-httplib)
+        -L "${build}" "${libraries[@]}" -Wl,-rpath,"${build}" -pthread
 done
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
