@@ -320,6 +320,21 @@ def status_of(reply):
 
 def group_errors(work):
     group_errors_of_the_service(work)
+    # The service's own command line: its exit codes and sentences.
+    taken = socket.socket()
+    taken.bind(("127.0.0.1", 0))
+    taken.listen()
+    for args, code, words in ((["--listen", "nonsense"], 64, "ADDR:PORT"),
+                              (["--listen", "127.0.0.1:99999"], 64, "0 to 65535"),
+                              (["--listen", "localhost:80"], 64, "not an IP address"),
+                              (["-j", "0"], 64, "1 to 256"),
+                              (["--max-body", "-1"], 64, "whole number"),
+                              (["--frobnicate"], 64, "unknown option --frobnicate"),
+                              (["--listen", "127.0.0.1:%d" % taken.getsockname()[1]], 2, "in use")):
+        run = subprocess.run([QM, "serve", *args], capture_output=True, text=True, timeout=10)
+        if run.returncode != code or words not in run.stderr:
+            fail("quillmark serve %s: exit %d, %r" % (" ".join(args), run.returncode, run.stderr))
+    taken.close()
     with Service("-j2", "--max-body", "4096", "--max-target", "2048", "--max-header", "4096",
                  work=work) as s:
         # (name, method, target, headers, body, status, what the JSON error says)
@@ -560,6 +575,10 @@ def group_hostile(work):
         statuses = [int(x) for x in re.findall(rb"HTTP/1\.1 (\d{3}) ", reply)]
         if statuses != [200, 200, 404]:
             fail("pipelined requests: %s" % statuses)
+        # HTTP/1.0: answered as 1.0 and closed, unless it asks to keep alive.
+        reply = raw(s.port, b"GET /healthz HTTP/1.0\r\n\r\n", shut=False)
+        if not reply.startswith(b"HTTP/1.0 200 ") or not reply.endswith(b"ok\n"):
+            fail("HTTP/1.0: %r" % reply[:80])
 
     # The cap on connections: beyond it, 503 at once, and room again after.
     with Service("-j2", "--max-connections", "8", work=work) as s:
