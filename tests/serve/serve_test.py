@@ -245,6 +245,13 @@ def group_formats(work):
             if not isinstance(got, tuple) or not check(*got):
                 fail("%s (%s): %s, base %s" % (query, why, got, base))
 
+        # JSON numbers are the option's words as written.
+        for fields, query in (({"rotate": 90}, "rotate=90"), ({"xdim": 0.5}, "xdim=0.5"),
+                              ({"dpi": 600, "mono": False}, "dpi=600")):
+            r, posted = s.get("/render", {}, "POST", json.dumps(dict(fields, text=EAN)))
+            g, got = s.get("/render?text=%s&%s" % (EAN, query))
+            if r.status != 200 or posted != got or png_size(posted) == base:
+                fail("JSON %s: %d, the GET's picture %s" % (fields, r.status, posted == got))
         # A GET and a POST of the same words: the same tag; the tag asked
         # again: 304 without a body; HEAD: the GET's fields without a body.
         r1, d1 = s.get("/render?text=%s&format=svg&xdim=0.4mm&mono=true" % EAN)
