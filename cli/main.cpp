@@ -26,6 +26,8 @@
 #include "gs1.h"
 #include "messages.h"
 #include "options.h"
+#include "serve.h"
+#include "serve_request.h"
 #include "stop.h"
 #include "symbologies.h"
 
@@ -37,7 +39,21 @@ struct Context {
     Options options;
     mutable std::once_flag uncheckedNote;  // said once, whichever line draws first
     mutable std::once_flag moduleWarning;  // likewise
+    // The service's: the picture goes here rather than to a file, and the
+    // notes and warnings here rather than to standard error.
+    std::string *picture = nullptr;
+    std::string *notes = nullptr;
 };
+
+// A note or warning: to the service's request, else once a run to
+// standard error.
+void Tell(const Context &context, std::once_flag &once, const std::string &sentence) {
+    if (context.notes != nullptr) {
+        *context.notes = sentence;
+        return;
+    }
+    std::call_once(once, [&sentence] { Say(sentence); });
+}
 
 // A raster picture whose module is far from the one asked for, once a run:
 // the library's sentence for a PNG on the grid of the resolution, given
@@ -50,7 +66,7 @@ void WarnOfModule(const Context &context, const Layout &layout) {
     png.nModuleWidth = static_cast<int32_t>(std::lround(layout.xdimMm * 1000));
     char warning[256];
     if (BarPictureWarning(&png, warning, sizeof warning) <= 0) return;
-    std::call_once(context.moduleWarning, [&warning] { Say(std::string("warning: ") + warning); });
+    Tell(context, context.moduleWarning, std::string("warning: ") + warning);
 }
 
 // --no-check for a symbology whose standard's check characters it leaves
@@ -62,11 +78,10 @@ void NoteUnchecked(const Context &context, const std::string &text, DWORD type) 
     standard.dwTypeMask = given.dwTypeMask = type;
     standard.bAddCheck = BAR_CHECK_STANDARD;
     if (BarSymbolWidth(&standard) == BarSymbolWidth(&given)) return;
-    std::call_once(context.uncheckedNote, [type] {
-        Say(std::string(EnglishName(type)) +
-            " is drawn without its check characters (--no-check): nothing in it is checked, and "
-            "its readers may refuse it");
-    });
+    Tell(context, context.uncheckedNote,
+         std::string(EnglishName(type)) +
+             " is drawn without its check characters (--no-check): nothing in it is checked, and "
+             "its readers may refuse it");
 }
 
 bool IsAddonComposite(DWORD type) {
@@ -254,9 +269,9 @@ struct MemoryFree {
 };
 
 // Every format: the library's picture, into the file or, for "-", through
-// memory to standard output.
+// memory to standard output or the service's picture.
 Result ToPicture(const Options &given, const Layout &layout, const std::string &format,
-                 const std::string &path) {
+                 const std::string &path, std::string *picture) {
     BarParams params = ParamsFor(layout);
     BarPictureOptions options = PictureOptionsFor(layout, PictureFormat(format));
     // The colours as the library read the words, their opacity and inks too.
@@ -281,6 +296,10 @@ Result ToPicture(const Options &given, const Layout &layout, const std::string &
     const int code = BarToPictureMemory(&data, &size, &options, &params);
     const std::unique_ptr<void, MemoryFree> held(data);
     if (code != BAR_OK) return answer(code);
+    if (picture != nullptr) {
+        picture->assign(static_cast<const char *>(data), size);
+        return {};
+    }
     if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0)
         return {kFileError,
                 "cannot write to standard output: " + std::string(std::strerror(errno))};
@@ -306,7 +325,7 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         const std::string format = FormatFor(options, path);
         // The formats on the grid of --dpi with no exact form of their own.
         if (format == "png" || format == "bmp" || format == "wmf") WarnOfModule(context, layout);
-        return ToPicture(options, layout, format, path);
+        return ToPicture(options, layout, format, path, context.picture);
     } catch (const std::bad_alloc &) {
         return {kNoResources, "out of memory"};
     } catch (const UsageError &e) {
@@ -315,6 +334,18 @@ Result DrawOne(const Context &context, const std::string &text, const std::strin
         return {kNoResources, e.what()};
     }
 }
+
+}  // namespace
+
+Result DrawToMemory(const Options &options, std::string &picture, std::string &notes) {
+    Context context;
+    context.options = options;
+    context.picture = &picture;
+    context.notes = &notes;
+    return DrawOne(context, options.argument, "-");
+}
+
+namespace {
 
 // The library's conversion with its English reason; an ISBN-10 comes
 // without hyphens, as the ISBN's groups need a table of ranges.
@@ -342,6 +373,16 @@ int PrintVersion() {
     if (std::strcmp(BarVersion(), QUILLMARK_VERSION) != 0)
         std::printf("library %s\n", BarVersion());
     return kDone;
+}
+
+// The help is longer than a pipe's buffer: a reader gone shows while it is
+// written, and the system's reason is read then, not after the last flush.
+int PrintHelp() {
+    errno = 0;
+    if (std::fputs(HelpText().c_str(), stdout) != EOF) return kDone;
+    Say(std::string("cannot write to standard output") + (errno != 0 ? ": " : "") +
+        (errno != 0 ? std::strerror(errno) : ""));
+    return kFileError;
 }
 
 int List() {
@@ -394,19 +435,15 @@ int DrawCommand(const Context &context, const std::string &output) {
 }
 
 int Run(const std::vector<std::string> &args) {
+#ifdef QUILLMARK_SERVE
+    if (!args.empty() && args[0] == "serve") return Serve({args.begin() + 1, args.end()});
+#endif
     Context context;
     try {
         context.options = ParseOptions(args);
         const Options &options = context.options;
         switch (options.command) {
-            case Command::kHelp:
-                // Longer than the stream's buffer, a write may fail here
-                // already, where its reason is still known.
-                if (std::fputs(HelpText().c_str(), stdout) < 0) {
-                    Say(std::string("cannot write to standard output: ") + std::strerror(errno));
-                    return kFileError;
-                }
-                return kDone;
+            case Command::kHelp: return PrintHelp();
             case Command::kVersion: return PrintVersion();
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);

@@ -536,11 +536,23 @@ std::string FormatFor(const Options &options, const std::string &path) {
                      "\": name it .png, .svg, .eps, .pdf, .bmp or .wmf, or give --format");
 }
 
+OptionKind KindOf(const std::string &name) {
+    const OptionRow *row = FindOption("--" + name);
+    if (row == nullptr || name.size() < 2) return {};
+    // The picture's options come before the batch's, which start the
+    // options that are no drawing's.
+    const OptionRow *batch = FindOption("--input");
+    return {true, row < batch && name != "output", row->value != nullptr};
+}
+
 std::string HelpText() {
     std::string out =
         "Usage: quillmark [OPTIONS] TEXT\n"
         "       quillmark [OPTIONS] -i FILE|-\n"
         "       quillmark --list | --detect TEXT | --isbn-to-ean ISBN | --ean-to-isbn EAN\n"
+#ifdef QUILLMARK_SERVE
+        "       quillmark serve [--listen ADDR:PORT] [-j N] (quillmark serve --help)\n"
+#endif
         "\n"
         "Draws a one-dimensional barcode into a file.\n";
     // The column the explanations start in.

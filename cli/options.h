@@ -67,6 +67,15 @@ Options ParseOptions(const std::vector<std::string> &args);
 // for standard output. Throws UsageError.
 std::string FormatFor(const Options &options, const std::string &path);
 
+// An option by its long name, as a front end other than the command line
+// (the service) names it: whether there is one, whether it is about the
+// picture (not the output file, a batch, a query or help), and whether it
+// takes a value.
+struct OptionKind {
+    bool known = false, picture = false, value = false;
+};
+OptionKind KindOf(const std::string &name);
+
 // The --help text, made from the table of options.
 std::string HelpText();
 
