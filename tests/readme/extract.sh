@@ -7,7 +7,8 @@
 # before the fence says in a comment <!-- readme-test: MARK REASON -->
 # (set-up: the fresh stage runs it; skip: no test runs it, and the reason
 # says why; gallery: the block that draws the gallery, run like an unmarked
-# one and read back by tests/gallery/), or - for none. A block fenced by
+# one and read back by tests/gallery/; service: a session of quillmark
+# serve, which tests/serve/ runs on a free port), or - for none. A block fenced by
 # another name of one of these languages (bash, shell, console, py,
 # python3, javascript, mjs, node) is refused, so that none goes untested by
 # its fence's name alone.

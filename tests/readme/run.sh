@@ -123,6 +123,10 @@ run_file() {
                 continue
                 ;;
             - | gallery) ;;
+            service)
+                echo "${markdown} line ${line}: a service's session, run by Serve.docs on a free port"
+                continue
+                ;;
             packages)
                 # shellcheck disable=SC2086
                 missing=$(missing_packages ${reason%%(*})
