@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "output/writers.h"
 
@@ -28,10 +30,16 @@ void AppendNumber(double value, std::string &out) {
     out += text;
 }
 
-void AppendCoordinate(double value, bool whole, std::string &out) {
+long long Hundredths(double value, bool whole) {
     // Outlines come from fixed-point numbers; anything else is drawn at 0.
-    if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
-    const long long hundredths = whole ? 100 * std::llround(value) : std::llround(value * 100);
+    if (!std::isfinite(value) || std::fabs(value) > 1e12) return 0;
+    // Halves upwards on either side of 0, so that rounding commutes with a
+    // move by whole units: a glyph's points round alike at every pen.
+    return whole ? 100 * static_cast<long long>(std::floor(value + 0.5))
+                 : static_cast<long long>(std::floor(value * 100 + 0.5));
+}
+
+void AppendHundredths(long long hundredths, std::string &out) {
     const unsigned long long magnitude = hundredths < 0
                                              ? 0ull - static_cast<unsigned long long>(hundredths)
                                              : static_cast<unsigned long long>(hundredths);
@@ -47,6 +55,49 @@ void AppendCoordinate(double value, bool whole, std::string &out) {
         if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
     }
     out.append(text, end);
+}
+
+void AppendCoordinate(double value, bool whole, std::string &out) {
+    AppendHundredths(Hundredths(value, whole), out);
+}
+
+std::vector<long long> RelativeSteps(const Outline &shape, bool whole) {
+    std::vector<long long> steps;
+    steps.reserve(shape.points.size());
+    // Rounded before the differences are taken, so that the steps add up
+    // to the rounded points wherever the pen stands.
+    long long x = 0, y = 0, startX = 0, startY = 0;
+    size_t at = 0;
+    const auto step = [&](long long fromX, long long fromY) {
+        const long long toX = Hundredths(shape.points[at], whole);
+        const long long toY = Hundredths(shape.points[at + 1], whole);
+        at += 2;
+        steps.push_back(toX - fromX);
+        steps.push_back(toY - fromY);
+        return std::pair{toX, toY};
+    };
+    for (const Outline::Step s : shape.steps) {
+        switch (s) {
+            case Outline::Step::Move:
+                std::tie(x, y) = step(x, y);
+                startX = x;
+                startY = y;
+                break;
+            case Outline::Step::Line: std::tie(x, y) = step(x, y); break;
+            case Outline::Step::Curve: {
+                step(x, y);
+                step(x, y);
+                const auto end = step(x, y);
+                std::tie(x, y) = end;
+                break;
+            }
+            case Outline::Step::Close:
+                x = startX;
+                y = startY;
+                break;
+        }
+    }
+    return steps;
 }
 
 void AppendScale(const Picture &picture, std::string &out) {
