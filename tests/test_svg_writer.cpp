@@ -31,6 +31,9 @@
 #ifndef QUILLMARK_SVG11_DTD
 #define QUILLMARK_SVG11_DTD ""
 #endif
+#ifndef QUILLMARK_CHROMIUM
+#define QUILLMARK_CHROMIUM ""
+#endif
 
 namespace {
 
@@ -317,6 +320,55 @@ TEST(SvgGlyphs, ThePicturesAreValidSvg11) {
             qmtest::ShellQuoted(QUILLMARK_SVG11_DTD) + " " + qmtest::ShellQuoted(file) + " 2>&1");
         EXPECT_EQ(lint.status, 0) << lint.output;
     }
+}
+
+// A page as headless Chromium draws it, 300 by 300 CSS pixels at one
+// device pixel each.
+PngFile Screenshot(const std::string &html, const std::string &name, const TempDir &dir) {
+    const std::string page = dir.File(name + ".html"), out = dir.File(name + ".png");
+    qmtest::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
+    std::remove(out.c_str());
+    qmtest::RunTool(std::string("timeout 120 ") + QUILLMARK_CHROMIUM +
+                    " --headless --no-sandbox --disable-gpu --hide-scrollbars"
+                    " --force-device-scale-factor=1 --window-size=300,300 --user-data-dir=" +
+                    qmtest::ShellQuoted(dir.File("profile")) +
+                    " --screenshot=" + qmtest::ShellQuoted(out) + " " +
+                    qmtest::ShellQuoted("file://" + page) + " >/dev/null 2>&1");
+    return qmtest::ParsePng(qmtest::ReadBytes(out));
+}
+
+// Two pictures inlined in one page, whose glyphs stand at the same places
+// in their own pictures: the second looks in the browser as it does after
+// an empty picture of the first's size, so that none of its uses finds
+// the first's glyphs.
+TEST(SvgGlyphs, PicturesInlinedInOnePageKeepTheirOwnGlyphs) {
+    REQUIRE(QUILLMARK_CHROMIUM);
+    TempDir dir;
+    const std::string a = Picture({"", "4006381333931", BAR_EAN13}, BAR_PICTURE_SVG);
+    const std::string b = Picture({"", "5901234123457", BAR_EAN13}, BAR_PICTURE_SVG);
+    ASSERT_FALSE(a.empty() || b.empty());
+    const auto inline_ = [](const std::string &svg) { return svg.substr(svg.find("<svg ")); };
+    // The first picture's frame alone: the same size in the page.
+    const std::string root = inline_(a).substr(0, inline_(a).find('>') + 1);
+    const std::string head =
+        "<!DOCTYPE html><html><head><style>body { margin: 0 } svg { display: block }</style>"
+        "</head><body>\n";
+    const PngFile both = Screenshot(head + inline_(a) + inline_(b) + "</body></html>", "both", dir);
+    const PngFile alone =
+        Screenshot(head + root + "</svg>\n" + inline_(b) + "</body></html>", "alone", dir);
+    ASSERT_TRUE(both.valid && alone.valid) << both.error << alone.error;
+    ASSERT_EQ(both.width, alone.width);
+    ASSERT_EQ(both.height, alone.height);
+    // Below the first picture (37.29 by 25.77 mm: 98 CSS pixels high), the
+    // two pages are the same, and the second picture is there.
+    size_t ink = 0;
+    for (uint32_t y = 98; y < both.height; ++y)
+        for (uint32_t x = 0; x < both.width; ++x) {
+            const auto p = both.At(x, y), q = alone.At(x, y);
+            ASSERT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b) << x << ", " << y;
+            ink += p.r < 128;
+        }
+    EXPECT_GT(ink, 1000u);
 }
 
 }  // namespace
