@@ -94,6 +94,8 @@ void AppendGlyphPath(const Outline &shape, bool whole, long long penX, long long
     if (steps.size() < 2) return;
     steps[0] += penX;
     steps[1] += penY;
+    // A glyph's steps are a few digits each.
+    out.reserve(out.size() + 5 * steps.size() + shape.steps.size() + 16);
     size_t at = 0;
     char command = '\0';
     const auto numbers = [&](char next, int count) {

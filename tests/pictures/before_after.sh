@@ -5,7 +5,12 @@
 # a change to how a writer spells a picture must leave what it draws alone.
 #   tests/pictures/before_after.sh OLD_QUILLMARK NEW_QUILLMARK [DPI]
 # Prints one line a picture and reader: the differing pixels and the
-# largest difference of a channel (0 to 255); exits 1 when any differs.
+# largest difference of a channel (0 to 255). Exits 1 when a picture drawn
+# without anti-aliasing differs at all (SVG with shape-rendering
+# crispEdges, EPS in grey, every EPS and PDF), or an anti-aliased SVG by
+# more than 64: where two glyphs filled one over the other share a pixel,
+# covering parts a and b of it, it is a + b - ab rather than the a + b of
+# one path, and ab is at most a quarter.
 set -euo pipefail
 old=$(realpath "$1")
 new=$(realpath "$2")
@@ -53,6 +58,8 @@ cases+=("ean13-above|--text above 4006381333931"
 render() {  # FILE OUT
     case "$1" in
         *.svg) rsvg-convert --dpi-x "${dpi}" --dpi-y "${dpi}" "$1" -o "$2" ;;
+        *.svg1) sed 's/<svg /<svg shape-rendering="crispEdges" /' "${1%1}" >"$1.svg"
+                rsvg-convert --dpi-x "${dpi}" --dpi-y "${dpi}" "$1.svg" -o "$2" ;;
         *.eps) gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r"${dpi}" \
                    -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile="$2" "$1" ;;
         *.eps1) gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r"${dpi}" \
@@ -85,6 +92,7 @@ for entry in "${cases[@]}"; do
         done
         readers=("${format}")
         [ "${format}" = eps ] && readers=(eps eps1)
+        [ "${format}" = svg ] && readers=(svg svg1)
         for reader in "${readers[@]}"; do
             render "${work}/old.${reader}" "${work}/old.png"
             render "${work}/new.${reader}" "${work}/new.png"
@@ -93,7 +101,7 @@ for entry in "${cases[@]}"; do
             if [ "${differing}" != 0 ]; then
                 peak=$(compare -metric PAE "${work}/old.png" "${work}/new.png" null: 2>&1 |
                        sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d", $1 * 255 + 0.5 }' || true)
-                status=1
+                if [ "${reader}" != svg ] || [ "${peak}" -gt 64 ]; then status=1; fi
             fi
             printf '%-22s %-5s %6s bytes old %6s new: %s pixels differ, peak %s\n' "${name}" \
                 "${reader}" "$(stat -c %s "${work}/old.${format}")" \
