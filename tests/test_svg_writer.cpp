@@ -1,8 +1,9 @@
 // The SVG and EPS pictures' glyphs, each outline written once and placed
 // again at every pen: read back by the real readers (librsvg, Ghostscript,
-// xmllint against SVG 1.1's DTD), they draw what the same texts written out
-// in full, one path a text, draw; the SVG stays valid and small, and its
-// ids keep apart the pictures inlined in one page.
+// xmllint against SVG 1.1's DTD, Chromium), they draw what the same texts
+// written out in full, one path a text, draw, but where two glyphs meet;
+// the SVG stays valid and small, and its ids keep apart the pictures
+// inlined in one page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,9 @@ const Row kRows[] = {
     {"code39 below", "CODE-39", BAR_CODE39, 0, BAR_TEXT_BELOW},
     {"code128 above, pixels, turned 90", "Quillmark", BAR_CODE128, 900, BAR_TEXT_ABOVE, false},
     {"code128 in Liberation Serif, turned 270", "Hg8 Hg8", BAR_CODE128, 2700, BAR_TEXT_BELOW, true,
+     "Liberation Serif"},
+    // Whose glyphs meet: one pixel is drawn by one path and not by two.
+    {"code128 in Liberation Serif, turned 180", "Hg8 ABC", BAR_CODE128, 1800, BAR_TEXT_BELOW, true,
      "Liberation Serif"},
     {"code128 in Liberation Sans, pixels", "ABCABC", BAR_CODE128, 0, BAR_TEXT_ABOVE, false,
      "Liberation Sans"},
@@ -181,6 +185,50 @@ Difference Compare(const PngFile &a, const PngFile &b) {
     return d;
 }
 
+// Each glyph's place in the rendered pixels: the box round its points
+// (control points included, which hold the curves), a pixel wider each way.
+struct Box {
+    double left, top, right, bottom;
+};
+
+std::vector<Box> GlyphBoxes(const DrawnTexts &drawn, double pixelsPerUnit) {
+    std::vector<Box> boxes;
+    for (const qmtest::DrawnText &text : drawn.texts)
+        for (size_t g = 0; g < text.starts.size(); ++g) {
+            const size_t end = g + 1 < text.starts.size() ? text.starts[g + 1] : text.points.size();
+            Box box{1e18, 1e18, -1e18, -1e18};
+            for (size_t i = text.starts[g]; i + 1 < end; i += 2) {
+                box.left = std::min(box.left, text.points[i] * pixelsPerUnit - 1);
+                box.right = std::max(box.right, text.points[i] * pixelsPerUnit + 1);
+                box.top = std::min(box.top, text.points[i + 1] * pixelsPerUnit - 1);
+                box.bottom = std::max(box.bottom, text.points[i + 1] * pixelsPerUnit + 1);
+            }
+            if (end > text.starts[g]) boxes.push_back(box);
+        }
+    return boxes;
+}
+
+// The pixels that differ where fewer than two glyphs reach: how many, and
+// by how much at most.
+Difference DifferingAlone(const PngFile &a, const PngFile &b, const std::vector<Box> &boxes) {
+    Difference alone;
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            const auto p = a.At(x, y), q = b.At(x, y);
+            const int by = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                                     std::abs(p.a - q.a)});
+            if (by == 0) continue;
+            int reach = 0;
+            for (const Box &box : boxes)
+                reach += x + 0.5 >= box.left && x + 0.5 <= box.right && y + 0.5 >= box.top &&
+                         y + 0.5 <= box.bottom;
+            if (reach >= 2) continue;
+            ++alone.channels;
+            alone.largest = std::max(alone.largest, by);
+        }
+    return alone;
+}
+
 TEST(SvgGlyphs, LibrsvgDrawsWhatTheTextsWrittenInFullDraw) {
     REQUIRE(QUILLMARK_RSVG_CONVERT);
     TempDir dir;
@@ -197,22 +245,29 @@ TEST(SvgGlyphs, LibrsvgDrawsWhatTheTextsWrittenInFullDraw) {
         ASSERT_TRUE(drawn.valid) << drawn.error;
         ASSERT_FALSE(drawn.texts.empty());
         const std::string full = SvgInFull(svg, drawn);
-        // Without anti-aliasing a pixel is in or out of the same shapes:
-        // the same pixels.
+        const std::vector<Box> boxes = GlyphBoxes(drawn, row.exact ? 300.0 / 25400 : 1.0);
+        // Without anti-aliasing a pixel is in or out of the same shapes,
+        // but where two glyphs meet: a pixel whose centre lies on the edge
+        // they share is inside their one path and may be outside each.
         const PngFile a = Rendered(rsvg, "crisp.svg", crisp(svg), dir);
         const PngFile b = Rendered(rsvg, "crisp-full.svg", crisp(full), dir);
         ASSERT_TRUE(a.valid && b.valid) << a.error << b.error;
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.height, b.height);
-        EXPECT_EQ(Compare(a, b).channels, 0u);
+        EXPECT_EQ(DifferingAlone(a, b, boxes).channels, 0u);
         // Anti-aliased, a pixel two neighbouring glyphs cover parts a and b
         // of is a + b when they are one path and a + b - ab when each is
         // filled over the other: ab is at most a quarter of the ink, 64 of
-        // 255. Every other pixel is the same.
+        // 255. Elsewhere a glyph of horizontal and vertical edges alone
+        // ("E", "-") is a path that librsvg's cairo fills by its exact
+        // rasteriser for such paths, where the text's one path, curves and
+        // all, went through its scan converter, which samples 15 rows a
+        // pixel: at most one row's 17 of 255 apart.
         const PngFile c = Rendered(rsvg, "smooth.svg", svg, dir);
         const PngFile d = Rendered(rsvg, "smooth-full.svg", full, dir);
         ASSERT_TRUE(c.valid && d.valid);
         EXPECT_LE(Compare(c, d).largest, 64);
+        EXPECT_LE(DifferingAlone(c, d, boxes).largest, 17);
     }
 }
 

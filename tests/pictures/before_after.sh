@@ -5,12 +5,17 @@
 # a change to how a writer spells a picture must leave what it draws alone.
 #   tests/pictures/before_after.sh OLD_QUILLMARK NEW_QUILLMARK [DPI]
 # Prints one line a picture and reader: the differing pixels and the
-# largest difference of a channel (0 to 255). Exits 1 when a picture drawn
-# without anti-aliasing differs at all (SVG with shape-rendering
-# crispEdges, EPS in grey, every EPS and PDF), or an anti-aliased SVG by
-# more than 64: where two glyphs filled one over the other share a pixel,
+# largest difference of a channel (0 to 255). Exits 1 when an EPS or PDF
+# differs at all (Ghostscript in grey without anti-aliasing, in colour
+# with it; poppler), or an SVG anti-aliased by more than 64 or without
+# anti-aliasing (svg1: shape-rendering crispEdges) by more than a pixel or
+# two. An SVG glyph is a path of its own: where two glyphs share a pixel,
 # covering parts a and b of it, it is a + b - ab rather than the a + b of
-# one path, and ab is at most a quarter.
+# one path (ab at most a quarter, and without anti-aliasing a pixel whose
+# centre lies on the edge two glyphs share), and a glyph of horizontal and
+# vertical edges alone is filled by cairo's exact rasteriser for such paths
+# rather than its scan converter (at most 17). SvgGlyphs.LibrsvgDraws...
+# holds each difference to where it may be.
 set -euo pipefail
 old=$(realpath "$1")
 new=$(realpath "$2")
@@ -101,7 +106,11 @@ for entry in "${cases[@]}"; do
             if [ "${differing}" != 0 ]; then
                 peak=$(compare -metric PAE "${work}/old.png" "${work}/new.png" null: 2>&1 |
                        sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d", $1 * 255 + 0.5 }' || true)
-                if [ "${reader}" != svg ] || [ "${peak}" -gt 64 ]; then status=1; fi
+                case "${reader}" in
+                    svg) [ "${peak}" -le 64 ] || status=1 ;;
+                    svg1) [ "${differing}" -le 2 ] || status=1 ;;
+                    *) status=1 ;;
+                esac
             fi
             printf '%-22s %-5s %6s bytes old %6s new: %s pixels differ, peak %s\n' "${name}" \
                 "${reader}" "$(stat -c %s "${work}/old.${format}")" \

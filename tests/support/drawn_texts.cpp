@@ -106,6 +106,7 @@ bool ParsePath(const std::string &d, DrawnText &out, std::string &error) {
 }
 
 void Move(const DrawnText &from, double dx, double dy, DrawnText &to) {
+    to.starts.push_back(to.points.size());
     to.steps += from.steps;
     for (size_t i = 0; i < from.points.size(); i += 2) {
         to.points.push_back(from.points[i] + dx);

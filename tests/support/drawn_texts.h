@@ -16,6 +16,7 @@ struct DrawnText {
     std::string steps;
     std::vector<double> points;  // x, y
     size_t glyphs = 0;           // the paths, uses or procedure calls drawing it
+    std::vector<size_t> starts;  // where each of those begins in points
 };
 
 struct DrawnTexts {
