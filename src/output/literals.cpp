@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <tuple>
-#include <utility>
 
 #include "output/writers.h"
 
@@ -59,45 +57,6 @@ void AppendHundredths(long long hundredths, std::string &out) {
 
 void AppendCoordinate(double value, bool whole, std::string &out) {
     AppendHundredths(Hundredths(value, whole), out);
-}
-
-std::vector<long long> RelativeSteps(const Outline &shape, bool whole) {
-    std::vector<long long> steps;
-    steps.reserve(shape.points.size());
-    // Rounded before the differences are taken, so that the steps add up
-    // to the rounded points wherever the pen stands.
-    long long x = 0, y = 0, startX = 0, startY = 0;
-    size_t at = 0;
-    const auto step = [&](long long fromX, long long fromY) {
-        const long long toX = Hundredths(shape.points[at], whole);
-        const long long toY = Hundredths(shape.points[at + 1], whole);
-        at += 2;
-        steps.push_back(toX - fromX);
-        steps.push_back(toY - fromY);
-        return std::pair{toX, toY};
-    };
-    for (const Outline::Step s : shape.steps) {
-        switch (s) {
-            case Outline::Step::Move:
-                std::tie(x, y) = step(x, y);
-                startX = x;
-                startY = y;
-                break;
-            case Outline::Step::Line: std::tie(x, y) = step(x, y); break;
-            case Outline::Step::Curve: {
-                step(x, y);
-                step(x, y);
-                const auto end = step(x, y);
-                std::tie(x, y) = end;
-                break;
-            }
-            case Outline::Step::Close:
-                x = startX;
-                y = startY;
-                break;
-        }
-    }
-    return steps;
 }
 
 void AppendScale(const Picture &picture, std::string &out) {

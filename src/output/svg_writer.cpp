@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,49 @@ void AppendPaint(const char *name, const Colour &c, std::string &out) {
     }
 }
 
+// A glyph's shape as relative steps from its pen, in hundredths of a unit:
+// each Move and Line from the point before, a Curve's three points from
+// where it starts, and after a Close from the start of the contour it
+// closes, as SVG's m, l, c and z take them; one number a coordinate.
+std::vector<long long> RelativeSteps(const Outline &shape, bool whole) {
+    std::vector<long long> steps;
+    steps.reserve(shape.points.size());
+    // Rounded before the differences are taken, so that the steps add up
+    // to the rounded points wherever the pen stands.
+    long long x = 0, y = 0, startX = 0, startY = 0;
+    size_t at = 0;
+    const auto step = [&](long long fromX, long long fromY) {
+        const long long toX = Hundredths(shape.points[at], whole);
+        const long long toY = Hundredths(shape.points[at + 1], whole);
+        at += 2;
+        steps.push_back(toX - fromX);
+        steps.push_back(toY - fromY);
+        return std::pair{toX, toY};
+    };
+    for (const Outline::Step s : shape.steps) {
+        switch (s) {
+            case Outline::Step::Move:
+                std::tie(x, y) = step(x, y);
+                startX = x;
+                startY = y;
+                break;
+            case Outline::Step::Line: std::tie(x, y) = step(x, y); break;
+            case Outline::Step::Curve: {
+                step(x, y);
+                step(x, y);
+                const auto end = step(x, y);
+                std::tie(x, y) = end;
+                break;
+            }
+            case Outline::Step::Close:
+                x = startX;
+                y = startY;
+                break;
+        }
+    }
+    return steps;
+}
+
 // A glyph's shape at its pen, given in hundredths of a unit: its first
 // point where it stands, the rest in SVG's relative steps, a command letter
 // only where it changes and no blank before a minus sign.
@@ -114,6 +158,8 @@ void AppendGlyphPath(const Outline &shape, bool whole, long long penX, long long
     for (const Outline::Step step : shape.steps) {
         switch (step) {
             case Outline::Step::Move:
+                // Its letter always: pairs after a move are lines.
+                command = '\0';
                 numbers(first ? 'M' : 'm', 2);
                 first = false;
                 break;

@@ -61,22 +61,14 @@ struct TextGlyphs {
 // text is its placed shapes, each moved to its pen.
 int GlyphTexts(const Picture &picture, TextGlyphs &glyphs);
 
-// A coordinate as AppendCoordinate rounds it, in hundredths of a unit, on
-// the glyph's own side of its pen: a glyph's point rounded this way and
-// moved to a pen on whole units lands where the point moved first and
-// rounded then would.
+// A coordinate as AppendCoordinate rounds it, in hundredths of a unit
+// (whole units for a picture in micrometres), halves upwards on either side
+// of 0: a glyph's point rounded so and then moved to a pen on whole units
+// lands where the point moved first and rounded then would.
 long long Hundredths(double value, bool whole);
 
 // Hundredths of a unit as AppendCoordinate writes them ("12.5", "-3").
 void AppendHundredths(long long hundredths, std::string &out);
-
-// A glyph's shape as relative steps from its pen, in hundredths of a unit
-// (see Hundredths): each Move and Line from the point before, a Curve's
-// three points from where it starts, and after a Close from the start of
-// the contour it closes, as SVG's m, l, c and z and PostScript's rmoveto,
-// rlineto, rcurveto and closepath take them. One number a step's
-// coordinate, in the order of the shape's points.
-std::vector<long long> RelativeSteps(const Outline &shape, bool whole);
 
 // The picture as one-bit rows, top row first, most significant bit
 // leftmost, 0 where the foreground covers the pixel and 1 elsewhere; the
