@@ -65,6 +65,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_picture_oracles.cpp
     test_postal_oracles.cpp
     test_roundtrip.cpp
+    test_svg_writer.cpp
     test_telepen_oracles.cpp
     test_two_of_five_oracles.cpp
     test_wmf_writer.cpp

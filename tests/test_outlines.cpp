@@ -1,7 +1,7 @@
 // The vector formats' texts as outlines, from the platform's GDI: on Linux
 // our Win32 subset, on Windows (and under Wine) the real one. The outline of
 // a text covers what the raster draws of the same text, in every
-// orientation and at either anchor, and SVG and EPS write the same numbers.
+// orientation and at either anchor, and SVG and EPS draw that outline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "output/writers.h"
 #include "quillmark.h"
+#include "support/drawn_texts.h"
 
 namespace {
 
@@ -101,36 +102,58 @@ TEST(TextOutlines, CoverTheRastersInkInEveryOrientation) {
             }
 }
 
-// The numbers of every text's path, in the order a format writes them.
-std::vector<std::string> Numbers(const std::string &text, size_t from) {
-    std::vector<std::string> numbers;
-    for (size_t at = from; at < text.size();) {
-        if (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '-') {
-            const size_t end = text.find_first_not_of("0123456789.-", at + 1);
-            numbers.push_back(text.substr(at, end - at));
-            at = end;
-        } else {
-            ++at;
-        }
-    }
-    return numbers;
+// What a format writes an outline's point as: hundredths of a unit, or
+// whole micrometres in an exact picture.
+double Written(double value, bool exact) {
+    return exact ? std::floor(value + 0.5) : std::floor(value * 100 + 0.5) / 100;
 }
 
+// SVG and EPS write each glyph once and place it at its pen; read back
+// through those places, every text is the outline OutlineTexts gives,
+// point for point, as written in full it would be.
 TEST(TextOutlines, SvgAndEpsWriteTheSameOutline) {
-    const Picture picture = OneText("Liberation Sans", 900, true);
-    std::string svg, eps;
-    ASSERT_EQ(qmoutput::WriteSvg(picture, svg), BAR_OK);
-    ASSERT_EQ(qmoutput::WriteEps(picture, eps), BAR_OK);
-    const size_t d = svg.find(" d=\"");
-    ASSERT_NE(d, std::string::npos);
-    const std::string path = svg.substr(d + 4, svg.find('"', d + 4) - d - 4);
-    const size_t start = eps.find("newpath\n"), end = eps.find("\nfill\n", start);
-    ASSERT_LT(start, end);
-    const std::vector<std::string> fromSvg = Numbers(path, 0);
-    EXPECT_GT(fromSvg.size(), 40u);
-    EXPECT_EQ(fromSvg, Numbers(eps.substr(0, end), start));
-    EXPECT_NE(svg.find("<title>Hg8</title></path>"), std::string::npos);
-    EXPECT_NE(eps.find("% (Hg8)\n"), std::string::npos);
+    struct Case {
+        const char *face;
+        int orientation;
+        bool anchorTop, exact;
+    } cases[] = {
+        {"Liberation Sans", 900, true, false},  // quadratic outlines, hundredths
+        {"Liberation Sans", 0, false, true},    // whole units
+        {"Liberation Mono", 1800, true, true},  // turned upside down
+        {"OCR B", 2700, false, false},          // cubic outlines
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " at " + std::to_string(c.orientation));
+        Picture picture = OneText(c.face, c.orientation, c.anchorTop);
+        picture.exact = c.exact;
+        // A glyph used again within a text and in another, and a blank.
+        picture.texts.push_back({120, 300, true, "8 gH8"});
+        std::vector<Outline> outlines;
+        ASSERT_EQ(qmoutput::OutlineTexts(picture, outlines), BAR_OK);
+        std::string svg, eps;
+        ASSERT_EQ(qmoutput::WriteSvg(picture, svg), BAR_OK);
+        ASSERT_EQ(qmoutput::WriteEps(picture, eps), BAR_OK);
+        for (const qmtest::DrawnTexts &drawn : {qmtest::SvgTexts(svg), qmtest::EpsTexts(eps)}) {
+            ASSERT_TRUE(drawn.valid) << drawn.error;
+            ASSERT_EQ(drawn.texts.size(), outlines.size());
+            // "H", "g" and "8" once each.
+            EXPECT_EQ(drawn.outlines, 3u);
+            for (size_t t = 0; t < outlines.size(); ++t) {
+                const Outline &want = outlines[t];
+                const qmtest::DrawnText &got = drawn.texts[t];
+                ASSERT_EQ(got.points.size(), want.points.size()) << "text " << t;
+                EXPECT_EQ(got.glyphs, t == 0 ? 3u : 4u);
+                std::string steps;
+                for (const Outline::Step step : want.steps) steps += "MLCZ"[static_cast<int>(step)];
+                EXPECT_EQ(got.steps, steps);
+                for (size_t i = 0; i < want.points.size(); ++i)
+                    ASSERT_NEAR(got.points[i], Written(want.points[i], c.exact), 1e-9)
+                        << "text " << t << ", number " << i;
+            }
+        }
+        EXPECT_NE(svg.find("<title>Hg8</title>"), std::string::npos);
+        EXPECT_NE(eps.find("% (Hg8)\n"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "oracles/decoders.h"
 #include "oracles/zxing_reader.h"
 #include "quillmark.h"
+#include "support/drawn_texts.h"
 #include "support/parameter_block.h"
 #include "support/picture_files.h"
 #include "support/png_file.h"
@@ -682,35 +683,40 @@ TEST(PictureFiles, VectorTextsLookLikeThePngsWithoutAnyFaceInstalled) {
             }
 }
 
-// The numbers of a path: every one a finite number (no nan, inf or
-// exponent) within the picture's device units.
-void ExpectPathNumbersInside(const std::string &path, int width, int height) {
-    std::vector<double> numbers;
+// The numbers of a path or a glyph's procedure: every one a finite number
+// (no nan, inf or exponent) among the format's own words.
+void ExpectPathNumbersFinite(const std::string &path, const std::string &words) {
     for (size_t at = 0; at < path.size();) {
         const char c = path[at];
         if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
             const size_t end = path.find_first_not_of("0123456789.-", at + 1);
-            numbers.push_back(std::stod(path.substr(at, end - at)));
+            EXPECT_TRUE(std::isfinite(std::stod(path.substr(at, end - at))));
             at = end == std::string::npos ? path.size() : end;
         } else {
-            EXPECT_NE(std::string(" MLCZ\nmovetolinecurvetoclosepath").find(c), std::string::npos)
-                << "'" << c << "' in the path";
+            EXPECT_NE(words.find(c), std::string::npos) << "'" << c << "' in the path";
             ++at;
         }
     }
-    ASSERT_EQ(numbers.size() % 2, 0u);
-    for (size_t i = 0; i < numbers.size(); i += 2) {
-        EXPECT_TRUE(std::isfinite(numbers[i]) && numbers[i] >= 0 && numbers[i] <= width);
-        EXPECT_TRUE(std::isfinite(numbers[i + 1]) && numbers[i + 1] >= 0 &&
-                    numbers[i + 1] <= height);
+}
+
+// Every point the texts draw, read back through the glyphs' places,
+// within the picture's device units.
+void ExpectDrawnInside(const qmtest::DrawnTexts &drawn, int width, int height) {
+    ASSERT_TRUE(drawn.valid) << drawn.error;
+    for (const qmtest::DrawnText &text : drawn.texts) {
+        ASSERT_EQ(text.points.size() % 2, 0u);
+        for (size_t i = 0; i < text.points.size(); i += 2) {
+            EXPECT_TRUE(text.points[i] >= 0 && text.points[i] <= width) << text.name;
+            EXPECT_TRUE(text.points[i + 1] >= 0 && text.points[i + 1] <= height) << text.name;
+        }
     }
 }
 
 // Texts with markup, entity and PostScript syntax and a line end, and a
 // line of bytes beyond ASCII, keep the files well formed: the SVG for
-// xmllint, each text's outline a path named by the text (read back as
-// UTF-8), the EPS drawn whole by Ghostscript, every outline's numbers
-// inside the picture.
+// xmllint, each text's glyphs named by the text (read back as UTF-8), the
+// EPS drawn whole by Ghostscript, every outline's numbers finite and its
+// points, where its glyphs stand, inside the picture.
 TEST(PictureFiles, HostileTextsKeepTheOutlinedFilesWhole) {
     REQUIRE_READERS();
     struct Case {
@@ -756,19 +762,29 @@ TEST(PictureFiles, HostileTextsKeepTheOutlinedFilesWhole) {
                     named += title.output.substr(0, title.output.size() - 1);
                 }
                 EXPECT_EQ(named, c.named);
-                // The bars' path first, then one a text.
+                // The bars' path first, then the glyphs'.
                 size_t d = bytes.find(" d=\"");
                 for (d = bytes.find(" d=\"", d + 1); d != std::string::npos;
                      d = bytes.find(" d=\"", d + 1))
-                    ExpectPathNumbersInside(bytes.substr(d + 4, bytes.find('"', d + 4) - d - 4),
-                                            width, height);
+                    ExpectPathNumbersFinite(bytes.substr(d + 4, bytes.find('"', d + 4) - d - 4),
+                                            " MmLlCcZz");
+                ExpectDrawnInside(qmtest::SvgTexts(bytes), width, height);
             } else {
                 for (size_t path = bytes.find("newpath\n"); path != std::string::npos;
                      path = bytes.find("newpath\n", path + 1)) {
                     const size_t fill = bytes.find("fill\n", path);
                     ASSERT_NE(fill, std::string::npos);
-                    ExpectPathNumbersInside(bytes.substr(path + 8, fill - path - 8), width, height);
+                    ExpectPathNumbersFinite(bytes.substr(path + 8, fill - path - 8), " \ng");
                 }
+                for (size_t glyph = bytes.find("\n/g"); glyph != std::string::npos;
+                     glyph = bytes.find("\n/g", glyph + 1)) {
+                    const size_t end = bytes.find("} bind def\n", glyph);
+                    ASSERT_NE(end, std::string::npos);
+                    const size_t body = bytes.find('\n', glyph + 1);
+                    ExpectPathNumbersFinite(bytes.substr(body, end - body),
+                                            " \npmovetolinecurvetoclosepath");
+                }
+                ExpectDrawnInside(qmtest::EpsTexts(bytes), width, height);
             }
             const PngFile drawn = Drawn(bytes, o, p, dir);
             ASSERT_TRUE(drawn.valid) << Extension(format) << ": " << drawn.error;

@@ -28,12 +28,16 @@ function listed() {
     return rows.map((row) => [row.split(/\s+/)[0], row.slice(at)]);
 }
 
-// The SVG without its texts, and the texts in their order.
+// The SVG without its texts, and the texts in their order: the program's
+// glyphs (the group of them that ends the picture, each text in it named
+// by its title, and the namespace of their uses' references) or the
+// package's text elements.
 function apart(svg) {
     const texts = [];
     const rest = svg
-        .replace(/<path [^>]*>\n?<title>([^<]*)<\/title>\n?<\/path>\n?/g, (_, text) => {
-            texts.push(text);
+        .replace(' xmlns:xlink="http://www.w3.org/1999/xlink"', '')
+        .replace(/<g fill="[^"]*"[^>]*>\n([\s\S]*?)<\/g>\n(?=<\/svg>\n$)/, (_, group) => {
+            for (const m of group.matchAll(/<title>([^<]*)<\/title>/g)) texts.push(m[1]);
             return '';
         })
         .replace(/<g font-family[^>]*>\n?((?:<text [^>]*>[^<]*<\/text>\n?)*)<\/g>\n?/g, (_, group) => {

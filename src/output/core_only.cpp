@@ -45,6 +45,8 @@ bool TextsAsOutlines() { return false; }
 
 int OutlineTexts(const Picture &, std::vector<Outline> &) { return BAR_ERR_RESOURCE; }
 
+int GlyphTexts(const Picture &, TextGlyphs &) { return BAR_ERR_RESOURCE; }
+
 }  // namespace qmoutput
 
 bool WriteAll(HANDLE, const BYTE *, uint64_t) { return false; }

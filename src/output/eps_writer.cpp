@@ -1,9 +1,11 @@
 // Encapsulated PostScript: the bars as filled rectangles, each text as the
-// filled outline of its glyphs after a comment with its characters, or, in
-// a build without the platform's fonts, in the picture's face (Courier when
-// it has none), in points.
+// filled outline of its glyphs after a comment with its characters, each
+// glyph a procedure defined once, or, in a build without the platform's
+// fonts, in the picture's face (Courier when it has none), in points.
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "output/writers.h"
 #include "quillmark.h"
@@ -14,16 +16,20 @@ namespace {
 
 constexpr PaintOperators kPostScriptPaint{"setrgbcolor", "setcmykcolor"};
 
-void AppendOutline(const Text &text, const Outline &outline, bool whole, std::string &out) {
-    // The characters in a string literal, so that none ends the comment.
-    out += "% ";
-    AppendString(text.text, out);
-    out += "\nnewpath\n";
+// A glyph's procedure: it takes its pen from the stack and adds its
+// outline to the path there, each point from the pen, which p adds in the
+// interpreter's own arithmetic. Whole units add exactly, so that every
+// point is the number a path written out in full would give, and the
+// reader's rounding to its pixels is the same wherever the glyph stands.
+void AppendGlyphProcedure(size_t shape, const Outline &outline, bool whole, std::string &out) {
+    out += "/g" + std::to_string(shape) + " {/Y exch def /X exch def\n";
     size_t at = 0;
     const auto points = [&](int count, const char *op) {
-        for (int i = 0; i < 2 * count; ++i) {
-            AppendCoordinate(outline.points[at++], whole, out);
+        for (int i = 0; i < count; ++i) {
+            AppendHundredths(Hundredths(outline.points[at++], whole), out);
             out += ' ';
+            AppendHundredths(Hundredths(outline.points[at++], whole), out);
+            out += " p ";
         }
         out += op;
     };
@@ -35,6 +41,23 @@ void AppendOutline(const Text &text, const Outline &outline, bool whole, std::st
             case Outline::Step::Close: out += "closepath\n"; break;
         }
     }
+    out += "} bind def\n";
+}
+
+// A text as its glyphs at their pens, filled together, after a comment
+// with its characters.
+void AppendText(const Text &text, const std::vector<TextGlyphs::Placed> &placed, bool whole,
+                std::string &out) {
+    // The characters in a string literal, so that none ends the comment.
+    out += "% ";
+    AppendString(text.text, out);
+    out += "\nnewpath\n";
+    for (const TextGlyphs::Placed &p : placed) {
+        AppendHundredths(Hundredths(p.x, whole), out);
+        out += ' ';
+        AppendHundredths(Hundredths(p.y, whole), out);
+        out += " g" + std::to_string(p.shape) + '\n';
+    }
     out += "fill\n";
 }
 
@@ -42,10 +65,10 @@ void AppendOutline(const Text &text, const Outline &outline, bool whole, std::st
 
 int WriteEps(const Picture &picture, std::string &out) {
     // Starts no font machinery for a picture without text.
-    std::vector<Outline> outlines;
+    TextGlyphs glyphs;
     const bool outlined = !picture.texts.empty() && TextsAsOutlines();
     if (outlined) {
-        const int result = OutlineTexts(picture, outlines);
+        const int result = GlyphTexts(picture, glyphs);
         if (result != BAR_OK) return result;
     }
     const double points = 72.0 / picture.resolution;
@@ -59,6 +82,19 @@ int WriteEps(const Picture &picture, std::string &out) {
     out += ' ';
     AppendNumber(h, out);
     out += "\n%%Creator: Quillmark\n%%LanguageLevel: 2\n%%EndComments\n";
+    // The glyphs' procedures in a dictionary of the picture's own, which it
+    // leaves as it ends.
+    const bool procedures = outlined && !glyphs.shapes.empty();
+    if (procedures) {
+        size_t numbers = 0;
+        for (const Outline &shape : glyphs.shapes) numbers += shape.points.size();
+        out.reserve(out.size() + 8 * numbers + 24 * glyphs.shapes.size());
+        // The glyphs, their pen (X and Y) and p.
+        out += std::to_string(glyphs.shapes.size() + 3) + " dict begin\n";
+        out += "/p {Y add exch X add exch} bind def\n";
+        for (size_t i = 0; i < glyphs.shapes.size(); ++i)
+            AppendGlyphProcedure(i, glyphs.shapes[i], picture.exact, out);
+    }
     // Device units with y growing downwards, as the picture has them.
     out += "gsave\n0 ";
     AppendNumber(h, out);
@@ -79,12 +115,9 @@ int WriteEps(const Picture &picture, std::string &out) {
                " rectfill\n";
     }
     if (outlined) {
-        size_t numbers = 0;
-        for (const Outline &outline : outlines) numbers += outline.points.size();
-        out.reserve(out.size() + 12 * numbers + 64 * outlines.size());
-        for (size_t i = 0; i < outlines.size(); ++i)
-            AppendOutline(picture.texts[i], outlines[i], picture.exact, out);
-        out += "grestore\nshowpage\n%%EOF\n";
+        for (size_t i = 0; i < glyphs.texts.size(); ++i)
+            AppendText(picture.texts[i], glyphs.texts[i], picture.exact, out);
+        out += procedures ? "grestore\nend\nshowpage\n%%EOF\n" : "grestore\nshowpage\n%%EOF\n";
         return BAR_OK;
     }
     if (!picture.texts.empty()) {

@@ -28,10 +28,16 @@ void AppendNumber(double value, std::string &out) {
     out += text;
 }
 
-void AppendCoordinate(double value, bool whole, std::string &out) {
+long long Hundredths(double value, bool whole) {
     // Outlines come from fixed-point numbers; anything else is drawn at 0.
-    if (!std::isfinite(value) || std::fabs(value) > 1e12) value = 0;
-    const long long hundredths = whole ? 100 * std::llround(value) : std::llround(value * 100);
+    if (!std::isfinite(value) || std::fabs(value) > 1e12) return 0;
+    // Halves upwards on either side of 0, so that rounding commutes with a
+    // move by whole units: a glyph's points round alike at every pen.
+    return whole ? 100 * static_cast<long long>(std::floor(value + 0.5))
+                 : static_cast<long long>(std::floor(value * 100 + 0.5));
+}
+
+void AppendHundredths(long long hundredths, std::string &out) {
     const unsigned long long magnitude = hundredths < 0
                                              ? 0ull - static_cast<unsigned long long>(hundredths)
                                              : static_cast<unsigned long long>(hundredths);
@@ -47,6 +53,10 @@ void AppendCoordinate(double value, bool whole, std::string &out) {
         if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
     }
     out.append(text, end);
+}
+
+void AppendCoordinate(double value, bool whole, std::string &out) {
+    AppendHundredths(Hundredths(value, whole), out);
 }
 
 void AppendScale(const Picture &picture, std::string &out) {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text_turn.h"
@@ -121,11 +123,12 @@ bool LoadGlyph(HDC dc, unsigned char c, Glyph &glyph) {
 
 }  // namespace
 
-constexpr int kLargestLoadedEm = 4096;
-
 bool TextsAsOutlines() { return true; }
 
-int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
+constexpr int kLargestLoadedEm = 4096;
+
+int GlyphTexts(const Picture &picture, TextGlyphs &glyphs) {
+    glyphs = {};
     // The platform's faces are sized to at most 4096 units an em: a larger
     // em (an exact picture's text over 4.096 mm) has their outlines scaled.
     const int loaded = std::min(picture.textHeight, kLargestLoadedEm);
@@ -137,18 +140,37 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
     if (!GetTextMetricsA(face.dc(), &metrics)) return BAR_ERR_RESOURCE;
     // The texts turn with the picture, as the raster's escapement turns them.
     const TextTurn turn = TextTurn::By(picture.orientation);
-    std::vector<Glyph> glyphs(256);
-    outlines.assign(picture.texts.size(), {});
+    std::vector<Glyph> faceGlyphs(256);
+    // Each character's shape at each em among the picture's (a text of its
+    // own em has the face's outlines scaled to it), once it has one.
+    std::map<std::pair<int, unsigned char>, size_t> shapeOf;
+    glyphs.texts.assign(picture.texts.size(), {});
     for (size_t t = 0; t < picture.texts.size(); ++t) {
         const Text &text = picture.texts[t];
-        // A text of its own em has the face's outlines scaled to it.
-        const double scale = static_cast<double>(EmOf(text, picture)) / loaded;
+        const int em = EmOf(text, picture);
+        const double scale = static_cast<double>(em) / loaded;
         long long width = 0;
         for (const char ch : text.text) {
-            Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
-            if (!glyph.loaded && !LoadGlyph(face.dc(), static_cast<unsigned char>(ch), glyph))
-                return BAR_ERR_RESOURCE;
+            const auto code = static_cast<unsigned char>(ch);
+            Glyph &glyph = faceGlyphs[code];
+            if (!glyph.loaded && !LoadGlyph(face.dc(), code, glyph)) return BAR_ERR_RESOURCE;
             width += glyph.advance;
+            if (glyph.shape.steps.empty() || shapeOf.count({em, code}) != 0) continue;
+            // The glyph's y grows upwards, away from the device's; a
+            // multiple of 90 degrees turns it exactly, so that the shape at
+            // a pen is the outline drawn there.
+            Outline turned;
+            turned.steps = glyph.shape.steps;
+            turned.points.reserve(glyph.shape.points.size());
+            for (size_t i = 0; i + 1 < glyph.shape.points.size(); i += 2) {
+                const double gx = glyph.shape.points[i] * scale,
+                             gy = glyph.shape.points[i + 1] * scale;
+                turned.points.push_back(turn.X(0, gx, -gy));
+                turned.points.push_back(turn.Y(0, gx, -gy));
+            }
+            shapeOf[{em, code}] = glyphs.shapes.size();
+            glyphs.shapes.push_back(std::move(turned));
+            glyphs.characters += ch;
         }
         // Centred on the anchor, the baseline the face's ascent below the
         // top or its descent above the bottom, the pen on whole device
@@ -160,20 +182,30 @@ int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
                             scale;
         double penX = static_cast<double>(std::lround(turn.X(text.x, along, down)));
         double penY = static_cast<double>(std::lround(turn.Y(text.y, along, down)));
-        Outline &outline = outlines[t];
         for (const char ch : text.text) {
-            const Glyph &glyph = glyphs[static_cast<unsigned char>(ch)];
-            outline.steps.insert(outline.steps.end(), glyph.shape.steps.begin(),
-                                 glyph.shape.steps.end());
-            for (size_t i = 0; i + 1 < glyph.shape.points.size(); i += 2) {
-                // The glyph's y grows upwards, away from the device's.
-                const double gx = glyph.shape.points[i] * scale,
-                             gy = glyph.shape.points[i + 1] * scale;
-                outline.points.push_back(turn.X(penX, gx, -gy));
-                outline.points.push_back(turn.Y(penY, gx, -gy));
+            const auto code = static_cast<unsigned char>(ch);
+            if (const auto shape = shapeOf.find({em, code}); shape != shapeOf.end())
+                glyphs.texts[t].push_back({shape->second, penX, penY});
+            penX = turn.X(penX, faceGlyphs[code].advance * scale, 0);
+            penY = turn.Y(penY, faceGlyphs[code].advance * scale, 0);
+        }
+    }
+    return BAR_OK;
+}
+
+int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines) {
+    TextGlyphs glyphs;
+    if (const int result = GlyphTexts(picture, glyphs); result != BAR_OK) return result;
+    outlines.assign(glyphs.texts.size(), {});
+    for (size_t t = 0; t < glyphs.texts.size(); ++t) {
+        Outline &outline = outlines[t];
+        for (const TextGlyphs::Placed &placed : glyphs.texts[t]) {
+            const Outline &shape = glyphs.shapes[placed.shape];
+            outline.steps.insert(outline.steps.end(), shape.steps.begin(), shape.steps.end());
+            for (size_t i = 0; i + 1 < shape.points.size(); i += 2) {
+                outline.points.push_back(placed.x + shape.points[i]);
+                outline.points.push_back(placed.y + shape.points[i + 1]);
             }
-            penX = turn.X(penX, glyph.advance * scale, 0);
-            penY = turn.Y(penY, glyph.advance * scale, 0);
         }
     }
     return BAR_OK;

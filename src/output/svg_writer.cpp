@@ -1,8 +1,13 @@
-// SVG: the bars as one path, each text as the outline of its glyphs named
-// by the text itself, or, in a build without the platform's fonts, as text
-// in the picture's face.
+// SVG: the bars as one path, each text as the outlines of its glyphs named
+// by the text itself, each glyph defined once and used where it stands, or,
+// in a build without the platform's fonts, as text in the picture's face.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "output/writers.h"
 #include "quillmark.h"
@@ -81,57 +86,221 @@ void AppendPaint(const char *name, const Colour &c, std::string &out) {
     }
 }
 
-void AppendPath(const Outline &outline, bool whole, std::string &out) {
+// A glyph's shape as relative steps from its pen, in hundredths of a unit:
+// each Move and Line from the point before, a Curve's three points from
+// where it starts, and after a Close from the start of the contour it
+// closes, as SVG's m, l, c and z take them; one number a coordinate.
+std::vector<long long> RelativeSteps(const Outline &shape, bool whole) {
+    std::vector<long long> steps;
+    steps.reserve(shape.points.size());
+    // Rounded before the differences are taken, so that the steps add up
+    // to the rounded points wherever the pen stands.
+    long long x = 0, y = 0, startX = 0, startY = 0;
     size_t at = 0;
-    const auto point = [&](char command) {
-        out += command;
-        AppendCoordinate(outline.points[at++], whole, out);
-        out += ' ';
-        AppendCoordinate(outline.points[at++], whole, out);
+    const auto step = [&](long long fromX, long long fromY) {
+        const long long toX = Hundredths(shape.points[at], whole);
+        const long long toY = Hundredths(shape.points[at + 1], whole);
+        at += 2;
+        steps.push_back(toX - fromX);
+        steps.push_back(toY - fromY);
+        return std::pair{toX, toY};
     };
-    for (const Outline::Step step : outline.steps) {
-        switch (step) {
-            case Outline::Step::Move: point('M'); break;
-            case Outline::Step::Line: point('L'); break;
-            case Outline::Step::Curve:
-                point('C');
-                point(' ');
-                point(' ');
+    for (const Outline::Step s : shape.steps) {
+        switch (s) {
+            case Outline::Step::Move:
+                std::tie(x, y) = step(x, y);
+                startX = x;
+                startY = y;
                 break;
-            case Outline::Step::Close: out += 'Z'; break;
+            case Outline::Step::Line: std::tie(x, y) = step(x, y); break;
+            case Outline::Step::Curve: {
+                step(x, y);
+                step(x, y);
+                const auto end = step(x, y);
+                std::tie(x, y) = end;
+                break;
+            }
+            case Outline::Step::Close:
+                x = startX;
+                y = startY;
+                break;
+        }
+    }
+    return steps;
+}
+
+// A glyph's shape at its pen, given in hundredths of a unit: its first
+// point where it stands, the rest in SVG's relative steps, a command letter
+// only where it changes and no blank before a minus sign.
+void AppendGlyphPath(const Outline &shape, bool whole, long long penX, long long penY,
+                     std::string &out) {
+    std::vector<long long> steps = RelativeSteps(shape, whole);
+    if (steps.size() < 2) return;
+    steps[0] += penX;
+    steps[1] += penY;
+    // A glyph's steps are a few digits each.
+    out.reserve(out.size() + 5 * steps.size() + shape.steps.size() + 16);
+    size_t at = 0;
+    char command = '\0';
+    const auto numbers = [&](char next, int count) {
+        if (next != command) {
+            out += next;
+            command = next;
+        } else if (steps[at] >= 0) {
+            out += ' ';
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && steps[at] >= 0) out += ' ';
+            AppendHundredths(steps[at++], out);
+        }
+    };
+    bool first = true;
+    for (const Outline::Step step : shape.steps) {
+        switch (step) {
+            case Outline::Step::Move:
+                // Its letter always: pairs after a move are lines.
+                command = '\0';
+                numbers(first ? 'M' : 'm', 2);
+                first = false;
+                break;
+            // Not h or v, which the bars' rectangles are made of alone.
+            case Outline::Step::Line: numbers('l', 2); break;
+            case Outline::Step::Curve: numbers('c', 6); break;
+            case Outline::Step::Close:
+                out += 'z';
+                command = 'z';
+                break;
         }
     }
 }
 
-// Each text one path of its glyphs, its characters its accessible name.
-void AppendOutlines(const Picture &picture, const std::vector<Outline> &outlines,
-                    std::string &out) {
-    size_t numbers = 0;
-    for (const Outline &outline : outlines) numbers += outline.points.size();
-    out.reserve(out.size() + 8 * numbers + 64 * outlines.size());
-    for (size_t i = 0; i < outlines.size(); ++i) {
-        out += "<path";
-        AppendPaint("fill", picture.foreground, out);
-        out += " d=\"";
-        AppendPath(outlines[i], picture.exact, out);
-        out += "\"><title>";
-        AppendEscaped(picture.texts[i].text, out);
-        out += "</title></path>\n";
+// The prefix of a picture's glyph ids: a hash of the glyphs' own paths, so
+// that pictures inlined in one page share an id only where they share the
+// path it names, which either draws alike (a use takes its fill from where
+// it stands).
+std::string IdPrefix(const std::vector<std::string> &paths) {
+    uint64_t hash = 0xcbf29ce484222325u;  // 64-bit FNV-1a
+    for (const std::string &path : paths) {
+        for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        hash = (hash ^ 0xFF) * 0x100000001b3u;
     }
+    // A letter first, as an XML name needs, then eight digits of base 36:
+    // 41 bits.
+    constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string prefix = "q";
+    for (int i = 0; i < 8; ++i, hash /= 36) prefix += kDigits[hash % 36];
+    return prefix;
 }
+
+// The glyphs written as each first stands, in the order of the texts, with
+// their ids; a glyph's later places are uses of that path moved by whole
+// units, so that each outline is written once and every copy rounds alike.
+class GlyphWriter {
+public:
+    GlyphWriter(const Picture &picture, const TextGlyphs &glyphs)
+        : picture_(picture), glyphs_(glyphs), first_(glyphs.shapes.size()) {
+        std::vector<size_t> uses(glyphs.shapes.size());
+        std::vector<bool> placed(glyphs.shapes.size());
+        for (const auto &text : glyphs.texts)
+            for (const TextGlyphs::Placed &p : text) {
+                if (!placed[p.shape]) first_[p.shape] = Pen(p);
+                placed[p.shape] = true;
+                ++uses[p.shape];
+            }
+        paths_.resize(glyphs.shapes.size());
+        for (size_t i = 0; i < glyphs.shapes.size(); ++i)
+            AppendGlyphPath(glyphs.shapes[i], picture.exact, first_[i].first, first_[i].second,
+                            paths_[i]);
+        prefix_ = IdPrefix(paths_);
+        reused_.resize(uses.size());
+        for (size_t i = 0; i < uses.size(); ++i) reused_[i] = uses[i] > 1;
+    }
+
+    // Each text its glyphs, its characters its accessible name.
+    void Append(std::string &out) {
+        size_t length = 0;
+        for (const std::string &path : paths_) length += path.size();
+        out.reserve(out.size() + length + 64 * glyphs_.shapes.size() + 96 * glyphs_.texts.size());
+        std::vector<bool> written(glyphs_.shapes.size());
+        out += "<g";
+        AppendPaint("fill", picture_.foreground, out);
+        out += ">\n";
+        for (size_t t = 0; t < glyphs_.texts.size(); ++t) {
+            const std::vector<TextGlyphs::Placed> &placed = glyphs_.texts[t];
+            std::string title = "<title>";
+            AppendEscaped(picture_.texts[t].text, title);
+            title += "</title>";
+            const bool alone = placed.size() == 1;
+            if (!alone) out += "<g>" + title;
+            for (const TextGlyphs::Placed &p : placed) {
+                const bool first = !written[p.shape];
+                written[p.shape] = true;
+                if (first) {
+                    out += "<path";
+                    if (reused_[p.shape]) {
+                        out += " id=\"";
+                        AppendId(p.shape, out);
+                        out += '"';
+                    }
+                    out += " d=\"";
+                    out += paths_[p.shape];
+                    out += '"';
+                } else {
+                    out += "<use xlink:href=\"#";
+                    AppendId(p.shape, out);
+                    out += '"';
+                    const auto pen = Pen(p);
+                    AppendOffset(" x=\"", pen.first - first_[p.shape].first, out);
+                    AppendOffset(" y=\"", pen.second - first_[p.shape].second, out);
+                }
+                if (alone)
+                    out += '>' + title + (first ? "</path>" : "</use>");
+                else
+                    out += "/>";
+            }
+            out += alone ? "\n" : "</g>\n";
+        }
+        out += "</g>\n";
+    }
+
+private:
+    std::pair<long long, long long> Pen(const TextGlyphs::Placed &p) const {
+        return {Hundredths(p.x, picture_.exact), Hundredths(p.y, picture_.exact)};
+    }
+    void AppendId(size_t shape, std::string &out) const {
+        out += prefix_;
+        AppendInt(static_cast<long long>(shape), out);
+    }
+    static void AppendOffset(const char *attribute, long long hundredths, std::string &out) {
+        if (hundredths == 0) return;
+        out += attribute;
+        AppendHundredths(hundredths, out);
+        out += '"';
+    }
+
+    const Picture &picture_;
+    const TextGlyphs &glyphs_;
+    std::vector<std::pair<long long, long long>> first_;  // each glyph's first pen
+    std::vector<std::string> paths_;                      // each glyph's path there
+    std::vector<bool> reused_;                            // used after its first place
+    std::string prefix_;
+};
 
 }  // namespace
 
 int WriteSvg(const Picture &picture, std::string &out) {
     // Starts no font machinery for a picture without text.
-    std::vector<Outline> outlines;
+    TextGlyphs glyphs;
     const bool outlined = !picture.texts.empty() && TextsAsOutlines();
     if (outlined) {
-        const int result = OutlineTexts(picture, outlines);
+        const int result = GlyphTexts(picture, glyphs);
         if (result != BAR_OK) return result;
     }
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    // The uses' references, in SVG 1.1's own attribute.
+    if (outlined) out += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    out += " version=\"1.1\" width=\"";
     AppendLength(picture.width, picture.resolution, out);
     out += "mm\" height=\"";
     AppendLength(picture.height, picture.resolution, out);
@@ -169,7 +338,7 @@ int WriteSvg(const Picture &picture, std::string &out) {
         out += "\"/>\n";
     }
     if (outlined) {
-        AppendOutlines(picture, outlines, out);
+        GlyphWriter(picture, glyphs).Append(out);
         out += "</svg>\n";
         return BAR_OK;
     }

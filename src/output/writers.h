@@ -39,6 +39,37 @@ bool TextsAsOutlines();
 // BAR_ERR_RESOURCE when no face draws the texts or a glyph has no outline.
 int OutlineTexts(const Picture &picture, std::vector<Outline> &outlines);
 
+// The picture's texts as the outlines OutlineTexts draws, each character's
+// shape once: a picture has one face, em and turn for all its texts, so a
+// character looks the same wherever it stands, and only its pen moves.
+struct TextGlyphs {
+    // Where one character stands: its shape and its pen on the baseline,
+    // on whole device units.
+    struct Placed {
+        size_t shape;
+        double x, y;
+    };
+    // Each character with ink, turned with the picture, from its pen;
+    // shape i draws characters[i]. In the order the texts first use them.
+    std::vector<Outline> shapes;
+    std::string characters;
+    // One for each of the picture's texts: its characters with ink, in order.
+    std::vector<std::vector<Placed>> texts;
+};
+
+// BAR_OK or BAR_ERR_RESOURCE, as OutlineTexts; OutlineTexts' outline of a
+// text is its placed shapes, each moved to its pen.
+int GlyphTexts(const Picture &picture, TextGlyphs &glyphs);
+
+// A coordinate as AppendCoordinate rounds it, in hundredths of a unit
+// (whole units for a picture in micrometres), halves upwards on either side
+// of 0: a glyph's point rounded so and then moved to a pen on whole units
+// lands where the point moved first and rounded then would.
+long long Hundredths(double value, bool whole);
+
+// Hundredths of a unit as AppendCoordinate writes them ("12.5", "-3").
+void AppendHundredths(long long hundredths, std::string &out);
+
 // The picture as one-bit rows, top row first, most significant bit
 // leftmost, 0 where the foreground covers the pixel and 1 elsewhere; the
 // bits beyond the width in each row's last byte are 0.

@@ -74,8 +74,9 @@ void CheckPng(const std::string &b, const std::string &what) {
 // free of markup, no control characters but line ends.
 void CheckSvg(const std::string &b, const std::string &what) {
     Require(b.rfind("<?xml", 0) == 0 && EndsWith(b, "</svg>\n"), "svg", "frame; " + what);
-    static const char *kTags[] = {"<?xml ",  "<svg ", "<rect ", "<path ",  "<title>", "</title>",
-                                  "</path>", "<g ",   "<text ", "</text>", "</g>",    "</svg>"};
+    static const char *kTags[] = {"<?xml ",   "<svg ",   "<rect ",  "<path ", "<title>",
+                                  "</title>", "</path>", "<g ",     "<g>",    "<use ",
+                                  "</use>",   "<text ",  "</text>", "</g>",   "</svg>"};
     bool inQuote = false, inTag = false;
     for (size_t i = 0; i < b.size(); ++i) {
         const char c = b[i];
