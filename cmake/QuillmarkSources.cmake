@@ -31,6 +31,10 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/leitcode_identcode.cpp
   src/symbologies/msi.cpp
   src/symbologies/postal.cpp
+  src/symbologies/qrcode.cpp
+  src/symbologies/qrcode_matrix.cpp
+  src/symbologies/qrcode_rs.cpp
+  src/symbologies/qrcode_segments.cpp
   src/symbologies/telepen.cpp
   src/symbologies/two_of_five.cpp)
 set(QUILLMARK_SOURCES

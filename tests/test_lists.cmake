@@ -29,6 +29,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_picture_layout.cpp
     test_picture_words.cpp
     test_postal.cpp
+    test_qrcode.cpp
     test_plan.cpp
     test_primitives.cpp
     test_registry.cpp
@@ -61,6 +62,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_msi_oracles.cpp
     test_picture_oracles.cpp
     test_postal_oracles.cpp
+    test_qrcode_oracles.cpp
     test_roundtrip.cpp
     test_telepen_oracles.cpp
     test_two_of_five_oracles.cpp
