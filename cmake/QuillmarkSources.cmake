@@ -29,6 +29,7 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/gs1.cpp
   src/symbologies/isbn.cpp
   src/symbologies/leitcode_identcode.cpp
+  src/symbologies/matrix_rows.cpp
   src/symbologies/msi.cpp
   src/symbologies/postal.cpp
   src/symbologies/qrcode.cpp
@@ -57,6 +58,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/bmp_writer.cpp
   src/output/eps_writer.cpp
   src/output/layout.cpp
+  src/output/matrix_layout.cpp
   src/output/picture_checks.cpp
   src/output/picture_export.cpp
   src/output/svg_writer.cpp

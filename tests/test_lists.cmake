@@ -19,6 +19,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_isbn.cpp
     test_isbn_convert.cpp
     test_leitcode_identcode.cpp
+    test_matrix.cpp
     test_msi.cpp
     test_detect.cpp
     test_names.cpp
@@ -59,6 +60,7 @@ set(QUILLMARK_ORACLE_TESTS
     test_gs1_oracles.cpp
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
+    test_matrix_oracles.cpp
     test_msi_oracles.cpp
     test_picture_oracles.cpp
     test_postal_oracles.cpp

@@ -18,6 +18,7 @@
 #include "symbologies/gs1.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
+#include "symbologies/matrix_rows.h"
 
 namespace {
 
@@ -245,6 +246,10 @@ std::string BarWhySentence(const char *text, uint32_t mask, int bAddCheck) {
     if (text == nullptr) return "there is no text";
     // A GS1 element string, as the pictures take it.
     if (IsGs1ElementString(text, mask)) return qmgs1::Encode(text).why;
+    // A two-dimensional symbol, with a block's default options.
+    const BarSymbology *matrix = BarFindSymbology(mask);
+    if (matrix != nullptr && (matrix->dwFlags & BAR_MATRIX_ROW) != 0)
+        return MatrixWhyRefused(text, mask, 0, 0, 0);
     if (!IsDrawn(text, mask, bAddCheck)) return WhyMask(text, mask, bAddCheck);
     // Drawn by BarToBarDC as the rows always have, but no record or
     // picture: BarToSymbol refuses it.

@@ -2,6 +2,7 @@
 // at the level found (or the one asked for), and the symbol built.
 #include "symbologies/qrcode.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -20,8 +21,8 @@ int DataCodewordsOf(int version, Level level) {
 
 std::string Refusal(const Request &request, int bits) {
     const char level = kLevelNames[static_cast<int>(request.level)];
-    std::string why = bits == INT_MAX ? std::string("The text needs more data codewords than")
-                                      : "The text needs " + std::to_string((bits + 7) / 8) +
+    std::string why = bits == INT_MAX ? std::string("the text needs more data codewords than")
+                                      : "the text needs " + std::to_string((bits + 7) / 8) +
                                             " data codewords, more than";
     if (request.version != 0) {
         why += " the " + std::to_string(DataCodewordsOf(request.version, request.level)) +
@@ -30,39 +31,31 @@ std::string Refusal(const Request &request, int bits) {
         why += " the " + std::to_string(DataCodewordsOf(kMostVersion, request.level)) +
                " of the largest QR Code, version 40,";
     }
-    return why + " at error correction level " + level + ".";
+    return why + " at error correction level " + level;
 }
 
-}  // namespace
+// The request's refusal, or empty.
+std::string Refused(const Request &request) {
+    if (request.version < 0 || request.version > kMostVersion)
+        return "a QR Code's version is 1 to 40, or 0 for the smallest that holds the text";
+    if (request.mask < -1 || request.mask > 7)
+        return "a QR Code's mask is 0 to 7, or -1 for the one of the least penalty";
+    if (static_cast<unsigned>(request.level) > static_cast<unsigned>(Level::kH))
+        return "a QR Code's error correction level is L, M, Q or H";
+    if (request.eci < 0 || request.eci > 999999) return "an ECI designator is 0 to 999999";
+    if (request.gs1 && request.eci != 0) return "GS1 data in a QR Code takes no ECI";
+    return {};
+}
 
-Matrix Encode(const Request &request) {
-    Matrix out;
-    if (request.version < 0 || request.version > kMostVersion) {
-        out.why = "A QR Code's version is 1 to 40, or 0 for the smallest that holds the text.";
-        return out;
-    }
-    if (request.mask < -1 || request.mask > 7) {
-        out.why = "A QR Code's mask is 0 to 7, or -1 for the one of the least penalty.";
-        return out;
-    }
-    if (static_cast<unsigned>(request.level) > static_cast<unsigned>(Level::kH)) {
-        out.why = "A QR Code's error correction level is L, M, Q or H.";
-        return out;
-    }
-    if (request.eci < 0 || request.eci > 999999) {
-        out.why = "An ECI designator is 0 to 999999.";
-        return out;
-    }
-    if (request.gs1 && request.eci != 0) {
-        out.why = "GS1 data in a QR Code takes no ECI.";
-        return out;
-    }
-
+// The smallest version from the one asked for (or 1) that holds the
+// data, and its segments; 0 with the refusal when none does.
+int ChooseVersion(const Request &request, std::vector<Segment> &segments, std::string &why) {
+    why = Refused(request);
+    if (!why.empty()) return 0;
     const int first = request.version != 0 ? request.version : 1;
     const int last = request.version != 0 ? request.version : kMostVersion;
     int group = -1;
     int bits = INT_MAX;
-    std::vector<Segment> segments;
     int fewest = INT_MAX;
     for (int version = first; version <= last; ++version) {
         if (VersionGroup(version) != group) {
@@ -70,13 +63,29 @@ Matrix Encode(const Request &request) {
             segments = Segmentation(request, group, &bits);
             fewest = std::min(fewest, bits);
         }
-        const int capacity = DataCodewordsOf(version, request.level);
-        if (bits > capacity * 8) continue;
-        const std::vector<uint8_t> data = DataCodewords(request, segments, version, capacity);
-        out = Place(Interleave(data, version, request.level), version, request.level, request.mask);
-        return out;
+        if (bits <= DataCodewordsOf(version, request.level) * 8) return version;
     }
-    out.why = Refusal(request, fewest);
+    why = Refusal(request, fewest);
+    return 0;
+}
+
+}  // namespace
+
+std::string WhyNot(const Request &request) {
+    std::vector<Segment> segments;
+    std::string why;
+    ChooseVersion(request, segments, why);
+    return why;
+}
+
+Matrix Encode(const Request &request) {
+    Matrix out;
+    std::vector<Segment> segments;
+    const int version = ChooseVersion(request, segments, out.why);
+    if (version == 0) return out;
+    const int capacity = DataCodewordsOf(version, request.level);
+    const std::vector<uint8_t> data = DataCodewords(request, segments, version, capacity);
+    out = Place(Interleave(data, version, request.level), version, request.level, request.mask);
     return out;
 }
 

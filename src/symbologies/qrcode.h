@@ -34,10 +34,14 @@ struct Matrix {
     int rows = 0, columns = 0;     // modules, quiet zone not included
     std::vector<uint8_t> modules;  // rows * columns, row by row, 1 for a dark module
     int version = 0, mask = -1;
-    std::string why;  // empty on success; else one English sentence
+    std::string why;  // empty on success; else one English sentence, no final stop
 };
 
 // Never throws but std::bad_alloc.
 Matrix Encode(const Request &request);
+
+// Encode's refusal of the request, or empty when it makes a symbol, without
+// making it. Never throws but std::bad_alloc.
+std::string WhyNot(const Request &request);
 
 }  // namespace qmqrcode

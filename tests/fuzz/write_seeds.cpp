@@ -176,7 +176,7 @@ int main(int argc, char **argv) {
                                     std::string("\x9c\x01"
                                                 "0109501101530003\x86"
                                                 "10ABC"),
-                                    std::string("\x00\xe8x")})
+                                    std::string("\x00\xe8x", 3)})
         Write(root / "qrcode", std::to_string(n++) + ".seed", text);
     // Option words: the option's index (fuzz_words.cpp), the units (plain,
     // pixels, exact), the resolution, the reason buffer's size and the words.
