@@ -480,6 +480,14 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
 
+/* Extension: why the block has no symbol, as BarWhyRefused's sentence for
+ * its text, mask and bAddCheck; for a two-dimensional symbology with the
+ * block's own nEcc, nSymbolSize and nEci ("the text needs 12 data
+ * codewords, more than the 9 of a QR Code of version 1 at error correction
+ * level H"). Written and returned as BarWhyRefused does; a null block has
+ * the sentence "no parameter block was given". */
+QUILLMARK_API int WINAPI BarParamsWhyRefused(const BarParams *params, LPSTR buffer, int cchBuffer);
+
 /* Extension: a GS1 element string, "(01)09501101530003(17)261231(10)AB1"
  * or with the identifiers in square brackets "[01]...[10]AB1" (there the
  * data may hold parentheses), checked against the GS1 application

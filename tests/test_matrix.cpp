@@ -101,6 +101,23 @@ TEST(MatrixRows, OptionsOutOfRangeAreRefused) {
     EXPECT_NE(WhyRefused("(01)09501101530004", BAR_GS1_QRCODE).find("check digit"),
               std::string::npos);
     EXPECT_EQ(WhyRefused("HELLO", BAR_QRCODE), "");
+
+    // The block's own options give the reason.
+    BarParams small = Block(long1h.c_str(), BAR_QRCODE);
+    small.nEcc = BAR_ECC_H;
+    small.nSymbolSize = 1;
+    char why[256];
+    const int length = BarParamsWhyRefused(&small, why, sizeof why);
+    EXPECT_EQ(length, int(std::strlen(why)));
+    EXPECT_NE(std::string(why).find("version 1 at error correction level H"), std::string::npos)
+        << why;
+    EXPECT_EQ(BarParamsWhyRefused(&fits, why, sizeof why), 0);
+    EXPECT_GT(BarParamsWhyRefused(nullptr, why, sizeof why), 0);
+    EXPECT_STREQ(why, "no parameter block was given");
+    // A linear block's reason is BarWhyRefused's.
+    BarParams odd = Block("12345", BAR_2OF5_INTERLEAVED);
+    BarParamsWhyRefused(&odd, why, sizeof why);
+    EXPECT_EQ(why, WhyRefused("12345", BAR_2OF5_INTERLEAVED));
 }
 
 // The record gives the matrix: rows, columns, modules; its bars are the
