@@ -403,7 +403,16 @@ int Run(const std::vector<std::string> &args) {
         context.options = ParseOptions(args);
         const Options &options = context.options;
         switch (options.command) {
-            case Command::kHelp: std::fputs(HelpText().c_str(), stdout); return kDone;
+            case Command::kHelp: {
+                // Longer than stdio's buffer: a closed stream fails here,
+                // where errno still says why.
+                const std::string help = HelpText();
+                if (std::fwrite(help.data(), 1, help.size(), stdout) != help.size()) {
+                    Say("cannot write to standard output: " + std::string(std::strerror(errno)));
+                    return kFileError;
+                }
+                return kDone;
+            }
             case Command::kVersion: return PrintVersion();
             case Command::kList: return List();
             case Command::kDetect: return DetectCommand(options);

@@ -692,7 +692,7 @@ batch)
     ;;
 errors)
     expect 64 'unknown option --frobnicate' --frobnicate 123
-    expect 64 'unknown symbology "qr"' -t qr 123
+    expect 64 'unknown symbology "aztec"' -t aztec 123
     expect 64 'cannot tell the format' -o label.jpg 123
     expect 64 'no text given'
     expect 64 '--rotate takes 0, 90, 180 or 270' --rotate 45 123
