@@ -151,33 +151,41 @@ void ApplyMask(Grid &g, int mask) {
 // ISO/IEC 18004, 7.8.3: the weights of the penalty rules.
 constexpr int kN1 = 3, kN2 = 3, kN3 = 40, kN4 = 10;
 
-// Rules 1 and 3 along one line (a row, or a column with stride size):
-// runs of five or more of a colour, and each 1:1:3:1:1 pattern with four
-// light modules before or after it, the area beyond the symbol counted as
-// light (one penalty for a pattern, light on both sides or one).
-int LinePenalty(const uint8_t *m, int size, int stride) {
-    // The line between four light modules on each side.
-    std::array<uint8_t, 177 + 8> line{};
-    for (int k = 0; k < size; ++k) line[size_t(k) + 4] = m[size_t(k) * size_t(stride)];
+// Rules 1 and 3 along the rows of a size x size field: runs of five or
+// more of a colour, and each 1:1:3:1:1 pattern with four light modules
+// before or after it, the area beyond the symbol counted as light (one
+// penalty for a pattern, light on both sides or one). The last 15 modules
+// are kept as bits, the newest lowest. Without branches on the modules,
+// which a data area makes unforeseeable.
+int RowPenalty(const uint8_t *m, int size) {
+    constexpr unsigned kLightThenPattern = 0b00001011101;  // ends at the pattern
+    constexpr unsigned kPatternThenLight = 0b10111010000;
     int score = 0;
-    int run = 1;
-    for (int k = 1; k <= size; ++k) {
-        if (k < size && line[size_t(k) + 4] == line[size_t(k) + 3]) {
-            ++run;
-            continue;
+    for (int i = 0; i < size; ++i) {
+        const uint8_t *row = m + size_t(i) * size_t(size);
+        unsigned window = row[0];
+        int run = 1;
+        int patterns = 0;
+        // Light both sides counts once: as light before it.
+        const auto finderLike = [&window] {
+            const unsigned last = window & 0x7FFu;
+            return int((last == kLightThenPattern) |
+                       ((last == kPatternThenLight) & ((window >> 11) != 0)));
+        };
+        for (int k = 1; k < size; ++k) {
+            const unsigned v = row[k];
+            window = ((window << 1) | v) & 0x7FFFu;
+            // A run scores 3 at its fifth module and 1 at each after.
+            run = v == row[k - 1] ? run + 1 : 1;
+            score += (run == 5) * kN1 + (run > 5);
+            patterns += finderLike();
         }
-        if (run >= 5) score += kN1 + run - 5;
-        run = 1;
-    }
-    constexpr uint8_t kFinderLike[7] = {1, 0, 1, 1, 1, 0, 1};
-    for (int k = 4; k + 7 <= size + 4; ++k) {
-        const uint8_t *at = line.data() + k;
-        bool finder = true;
-        for (int i = 0; i < 7 && finder; ++i) finder = at[i] == kFinderLike[i];
-        if (!finder) continue;
-        const bool before = (at[-1] | at[-2] | at[-3] | at[-4]) == 0;
-        const bool after = (at[7] | at[8] | at[9] | at[10]) == 0;
-        if (before || after) score += kN3;
+        // The light beyond the line.
+        for (int k = 0; k < 4; ++k) {
+            window = (window << 1) & 0x7FFFu;
+            patterns += finderLike();
+        }
+        score += kN3 * patterns;
     }
     return score;
 }
@@ -185,23 +193,24 @@ int LinePenalty(const uint8_t *m, int size, int stride) {
 }  // namespace
 
 int Penalty(const uint8_t *m, int size) {
-    int score = 0;
-    for (int i = 0; i < size; ++i) {
-        score += LinePenalty(m + size_t(i) * size_t(size), size, 1);
-        score += LinePenalty(m + i, size, size);
+    const size_t n = size_t(size);
+    std::vector<uint8_t> columns(n * n);  // the field turned, its rows as columns
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) columns[j * n + i] = m[i * n + j];
     }
+    int score = RowPenalty(m, size) + RowPenalty(columns.data(), size);
     int dark = 0;
-    for (int i = 0; i < size; ++i) {
-        for (int j = 0; j < size; ++j) {
-            const size_t at = size_t(i) * size_t(size) + size_t(j);
-            dark += m[at];
-            if (i + 1 < size && j + 1 < size) {
-                const uint8_t v = m[at];
-                if (m[at + 1] == v && m[at + size_t(size)] == v && m[at + size_t(size) + 1] == v) {
-                    score += kN2;
-                }
-            }
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t *row = m + i * n;
+        for (size_t j = 0; j < n; ++j) dark += row[j];
+        if (i + 1 == n) break;
+        const uint8_t *below = row + n;
+        int blocks = 0;
+        for (size_t j = 0; j + 1 < n; ++j) {
+            const unsigned sum = unsigned(row[j]) + row[j + 1] + below[j] + below[j + 1];
+            blocks += (sum == 0) | (sum == 4);
         }
+        score += kN2 * blocks;
     }
     // Rule 4: ten points for each whole 5% the dark modules are away from half.
     const int total = size * size;
@@ -216,10 +225,23 @@ Matrix Place(const std::vector<uint8_t> &codewords, int version, Level level, in
     const int l = static_cast<int>(level);
     int chosen = mask;
     if (chosen < 0) {
+        // Each module's eight mask bits, worked out once for the eight trials.
+        std::vector<uint8_t> masks(g.dark.size());
+        for (int i = 0; i < g.size; ++i) {
+            for (int j = 0; j < g.size; ++j) {
+                const size_t at = size_t(i) * size_t(g.size) + size_t(j);
+                if (g.function[at]) continue;
+                unsigned bits = 0;
+                for (int candidate = 0; candidate < 8; ++candidate)
+                    bits |= unsigned(MaskAt(candidate, i, j)) << candidate;
+                masks[at] = static_cast<uint8_t>(bits);
+            }
+        }
         int least = INT_MAX;
+        Grid trial = g;
         for (int candidate = 0; candidate < 8; ++candidate) {
-            Grid trial = g;
-            ApplyMask(trial, candidate);
+            for (size_t at = 0; at < g.dark.size(); ++at)
+                trial.dark[at] = g.dark[at] ^ ((masks[at] >> candidate) & 1u);
             FormatInformation(trial, l, candidate);
             const int score = Penalty(trial.dark.data(), trial.size);
             if (score < least) {
