@@ -304,6 +304,24 @@ TEST(QrCodeOracles, Gs1ReadAsQ3) {
     }
 }
 
+// FNC1 before FNC1 (or before a '%', doubled) is not "%%" in the
+// alphanumeric mode, which reads as a literal '%': found by the fuzz target.
+TEST(QrCodeOracles, Fnc1PairsReadBack) {
+    const char *const cases[] = {"\x86\x86", "10\x86\x86" "10ABC", "AB\x86\x86\x86" "CD"};
+    for (const char *data : cases) {
+        qmqrcode::Request request;
+        request.data = data;
+        request.gs1 = true;
+        const qmqrcode::Matrix m = qmqrcode::Encode(request);
+        ASSERT_TRUE(m.why.empty()) << m.why;
+        std::string expected = data;
+        for (char &c : expected) c = c == '\x86' ? '\x1d' : c;
+        const auto readings = qmtest::DecodeZXingMatrix(Picture(m), "QRCode");
+        ASSERT_EQ(readings.size(), 1u);
+        EXPECT_EQ(readings[0].bytes, expected);
+    }
+}
+
 // UTF-8 under ECI 26, and Shift JIS under ECI 20 in the Kanji mode, read
 // back as the same characters; module for module zint's with the same ECI.
 TEST(QrCodeOracles, EciUtf8AndKanji) {

@@ -53,7 +53,12 @@ Step StepAt(const Request &request, size_t at) {
     const unsigned char c = static_cast<unsigned char>(request.data[at]);
     const bool fnc1 = request.gs1 && c == kFnc1;
     if (c >= '0' && c <= '9') step.cost[0] = kCharacterCost[0];
-    if (fnc1 || kAlphanumericValue[c] >= 0) {
+    // FNC1 as '%' before another FNC1 or a '%' (doubled) would read as the
+    // doubled '%' of a literal one: such an FNC1 goes in the byte mode.
+    const unsigned char next =
+        at + 1 < request.data.size() ? static_cast<unsigned char>(request.data[at + 1]) : 0;
+    const bool ambiguous = fnc1 && (next == kFnc1 || next == '%');
+    if ((fnc1 && !ambiguous) || (!fnc1 && kAlphanumericValue[c] >= 0)) {
         step.cost[1] = kCharacterCost[1] * (request.gs1 && c == '%' ? 2 : 1);
     }
     step.cost[2] = kCharacterCost[2];
