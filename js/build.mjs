@@ -28,7 +28,7 @@ const run = (command, args) => execFileSync(command, args, { stdio: 'inherit', e
 const exported = [
     'BarCodeAlias', 'BarCodeEnglishName', 'BarCodeTypeFromName', 'BarDetect', 'BarWhyRefused',
     'BarToSymbol', 'BarSymbolFree', 'BarPictureDefaults', 'BarToPictureMemory', 'BarFreeMemory',
-    'BarPictureWhyRefused', 'BarPictureSet', 'QuillmarkLayout',
+    'BarPictureWhyRefused', 'BarPictureSet', 'BarParamsWhyRefused', 'QuillmarkLayout',
     'malloc', 'free',
 ].map((name) => `_${name}`);
 
