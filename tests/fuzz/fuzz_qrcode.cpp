@@ -14,10 +14,10 @@ namespace {
 
 using qmfuzz::Require;
 
-// What ZXing reads of the matrix drawn at two pixels a module inside a
-// quiet zone of four.
+// What ZXing reads of the matrix drawn at three pixels a module inside a
+// quiet zone of four (ZXing 1.4 misses the largest versions at two).
 bool ReadBack(const qmqrcode::Matrix &m, std::string *bytes) {
-    constexpr int kScale = 2, kQuiet = 4;
+    constexpr int kScale = 3, kQuiet = 4;
     const int width = (m.columns + 2 * kQuiet) * kScale;
     std::vector<uint8_t> pixels(size_t(width) * size_t(width), 255);
     for (int r = 0; r < m.rows; ++r) {
