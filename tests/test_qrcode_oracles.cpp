@@ -307,7 +307,11 @@ TEST(QrCodeOracles, Gs1ReadAsQ3) {
 // FNC1 before FNC1 (or before a '%', doubled) is not "%%" in the
 // alphanumeric mode, which reads as a literal '%': found by the fuzz target.
 TEST(QrCodeOracles, Fnc1PairsReadBack) {
-    const char *const cases[] = {"\x86\x86", "10\x86\x86" "10ABC", "AB\x86\x86\x86" "CD"};
+    const char *const cases[] = {"\x86\x86",
+                                 "10\x86\x86"
+                                 "10ABC",
+                                 "AB\x86\x86\x86"
+                                 "CD"};
     for (const char *data : cases) {
         qmqrcode::Request request;
         request.data = data;
