@@ -413,4 +413,49 @@ TEST(QrCodeOracles, RandomRoundTrips) {
     }
 }
 
+// Random GS1 element strings, checked by the GS1 rules and drawn as GS1
+// QR Code at random levels: ZXing reads each as "]Q3" GS1 data, FNC1
+// between fields as GS. ('%' is left out of the data: ZXing 1.4 drops
+// what follows a doubled one.)
+TEST(QrCodeOracles, RandomGs1RoundTrips) {
+    std::mt19937 random(2027);
+    const std::string alphanumerics =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-./";
+    const auto digits = [&](size_t n) { return RandomBytes(random, n, "0123456789"); };
+    int failures = 0;
+    for (int i = 0; i < 2000 && failures < 5; ++i) {
+        // A GTIN-14 with its check digit, then some of a lot, a date, a serial.
+        std::string gtin = digits(13);
+        int sum = 0;
+        for (size_t k = 0; k < 13; ++k) sum += (gtin[k] - '0') * (k % 2 == 0 ? 3 : 1);
+        gtin += static_cast<char>('0' + (10 - sum % 10) % 10);
+        std::string elements = "(01)" + gtin;
+        if (random() % 2)
+            elements += "(10)" + RandomBytes(random, 1 + random() % 20, alphanumerics);
+        if (random() % 2) {
+            elements += "(17)" + std::to_string(20 + random() % 10) + "0" +
+                        std::to_string(1 + random() % 9) + std::to_string(10 + random() % 18);
+        }
+        if (random() % 2)
+            elements += "(21)" + RandomBytes(random, 1 + random() % 20, alphanumerics);
+        const qmgs1::Encoded encoded = qmgs1::Encode(elements.c_str(), 0);
+        ASSERT_TRUE(encoded.why.empty()) << elements << ": " << encoded.why;
+        qmqrcode::Request request;
+        request.data = encoded.data;
+        request.gs1 = true;
+        request.level = static_cast<Level>(random() % 4);
+        const qmqrcode::Matrix m = qmqrcode::Encode(request);
+        ASSERT_TRUE(m.why.empty()) << m.why;
+        std::string expected = encoded.data;
+        for (char &c : expected) c = c == qmgs1::kFnc1 ? '\x1d' : c;
+        const auto readings = qmtest::DecodeZXingMatrix(Picture(m, 2), "QRCode");
+        const bool read = readings.size() == 1 && readings[0].identifier == "]Q3" &&
+                          readings[0].gs1 && readings[0].bytes == expected;
+        if (!read) {
+            ++failures;
+            ADD_FAILURE() << elements << " at version " << m.version << " mask " << m.mask;
+        }
+    }
+}
+
 }  // namespace
