@@ -1,7 +1,9 @@
 // QR Code's matrix: the function patterns, the codewords placed in their
 // two-module columns, the eight data masks scored by the four penalty
 // rules, and the format and version information.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 
@@ -151,42 +153,77 @@ void ApplyMask(Grid &g, int mask) {
 // ISO/IEC 18004, 7.8.3: the weights of the penalty rules.
 constexpr int kN1 = 3, kN2 = 3, kN3 = 40, kN4 = 10;
 
-// Rules 1 and 3 along the rows of a size x size field: runs of five or
-// more of a colour, and each 1:1:3:1:1 pattern with four light modules
-// before or after it, the area beyond the symbol counted as light (one
-// penalty for a pattern, light on both sides or one). The last 15 modules
-// are kept as bits, the newest lowest. Without branches on the modules,
-// which a data area makes unforeseeable.
-int RowPenalty(const uint8_t *m, int size) {
-    constexpr unsigned kLightThenPattern = 0b00001011101;  // ends at the pattern
-    constexpr unsigned kPatternThenLight = 0b10111010000;
-    int score = 0;
-    for (int i = 0; i < size; ++i) {
-        const uint8_t *row = m + size_t(i) * size_t(size);
-        unsigned window = row[0];
-        int run = 1;
-        int patterns = 0;
-        // Light both sides counts once: as light before it.
-        const auto finderLike = [&window] {
-            const unsigned last = window & 0x7FFu;
-            return int((last == kLightThenPattern) |
-                       ((last == kPatternThenLight) & ((window >> 11) != 0)));
-        };
-        for (int k = 1; k < size; ++k) {
-            const unsigned v = row[k];
-            window = ((window << 1) | v) & 0x7FFFu;
-            // A run scores 3 at its fifth module and 1 at each after.
-            run = v == row[k - 1] ? run + 1 : 1;
-            score += (run == 5) * kN1 + (run > 5);
-            patterns += finderLike();
+// A line of up to 192 modules, module k at bit k % 64 of word k / 64; the
+// bits past the line's end are 0, which the rules take for the light area
+// beyond the symbol.
+struct Line {
+    std::array<uint64_t, 3> w{};
+
+    // Bit k holds module k - n (0 before the line's start).
+    Line Up(int n) const {
+        Line out;
+        for (int i = 2; i >= 0; --i) {
+            out.w[i] = w[i] << n;
+            if (i > 0) out.w[i] |= w[i - 1] >> (64 - n);
         }
-        // The light beyond the line.
-        for (int k = 0; k < 4; ++k) {
-            window = (window << 1) & 0x7FFFu;
-            patterns += finderLike();
-        }
-        score += kN3 * patterns;
+        return out;
     }
+    // Bit k holds module k + n (0 past the line's end).
+    Line Down(int n) const {
+        Line out;
+        for (int i = 0; i < 3; ++i) {
+            out.w[i] = w[i] >> n;
+            if (i < 2) out.w[i] |= w[i + 1] << (64 - n);
+        }
+        return out;
+    }
+    friend Line operator&(Line a, Line b) {
+        for (int i = 0; i < 3; ++i) a.w[i] &= b.w[i];
+        return a;
+    }
+    friend Line operator|(Line a, Line b) {
+        for (int i = 0; i < 3; ++i) a.w[i] |= b.w[i];
+        return a;
+    }
+    friend Line operator^(Line a, Line b) {
+        for (int i = 0; i < 3; ++i) a.w[i] ^= b.w[i];
+        return a;
+    }
+    Line operator~() const {
+        Line out;
+        for (int i = 0; i < 3; ++i) out.w[i] = ~w[i];
+        return out;
+    }
+    int Count() const { return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]); }
+};
+
+// The bits of modules 0 to size - 1.
+Line Within(int size) {
+    Line out;
+    for (int i = 0; i < 3; ++i) {
+        const int bits = std::clamp(size - 64 * i, 0, 64);
+        out.w[i] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    }
+    return out;
+}
+
+// Rules 1 and 3 along one line, 64 modules a step:
+// - a run of L >= 5 of a colour scores 3 + (L - 5) = L - 2: one for each
+//   module that ends five alike (L - 4 of them) and two more at the first;
+// - each 1:1:3:1:1 pattern with four light modules before or after it (the
+//   area beyond the symbol light) scores 40, once whichever side.
+int LinePenalty(const Line &line, const Line &within) {
+    // Module k alike the one before it (k >= 1).
+    const Line alike = ~(line ^ line.Up(1)) & within & ~Line{{1, 0, 0}};
+    const Line five = alike & alike.Up(1) & alike.Up(2) & alike.Up(3);
+    const Line firsts = five & ~five.Up(1);
+    int score = five.Count() * 1 + firsts.Count() * (kN1 - 1);
+    // The pattern starting at module k: module k + j at bit k for each j.
+    const Line at1 = line.Down(1), at2 = line.Down(2), at3 = line.Down(3);
+    const Line pattern = line & ~at1 & at2 & at3 & line.Down(4) & ~line.Down(5) & line.Down(6);
+    const Line lightBefore = ~(line.Up(1) | line.Up(2) | line.Up(3) | line.Up(4));
+    const Line lightAfter = ~(line.Down(7) | line.Down(8) | line.Down(9) | line.Down(10));
+    score += kN3 * (pattern & (lightBefore | lightAfter)).Count();
     return score;
 }
 
@@ -194,23 +231,26 @@ int RowPenalty(const uint8_t *m, int size) {
 
 int Penalty(const uint8_t *m, int size) {
     const size_t n = size_t(size);
-    std::vector<uint8_t> columns(n * n);  // the field turned, its rows as columns
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) columns[j * n + i] = m[i * n + j];
-    }
-    int score = RowPenalty(m, size) + RowPenalty(columns.data(), size);
-    int dark = 0;
+    std::vector<Line> rows(n), columns(n);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t *row = m + i * n;
-        for (size_t j = 0; j < n; ++j) dark += row[j];
-        if (i + 1 == n) break;
-        const uint8_t *below = row + n;
-        int blocks = 0;
-        for (size_t j = 0; j + 1 < n; ++j) {
-            const unsigned sum = unsigned(row[j]) + row[j + 1] + below[j] + below[j + 1];
-            blocks += (sum == 0) | (sum == 4);
+        for (size_t j = 0; j < n; ++j) {
+            const uint64_t dark = row[j];
+            rows[i].w[j / 64] |= dark << (j % 64);
+            columns[j].w[i / 64] |= dark << (i % 64);
         }
-        score += kN2 * blocks;
+    }
+    const Line within = Within(size);
+    int score = 0, dark = 0;
+    // Rule 2: a 2 x 2 block alike at module k of rows i and i + 1.
+    const Line blockStarts = Within(size - 1);
+    for (size_t i = 0; i < n; ++i) {
+        score += LinePenalty(rows[i], within) + LinePenalty(columns[i], within);
+        dark += rows[i].Count();
+        if (i + 1 == n) continue;
+        const Line across = ~(rows[i] ^ rows[i + 1]);
+        const Line along = ~(rows[i] ^ rows[i].Down(1));
+        score += kN2 * (across & across.Down(1) & along & blockStarts).Count();
     }
     // Rule 4: ten points for each whole 5% the dark modules are away from half.
     const int total = size * size;
