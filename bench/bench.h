@@ -56,5 +56,6 @@ std::filesystem::path &TempDir();
 void RegisterDrawBenchmarks();
 void RegisterFileBenchmarks();
 void RegisterPictureBenchmarks();
+void RegisterMatrixBenchmarks();
 
 }  // namespace qmbench

@@ -30,6 +30,7 @@ int main(int argc, char **argv) {
     qmbench::RegisterDrawBenchmarks();
     qmbench::RegisterFileBenchmarks();
     qmbench::RegisterPictureBenchmarks();
+    qmbench::RegisterMatrixBenchmarks();
     qmbench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -87,6 +87,9 @@ BarParams ParamsFor(const Layout &layout) {
     params.bAddCheck = layout.addCheck;
     params.nTextPos = layout.textPos;
     params.nAddonTextPos = layout.addonTextPos;
+    params.nEcc = layout.ecc;
+    params.nSymbolSize = layout.symbolSize;
+    params.nEci = layout.eci;
     params.crColor =
         static_cast<COLORREF>(layout.colour.r | layout.colour.g << 8 | layout.colour.b << 16);
     return params;

@@ -49,6 +49,10 @@ struct Layout {
     double reductionMm = 0;   // off every bar's width, for ink spread
     bool quietMarks = false;  // EAN/UPC: ">" (and "<") in the quiet zones
     bool spreadText = false;  // the text where the symbol's row puts it
+    // The two-dimensional symbols' options, as BarParams has them.
+    int ecc = BAR_ECC_DEFAULT;
+    int symbolSize = 0;
+    int eci = 0;
 };
 
 // The outcome of drawing one symbol.

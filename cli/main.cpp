@@ -128,7 +128,7 @@ bool LooksNumeric(const std::string &text) {
 }
 
 Result NotEncodable(const Options &options, const std::string &text, const std::string &reason) {
-    if (text.size() > 254)
+    if (text.size() > 254 && !IsTwoDimensional(options.mask))
         return {kNotEncodable, "the text is " + std::to_string(text.size()) +
                                    " characters long; a symbol takes at most 254"};
     if (options.mask == 0) {
@@ -162,7 +162,9 @@ Result Detected(const Options &options, const std::string &text, DWORD &type) {
                 "cannot encode an empty text: a symbol needs at least one character"};
     }
     std::string reason;
-    type = text.size() <= 254 ? Detect(text, options.mask, options.layout.addCheck, reason) : 0;
+    type = text.size() <= 254 || IsTwoDimensional(options.mask)
+               ? Detect(text, options.mask, options.layout.addCheck, reason)
+               : 0;
     if (type == 0) return NotEncodable(options, text, reason);
     return {};
 }
@@ -203,6 +205,10 @@ std::string NotDrawn(const Layout &layout) {
         "cannot draw \"" + layout.text + "\" as " + EnglishName(layout.type) + ": ";
     // A row that takes the text may still refuse the element widths given.
     const BarParams params = ParamsFor(layout);
+    if (IsTwoDimensional(layout.type)) {
+        char why[512];
+        if (BarParamsWhyRefused(&params, why, sizeof why) > 0) return symbol + why;
+    }
     if (BarSymbolWidth(&params) <= 0) return symbol + "the symbology refuses the text";
     if (layout.sizeWidthPx > 0)
         return symbol +

@@ -160,7 +160,9 @@ constexpr OptionRow kOptions[] = {
 
     {"Symbol", "type", 't', "NAME[,NAME]",
      "the symbologies allowed (aliases: quillmark --list);\n"
-     "without -t the program picks one for the text",
+     "without -t the program picks one for the text; the\n"
+     "two-dimensional qr, datamatrix, gs1-qr and gs1-datamatrix\n"
+     "are named alone and never picked",
      [](R &r, S, S list) {
          size_t start = 0;
          while (start <= list.size()) {
@@ -208,6 +210,31 @@ constexpr OptionRow kOptions[] = {
      [](R &r, S, S) { r.check = true; }},
     {nullptr, "no-check", 0, nullptr, "encode the text as given, check characters left out",
      [](R &r, S, S) { r.check = false; }},
+    {nullptr, "ecc", 0, "LEVEL", "QR Code's error correction: L, M, Q or H (default M)",
+     [](R &r, S option, S v) {
+         const std::string level = Lower(v);
+         const size_t at = std::string("lmqh").find(level);
+         if (level.size() != 1 || at == std::string::npos)
+             throw UsageError(option + " takes L, M, Q or H");
+         r.o.layout.ecc = BAR_ECC_L + static_cast<int>(at);
+     }},
+    {nullptr, "symbol-size", 0, "N",
+     "QR Code's version 1 to 40, or Data Matrix's size (default\n"
+     "the smallest that holds the text; a text too long for it\n"
+     "is refused)",
+     [](R &r, S option, S v) { r.o.layout.symbolSize = Integer(option, v, 1, 1000); }},
+    {nullptr, "eci", 0, "N",
+     "the character set of a QR Code's text: utf8 (ECI 26), sjis\n"
+     "(ECI 20, Kanji mode) or an ECI number (default Latin-1)",
+     [](R &r, S option, S v) {
+         const std::string set = Lower(v);
+         if (set == "utf8" || set == "utf-8")
+             r.o.layout.eci = BAR_ECI_UTF8;
+         else if (set == "sjis" || set == "shift-jis" || set == "shift_jis")
+             r.o.layout.eci = BAR_ECI_SHIFT_JIS;
+         else
+             r.o.layout.eci = Integer(option, v, 1, 999999);
+     }},
     {nullptr, "narrow", 0, "N", "narrow element in modules, 1 to 100 (default 1)",
      [](R &r, S option, S v) { r.o.layout.narrow = Integer(option, v, 1, 100); }},
     {nullptr, "wide", 0, "N", "wide element in modules, 1 to 100 (default 3)",

@@ -14,6 +14,14 @@ std::vector<Symbology> Listed() {
     return rows;
 }
 
+// The two-dimensional symbologies, which the list leaves out.
+std::vector<Symbology> TwoDimensional() {
+    std::vector<Symbology> rows;
+    for (const DWORD type : {BAR_QRCODE, BAR_DATAMATRIX, BAR_GS1_QRCODE, BAR_GS1_DATAMATRIX})
+        rows.push_back({BarCodeAlias(type), type, BarCodeExample(type)});
+    return rows;
+}
+
 }  // namespace
 
 const std::vector<Symbology> &Symbologies() {
@@ -21,11 +29,25 @@ const std::vector<Symbology> &Symbologies() {
     return rows;
 }
 
+const std::vector<Symbology> &TwoDimensionalSymbologies() {
+    static const std::vector<Symbology> rows = TwoDimensional();
+    return rows;
+}
+
 const Symbology *FindByType(DWORD type) {
-    for (const Symbology &s : Symbologies()) {
-        if (s.type == type) return &s;
+    for (const auto *list : {&Symbologies(), &TwoDimensionalSymbologies()}) {
+        for (const Symbology &s : *list) {
+            if (s.type == type) return &s;
+        }
     }
     return nullptr;
+}
+
+bool IsTwoDimensional(DWORD mask) {
+    for (const Symbology &s : TwoDimensionalSymbologies()) {
+        if (s.type == mask) return true;
+    }
+    return false;
 }
 
 const Symbology *FindByName(std::string_view name) {

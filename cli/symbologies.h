@@ -20,7 +20,15 @@ struct Symbology {
 // Every symbology, in the order --list shows them (BarCodeListed).
 const std::vector<Symbology> &Symbologies();
 
-// The row of an exact type, or null.
+// QR Code, Data Matrix and their GS1 forms, which the list leaves out
+// and -t names alone.
+const std::vector<Symbology> &TwoDimensionalSymbologies();
+
+// Whether the mask is one two-dimensional symbology's: its text may be
+// longer than a linear symbol's, as the library says.
+bool IsTwoDimensional(DWORD mask);
+
+// The row of an exact type, or null (the two-dimensional ones too).
 const Symbology *FindByType(DWORD type);
 
 // The row for a -t name: an alias, an English name or the library's

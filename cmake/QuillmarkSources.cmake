@@ -39,8 +39,13 @@ set(QUILLMARK_SYMBOLOGY_SOURCES
   src/symbologies/gs1_table.cpp
   src/symbologies/isbn.cpp
   src/symbologies/leitcode_identcode.cpp
+  src/symbologies/matrix_rows.cpp
   src/symbologies/msi.cpp
   src/symbologies/postal.cpp
+  src/symbologies/qrcode.cpp
+  src/symbologies/qrcode_matrix.cpp
+  src/symbologies/qrcode_rs.cpp
+  src/symbologies/qrcode_segments.cpp
   src/symbologies/telepen.cpp
   src/symbologies/two_of_five.cpp)
 set(QUILLMARK_SOURCES
@@ -63,6 +68,7 @@ set(QUILLMARK_VECTOR_OUTPUT_SOURCES
   src/output/bmp_writer.cpp
   src/output/eps_writer.cpp
   src/output/layout.cpp
+  src/output/matrix_layout.cpp
   src/output/picture_checks.cpp
   src/output/picture_export.cpp
   src/output/svg_writer.cpp

@@ -146,6 +146,28 @@ QUILLMARK_API const char *WINAPI BarVersion(void);
 #define BAR_LEITCODE 0x4000000u
 #define BAR_PZN 0x8000000u
 
+/* Extension: the two-dimensional symbols, in type bits the 34 rows leave
+ * free. A block, BarCodeType or BarWhyRefused takes one only when its mask
+ * is that bit alone: a mask of several bits (0xFFFFFFFF included) never
+ * draws one, and BarDetect never picks one. Their options are BarParams'
+ * nEcc, nSymbolSize and nEci below. A matrix is drawn row by row, each
+ * run of dark modules a rectangle of the row's share of the height; the
+ * record gives its modules (BarSymbol.lpModules), and a picture lays it out
+ * in square modules with the standard's quiet zone on every side (4
+ * modules for QR Code, 1 for Data Matrix). Their text is not drawn unless
+ * nTextPos asks (BAR_TEXT_BELOW: the text as given under the symbol).
+ * - BAR_QRCODE: QR Code (model 2), versions 1 to 40, the text's bytes as
+ *   Latin-1 (or as nEci says), the smallest version that holds them at the
+ *   level asked, the mask of the least penalty; up to 7089 characters.
+ * - BAR_GS1_QRCODE: QR Code with FNC1 in first position, of a GS1 element
+ *   string written "(01)09501101530003(17)261231" or with square brackets,
+ *   checked by the same rules as EAN 128's; read as "]Q3".
+ * - BAR_DATAMATRIX, BAR_GS1_DATAMATRIX: Data Matrix ECC 200, the same. */
+#define BAR_QRCODE 0x10000000u
+#define BAR_DATAMATRIX 0x20000000u
+#define BAR_GS1_QRCODE 0x40000000u
+#define BAR_GS1_DATAMATRIX 0x80000000u
+
 /* Human-readable text position: nTextPos and nAddonTextPos. */
 #define BAR_TEXT_DEFAULT 0
 #define BAR_TEXT_NONE 1
@@ -198,6 +220,15 @@ QUILLMARK_API const char *WINAPI BarErrorText(int nResult);
  * add them gets the standard's instead. */
 #define BAR_CHECK_STANDARD 2
 
+/* BarParams.nEcc and nEci of the two-dimensional symbols. */
+#define BAR_ECC_DEFAULT 0
+#define BAR_ECC_L 1
+#define BAR_ECC_M 2
+#define BAR_ECC_Q 3
+#define BAR_ECC_H 4
+#define BAR_ECI_SHIFT_JIS 20
+#define BAR_ECI_UTF8 26
+
 /* The size of a BarParams block, in dwStructSize. */
 #define BAR_PARAMS_SIZE 304
 
@@ -226,10 +257,24 @@ typedef struct BarParams {
     COLORREF crColor;        /* colour of bars and text */
     int32_t nAddonTextPos;   /* text position of an add-on; 0 means above;
                                 any other value than BAR_TEXT_... is refused */
+    /* Extension, the two-dimensional symbols only (the linear ones ignore
+     * them); 0 is each one's default, which every block that leaves the
+     * tail zero has. Any value out of range is refused. */
+    int32_t nEcc;        /* error correction: QR Code BAR_ECC_L, _M (0 means
+                            M), _Q or _H; Data Matrix has one level: 0 */
+    int32_t nSymbolSize; /* 0 the smallest that holds the text; QR Code its
+                            version 1 to 40; Data Matrix the size's number
+                            in the encoder's list; a text that does not fit
+                            the size asked is refused, never drawn larger */
+    int32_t nEci;        /* 0: the text's bytes are Latin-1; BAR_ECI_UTF8
+                            (26): UTF-8, written with that ECI; BAR_ECI_SHIFT_JIS
+                            (20): Shift JIS, its double-byte characters in
+                            QR Code's Kanji mode; another ECI from 1 to
+                            999999 is written as given. Not with GS1 */
 #if UINTPTR_MAX > 0xFFFFFFFFu
-    BYTE reserved[236];
+    BYTE reserved[224];
 #else
-    BYTE reserved[252];
+    BYTE reserved[240];
 #endif
 } BarParams;
 
@@ -401,6 +446,14 @@ typedef struct BarSymbol {
     uint32_t dwReserved; /* 0 */
     const BarSymbolBar *lpBars;
     const BarSymbolText *lpTexts;
+    /* Extension, present when dwStructSize reaches past them: a
+     * two-dimensional symbol's modules, nRows rows of nColumns, row by row
+     * from the top, 1 for a dark module and 0 for a light one, quiet zone
+     * not included (nQuietLeft and nQuietRight give it, the same above and
+     * below); nWidth is nColumns. 0, 0 and null for a linear symbol. */
+    int32_t nRows;
+    int32_t nColumns;
+    const uint8_t *lpModules;
 } BarSymbol;
 
 QUILLMARK_API BarSymbol *WINAPI BarToSymbol(const BarParams *params, int nHeight, int nTextHeight);
@@ -426,6 +479,14 @@ QUILLMARK_API void WINAPI BarSymbolFree(BarSymbol *symbol);
  * standard's check flag. */
 QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck, LPSTR buffer,
                                        int cchBuffer);
+
+/* Extension: why the block has no symbol, as BarWhyRefused's sentence for
+ * its text, mask and bAddCheck; for a two-dimensional symbology with the
+ * block's own nEcc, nSymbolSize and nEci ("the text needs 12 data
+ * codewords, more than the 9 of a QR Code of version 1 at error correction
+ * level H"). Written and returned as BarWhyRefused does; a null block has
+ * the sentence "no parameter block was given". */
+QUILLMARK_API int WINAPI BarParamsWhyRefused(const BarParams *params, LPSTR buffer, int cchBuffer);
 
 /* Extension: a GS1 element string, "(01)09501101530003(17)261231(10)AB1"
  * or with the identifiers in square brackets "[01]...[10]AB1" (there the

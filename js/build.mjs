@@ -28,8 +28,8 @@ const run = (command, args) => execFileSync(command, args, { stdio: 'inherit', e
 const exported = [
     'BarCodeAlias', 'BarCodeEnglishName', 'BarCodeTypeFromName', 'BarDetect', 'BarWhyRefused',
     'BarToSymbol', 'BarSymbolFree', 'BarPictureDefaults', 'BarToPictureMemory', 'BarFreeMemory',
-    'BarPictureWhyRefused', 'BarPictureSet', 'BarPictureStandardHeight', 'QuillmarkLayout',
-    'BarGs1Check', 'BarGs1ToDigitalLink', 'BarGs1FromDigitalLink',
+    'BarPictureWhyRefused', 'BarPictureSet', 'BarPictureStandardHeight', 'BarParamsWhyRefused',
+    'QuillmarkLayout', 'BarGs1Check', 'BarGs1ToDigitalLink', 'BarGs1FromDigitalLink',
     'malloc', 'free',
 ].map((name) => `_${name}`);
 

@@ -78,6 +78,16 @@ export interface RenderOptions {
      * instead of checking the text's own, false leaves them out.
      */
     check?: boolean;
+    /**
+     * The two-dimensional symbologies ("qr", "gs1-qr", "datamatrix",
+     * "gs1-datamatrix", named as symbology; symbologies({ twoDimensional:
+     * true }) lists them): QR Code's error correction, "M" when left out.
+     */
+    ecc?: 'L' | 'M' | 'Q' | 'H';
+    /** QR Code's version 1 to 40, or the Data Matrix size's number; left out, the smallest that holds the text (a text too long for the one given is refused). */
+    symbolSize?: number;
+    /** "utf8": the text goes as UTF-8 under ECI 26; "sjis" (ECI 20) or an ECI number with Latin-1 text; left out, Latin-1. */
+    eci?: 'utf8' | 'sjis' | number;
     /** The text's face in the SVG, such as "OCR-B" or "Noto Sans JP", any characters; left out, "OCR B" for EAN, UPC and ISBN, else monospace. */
     font?: string;
     /**
@@ -136,6 +146,8 @@ export interface SymbolRecord {
     quietRight: number;
     bars: SymbolBar[];
     texts: SymbolText[];
+    /** A two-dimensional symbol's modules, its rows from the top, each a string of "1" (dark) and "0"; empty for a linear one. */
+    matrix: string[];
 }
 
 /** A text the library refuses, with its reason, or a symbol it cannot draw as asked. */
@@ -164,7 +176,7 @@ export function render(text: string, options: RenderOptions & { format: 'wmf' | 
 export function detect(text: string, options?: RenderOptions | null): string | null;
 
 /** Every symbology: the name render takes and its English title ("Interleaved 2 of 5"). */
-export function symbologies(): { name: string; title: string }[];
+export function symbologies(options?: { twoDimensional?: boolean }): { name: string; title: string }[];
 
 /**
  * GS1 element strings checked as the symbols of one label: each string's own rules, the

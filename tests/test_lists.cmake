@@ -20,6 +20,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_isbn.cpp
     test_isbn_convert.cpp
     test_leitcode_identcode.cpp
+    test_matrix.cpp
     test_msi.cpp
     test_detect.cpp
     test_names.cpp
@@ -31,6 +32,7 @@ set(QUILLMARK_PORTABLE_TESTS
     test_picture_layout.cpp
     test_picture_words.cpp
     test_postal.cpp
+    test_qrcode.cpp
     test_plan.cpp
     test_primitives.cpp
     test_registry.cpp
@@ -61,9 +63,11 @@ set(QUILLMARK_ORACLE_TESTS
     test_gs1_rules_oracles.cpp
     test_isbn_oracles.cpp
     test_leitcode_identcode_oracles.cpp
+    test_matrix_oracles.cpp
     test_msi_oracles.cpp
     test_picture_oracles.cpp
     test_postal_oracles.cpp
+    test_qrcode_oracles.cpp
     test_roundtrip.cpp
     test_svg_writer.cpp
     test_telepen_oracles.cpp

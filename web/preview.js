@@ -22,6 +22,10 @@ function options() {
         // Unticked, the check characters the symbology's standard requires.
         check: $('check').checked || undefined,
         font: face,
+        // The two-dimensional symbols' own; the linear ones ignore them.
+        ecc: $('ecc').value,
+        symbolSize: $('symbolsize').value === '' ? undefined : Number($('symbolsize').value),
+        eci: $('utf8').checked ? 'utf8' : undefined,
     };
 }
 
@@ -74,6 +78,10 @@ async function start() {
     document.fonts.add(await new FontFace(face, `url(${globalThis.quillmarkOcrB})`).load());
     for (const { name, title } of quillmark.symbologies()) {
         $('symbology').add(new Option(`${name} (${title})`, name));
+    }
+    // The two-dimensional ones, which detection never picks, after them.
+    for (const { name, title } of quillmark.symbologies({ twoDimensional: true })) {
+        $('symbology').add(new Option(`${name} (${title}, two-dimensional)`, name));
     }
     let current = null;
     // Every answer of the package's, a symbol or a refusal, replaces all

@@ -46,6 +46,12 @@ static const int32_t kLayout[] = {
     offsetof(BarSymbolText, nSide),
     offsetof(BarSymbolText, nPart),
     offsetof(BarSymbolText, lpszText),
+    offsetof(BarParams, nEcc),
+    offsetof(BarParams, nSymbolSize),
+    offsetof(BarParams, nEci),
+    offsetof(BarSymbol, nRows),
+    offsetof(BarSymbol, nColumns),
+    offsetof(BarSymbol, lpModules),
 };
 
 /* The entry at index, or -1 past the last. */

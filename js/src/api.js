@@ -10,7 +10,7 @@
 const PARAMS_SIZE = 304; // BarParams
 const PARAMS = {
     structSize: 0, text: 4, typeMask: 8, orientation: 24, align: 28, addCheck: 32, textPos: 36,
-    color: 44,
+    color: 44, ecc: 52, symbolSize: 56, eci: 60,
 };
 // BarPictureOptions in its third version, which BarPictureDefaults fills whole.
 const OPTIONS_SIZE = 84;
@@ -18,6 +18,7 @@ const OPTIONS = { structSize: 0, resolution: 8, height: 16, textHeight: 36, fore
 const SYMBOL = {
     type: 4, width: 8, height: 12, textHeight: 16, leadingBlank: 20, trailingBlank: 24,
     quietLeft: 28, quietRight: 32, barCount: 36, textCount: 40, bars: 48, texts: 52,
+    rows: 56, columns: 60, modules: 64,
 };
 const BAR_SIZE = 16; // BarSymbolBar
 const BAR = { left: 0, top: 4, right: 8, bottom: 12 };
@@ -47,7 +48,15 @@ const LAYOUT = [
     ['the size of BarSymbolText', TEXT_SIZE], ['BarSymbolText.nAcross', TEXT.across],
     ['BarSymbolText.dwAlign', TEXT.align], ['BarSymbolText.nSide', TEXT.side],
     ['BarSymbolText.nPart', TEXT.part], ['BarSymbolText.lpszText', TEXT.text],
+    ['BarParams.nEcc', PARAMS.ecc], ['BarParams.nSymbolSize', PARAMS.symbolSize],
+    ['BarParams.nEci', PARAMS.eci], ['BarSymbol.nRows', SYMBOL.rows],
+    ['BarSymbol.nColumns', SYMBOL.columns], ['BarSymbol.lpModules', SYMBOL.modules],
 ];
+// The two-dimensional symbologies' type bits, which symbologies() leaves
+// out and render takes by name; their options' values.
+const TWO_DIMENSIONAL = 0xf0000000;
+const ECC_LEVELS = { L: 1, M: 2, Q: 3, H: 4 };
+const ECIS = { utf8: 26, sjis: 20 };
 const BAR_ALIGN_TOP_CENTER = 6;
 const BAR_TEXT_ABOVE = 3;
 const BAR_PART_ADDON = 1;
@@ -71,6 +80,7 @@ const DEFAULTS = {
     rotate: 0, text: 'default', color: '#000000', background: '#ffffff', check: undefined,
     font: '', textHeight: undefined, barReduction: 0, quietMarks: false, spreadText: false,
     gs1Strict: false,
+    ecc: undefined, symbolSize: undefined, eci: undefined,
 };
 // BAR_EAN128, whose text opening with a bracket is a GS1 element string,
 // and BarGs1Check's flag.
@@ -118,6 +128,16 @@ function oneOf(name, value, choices, error) {
     return value;
 }
 
+// The text as UTF-8, without NUL, for a QR Code under ECI 26.
+function utf8Of(text) {
+    if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${typeof text}`);
+    if (text.includes('\0')) throw new EncodeError('character U+0000 is not a character barcodes encode', 'refused');
+    const encoded = new TextEncoder().encode(text);
+    const bytes = new Uint8Array(encoded.length + 1);
+    bytes.set(encoded);
+    return bytes;
+}
+
 // The text as the library's single bytes: Latin-1, without NUL.
 function bytesOf(text) {
     if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${typeof text}`);
@@ -156,6 +176,7 @@ export function bind(wasm) {
         alloc: wasm._malloc, free: wasm._free,
         codeAlias: wasm._BarCodeAlias, englishName: wasm._BarCodeEnglishName,
         typeFromName: wasm._BarCodeTypeFromName, detect: wasm._BarDetect, whyRefused: wasm._BarWhyRefused,
+        paramsWhyRefused: wasm._BarParamsWhyRefused,
         toSymbol: wasm._BarToSymbol, symbolFree: wasm._BarSymbolFree,
         pictureDefaults: wasm._BarPictureDefaults, toPictureMemory: wasm._BarToPictureMemory,
         freeMemory: wasm._BarFreeMemory, pictureWhyRefused: wasm._BarPictureWhyRefused,
@@ -194,8 +215,8 @@ export function bind(wasm) {
         }
     }
 
-    function withText(text, body) {
-        const bytes = bytesOf(text);
+    function withText(text, body, utf8 = false) {
+        const bytes = utf8 ? utf8Of(text) : bytesOf(text);
         return withBlock(bytes.length, (ptr) => {
             u8().set(bytes, ptr);
             return body(ptr);
@@ -232,6 +253,15 @@ export function bind(wasm) {
         if (length <= 0) return length < 0 ? 'the library ran out of memory' : null;
         return withBlock(length + 1, (buffer) => {
             lib.whyRefused(textPtr, mask, check, buffer, length + 1);
+            return cString(buffer);
+        });
+    }
+
+    function blockWhyRefused(params) {
+        const length = lib.paramsWhyRefused(params, 0, 0);
+        if (length <= 0) return length < 0 ? 'the library ran out of memory' : null;
+        return withBlock(length + 1, (buffer) => {
+            lib.paramsWhyRefused(params, buffer, length + 1);
             return cString(buffer);
         });
     }
@@ -312,6 +342,11 @@ export function bind(wasm) {
             check: given('check') === undefined ? BAR_CHECK_STANDARD : boolean('check', given('check')) ? 1 : 0,
             font: given('font'),
             gs1Strict: boolean('gs1Strict', given('gs1Strict')),
+            ecc: given('ecc') === undefined ? 0 : ECC_LEVELS[oneOf('ecc', given('ecc'), Object.keys(ECC_LEVELS), TypeError)],
+            symbolSize: given('symbolSize') === undefined ? 0 : number('symbolSize', given('symbolSize')),
+            eci: given('eci') === undefined ? 0
+                : typeof given('eci') === 'string' ? ECIS[oneOf('eci', given('eci'), Object.keys(ECIS), TypeError)]
+                : number('eci', given('eci')),
         };
         if (typeof o.font !== 'string') throw new TypeError(`font must be a face name, not ${shown(o.font)}`);
         o.options = pictureOptions(o.format === 'bars' ? 'svg' : o.format, words);
@@ -333,10 +368,14 @@ export function bind(wasm) {
         heap[p + PARAMS.addCheck / 4] = o.check;
         heap[p + PARAMS.textPos / 4] = TEXT_POSITIONS[o.text];
         heap[p + PARAMS.color / 4] = o.foreground & 0xffffff;
+        heap[p + PARAMS.ecc / 4] = o.ecc;
+        heap[p + PARAMS.symbolSize / 4] = o.symbolSize;
+        heap[p + PARAMS.eci / 4] = o.eci;
     }
 
-    function refusal(textPtr, type, o) {
-        const reason = whyRefused(textPtr, type, o.check);
+    function refusal(textPtr, type, o, params) {
+        // A two-dimensional symbol's reason needs the block's own options.
+        const reason = (type & TWO_DIMENSIONAL) !== 0 ? blockWhyRefused(params) : whyRefused(textPtr, type, o.check);
         // Taken but not drawn: the height's fault, or, rarely, memory's,
         // which the library reports alike from its symbol record.
         return new EncodeError(reason ?? 'the height leaves no room for the text (give a larger height, a smaller textHeight or text: "none"), or memory ran out', 'refused');
@@ -370,7 +409,7 @@ export function bind(wasm) {
             // This build draws no text on a raster.
             if (result === 3 && o.format === 'bmp')
                 throw new EncodeError('a BMP of this build has no fonts for its text; give text: "none" (an ISBN\'s line and an add-on\'s digits stay), or make a WMF or an SVG', 'resource');
-            if (result === 1) throw refusal(textPtr, type, o);
+            if (result === 1) throw refusal(textPtr, type, o, params);
             if (result === 4) throw new EncodeError(pictureRefusal(options, params), 'options');
             if (result !== 0) throw new EncodeError(`the library could not draw the picture (${RESULTS[result] ?? result})`, RESULTS[result] ?? 'resource');
             const data = i32()[out >> 2], size = i32()[(out >> 2) + 1];
@@ -407,7 +446,7 @@ export function bind(wasm) {
             const textHeight = standard ? standard.textHeight
                 : o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;
             const symbol = lib.toSymbol(params, height, textHeight);
-            if (symbol === 0) throw refusal(textPtr, type, o);
+            if (symbol === 0) throw refusal(textPtr, type, o, params);
             try {
                 const heap = i32(), s = symbol >> 2;
                 const field = (offset) => heap[s + offset / 4];
@@ -422,7 +461,16 @@ export function bind(wasm) {
                     quietRight: field(SYMBOL.quietRight),
                     bars: [],
                     texts: [],
+                    // A two-dimensional symbol's rows of modules, '1' dark.
+                    matrix: [],
                 };
+                const rows = field(SYMBOL.rows), columns = field(SYMBOL.columns);
+                const modules = field(SYMBOL.modules), bytes = u8();
+                for (let r = 0; r < rows && modules !== 0; ++r) {
+                    let row = '';
+                    for (let c = 0; c < columns; ++c) row += bytes[modules + r * columns + c] ? '1' : '0';
+                    record.matrix.push(row);
+                }
                 const barBase = field(SYMBOL.bars) >> 2;
                 for (let i = 0; i < field(SYMBOL.barCount); ++i) {
                     const b = barBase + i * (BAR_SIZE / 4);
@@ -496,7 +544,7 @@ export function bind(wasm) {
                 if (result === 2) warn(reason);
             }
             return o.format === 'bars' ? bars(textPtr, type, o) : picture(textPtr, type, o);
-        });
+        }, o.eci === ECIS.utf8);
     }
 
     /** The name of the symbology a text would be drawn in, or null when
@@ -509,10 +557,13 @@ export function bind(wasm) {
         });
     }
 
-    /** Every symbology: its name for render's symbology option and its
+    /** Every linear symbology, or with { twoDimensional: true } the
+     * two-dimensional ones: its name for render's symbology option and its
      * English title ("Interleaved 2 of 5"). */
-    function symbologies() {
-        return list.map(({ name, title }) => ({ name, title }));
+    function symbologies(options) {
+        const twoDimensional = options?.twoDimensional === true;
+        return list.filter(({ type }) => ((type & TWO_DIMENSIONAL) !== 0) === twoDimensional)
+            .map(({ name, title }) => ({ name, title }));
     }
 
     /** GS1 element strings checked as one label's: undefined when they hold

@@ -66,8 +66,9 @@ test('with a symbology, the empty text is drawn or refused as BarWhyRefused says
             if (alias !== 0) types.set(cString(alias), type);
         }
     }
-    assert.equal(types.size, symbologies().length);
-    for (const { name } of symbologies()) {
+    const listed = [...symbologies(), ...symbologies({ twoDimensional: true })];
+    assert.equal(types.size, listed.length);
+    for (const { name } of listed) {
         const reason = library('', types.get(name));
         for (const format of ['svg', 'bars']) {
             if (reason === null) assert.doesNotThrow(() => render('', { symbology: name, format }), name);

@@ -13,7 +13,7 @@ const ean13 = '4006381333931';
 // Each option, its kind, values at the edges of what it takes, and values
 // just beyond them.
 const options = [
-    ['symbology', 'name', ['ean13', 'EAN-13', ''], ['qr']],
+    ['symbology', 'name', ['ean13', 'EAN-13', ''], ['aztec']],
     ['format', 'word', ['svg', 'bars'], ['png', 'SVG']],
     // Lengths as the program takes them: millimetres, or a string with its unit.
     ['xdim', 'length', [0.01, 10, '0.33mm', '3px', '2'], [0, -0.33, '1km', '0.33 mm']],

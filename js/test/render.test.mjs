@@ -296,7 +296,7 @@ test('a length that rounds to no unit of the library is refused, naming the unit
 test('malformed arguments are TypeErrors and RangeErrors before the library is called', () => {
     const rows = [
         [42, {}, TypeError, /text must be a string/],
-        ['1', { symbology: 'qr' }, TypeError, /no symbology is called "qr"/],
+        ['1', { symbology: 'aztec' }, TypeError, /no symbology is called "aztec"/],
         ['1', { symbology: 13 }, TypeError, /symbology must be a name/],
         ['1', { format: 'png' }, TypeError, /format must be/],
         ['1', { rotate: 45 }, RangeError, /rotate must be/],

@@ -132,7 +132,12 @@ _CODABAR, _ITF, _IND25, _CODE39, _CODE39X = 0x20, 0x40, 0x80, 0x100, 0x200
 _CODE93, _CODE93X, _CODE128, _EAN128, _RM4SCC = 0x400, 0x800, 0x1000, 0x2000, 0x4000
 _POSTNET, _MSI, _UPCE, _CODE11, _MAT25 = 0x8000, 0x10000, 0x20000, 0x40000, 0x80000
 _TELEPEN, _ISBN, _IDENTCODE, _LEITCODE, _PZN = 0x100000, 0x1000000, 0x2000000, 0x4000000, 0x8000000
-_ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN
+# The two-dimensional symbologies, taken only as the one symbology asked for.
+_QRCODE, _DATAMATRIX, _GS1_QRCODE, _GS1_DATAMATRIX = 0x10000000, 0x20000000, 0x40000000, 0x80000000
+_TWO_DIMENSIONAL = (_QRCODE, _DATAMATRIX, _GS1_QRCODE, _GS1_DATAMATRIX)
+_ALL_BITS = 0x1FFFFF | _ISBN | _IDENTCODE | _LEITCODE | _PZN | sum(_TWO_DIMENSIONAL)
+_ECC_LEVELS = {"l": 1, "m": 2, "q": 3, "h": 4}
+_ECIS = {"utf8": 26, "utf-8": 26, "sjis": 20, "shift-jis": 20, "shift_jis": 20}
 # BAR_CHECK_STANDARD: each symbology's check characters as its standard requires.
 _CHECK_STANDARD = 2
 
@@ -206,7 +211,7 @@ def _choose(raw: bytes, mask: int, check: int) -> int:
         if kind:
             return kind
         raise _refusal(raw, _decode(sentence) or "no symbology accepts it")
-    if len(raw) > _LONGEST_TEXT:
+    if len(raw) > _LONGEST_TEXT and mask not in _TWO_DIMENSIONAL:
         raise _refusal(
             raw, f"the text has {len(raw)} characters; a symbol takes at most {_LONGEST_TEXT}"
         )
@@ -240,13 +245,33 @@ def _block(
     gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
+    ecc: Optional[str] = None,
+    symbol_size: Optional[int] = None,
+    eci: Union[None, str, int] = None,
 ) -> "_q.Block":
     if gs1 is not None:
         raise NotImplementedError("GS1 element strings come with a later version of the library")
     if print_options is not None:
         raise NotImplementedError("print options come with a later version of the library")
-    raw = _units.latin1("data", data)
+    eci_value = 0
+    if eci is not None:
+        if isinstance(eci, str):
+            eci_value = _units.choice("eci", eci, _ECIS)
+        else:
+            eci_value = _units.whole("eci", eci, 1, 999999)
+    # UTF-8 text as its bytes, under its ECI; else the single-byte text.
+    if eci_value == 26 and isinstance(data, str):
+        raw = data.encode("utf-8")
+        if b"\0" in raw:
+            raise ValueError("data: a NUL character cannot be encoded")
+    else:
+        raw = _units.latin1("data", data)
     block = _q.Block()
+    block.eci = eci_value
+    if ecc is not None:
+        block.ecc = _units.choice("ecc", ecc, _ECC_LEVELS)
+    if symbol_size is not None:
+        block.symbol_size = _units.whole("symbol_size", symbol_size, 1, 1000)
     block.add_check = _check_flag(check)
     allowed = _mask(symbology)
     block.mask = _choose(raw, allowed, block.add_check)
@@ -359,7 +384,7 @@ def _not_drawn(block: "_q.Block") -> Optional[EncodeError]:
     size: its sentence (BarWhyRefused; a GS1 element string's rule), or
     the symbology refusing the element widths; None when only the size is
     to blame."""
-    reason = _decode(_q.why_refused(block.text, block.mask, block.add_check))
+    reason = _decode(_q.block_why_refused(block))
     if reason:
         return _refusal(block.text, reason)
     if _q.symbol_width(block) <= 0:
@@ -438,6 +463,9 @@ def render(
     gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
+    ecc: Optional[str] = None,
+    symbol_size: Optional[int] = None,
+    eci: Union[None, str, int] = None,
 ) -> bytes:
     """The barcode of `data` as a picture file's bytes.
 
@@ -500,6 +528,14 @@ def render(
     gs1_strict  a GS1 element string lacking a requisite of its identifiers
                 raises EncodeError (default: drawn, with Gs1Warning)
     gs1, print_options  reserved for a later version; must be None
+    ecc         the two-dimensional symbols ("qr", "gs1-qr", "datamatrix",
+                "gs1-datamatrix", named alone): QR Code's error correction,
+                "L", "M", "Q" or "H" (default "M")
+    symbol_size QR Code's version 1 to 40, or the Data Matrix size's number
+                (default the smallest that holds the text; too small is refused)
+    eci         "utf8": a str is encoded as UTF-8 under ECI 26; "sjis" bytes
+                of Shift JIS under ECI 20; or an ECI number (default none:
+                the single-byte text as Latin-1)
 
     Raises EncodeError (a ValueError) with the library's reason when the
     text cannot be encoded or drawn, TypeError or ValueError for a wrong
@@ -510,7 +546,7 @@ def render(
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
         addon_text=addon_text, rotate=rotate, align=align, gs1_strict=gs1_strict, gs1=gs1,
-        print_options=print_options,
+        print_options=print_options, ecc=ecc, symbol_size=symbol_size, eci=eci,
     )
     picture = _picture(
         block, format, xdim=xdim, dpi=dpi, height=height, size=size, quiet_zone=quiet_zone,
@@ -571,7 +607,7 @@ def save(
 
 _BLOCK_DEFAULTS = dict(
     narrow=None, wide=None, check=None, text=None, addon_text=None, rotate=0, align="center",
-    gs1_strict=False, gs1=None, print_options=None,
+    gs1_strict=False, gs1=None, print_options=None, ecc=None, symbol_size=None, eci=None,
 )
 _PICTURE_DEFAULTS = dict(
     xdim="0.33mm", dpi=None, height=None, size=None, quiet_zone=None, font=None,
@@ -595,12 +631,16 @@ def encode(
     gs1_strict: bool = False,
     gs1: None = None,
     print_options: None = None,
+    ecc: Optional[str] = None,
+    symbol_size: Optional[int] = None,
+    eci: Union[None, str, int] = None,
 ) -> Symbol:
     """The symbol of `data` as data: its bars in modules along and units
     across (`height` units, texts `text_height` units high), its texts, the
     blanks at its ends, its standard quiet zones and the symbology chosen.
     The symbology and the other arguments are render's; Symbol.render,
-    Symbol.save and Symbol.to_image draw it with them.
+    Symbol.save and Symbol.to_image draw it with them. A two-dimensional
+    symbol's modules are its `matrix`, a string of '1' and '0' a row.
 
     Raises EncodeError when the text cannot be encoded or the height leaves
     no room for the text.
@@ -610,6 +650,7 @@ def encode(
     block = _block(
         data, symbology, narrow=narrow, wide=wide, check=check, text=text,
         addon_text=addon_text, gs1_strict=gs1_strict, gs1=gs1, print_options=print_options,
+        ecc=ecc, symbol_size=symbol_size, eci=eci,
     )
     record = _q.symbol(block, height, text_height)
     if record is None:
@@ -619,9 +660,12 @@ def encode(
         reason = "the height leaves no room for the text; give a larger height or text='none'"
         raise EncodeError(f"cannot lay out {_decode(block.text)!r}: {reason}", reason)
     kind = record["type"]
-    options = {"check": check, "text": text, "addon_text": addon_text, "narrow": narrow, "wide": wide}
+    options = {
+        "check": check, "text": text, "addon_text": addon_text, "narrow": narrow, "wide": wide,
+        "ecc": ecc, "symbol_size": symbol_size, "eci": eci,
+    }
     return Symbol(
-        data=_decode(block.text),
+        data=block.text.decode("utf-8") if block.eci == 26 else _decode(block.text),
         symbology=_q.code_alias(kind) or "",
         name=_q.english_name(kind) or "",
         type=kind,
@@ -635,6 +679,7 @@ def encode(
         bars=tuple(Bar(*bar) for bar in record["bars"]),
         texts=tuple(Text(*t[:5], _decode(t[5])) for t in record["texts"]),
         options={k: v for k, v in options.items() if v is not None},
+        matrix=tuple(record["matrix"]),
     )
 
 

@@ -61,6 +61,10 @@ class Symbol:
     bars: Tuple[Bar, ...] = field(repr=False)
     texts: Tuple[Text, ...] = field(repr=False)
     options: Dict[str, Any] = field(default_factory=dict, repr=False, compare=False)
+    # A two-dimensional symbol's modules: its rows from the top, each a
+    # string of '1' (dark) and '0' (light), quiet zone not included; empty
+    # for a linear symbol.
+    matrix: Tuple[str, ...] = field(default=(), repr=False)
 
     @property
     def modules(self) -> str:

@@ -29,6 +29,10 @@ struct Block {
     int addCheck = 0;
     int textPos = BAR_TEXT_DEFAULT;
     int addonTextPos = BAR_TEXT_DEFAULT;
+    // The two-dimensional symbols' options; 0 each one's default.
+    int ecc = 0;
+    int symbolSize = 0;
+    int eci = 0;
 
     BarParams Params() const {
         BarParams params{};
@@ -42,6 +46,9 @@ struct Block {
         params.bAddCheck = addCheck;
         params.nTextPos = textPos;
         params.nAddonTextPos = addonTextPos;
+        params.nEcc = ecc;
+        params.nSymbolSize = symbolSize;
+        params.nEci = eci;
         return params;
     }
 };
@@ -236,6 +243,15 @@ py::object Symbol(const Block &block, int height, int textHeight) {
     out["quiet_right"] = symbol->nQuietRight;
     out["bars"] = std::move(bars);
     out["texts"] = std::move(texts);
+    // A two-dimensional symbol's modules, a row of '1' and '0' each.
+    py::list matrix;
+    for (int32_t r = 0; r < symbol->nRows && symbol->lpModules != nullptr; ++r) {
+        std::string row(static_cast<size_t>(symbol->nColumns), '0');
+        for (int32_t c = 0; c < symbol->nColumns; ++c)
+            if (symbol->lpModules[r * symbol->nColumns + c] != 0) row[static_cast<size_t>(c)] = '1';
+        matrix.append(py::str(row));
+    }
+    out["matrix"] = std::move(matrix);
     return out;
 }
 
@@ -305,7 +321,10 @@ PYBIND11_MODULE(_quillmark, m) {
         .def_readwrite("align", &Block::align)
         .def_readwrite("add_check", &Block::addCheck)
         .def_readwrite("text_pos", &Block::textPos)
-        .def_readwrite("addon_text_pos", &Block::addonTextPos);
+        .def_readwrite("addon_text_pos", &Block::addonTextPos)
+        .def_readwrite("ecc", &Block::ecc)
+        .def_readwrite("symbol_size", &Block::symbolSize)
+        .def_readwrite("eci", &Block::eci);
 
     py::class_<Picture>(m, "Picture")
         .def(py::init<>())
@@ -357,6 +376,15 @@ PYBIND11_MODULE(_quillmark, m) {
             return py::bytes(WhyRefused(text, mask, addCheck));
         },
         py::arg("text"), py::arg("mask"), py::arg("add_check"));
+    m.def(
+        "block_why_refused",
+        [](const Block &block) {
+            const BarParams params = block.Params();
+            char sentence[512];
+            const int length = BarParamsWhyRefused(&params, sentence, sizeof sentence);
+            return py::bytes(length > 0 ? std::string(sentence) : std::string());
+        },
+        py::arg("block"), "BarParamsWhyRefused: with the block's own options.");
     m.def("detect", &Detect, py::arg("text"), py::arg("add_check"),
           "BarDetect: (type or 0, the sentence on why when 0).");
     m.def(

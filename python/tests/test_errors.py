@@ -286,7 +286,7 @@ def test_refusals_of_detect_encode_and_the_conversions() -> None:
         ({"symbology": 3.5}, TypeError, "symbology takes"),
         ({"symbology": True}, TypeError, "not bool"),
         ({"symbology": 1 << 40}, ValueError, "type bits"),
-        ({"symbology": 0x10000000}, ValueError, "type bits"),
+        ({"symbology": 0x200000}, ValueError, "type bits"),
         ({"format": "gif"}, ValueError, "format takes png, svg, eps, pdf, bmp or wmf"),
         ({"format": "tiff"}, ValueError, "format takes png, svg, eps, pdf, bmp or wmf"),
         ({"format": None}, TypeError, "format must be a str"),

@@ -15,7 +15,7 @@ scripts/install-deps.sh build core fuzz
 build="${root}/build-fuzz"
 seconds=${QUILLMARK_FUZZ_SECONDS:-60}
 workers=${QUILLMARK_FUZZ_WORKERS:-2}
-targets=${QUILLMARK_FUZZ_TARGETS:-bar_to_bardc code_type isbn_ean file_export picture gs1 words datamatrix}
+targets=${QUILLMARK_FUZZ_TARGETS:-bar_to_bardc code_type isbn_ean file_export picture gs1 words datamatrix qrcode}
 
 cmake -S "${root}" -B "${build}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_WERROR=ON -DQUILLMARK_SANITIZE=ON \

@@ -259,6 +259,28 @@ constexpr std::array kAliases{
 };
 static_assert(kAliases.size() == kDescriptions.size());
 
+// The two-dimensional symbols, apart from the list of the 34: their quiet
+// zones on every side, their names and a text each draws.
+constexpr BarDescription Matrix(uint32_t type, const char *name, int32_t quiet) {
+    return Plain(type, name, quiet, BarQuietUnit::kModule, BarCharset::kListed, nullptr,
+                 kAnyLength);
+}
+constexpr std::array kMatrixDescriptions{
+    // ISO/IEC 18004, 9.1: 4X on every side.
+    Matrix(BAR_QRCODE, "QR Code", 4),
+    // ISO/IEC 16022, 7.1: 1X on every side.
+    Matrix(BAR_DATAMATRIX, "Data Matrix", 1),
+    Matrix(BAR_GS1_QRCODE, "GS1 QR Code", 4),
+    Matrix(BAR_GS1_DATAMATRIX, "GS1 DataMatrix", 1),
+};
+constexpr std::array kMatrixAliases{
+    Alias{BAR_QRCODE, "qr", "https://example.com/"},
+    Alias{BAR_DATAMATRIX, "datamatrix", "Data Matrix"},
+    Alias{BAR_GS1_QRCODE, "gs1-qr", "(01)09506000134352(10)ABC123"},
+    Alias{BAR_GS1_DATAMATRIX, "gs1-datamatrix", "(01)09506000134352(17)261231"},
+};
+static_assert(kMatrixAliases.size() == kMatrixDescriptions.size());
+
 constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(const char *a, const char *b) {
@@ -271,18 +293,28 @@ bool SameName(const char *a, const char *b) {
 
 }  // namespace
 
-const char *BarAliasOf(uint32_t type) {
+namespace {
+
+const Alias *AliasOf(uint32_t type) {
     for (const Alias &a : kAliases) {
-        if (a.type == type) return a.alias;
+        if (a.type == type) return &a;
+    }
+    for (const Alias &a : kMatrixAliases) {
+        if (a.type == type) return &a;
     }
     return nullptr;
 }
 
+}  // namespace
+
+const char *BarAliasOf(uint32_t type) {
+    const Alias *a = AliasOf(type);
+    return a != nullptr ? a->alias : nullptr;
+}
+
 const char *BarExampleOf(uint32_t type) {
-    for (const Alias &a : kAliases) {
-        if (a.type == type) return a.example;
-    }
-    return nullptr;
+    const Alias *a = AliasOf(type);
+    return a != nullptr ? a->example : nullptr;
 }
 
 uint32_t BarListedType(int index) {
@@ -291,16 +323,24 @@ uint32_t BarListedType(int index) {
 
 uint32_t BarTypeOfName(const char *name) {
     if (name == nullptr) return 0;
-    for (const BarDescription &d : kDescriptions) {
-        if (SameName(name, BarAliasOf(d.dwType)) || SameName(name, d.lpszEnglish) ||
-            SameName(name, NameOf(d.dwType)))
-            return d.dwType;
+    for (const auto *table : {&kDescriptions[0], &kMatrixDescriptions[0]}) {
+        const size_t count =
+            table == &kDescriptions[0] ? kDescriptions.size() : kMatrixDescriptions.size();
+        for (size_t i = 0; i < count; ++i) {
+            const BarDescription &d = table[i];
+            if (SameName(name, BarAliasOf(d.dwType)) || SameName(name, d.lpszEnglish) ||
+                SameName(name, NameOf(d.dwType)))
+                return d.dwType;
+        }
     }
     return 0;
 }
 
 const BarDescription *BarDescribe(uint32_t type) {
     for (const BarDescription &d : kDescriptions) {
+        if (d.dwType == type) return &d;
+    }
+    for (const BarDescription &d : kMatrixDescriptions) {
         if (d.dwType == type) return &d;
     }
     return nullptr;

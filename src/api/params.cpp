@@ -18,7 +18,8 @@ static_assert(offsetof(BarParams, dwTypeMask) == 16);
 static_assert(offsetof(BarParams, lpLogFont) == 24);
 static_assert(offsetof(BarParams, nNarrow) == 32);
 static_assert(offsetof(BarParams, nAddonTextPos) == 64);
-static_assert(offsetof(BarParams, reserved) == 68);
+static_assert(offsetof(BarParams, nEcc) == 68 && offsetof(BarParams, nEci) == 76);
+static_assert(offsetof(BarParams, reserved) == 80);
 static_assert(sizeof(BarDC) == 48);
 #else
 static_assert(offsetof(BarParams, lpszText) == 4);
@@ -33,7 +34,8 @@ static_assert(offsetof(BarParams, nTextPos) == 36);
 static_assert(offsetof(BarParams, bFillBackground) == 40);
 static_assert(offsetof(BarParams, crColor) == 44);
 static_assert(offsetof(BarParams, nAddonTextPos) == 48);
-static_assert(offsetof(BarParams, reserved) == 52);
+static_assert(offsetof(BarParams, nEcc) == 52 && offsetof(BarParams, nEci) == 60);
+static_assert(offsetof(BarParams, reserved) == 64);
 static_assert(sizeof(BarDC) == 24);
 // The 32-bit records as the JavaScript package reads and writes them in
 // WebAssembly memory (the tables at the top of js/src/api.js).
@@ -52,6 +54,7 @@ static_assert(offsetof(BarSymbol, nQuietRight) == 32);
 static_assert(offsetof(BarSymbol, nTextCount) == 40);
 static_assert(offsetof(BarSymbol, lpBars) == 48);
 static_assert(offsetof(BarSymbol, lpTexts) == 52);
+static_assert(offsetof(BarSymbol, nRows) == 56 && offsetof(BarSymbol, lpModules) == 64);
 static_assert(sizeof(BarSymbolBar) == 16);
 static_assert(sizeof(BarSymbolText) == 28);
 static_assert(offsetof(BarSymbolText, lpszText) == 24);

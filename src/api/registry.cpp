@@ -14,6 +14,7 @@
 #include "symbologies/ean_upc.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
+#include "symbologies/matrix_rows.h"
 #include "symbologies/msi.h"
 #include "symbologies/postal.h"
 #include "symbologies/telepen.h"
@@ -82,6 +83,24 @@ constexpr std::array kRegistry{
     BarSymbology{0, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The two-dimensional rows, outside the registry's order: a block takes
+// one only when its mask is that row's bit alone.
+constexpr uint32_t kMatrix = kNone | BAR_MATRIX_ROW;
+constexpr std::array kMatrixRows{
+    BarSymbology{BAR_QRCODE, kMatrix, "QR Code", QrCodeDraw, QrCodeCheck, nullptr},
+    BarSymbology{BAR_DATAMATRIX, kMatrix, "Data Matrix", DataMatrixDraw, DataMatrixCheck, nullptr},
+    BarSymbology{BAR_GS1_QRCODE, kMatrix, "GS1 QR Code", QrCodeDraw, QrCodeCheck, nullptr},
+    BarSymbology{BAR_GS1_DATAMATRIX, kMatrix, "GS1 DataMatrix", DataMatrixDraw, DataMatrixCheck,
+                 nullptr},
+};
+
+const BarSymbology *MatrixRow(uint32_t type) {
+    for (const BarSymbology &row : kMatrixRows) {
+        if (row.dwType == type) return &row;
+    }
+    return nullptr;
+}
+
 // The row of each one-bit type, by its bit; the terminator's index for a
 // bit no row has. Within a mask of one bit only the row of that type can
 // lie, as no row's type is 0 but the terminator's.
@@ -105,7 +124,7 @@ const BarSymbology *BarFindSymbology(uint32_t type) {
     for (const BarSymbology *row = BarRegistryBegin(); row->dwType != 0; ++row) {
         if (row->dwType == type) return row;
     }
-    return nullptr;
+    return MatrixRow(type);
 }
 
 int BarIsDigitsCheck(const char *text, uint32_t /*type*/, int /*bAddCheck*/) {
@@ -118,6 +137,11 @@ const BarSymbology *BarDetectSymbology(const char *text, uint32_t mask, int bAdd
     // (the bit test, not std::has_single_bit: without POPCNT that is a call).
     if (mask != 0 && (mask & (mask - 1)) == 0) {
         const BarSymbology &row = kRegistry[kRowOfBit[static_cast<size_t>(std::countr_zero(mask))]];
+        if (row.dwType == 0) {
+            const BarSymbology *matrix = MatrixRow(mask);
+            return matrix != nullptr && matrix->pfnCheck(text, mask, bAddCheck) != 0 ? matrix
+                                                                                     : nullptr;
+        }
         const int check = BarRowAddCheck(row.dwType, bAddCheck);
         return row.dwType != 0 && row.pfnCheck(text, row.dwType, check) != 0 ? &row : nullptr;
     }

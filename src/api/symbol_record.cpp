@@ -22,10 +22,12 @@
 
 // The record's layout is part of the interface, as BarParams' is.
 #if UINTPTR_MAX > 0xFFFFFFFFu
-static_assert(sizeof(BarSymbol) == 64 && offsetof(BarSymbol, lpBars) == 48);
+static_assert(sizeof(BarSymbol) == 80 && offsetof(BarSymbol, lpBars) == 48);
+static_assert(offsetof(BarSymbol, nRows) == 64 && offsetof(BarSymbol, lpModules) == 72);
 static_assert(sizeof(BarSymbolText) == 32);
 #else
-static_assert(sizeof(BarSymbol) == 56 && offsetof(BarSymbol, lpBars) == 48);
+static_assert(sizeof(BarSymbol) == 68 && offsetof(BarSymbol, lpBars) == 48);
+static_assert(offsetof(BarSymbol, nRows) == 56 && offsetof(BarSymbol, lpModules) == 64);
 static_assert(sizeof(BarSymbolText) == 28);
 #endif
 static_assert(sizeof(BarSymbolBar) == 16);
@@ -75,9 +77,12 @@ BarSymbol *Pack(const BarResolvedSymbol &resolved, const BarPlan &plan, int32_t 
     const size_t barsAt = sizeof(BarSymbol);
     const size_t textsAt = barsAt + resolved.bars.size() * sizeof(BarSymbolBar);
     const size_t charsAt = textsAt + resolved.texts.size() * sizeof(BarSymbolText);
+    // A matrix's modules after the characters.
+    const size_t modulesAt = charsAt + characters;
     static_assert(sizeof(BarSymbol) % alignof(BarSymbolText) == 0);
     static_assert(sizeof(BarSymbolBar) % alignof(BarSymbolText) == 0);
-    auto *block = static_cast<unsigned char *>(std::calloc(1, charsAt + characters));
+    auto *block =
+        static_cast<unsigned char *>(std::calloc(1, modulesAt + plan.matrix.modules.size()));
     if (block == nullptr) return nullptr;
 
     auto *symbol = new (block) BarSymbol{};
@@ -118,6 +123,12 @@ BarSymbol *Pack(const BarResolvedSymbol &resolved, const BarPlan &plan, int32_t 
     symbol->nTextCount = static_cast<uint32_t>(resolved.texts.size());
     symbol->lpBars = bars;
     symbol->lpTexts = texts;
+    if (!plan.matrix.modules.empty()) {
+        std::copy(plan.matrix.modules.begin(), plan.matrix.modules.end(), block + modulesAt);
+        symbol->nRows = plan.matrix.rows;
+        symbol->nColumns = plan.matrix.columns;
+        symbol->lpModules = block + modulesAt;
+    }
     return symbol;
 }
 

@@ -18,6 +18,7 @@
 #include "symbologies/gs1.h"
 #include "symbologies/isbn.h"
 #include "symbologies/leitcode_identcode.h"
+#include "symbologies/matrix_rows.h"
 
 namespace {
 
@@ -245,6 +246,10 @@ std::string BarWhySentence(const char *text, uint32_t mask, int bAddCheck) {
     if (text == nullptr) return "there is no text";
     // A GS1 element string, as the pictures take it.
     if (IsGs1ElementString(text, mask)) return qmgs1::Encode(text).why;
+    // A two-dimensional symbol, with a block's default options.
+    const BarSymbology *matrix = BarFindSymbology(mask);
+    if (matrix != nullptr && (matrix->dwFlags & BAR_MATRIX_ROW) != 0)
+        return MatrixWhyRefused(text, mask, 0, 0, 0);
     if (!IsDrawn(text, mask, bAddCheck)) return WhyMask(text, mask, bAddCheck);
     // Drawn by BarToBarDC as the rows always have, but no record or
     // picture: BarToSymbol refuses it.
@@ -252,10 +257,13 @@ std::string BarWhySentence(const char *text, uint32_t mask, int bAddCheck) {
     return {};
 }
 
-extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck,
-                                                  LPSTR buffer, int cchBuffer) {
+namespace {
+
+// The sentence into the caller's buffer, cut to fit; its whole length.
+template <class Sentence>
+int WriteSentence(Sentence sentenceOf, LPSTR buffer, int cchBuffer) {
     try {
-        const std::string sentence = BarWhySentence(text, mask, bAddCheck);
+        const std::string sentence = sentenceOf();
         if (buffer != nullptr && cchBuffer > 0) {
             const size_t room = static_cast<size_t>(cchBuffer) - 1;
             const size_t n = sentence.size() < room ? sentence.size() : room;
@@ -268,4 +276,25 @@ extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, 
         if (buffer != nullptr && cchBuffer > 0) buffer[0] = '\0';
         return -1;
     }
+}
+
+}  // namespace
+
+extern "C" QUILLMARK_API int WINAPI BarWhyRefused(const char *text, DWORD mask, int bAddCheck,
+                                                  LPSTR buffer, int cchBuffer) {
+    return WriteSentence([&] { return BarWhySentence(text, mask, bAddCheck); }, buffer, cchBuffer);
+}
+
+extern "C" QUILLMARK_API int WINAPI BarParamsWhyRefused(const BarParams *params, LPSTR buffer,
+                                                        int cchBuffer) {
+    return WriteSentence(
+        [&]() -> std::string {
+            if (params == nullptr) return "no parameter block was given";
+            const BarSymbology *matrix = BarFindSymbology(params->dwTypeMask);
+            if (matrix != nullptr && (matrix->dwFlags & BAR_MATRIX_ROW) != 0)
+                return MatrixWhyRefused(params->lpszText, params->dwTypeMask, params->nEcc,
+                                        params->nSymbolSize, params->nEci);
+            return BarWhySentence(params->lpszText, params->dwTypeMask, params->bAddCheck);
+        },
+        buffer, cchBuffer);
 }

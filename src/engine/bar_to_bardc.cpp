@@ -90,7 +90,7 @@ int AlignmentOffset(const Placement &at, int32_t align) {
 int DrawSymbol(BarContext &ctx, const BarSymbology &row, const char *text, const char *work) {
     if (ctx.nTextPos != BAR_TEXT_NONE && (row.dwFlags & BAR_OWN_TEXT) == 0)
         BarHumanText(&ctx, text);
-    return row.pfnDraw(&ctx, work);
+    return row.pfnDraw(&ctx, (row.dwFlags & BAR_MATRIX_ROW) != 0 ? text : work);
 }
 
 // Whether the symbol would be drawn whole: drawn, with at least one bar,
@@ -169,8 +169,10 @@ bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbolo
     // A longer text would be encoded cut, and the symbol would carry other
     // data than the caller gave.
     const char *text = params->lpszText;
-    const size_t length = strnlen(text, BAR_MAX_TEXT + 1);
-    if (length > static_cast<size_t>(BAR_MAX_TEXT)) return false;
+    const bool matrix = (row->dwFlags & BAR_MATRIX_ROW) != 0;
+    const size_t most = static_cast<size_t>(matrix ? BAR_MAX_MATRIX_TEXT : BAR_MAX_TEXT);
+    const size_t length = strnlen(text, most + 1);
+    if (length > most) return false;
 
     ctx->dwType = row->dwType;
     ctx->nNarrow = params->nNarrow != 0 ? params->nNarrow : 1;
@@ -184,7 +186,15 @@ bool BarPrepareSymbol(BarContext *ctx, const BarParams *params, const BarSymbolo
     // reads no further than the terminator: a byte read behind it would be
     // an uninitialised read (memcheck's and MSan's finding), never one out
     // of bounds, as the copy has room for every row's additions.
-    std::memcpy(work, text, length + 1);
+    // A two-dimensional row reads the caller's text, longer than the copy.
+    if (matrix) {
+        work[0] = '\0';
+        ctx->nEcc = params->nEcc;
+        ctx->nSymbolSize = params->nSymbolSize;
+        ctx->nEci = params->nEci;
+    } else {
+        std::memcpy(work, text, length + 1);
+    }
 
     if (ctx->bAddCheck != 0 && row->pfnAddCheck != nullptr) row->pfnAddCheck(work);
     ctx->nTextPos = params->nTextPos != BAR_TEXT_DEFAULT

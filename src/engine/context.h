@@ -32,6 +32,9 @@ struct BarContext {
     int32_t bAddCheck = 0;
     int32_t nTextPos = 0;  // 1 none, 2 below, 3 above
     int32_t nAddonTextPos = 0;
+    // The two-dimensional rows' options as the block gives them (0: each
+    // row's default); the row refuses a value out of its range.
+    int32_t nEcc = 0, nSymbolSize = 0, nEci = 0;
     // Where the symbol ends, in modules, when a row ends it before the
     // cursor (behind a last space that is no part of it); -1: at the cursor.
     int32_t nEnd = -1;

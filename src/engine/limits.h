@@ -9,6 +9,10 @@
 // refused rather than encoded cut.
 inline constexpr int BAR_MAX_TEXT = 254;
 
+// The same for the two-dimensional rows, which read the caller's text
+// itself rather than a working copy: QR Code's most digits (40-L).
+inline constexpr int BAR_MAX_MATRIX_TEXT = 7089;
+
 // Size of the working copy the check and draw operations work on: room
 // for the longest text and the characters add-check operations append
 // (the full-ASCII rows store a text of 127 characters expanded to 254, with

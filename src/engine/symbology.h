@@ -12,7 +12,11 @@ struct BarContext;
 // Bit 15 of BarSymbology::dwFlags: the symbology draws its own
 // human-readable text, so the renderer leaves out the generic line.
 inline constexpr uint32_t BAR_OWN_TEXT = 0x8000;
-inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x7FFF;
+// Bit 14: a two-dimensional row. Its draw is given the caller's text (up
+// to BAR_MAX_MATRIX_TEXT bytes) rather than the working copy, and plans a
+// matrix of modules (BarPlan::matrix) as rows of bars.
+inline constexpr uint32_t BAR_MATRIX_ROW = 0x4000;
+inline constexpr uint32_t BAR_TEXT_POS_MASK = 0x3FFF;
 
 // The three operations of a row, in the order a call meets them:
 // - pfnCheck gets the caller's text, the row's own type and bAddCheck, and

@@ -89,6 +89,20 @@ struct Frame {
     int64_t Largest() const { return vector ? kLargestVectorSide : kLargestSide; }
 };
 
+// A point of the symbol's frame (u along from the picture's start edge, v
+// across from its top edge) in the picture, turned counter-clockwise.
+struct Turn {
+    int orientation, along, across;
+    void Map(int u, int v, int &x, int &y) const {
+        switch (orientation) {
+            case 900: x = v, y = along - u; break;
+            case 1800: x = along - u, y = across - v; break;
+            case 2700: x = across - v, y = u; break;
+            default: x = u, y = v; break;
+        }
+    }
+};
+
 // The options BarPictureDefaults gives, of the current size.
 BarPictureOptions DefaultOptions();
 

@@ -13,6 +13,7 @@
 
 #include "api/symbol_plan.h"
 #include "output/layout.h"
+#include "output/matrix_layout.h"
 #include "output/picture_checks.h"
 #include "output/writers.h"
 #include "windows/atomic_file.h"
@@ -86,6 +87,37 @@ void ReplaceTexts(SymbolShape &shape, const char *line) {
     shape.labels.assign(1, first);
 }
 
+// The picture's face and colours, the options' and the block's.
+int Colour(const BarPictureOptions &options, const BarParams &params, const Frame &frame,
+           Picture &picture) {
+    picture.face = FaceOf(options, params);
+    if (picture.face.empty() && frame.retail) picture.face = kRetailFace;
+    picture.foreground = ColourFrom(options.dwForeground);
+    picture.background = ColourFrom(options.dwBackground);
+    picture.monochrome = options.bMonochrome != 0;
+    picture.cmyk = (options.dwFlags & BAR_PICTURE_CMYK) != 0;
+    picture.foregroundCmyk = CmykFrom(options.dwForegroundCmyk);
+    picture.backgroundCmyk = CmykFrom(options.dwBackgroundCmyk);
+    return BAR_OK;
+}
+
+// A two-dimensional symbol's picture: its matrix, and the caller's line or
+// with a text position asked the text as given.
+int PlanMatrix(const BarPictureOptions &options, const BarParams &params,
+               const BarSymbolPlan &symbol, const Frame &frame, Picture &picture,
+               std::string &reason) {
+    std::string line;
+    if (options.lpszHumanReadable != nullptr)
+        line = options.lpszHumanReadable;
+    else if (params.nTextPos == BAR_TEXT_BELOW || params.nTextPos == BAR_TEXT_ABOVE)
+        line = params.lpszText;
+    const int result = LayOutMatrix(symbol.plan.matrix, symbol.plan.quietLeft, frame, line,
+                                    params.nTextPos, picture);
+    if (result == BAR_ERR_OPTIONS) reason = BeyondLimits(frame, false);
+    if (result != BAR_OK) return result;
+    return Colour(options, params, frame, picture);
+}
+
 // The options' frame with the symbol's text and, with nHeight 0, its
 // standard height worked out, or why the options are refused (a sentence
 // with every BAR_ERR_OPTIONS). May throw std::bad_alloc.
@@ -103,6 +135,8 @@ int PlanSymbolFrame(const BarPictureOptions &options, BarParams &params, BarSymb
     // text beyond the standard bars, and at the picture's height.
     if (!BarPlanBlock(params, symbol, (options.dwFlags & BAR_PICTURE_GS1_STRICT) != 0))
         return BAR_ERR_DRAW;
+    // A matrix has no text to size and no bars' height.
+    if (!symbol.plan.matrix.modules.empty()) return BAR_OK;
     SymbolShape probe;
     result = ShapeOf(symbol, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;
@@ -124,6 +158,8 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
     Frame frame;
     int result = PlanSymbolFrame(options, params, symbol, frame, reason);
     if (result != BAR_OK) return result;
+    if (!symbol.plan.matrix.modules.empty())
+        return PlanMatrix(options, params, symbol, frame, picture, reason);
     SymbolShape shape;
     result = ShapeOf(symbol, frame.SymbolAcross(), frame.textBand, shape);
     if (result != BAR_OK) return result;
@@ -142,15 +178,7 @@ int Plan(const BarPictureOptions &options, BarParams &params, Picture &picture,
     if (result != BAR_OK) return result;
     result = CheckLaidOut(frame, shape, picture, reason);
     if (result != BAR_OK) return result;
-    picture.face = FaceOf(options, params);
-    if (picture.face.empty() && frame.retail) picture.face = kRetailFace;
-    picture.foreground = ColourFrom(options.dwForeground);
-    picture.background = ColourFrom(options.dwBackground);
-    picture.monochrome = options.bMonochrome != 0;
-    picture.cmyk = (options.dwFlags & BAR_PICTURE_CMYK) != 0;
-    picture.foregroundCmyk = CmykFrom(options.dwForegroundCmyk);
-    picture.backgroundCmyk = CmykFrom(options.dwBackgroundCmyk);
-    return BAR_OK;
+    return Colour(options, params, frame, picture);
 }
 
 // The picture's bytes, or why there are none. May throw std::bad_alloc.

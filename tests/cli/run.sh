@@ -692,7 +692,7 @@ batch)
     ;;
 errors)
     expect 64 'unknown option --frobnicate' --frobnicate 123
-    expect 64 'unknown symbology "qr"' -t qr 123
+    expect 64 'unknown symbology "aztec"' -t aztec 123
     expect 64 'cannot tell the format' -o label.jpg 123
     expect 64 'no text given'
     expect 64 '--rotate takes 0, 90, 180 or 270' --rotate 45 123
@@ -1379,6 +1379,41 @@ words)
     grep -q 'fill="#000080"' navy.svg && pass || fail "--color navy: $(grep -o 'fill="[^"]*"' navy.svg | sort -u | tr '\n' ' ')"
     expect 64 'differ by 16% \(laid over white where translucent\)' -o faint.png --color '#00000014' 4006381333931
     [ ! -e faint.png ] && pass || fail "a translucent colour too faint to scan was drawn"
+    ;;
+matrix)
+    # The two-dimensional symbologies, named with -t alone: every format
+    # read back by zbar as the text drawn, the options' effect seen by the
+    # decoder and the picture's size, and the refusals said.
+    url='https://id.gs1.org/01/09506000134352/10/ABC123?17=261231'
+    for f in png svg eps pdf bmp wmf; do
+        expect 0 '' -t qr -o "q.${f}" "${url}"
+        [ "$(decoded "q.${f}")" = "QR-Code:${url} " ] && pass || fail "-t qr .${f}: $(decoded "q.${f}")"
+        expect 0 '' -t qr --rotate 90 -o "r.${f}" HELLO
+        [ "$(decoded "r.${f}")" = "QR-Code:HELLO " ] && pass || fail "--rotate 90 .${f}: $(decoded "r.${f}")"
+    done
+    # Version 1 with the quiet zone of 4: 29 modules of 4 pixels at 300 dpi.
+    expect 0 '' -t qr --xdim 4px -o v1.png HELLO
+    [ "$(identify -format '%wx%h' v1.png)" = "116x116" ] && pass || fail "v1.png is $(identify -format '%wx%h' v1.png)"
+    # Version 10 asked for: 57 modules.
+    expect 0 '' -t qr --symbol-size 10 --xdim 4px -o v10.png HELLO
+    [ "$(identify -format '%wx%h' v10.png)" = "260x260" ] && pass || fail "v10.png is $(identify -format '%wx%h' v10.png)"
+    [ "$(decoded v10.png)" = "QR-Code:HELLO " ] && pass || fail "v10.png: $(decoded v10.png)"
+    # UTF-8 through its ECI, and the text below.
+    expect 0 '' -t qr --eci utf8 --text below -o u.png 'Grüße 日本'
+    [ "$(decoded u.png)" = "QR-Code:Grüße 日本 " ] && pass || fail "u.png: $(decoded u.png)"
+    expect 0 '' -t gs1-qr -o g.png '(01)09501101530003(17)261231'
+    [ "$(decoded g.png)" = "QR-Code:010950110153000317261231 " ] && pass || fail "g.png: $(decoded g.png)"
+    # Refused, with the library's reasons.
+    expect 64 'quillmark: --ecc takes L, M, Q or H' -t qr --ecc X HELLO
+    expect 1 'version 1 at error correction level H' -t qr --ecc H --symbol-size 1 -o no.png 123456789012345678901234567890
+    [ ! -e no.png ] && pass || fail "a symbol too small for its text was drawn"
+    expect 1 'check digit' -t gs1-qr -o no.png '(01)09501101530004'
+    expect 1 'no symbology accepts' -t qr,code128 -o no.png $'gr\xfc'
+    # Never picked by the program's detection.
+    "${qm}" --detect 'https://example.com/' >det.txt 2>&1
+    grep -q 'QR' det.txt && fail "--detect picked QR Code: $(cat det.txt)" || pass
+    "${qm}" --help >help.txt
+    grep -q -- '--ecc LEVEL' help.txt && grep -q -- '--symbol-size N' help.txt && grep -q 'gs1-datamatrix' help.txt && pass || fail "--help lacks the two-dimensional options"
     ;;
 *)
     echo "unknown group ${group}"

@@ -162,6 +162,22 @@ int main(int argc, char **argv) {
           "(3922)12345(7007)240101240131", "(01)09501101530004", "(17)261331", "(99999)1",
           "(8003)09501101530003SN-1(91)x"})
         Write(root / "gs1", std::to_string(n++) + ".seed", text);
+    // QR Code: the choice byte (level, mask, ECI, GS1), the version byte
+    // (below 200: the smallest) and the data.
+    n = 0;
+    for (const std::string &text : {std::string("\x1d\x00"
+                                                "01234567",
+                                                10),
+                                    std::string("\xff\x05HELLO WORLD"),
+                                    std::string("\x5e\x01Gr\xc3\xbc\xc3\x9f"
+                                                "e"),
+                                    std::string("\x7f\x01\x93\xfa\x96\x7b"
+                                                "12"),
+                                    std::string("\x9c\x01"
+                                                "0109501101530003\x86"
+                                                "10ABC"),
+                                    std::string("\x00\xe8x", 3)})
+        Write(root / "qrcode", std::to_string(n++) + ".seed", text);
     // Option words: the option's index (fuzz_words.cpp), the units (plain,
     // pixels, exact), the resolution, the reason buffer's size and the words.
     n = 0;

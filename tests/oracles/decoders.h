@@ -31,4 +31,8 @@ std::vector<Decoded> DecodeZbar(const Image &image, const std::string &reading);
 // the checks that are about what else a reader sees in a symbol.
 std::vector<Decoded> DecodeZbarEverything(const Image &image);
 
+// The QR Codes zbar finds with only its QR reader enabled, their data as
+// zbar gives it (UTF-8 after the ECI or zbar's own guess of the set).
+std::vector<Decoded> DecodeZbarQr(const Image &image);
+
 }  // namespace qmtest

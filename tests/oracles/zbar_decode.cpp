@@ -104,4 +104,12 @@ std::vector<Decoded> DecodeZbarEverything(const Image &image) {
     return out;
 }
 
+std::vector<Decoded> DecodeZbarQr(const Image &image) {
+    zbar_image_scanner_t *scanner = QuietScanner();
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    std::vector<Decoded> out = Scan(image, scanner);
+    zbar_image_scanner_destroy(scanner);
+    return out;
+}
+
 }  // namespace qmtest

@@ -60,4 +60,34 @@ std::string ZintGs1Complaint(const std::string &elements) {
     return complaint;
 }
 
+std::vector<std::string> ZintQrCode(const ZintQrRequest &request, std::string *why) {
+    std::vector<std::string> rows;
+    zint_symbol *symbol = ZBarcode_Create();
+    if (symbol == nullptr) {
+        *why = "zint: out of memory";
+        return rows;
+    }
+    symbol->symbology = BARCODE_QRCODE;
+    symbol->option_1 = request.level;
+    symbol->option_2 = request.version;
+    if (request.mask >= 0) symbol->option_3 = (request.mask + 1) << 8;
+    symbol->eci = request.eci;
+    symbol->input_mode = request.gs1 ? GS1_MODE : request.utf8 ? UNICODE_MODE : DATA_MODE;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(request.data.data());
+    if (ZBarcode_Encode(symbol, bytes, static_cast<int>(request.data.size())) >= ZINT_ERROR) {
+        *why = symbol->errtxt;
+    } else {
+        for (int row = 0; row < symbol->rows; ++row) {
+            std::string modules;
+            for (int col = 0; col < symbol->width; ++col) {
+                modules +=
+                    ((symbol->encoded_data[row][col >> 3] >> (col & 7)) & 1) != 0 ? '1' : '0';
+            }
+            rows.push_back(modules);
+        }
+    }
+    ZBarcode_Delete(symbol);
+    return rows;
+}
+
 }  // namespace qmtest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qmtest {
 
@@ -51,5 +52,17 @@ std::string ZintText(int symbology, const std::string &data);
 // against GS1's syntax dictionary: empty when it encodes it without a
 // word, else its error or warning ("Invalid AI (9999)").
 std::string ZintGs1Complaint(const std::string &elements);
+
+// zint's QR Code of the data: its modules row by row ('1' dark), or empty
+// with zint's error in *why. level 1-4 (L, M, Q, H), version 0 for zint's
+// choice, mask -1 for zint's choice; eci 0 for none; gs1 takes the element
+// string in square brackets; utf8 gives zint the data as UTF-8 rather than
+// as bytes.
+struct ZintQrRequest {
+    std::string data;
+    int level = 2, version = 0, mask = -1, eci = 0;
+    bool gs1 = false, utf8 = false;
+};
+std::vector<std::string> ZintQrCode(const ZintQrRequest &request, std::string *why);
 
 }  // namespace qmtest

@@ -77,4 +77,21 @@ std::vector<Decoded> DecodeZXingGs1(const Image &image) {
     return out;
 }
 
+std::vector<MatrixReading> DecodeZXingMatrix(const Image &image, const std::string &format) {
+    bool known = false;
+    const ZXing::DecodeHints hints = ThoroughHints(format, &known);
+    std::vector<MatrixReading> out;
+    if (!known || image.pixels.empty()) return out;
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height,
+                                ZXing::ImageFormat::Lum);
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid()) continue;
+        const ZXing::ByteArray &bytes = result.bytes();
+        out.push_back({std::string(bytes.begin(), bytes.end()), result.text(),
+                       result.symbologyIdentifier(), result.ecLevel(),
+                       result.contentType() == ZXing::ContentType::GS1});
+    }
+    return out;
+}
+
 }  // namespace qmtest

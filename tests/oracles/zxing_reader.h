@@ -27,4 +27,15 @@ std::vector<Decoded> DecodeZXingWith(const Image &image, const ZXingOptions &opt
 // FNC1 as the group separator 0x1D.
 std::vector<Decoded> DecodeZXingGs1(const Image &image);
 
+// A two-dimensional symbol as ZXing reads it ("QRCode", "DataMatrix"):
+// its content's bytes as encoded (no character set applied), its text in
+// UTF-8 after the ECI, the symbology identifier ("]Q1", "]Q3" for GS1 with
+// each later FNC1 as 0x1D), whether ZXing takes it for GS1 data, and the
+// error correction level it found.
+struct MatrixReading {
+    std::string bytes, text, identifier, level;
+    bool gs1 = false;
+};
+std::vector<MatrixReading> DecodeZXingMatrix(const Image &image, const std::string &format);
+
 }  // namespace qmtest

@@ -20,7 +20,10 @@ LAYOUT_CHECK(params_mask, offsetof(BarParams, dwTypeMask) == 16);
 LAYOUT_CHECK(params_font, offsetof(BarParams, lpLogFont) == 24);
 LAYOUT_CHECK(params_narrow, offsetof(BarParams, nNarrow) == 32);
 LAYOUT_CHECK(params_addon, offsetof(BarParams, nAddonTextPos) == 64);
-LAYOUT_CHECK(params_reserved, offsetof(BarParams, reserved) == 68);
+/* The tail opens with the two-dimensional symbols' options. */
+LAYOUT_CHECK(params_ecc, offsetof(BarParams, nEcc) == 68);
+LAYOUT_CHECK(params_eci, offsetof(BarParams, nEci) == 76);
+LAYOUT_CHECK(params_reserved, offsetof(BarParams, reserved) == 80);
 #else
 /* The 32-bit form: thirteen 32-bit fields, then the reserved tail. */
 LAYOUT_CHECK(dc_size, sizeof(BarDC) == 24);
@@ -36,7 +39,9 @@ LAYOUT_CHECK(params_textpos, offsetof(BarParams, nTextPos) == 36);
 LAYOUT_CHECK(params_fill, offsetof(BarParams, bFillBackground) == 40);
 LAYOUT_CHECK(params_color, offsetof(BarParams, crColor) == 44);
 LAYOUT_CHECK(params_addon, offsetof(BarParams, nAddonTextPos) == 48);
-LAYOUT_CHECK(params_reserved, offsetof(BarParams, reserved) == 52);
+LAYOUT_CHECK(params_ecc, offsetof(BarParams, nEcc) == 52);
+LAYOUT_CHECK(params_eci, offsetof(BarParams, nEci) == 60);
+LAYOUT_CHECK(params_reserved, offsetof(BarParams, reserved) == 64);
 #endif
 
 /* The callbacks' slots, in the order hosts fill them. */

@@ -387,6 +387,16 @@ const Export kExports[] = {
          return static_cast<size_t>(r) == std::strlen(h.why) &&
                 std::strncmp(h.why, "Interleaved 2 of 5 takes an even number", 39) == 0;
      }},
+    // "1234" is an even count of digits: no reason.
+    {"BarParamsWhyRefused", 12, 20000,
+     [](Host &h) {
+         return Words{Word(&h.params), Word(h.why), sizeof h.why};
+     },
+     [](FARPROC f, Host &h) {
+         return static_cast<uintptr_t>(
+             As<decltype(&BarParamsWhyRefused)>(f)(&h.params, h.why, sizeof h.why));
+     },
+     [](uintptr_t r, Host &h) { return r == 0 && h.why[0] == '\0'; }},
     // 0-8044-2957-X: 978 and its first nine digits, check digit 3 by the
     // EAN weights 1, 3 (117 -> 3).
     {"BarEanFromIsbn", 8, 20000,
