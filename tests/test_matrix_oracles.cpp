@@ -289,3 +289,50 @@ TEST(MatrixOracles, CmykAndTextBelow) {
 }
 
 }  // namespace
+
+// A GS1 Digital Link URI given to the GS1 symbols is carried as its element
+// string: ZXing reads the same GS1 data as from the element string itself,
+// and a link GS1's rules refuse is refused with their reason.
+TEST(MatrixOracles, DigitalLinkUrisAreCarriedAsTheirElementStrings) {
+    struct Carrier {
+        DWORD mask;
+        const char *format;
+        const char *identifier;
+    };
+    const char *uri = "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231";
+    const char *elements = "(01)09506000134352(10)ABC123(17)261231";
+    for (const Carrier &c : {Carrier{BAR_GS1_DATAMATRIX, "DataMatrix", "]d2"},
+                             Carrier{BAR_GS1_QRCODE, "QRCode", "]Q3"}}) {
+        SCOPED_TRACE(c.format);
+        std::vector<std::string> read;
+        for (const char *text : {uri, elements}) {
+            BarParams p = Block(text, c.mask);
+            const int modules = BarSymbolWidth(&p);
+            ASSERT_GT(modules, 0) << text;
+            qmtest::RasterDC dc(modules * 4, modules * 4, 12 * 4);
+            const RECT rect = dc.Target();
+            ASSERT_EQ(BarToBarDC(dc.dc(), &rect, &p), 1);
+            const auto readings = qmtest::DecodeZXingMatrix(dc.image(), c.format);
+            ASSERT_EQ(readings.size(), 1u);
+            EXPECT_EQ(readings[0].identifier, c.identifier);
+            EXPECT_TRUE(readings[0].gs1);
+            read.push_back(readings[0].bytes);
+        }
+        EXPECT_EQ(read[0], read[1]);
+        EXPECT_EQ(read[0],
+                  "0109506000134352"
+                  "10ABC123\x1d"
+                  "17261231");
+        // A wrong GTIN check digit in the link, and a link with no key.
+        for (const char *refused :
+             {"https://id.gs1.org/01/09506000134353", "https://example.com/products/42"}) {
+            BarParams p = Block(refused, c.mask);
+            EXPECT_EQ(BarSymbolWidth(&p), 0) << refused;
+            char why[256] = "";
+            EXPECT_GT(BarWhyRefused(refused, c.mask, 0, why, sizeof why), 0) << refused;
+        }
+        char why[256] = "";
+        BarWhyRefused("https://id.gs1.org/01/09506000134353", c.mask, 0, why, sizeof why);
+        EXPECT_NE(std::string(why).find("check digit"), std::string::npos) << why;
+    }
+}

@@ -5,17 +5,33 @@
 #include "symbologies/matrix_rows.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/context.h"
 #include "engine/limits.h"
 #include "symbologies/datamatrix.h"
 #include "symbologies/gs1.h"
+#include "symbologies/gs1_digital_link.h"
 #include "symbologies/qrcode.h"
 
 namespace {
 
 bool IsGs1(uint32_t type) { return type == BAR_GS1_QRCODE || type == BAR_GS1_DATAMATRIX; }
+
+// An http or https address, its scheme in any case, as a Digital Link URI
+// opens.
+bool IsWebAddress(const char *text) {
+    const auto opens = [text](std::string_view scheme) {
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            const char c = text[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    return opens("http://") || opens("https://");
+}
 
 // The data to encode: the text's bytes, or a GS1 element string's data with
 // FNC1 between its fields. Empty with the reason when there is none.
@@ -25,6 +41,14 @@ std::string DataOf(const char *text, uint32_t type, std::string &why) {
         return {};
     }
     if (!IsGs1(type)) return text;
+    // A GS1 Digital Link URI is carried as its element string, checked by
+    // the same rules.
+    std::string elements;
+    if (IsWebAddress(text)) {
+        why = qmgs1::FromDigitalLink(text, elements);
+        if (!why.empty()) return {};
+        text = elements.c_str();
+    }
     qmgs1::Encoded encoded = qmgs1::Encode(text, 0);
     why = std::move(encoded.why);
     return why.empty() ? std::move(encoded.data) : std::string();
