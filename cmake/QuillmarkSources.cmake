@@ -115,7 +115,8 @@ set(QUILLMARK_GS1_SOURCES
   src/symbologies/gs1_pairs.cpp
   src/symbologies/gs1_parse.cpp)
 
-# Where a call is rare (refusals, option words, names, the GS1 rules), the
+# Where a call is rare or its speed is not the package's (refusals, option
+# words, names, the GS1 rules, the two-dimensional encoders), the
 # WebAssembly build weighs size over speed; the drawing path keeps its speed.
 set(QUILLMARK_SIZE_OVER_SPEED_SOURCES
   ${QUILLMARK_GS1_SOURCES}
@@ -129,5 +130,14 @@ set(QUILLMARK_SIZE_OVER_SPEED_SOURCES
   src/output/picture_checks.cpp
   src/output/picture_words.cpp
   src/output/words.cpp
+  src/symbologies/datamatrix.cpp
+  src/symbologies/datamatrix_encode.cpp
+  src/symbologies/datamatrix_place.cpp
+  src/symbologies/datamatrix_rs.cpp
   src/symbologies/gs1_iso_codes.cpp
-  src/symbologies/gs1_table.cpp)
+  src/symbologies/gs1_table.cpp
+  src/symbologies/matrix_rows.cpp
+  src/symbologies/qrcode.cpp
+  src/symbologies/qrcode_matrix.cpp
+  src/symbologies/qrcode_rs.cpp
+  src/symbologies/qrcode_segments.cpp)

@@ -18,8 +18,11 @@ const dist = join(here, 'dist');
 const webLib = join(root, 'web', 'lib');
 const ocrb = '/usr/share/fonts/opentype/ocr-b/OCRB.otf';
 const ocrbLicence = '/usr/share/doc/fonts-ocr-b/copyright';
-// The WebAssembly's size limit, gzipped.
-const wasmBudget = 100 * 1024;
+// The WebAssembly's size limit, gzipped. 100 KB held the linear symbols;
+// QR Code, Data Matrix and GS1's whole syntax dictionary with Digital Link
+// came to about 110 KB at this speed (built all for size they fit 100 KB,
+// but drew an SVG three times slower).
+const wasmBudget = 128 * 1024;
 
 // Debian's emcc finds its own JavaScript modules only through NODE_PATH.
 const env = { ...process.env, NODE_PATH: process.env.NODE_PATH ?? '/usr/share/nodejs' };
