@@ -441,7 +441,7 @@ export function bind(wasm) {
             fillParams(params, textPtr, type, o);
             // Micrometres across, from the options' hundredths of a millimetre.
             const standard = o.height === 0 ? standardHeight(params, o) : null;
-            if (o.height === 0 && standard === null) throw refusal(textPtr, type, o);
+            if (o.height === 0 && standard === null) throw refusal(textPtr, type, o, params);
             const height = standard ? standard.height : o.height * 10;
             const textHeight = standard ? standard.textHeight
                 : o.textHeight === 0 ? Math.round(height / 10) : o.textHeight * 10;

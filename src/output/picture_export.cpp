@@ -135,8 +135,12 @@ int PlanSymbolFrame(const BarPictureOptions &options, BarParams &params, BarSymb
     // text beyond the standard bars, and at the picture's height.
     if (!BarPlanBlock(params, symbol, (options.dwFlags & BAR_PICTURE_GS1_STRICT) != 0))
         return BAR_ERR_DRAW;
-    // A matrix has no text to size and no bars' height.
-    if (!symbol.plan.matrix.modules.empty()) return BAR_OK;
+    // A matrix has no text to size; its standard height is its rows of
+    // square modules.
+    if (!symbol.plan.matrix.modules.empty()) {
+        if (frame.standardAcross) frame.across = symbol.plan.matrix.rows * frame.module;
+        return BAR_OK;
+    }
     SymbolShape probe;
     result = ShapeOf(symbol, kProbeAcross, 1, probe);
     if (result != BAR_OK) return result;
