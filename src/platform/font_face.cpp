@@ -13,7 +13,7 @@
 namespace qmplatform {
 
 FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
-    const HeldFace held(font);
+    const HeldFace held(font, FaceAccess::Read);
     if (held.lookup() != FaceLookup::Found) return held.lookup();
     try {
         *name = held.entry().name;
@@ -25,7 +25,8 @@ FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
 
 FaceLookup FontData(const LOGFONTA &font, uint32_t tag, uint32_t offset, void *buffer,
                     uint32_t size, uint32_t *copied) {
-    const HeldFace held(font);
+    // Reading a table moves the face's stream.
+    const HeldFace held(font, FaceAccess::Change);
     if (held.lookup() != FaceLookup::Found) return held.lookup();
     const FT_Face face = held.face();
     // Tag 0 is the whole font file, as FreeType has it.

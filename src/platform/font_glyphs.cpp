@@ -92,7 +92,8 @@ bool GlyphPixelOn(const GlyphBits &bits, unsigned row, unsigned col) {
     return bits.oneBit ? (line[col / 8] & (0x80u >> (col % 8))) != 0 : line[col] >= 128;
 }
 
-GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font) : face_(face), font_(font) {
+GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font, FaceAccess access)
+    : face_(face), font_(font), access_(access) {
     if (!FT_IS_SCALABLE(face.face)) {
         strike_ = StrikeOf(face.face, font);
         size_ = face.face->available_sizes[strike_].y_ppem;
@@ -105,16 +106,17 @@ GlyphSource::~GlyphSource() {
     if (prepared_ != Prepared::None) FT_Set_Transform(face_.face, nullptr, nullptr);
 }
 
-bool GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
+GlyphFound GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
     const int escapement = use == GlyphUse::Image ? font_.lfEscapement : 0;
     const uint64_t key = GlyphKey(size_, escapement, c, use);
     if (auto found = face_.glyphs.find(key); found != face_.glyphs.end()) {
         *glyph = &found->second;
-        return true;
+        return GlyphFound::Found;
     }
-    if (!Prepare(use)) return false;
+    if (access_ == FaceAccess::Read) return GlyphFound::NotKept;
+    if (!Prepare(use)) return GlyphFound::Failed;
     Glyph loaded;
-    if (!LoadGlyph(face_.face, c, use, escapement, &loaded)) return false;
+    if (!LoadGlyph(face_.face, c, use, escapement, &loaded)) return GlyphFound::Failed;
     const size_t bytes = loaded.on.size() + sizeof(Glyph);
     if (face_.glyphs.size() >= kMostGlyphs || face_.glyphBytes + bytes > kMostGlyphBytes) {
         face_.glyphs.clear();
@@ -123,7 +125,7 @@ bool GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
     if (FaultHere("a glyph cache entry")) throw std::bad_alloc();
     *glyph = &face_.glyphs.emplace(key, std::move(loaded)).first->second;
     face_.glyphBytes += bytes;
-    return true;
+    return GlyphFound::Found;
 }
 
 bool GlyphSource::Prepare(GlyphUse use) {

@@ -139,27 +139,40 @@ FT_F26Dot6 EmOf(FT_Face face, const LOGFONTA &font) {
         std::lround(std::clamp(PixelsPerEm(font, DesignOf(face)), 1.0, 4096.0) * 64));
 }
 
+// A bitmap face is sized to be measured, an outline face only read.
 FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
-    const HeldFace held(font);
+    {
+        const HeldFace held(font, FaceAccess::Read);
+        if (held.lookup() != FaceLookup::Found || FT_IS_SCALABLE(held.face())) {
+            *metrics = Measure(held.face(), font);
+            return held.lookup();
+        }
+    }
+    const HeldFace held(font, FaceAccess::Change);
     *metrics = Measure(held.face(), font);
     return held.lookup();
 }
 
 FaceLookup FontAdvances(const LOGFONTA &font, unsigned first, unsigned last, int *widths) {
-    const HeldFace held(font);
-    if (held.lookup() != FaceLookup::Found) return held.lookup();
-    try {
-        GlyphSource glyphs(held.entry(), font);
-        const Glyph *glyph = nullptr;
-        for (unsigned c = first; c <= last; ++c) {
-            if (!glyphs.Get(static_cast<unsigned char>(c), GlyphUse::Advance, &glyph))
-                return FaceLookup::Failed;
-            widths[c - first] = static_cast<int>(std::lround(glyph->advanceX / 64.0));
+    for (const FaceAccess access : {FaceAccess::Read, FaceAccess::Change}) {
+        const HeldFace held(font, access);
+        if (held.lookup() != FaceLookup::Found) return held.lookup();
+        try {
+            GlyphSource glyphs(held.entry(), font, access);
+            const Glyph *glyph = nullptr;
+            GlyphFound found = GlyphFound::Found;
+            for (unsigned c = first; c <= last && found == GlyphFound::Found; ++c) {
+                found = glyphs.Get(static_cast<unsigned char>(c), GlyphUse::Advance, &glyph);
+                if (found == GlyphFound::Found)
+                    widths[c - first] = static_cast<int>(std::lround(glyph->advanceX / 64.0));
+            }
+            if (found == GlyphFound::Found) return FaceLookup::Found;
+            if (found == GlyphFound::Failed) return FaceLookup::Failed;
+        } catch (const std::bad_alloc &) {
+            return FaceLookup::Failed;
         }
-    } catch (const std::bad_alloc &) {
-        return FaceLookup::Failed;
     }
-    return FaceLookup::Found;
+    return FaceLookup::Failed;
 }
 
 }  // namespace qmplatform
