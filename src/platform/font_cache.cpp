@@ -88,7 +88,7 @@ FaceLookup Load(FaceCache &cache, const LOGFONTA &font, const std::string &key,
     if (cache.library == nullptr) {
         if (FaultHere("the font library")) return FaceLookup::Failed;
         auto library = std::make_shared<FontLibrary>();
-        if (FT_Init_FreeType(&library->library) != 0) {
+        if (FreeType()->FT_Init_FreeType(&library->library) != 0) {
             library->library = nullptr;
             return FaceLookup::Failed;
         }
@@ -175,7 +175,7 @@ FaceLookup Find(const LOGFONTA &font, std::shared_ptr<CachedFace> *owned, Cached
 CachedFace::~CachedFace() {
     if (face == nullptr) return;
     std::lock_guard<std::mutex> guard(library->lock);
-    FT_Done_Face(face);
+    FreeType()->FT_Done_Face(face);
 }
 
 HeldFace::HeldFace(const LOGFONTA &font, FaceAccess access)

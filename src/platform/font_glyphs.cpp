@@ -52,7 +52,8 @@ bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, int escapement, Glyp
     const FT_Int32 flags = use == GlyphUse::Image
                                ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
                                : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
-    if (FaultHere("a glyph") || FT_Load_Char(face, Unicode(c), flags) != 0) return false;
+    if (FaultHere("a glyph") || FreeType()->FT_Load_Char(face, Unicode(c), flags) != 0)
+        return false;
     const FT_GlyphSlot slot = face->glyph;
     glyph->advanceX = slot->advance.x;
     glyph->advanceY = slot->advance.y;
@@ -103,7 +104,7 @@ GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font, FaceAccess acce
 }
 
 GlyphSource::~GlyphSource() {
-    if (prepared_ != Prepared::None) FT_Set_Transform(face_.face, nullptr, nullptr);
+    if (prepared_ != Prepared::None) FreeType()->FT_Set_Transform(face_.face, nullptr, nullptr);
 }
 
 GlyphFound GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
@@ -132,8 +133,8 @@ bool GlyphSource::Prepare(GlyphUse use) {
     const Prepared wanted = use == GlyphUse::Image ? Prepared::Image : Prepared::Advance;
     if (prepared_ == wanted) return true;
     if (prepared_ == Prepared::None &&
-        (strike_ >= 0 ? FT_Select_Size(face_.face, strike_)
-                      : FT_Set_Char_Size(face_.face, 0, size_, 72, 72)) != 0)
+        (strike_ >= 0 ? FreeType()->FT_Select_Size(face_.face, strike_)
+                      : FreeType()->FT_Set_Char_Size(face_.face, 0, size_, 72, 72)) != 0)
         return false;
     FT_Matrix matrix;
     const bool rotated = use == GlyphUse::Image && font_.lfEscapement != 0;
@@ -145,7 +146,7 @@ bool GlyphSource::Prepare(GlyphUse use) {
         matrix.yx = static_cast<FT_Fixed>(std::lround(turn.sin * 65536));
         matrix.yy = static_cast<FT_Fixed>(std::lround(turn.cos * 65536));
     }
-    FT_Set_Transform(face_.face, rotated ? &matrix : nullptr, nullptr);
+    FreeType()->FT_Set_Transform(face_.face, rotated ? &matrix : nullptr, nullptr);
     prepared_ = wanted;
     return true;
 }

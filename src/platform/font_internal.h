@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "font_library.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -56,7 +57,7 @@ struct FontLibrary {
     FontLibrary(const FontLibrary &) = delete;
     FontLibrary &operator=(const FontLibrary &) = delete;
     ~FontLibrary() {
-        if (library != nullptr) FT_Done_FreeType(library);
+        if (library != nullptr) FreeType()->FT_Done_FreeType(library);
     }
 };
 

@@ -126,7 +126,7 @@ private:
 // pixel each way (a space has no ink but a box).
 GLYPHMETRICS OutlineMetrics(const FT_GlyphSlot slot) {
     FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
+    FreeType()->FT_Outline_Get_CBox(&slot->outline, &box);
     const auto floorPixel = [](FT_Pos v) {
         return static_cast<LONG>(v >= 0 ? v / 64 : -((-v + 63) / 64));
     };
@@ -201,9 +201,10 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
     } catch (const std::bad_alloc &) {
         return FaceLookup::Failed;
     }
-    FT_Set_Transform(face, nullptr, nullptr);
+    FreeType()->FT_Set_Transform(face, nullptr, nullptr);
     const FT_Int32 flags = FT_LOAD_NO_BITMAP | (hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
-    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 || FT_Load_Char(face, Unicode(c), flags) != 0)
+    if (FreeType()->FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
+        FreeType()->FT_Load_Char(face, Unicode(c), flags) != 0)
         return FaceLookup::Failed;
     const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FaceLookup::None;
@@ -217,7 +218,8 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
                                     &OutlineRecords::CubicTo,
                                     0,
                                     0};
-        if (FT_Outline_Decompose(&slot->outline, &walk, &records) != 0) return FaceLookup::Failed;
+        if (FreeType()->FT_Outline_Decompose(&slot->outline, &walk, &records) != 0)
+            return FaceLookup::Failed;
         records.Finish();
         const size_t bytes = outline->records.size() + sizeof(GlyphOutline);
         if (entry.outlines.size() >= kMostGlyphs || entry.outlineBytes + bytes > kMostGlyphBytes) {
