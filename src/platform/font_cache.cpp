@@ -88,7 +88,8 @@ FaceLookup Load(FaceCache &cache, const LOGFONTA &font, const std::string &key,
     if (cache.library == nullptr) {
         if (FaultHere("the font library")) return FaceLookup::Failed;
         auto library = std::make_shared<FontLibrary>();
-        if (FreeType()->FT_Init_FreeType(&library->library) != 0) {
+        // FreeType not to be had is a failure as memory not to be had is.
+        if (FreeType() == nullptr || FreeType()->FT_Init_FreeType(&library->library) != 0) {
             library->library = nullptr;
             return FaceLookup::Failed;
         }

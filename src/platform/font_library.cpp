@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -11,8 +13,8 @@ namespace qmplatform {
 namespace {
 
 // The library's calls, each found by its own name; false when one is
-// missing. The handle is never closed: faces and patterns outlive any
-// caller.
+// missing (the handle is let go again then). A handle that gave every call
+// is never closed: faces and patterns outlive any caller.
 template <typename Calls, typename... Slots>
 bool Open(const char *soname, Calls &calls, Slots... slots) {
     void *library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
@@ -25,6 +27,7 @@ bool Open(const char *soname, Calls &calls, Slots... slots) {
         calls.*member = reinterpret_cast<std::remove_reference_t<decltype(calls.*member)>>(address);
     };
     (bind(slots.first, slots.second), ...);
+    if (!found) dlclose(library);
     return found;
 }
 
@@ -35,40 +38,53 @@ std::pair<Member, const char *> Slot(Member member, const char *name) {
 
 #define QM_SLOT(Calls, name) Slot(&Calls::name, #name)
 
+// Each opened under its own lock; a library that could not be opened (for
+// want of memory, say) is tried again by the next call, one opened is
+// never closed.
+template <typename Calls, typename OpenAll>
+const Calls *Once(std::atomic<const Calls *> &opened, std::mutex &lock, Calls &calls,
+                  OpenAll open) {
+    if (const Calls *found = opened.load(std::memory_order_acquire)) return found;
+    std::lock_guard<std::mutex> guard(lock);
+    if (const Calls *found = opened.load(std::memory_order_relaxed)) return found;
+    if (open(calls)) opened.store(&calls, std::memory_order_release);
+    return opened.load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 const FreeTypeCalls *FreeType() {
-    static const FreeTypeCalls *const calls = []() -> const FreeTypeCalls * {
-        static FreeTypeCalls opened{};
+    static std::atomic<const FreeTypeCalls *> opened{nullptr};
+    static std::mutex lock;
+    static FreeTypeCalls calls{};
+    return Once(opened, lock, calls, [](FreeTypeCalls &c) {
         using C = FreeTypeCalls;
-        const bool found = Open(
-            QUILLMARK_FREETYPE_SONAME, opened, QM_SLOT(C, FT_Init_FreeType),
-            QM_SLOT(C, FT_Done_FreeType), QM_SLOT(C, FT_New_Face), QM_SLOT(C, FT_Done_Face),
-            QM_SLOT(C, FT_Set_Char_Size), QM_SLOT(C, FT_Select_Size), QM_SLOT(C, FT_Set_Transform),
-            QM_SLOT(C, FT_Load_Char), QM_SLOT(C, FT_Get_Sfnt_Table), QM_SLOT(C, FT_Load_Sfnt_Table),
-            QM_SLOT(C, FT_Outline_Get_CBox), QM_SLOT(C, FT_Outline_Decompose));
-        return found ? &opened : nullptr;
-    }();
-    return calls;
+        return Open(QUILLMARK_FREETYPE_SONAME, c, QM_SLOT(C, FT_Init_FreeType),
+                    QM_SLOT(C, FT_Done_FreeType), QM_SLOT(C, FT_New_Face), QM_SLOT(C, FT_Done_Face),
+                    QM_SLOT(C, FT_Set_Char_Size), QM_SLOT(C, FT_Select_Size),
+                    QM_SLOT(C, FT_Set_Transform), QM_SLOT(C, FT_Load_Char),
+                    QM_SLOT(C, FT_Get_Sfnt_Table), QM_SLOT(C, FT_Load_Sfnt_Table),
+                    QM_SLOT(C, FT_Outline_Get_CBox), QM_SLOT(C, FT_Outline_Decompose));
+    });
 }
 
 const FontconfigCalls *Fontconfig() {
-    static const FontconfigCalls *const calls = []() -> const FontconfigCalls * {
-        static FontconfigCalls opened{};
+    static std::atomic<const FontconfigCalls *> opened{nullptr};
+    static std::mutex lock;
+    static FontconfigCalls calls{};
+    return Once(opened, lock, calls, [](FontconfigCalls &c) {
         using C = FontconfigCalls;
-        const bool found = Open(
-            QUILLMARK_FONTCONFIG_SONAME, opened, QM_SLOT(C, FcInitLoadConfigAndFonts),
-            QM_SLOT(C, FcConfigDestroy), QM_SLOT(C, FcConfigSubstitute),
-            QM_SLOT(C, FcConfigGetConfigFiles), QM_SLOT(C, FcConfigGetFontDirs),
-            QM_SLOT(C, FcStrListNext), QM_SLOT(C, FcStrListDone), QM_SLOT(C, FcDefaultSubstitute),
-            QM_SLOT(C, FcFontMatch), QM_SLOT(C, FcPatternCreate), QM_SLOT(C, FcPatternDestroy),
-            QM_SLOT(C, FcPatternAddString), QM_SLOT(C, FcPatternAddInteger),
-            QM_SLOT(C, FcPatternAddBool), QM_SLOT(C, FcPatternGetString),
-            QM_SLOT(C, FcPatternGetInteger), QM_SLOT(C, FcPatternGetWithBinding),
-            QM_SLOT(C, FcStrCmpIgnoreCase), QM_SLOT(C, FcWeightFromOpenType));
-        return found ? &opened : nullptr;
-    }();
-    return calls;
+        return Open(QUILLMARK_FONTCONFIG_SONAME, c, QM_SLOT(C, FcInitLoadConfigAndFonts),
+                    QM_SLOT(C, FcConfigDestroy), QM_SLOT(C, FcConfigSubstitute),
+                    QM_SLOT(C, FcConfigGetConfigFiles), QM_SLOT(C, FcConfigGetFontDirs),
+                    QM_SLOT(C, FcStrListNext), QM_SLOT(C, FcStrListDone),
+                    QM_SLOT(C, FcDefaultSubstitute), QM_SLOT(C, FcFontMatch),
+                    QM_SLOT(C, FcPatternCreate), QM_SLOT(C, FcPatternDestroy),
+                    QM_SLOT(C, FcPatternAddString), QM_SLOT(C, FcPatternAddInteger),
+                    QM_SLOT(C, FcPatternAddBool), QM_SLOT(C, FcPatternGetString),
+                    QM_SLOT(C, FcPatternGetInteger), QM_SLOT(C, FcPatternGetWithBinding),
+                    QM_SLOT(C, FcStrCmpIgnoreCase), QM_SLOT(C, FcWeightFromOpenType));
+    });
 }
 
 }  // namespace qmplatform

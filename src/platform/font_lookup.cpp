@@ -28,18 +28,38 @@ const FontconfigCalls &Fc() { return *Fontconfig(); }
 
 std::atomic<long> configurations{0};
 
-// Everything fontconfig read to choose: its configuration files and
-// folders, and its font folders with those below them.
-std::vector<std::string> ReadFor(FcConfig *config) {
-    std::vector<std::string> paths;
-    for (FcStrList *list :
-         {Fc().FcConfigGetConfigFiles(config), Fc().FcConfigGetFontDirs(config)}) {
-        if (list == nullptr) continue;
-        while (FcChar8 *path = Fc().FcStrListNext(list))
-            paths.emplace_back(reinterpret_cast<const char *>(path));
-        Fc().FcStrListDone(list);
+// The paths of one of fontconfig's lists, released with it.
+class PathList {
+public:
+    explicit PathList(FcStrList *list) : list_(list) {}
+    ~PathList() {
+        if (list_ != nullptr) Fc().FcStrListDone(list_);
     }
-    return paths;
+    PathList(const PathList &) = delete;
+    PathList &operator=(const PathList &) = delete;
+    void AppendTo(std::vector<std::string> &paths) const {
+        if (list_ == nullptr) return;
+        while (FcChar8 *path = Fc().FcStrListNext(list_))
+            paths.emplace_back(reinterpret_cast<const char *>(path));
+    }
+
+private:
+    FcStrList *list_;
+};
+
+// Keeps the choice with everything fontconfig read to make it: its
+// configuration files and folders, and its font folders with those below
+// them. A choice that cannot be kept for want of memory is not kept; the
+// lookup has its face all the same.
+void Remember(const LOGFONTA &font, FcConfig *config, const char *file, int index,
+              const std::string &name) {
+    try {
+        std::vector<std::string> paths;
+        PathList(Fc().FcConfigGetConfigFiles(config)).AppendTo(paths);
+        PathList(Fc().FcConfigGetFontDirs(config)).AppendTo(paths);
+        KeepFace(font, {file, index, name}, std::move(paths));
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 // Opens the face's file: None when it holds neither outlines nor strikes.
@@ -215,8 +235,7 @@ FaceLookup FindFace(FT_Library library, const LOGFONTA &font, FT_Face *face, std
             Fc().FcPatternGetInteger(chosen->match, FC_INDEX, 0, &index);
             lookup = OpenFace(library, reinterpret_cast<const char *>(file), index, face);
             if (lookup == FaceLookup::Found)
-                KeepFace(font, {reinterpret_cast<const char *>(file), index, *name},
-                         ReadFor(config));
+                Remember(font, config, reinterpret_cast<const char *>(file), index, *name);
         }
     } catch (const std::bad_alloc &) {
         if (*face != nullptr) FreeType()->FT_Done_Face(*face);
