@@ -48,6 +48,11 @@ hyperfine --warmup 1 --runs "${runs}" --export-markdown batch.md \
     -n 'quillmark -j 1' "${qm} --check -t ean13 -i labels.txt -o q/%n.png -j 1" \
     -n 'quillmark -j 4' "${qm} --check -t ean13 -i labels.txt -o q/%n.png -j 4" \
     -n 'zint --batch' "zint -b 13 --scale 2 --batch -i labels.txt -o z/~~~~~.png"
+# Each --prepare empties both folders, so the files are counted from a run
+# of each afterwards.
+rm -rf q z && mkdir q z
+"${qm}" --check -t ean13 -i labels.txt -o q/%n.png -j 4
+zint -b 13 --scale 2 --batch -i labels.txt -o z/~~~~~.png >/dev/null
 [ "$(ls q | wc -l)" -eq 10000 ] && [ "$(ls z | wc -l)" -eq 10000 ] ||
     { echo "a batch did not write 10 000 files" >&2; exit 1; }
 cat batch.md
