@@ -92,11 +92,13 @@ set(QUILLMARK_CORE_ONLY_SOURCES
 set(QUILLMARK_PLATFORM_SOURCES
   src/platform/bitmap_dc.cpp
   src/platform/device_context.cpp
+  src/platform/face_memory.cpp
   src/platform/fault.cpp
   src/platform/font_cache.cpp
   src/platform/font_draw.cpp
   src/platform/font_face.cpp
   src/platform/font_glyphs.cpp
+  src/platform/font_library.cpp
   src/platform/font_lookup.cpp
   src/platform/font_metrics.cpp
   src/platform/font_outlines.cpp

@@ -28,6 +28,14 @@
  * the thread that called BarToBarDC. The clipboard is one per process (or
  * window station): BarToClipboard holds it open only while it places the
  * picture, and fails when another thread or program holds it.
+ * No lock is shared by every drawing call, so threads draw side by side.
+ * On Windows the pictures are drawn with GDI, every pen, brush, font,
+ * bitmap and device context made by the call for itself: calls share no
+ * GDI object and wait only where GDI itself serialises. Elsewhere the
+ * library's own GDI locks each device context by itself and shares the
+ * faces it has opened between threads, which read one face together; only
+ * a face's first opening and a glyph not drawn before in that size hold
+ * the face alone for a moment.
  */
 #ifndef QUILLMARK_H
 #define QUILLMARK_H

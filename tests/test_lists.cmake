@@ -79,6 +79,7 @@ set(QUILLMARK_ORACLE_TESTS
 # and what only builds on it have: POSIX file kinds, the stand-in's fault
 # points.
 set(QUILLMARK_PLATFORM_TESTS
+    test_face_memory.cpp
     test_fault_points.cpp
     test_file_replace.cpp
     test_platform_gdi.cpp

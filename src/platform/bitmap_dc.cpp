@@ -170,7 +170,6 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     const size_t stride = ((static_cast<size_t>(nWidth) + 31) / 32) * 4;
     // Larger than a DIB of 32-bit sizes can describe: refused, as on Windows.
     if (stride * static_cast<size_t>(nHeight) > 0x7FFFFFFFu) return nullptr;
-    std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *o = NewObject(ObjectKind::Bitmap);
     if (o == nullptr) return nullptr;
     o->width = nWidth;
@@ -200,9 +199,11 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
 // padded to 32 bits.
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
                      LPBITMAPINFO lpbmi, UINT usage) {
-    std::lock_guard<std::mutex> guard(GdiLock());
+    // The bitmap's pixels are the caller's to keep still: GDI wants it
+    // selected nowhere meanwhile.
+    const LockedDc locked(hdc);
     GdiObject *bm = Object(hbm);
-    if (DcFrom(hdc) == nullptr || bm == nullptr || bm->kind != ObjectKind::Bitmap ||
+    if (locked.get() == nullptr || bm == nullptr || bm->kind != ObjectKind::Bitmap ||
         bm->bits == nullptr || lpbmi == nullptr || usage != DIB_RGB_COLORS)
         return 0;
     BITMAPINFOHEADER &h = lpbmi->bmiHeader;

@@ -44,7 +44,10 @@ void DestroyDc(Dc *dc) {
         GdiObject *o = Object(h);
         if (o == nullptr || o->stock) continue;
         auto &list = o->metafiles;
-        list.erase(std::remove(list.begin(), list.end(), dc), list.end());
+        const auto gone = std::remove(list.begin(), list.end(), dc);
+        if (gone == list.end()) continue;
+        list.erase(gone, list.end());
+        o->recorders.fetch_sub(1);
     }
     Release(dc->pen);
     Release(dc->brush);
@@ -70,7 +73,6 @@ using namespace qmplatform;
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     if (hdc != nullptr) {
         Dc *source = DcFrom(hdc);
         if (source == nullptr || source->kind != DcKind::Memory) return nullptr;
@@ -79,9 +81,13 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return FALSE;
+    if (dc->kind != DcKind::Metafile) {
+        DestroyDc(dc);
+        return TRUE;
+    }
+    std::lock_guard<std::mutex> links(RecorderLinks());
     DestroyDc(dc);
     return TRUE;
 }
@@ -89,8 +95,8 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 // A metafile device context keeps no drawing state of its own: like GDI's,
 // its Set calls record and return TRUE rather than a previous value.
 int WINAPI SetBkMode(HDC hdc, int mode) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     if (dc->kind == DcKind::Metafile) {
         return MetaRecord(dc, MetaFunction::SetBkMode, {mode}) ? TRUE : 0;
@@ -101,14 +107,14 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
 }
 
 int WINAPI GetBkMode(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     return dc == nullptr || dc->kind == DcKind::Metafile ? 0 : dc->bkMode;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr) return CLR_INVALID;
     if (dc->kind == DcKind::Metafile) {
         return MetaRecord(dc, MetaFunction::SetTextColor, {HIWORD(color), LOWORD(color)})
@@ -121,14 +127,14 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
 }
 
 COLORREF WINAPI GetTextColor(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     return dc == nullptr || dc->kind == DcKind::Metafile ? CLR_INVALID : dc->textColor;
 }
 
 UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr) return GDI_ERROR;
     if (dc->kind == DcKind::Metafile) {
         return MetaRecord(dc, MetaFunction::SetTextAlign, {HIWORD(align), LOWORD(align)})
@@ -141,8 +147,8 @@ UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
 }
 
 UINT WINAPI GetTextAlign(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     return dc == nullptr || dc->kind == DcKind::Metafile ? GDI_ERROR : dc->textAlign;
 }
 
@@ -150,8 +156,8 @@ UINT WINAPI GetTextAlign(HDC hdc) {
 // the mode and the window are kept for the caller and recorded in
 // metafiles, where the reader applies them.
 int WINAPI SetMapMode(HDC hdc, int iMode) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || iMode < MM_TEXT || iMode > MM_ANISOTROPIC) return 0;
     if (dc->kind == DcKind::Metafile) {
         return MetaRecord(dc, MetaFunction::SetMapMode, {iMode}) ? TRUE : 0;
@@ -162,8 +168,8 @@ int WINAPI SetMapMode(HDC hdc, int iMode) {
 }
 
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr) return FALSE;
     if (lpsz != nullptr) *lpsz = dc->windowExt;
     if (dc->kind == DcKind::Metafile && !MetaRecord(dc, MetaFunction::SetWindowExt, {x, y}))
@@ -173,8 +179,8 @@ BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr) return FALSE;
     if (lppt != nullptr) *lppt = dc->windowOrg;
     if (dc->kind == DcKind::Metafile && !MetaRecord(dc, MetaFunction::SetWindowOrg, {x, y}))
@@ -184,8 +190,8 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || index != TECHNOLOGY) return 0;
     return dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
 }
@@ -193,8 +199,8 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
 // A device may refuse any drawing call (a printer's spooler out of room);
 // the fault point stands for that, the device context left whole.
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || FaultHere("a rectangle")) return FALSE;
     if (dc->kind == DcKind::Metafile)
         return MetaRecord(dc, MetaFunction::Rectangle, {left, top, right, bottom});
@@ -203,8 +209,8 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || rop != PATCOPY) return FALSE;
     if (dc->kind == DcKind::Metafile)
         return MetaRecord(dc, MetaFunction::PatBlt, {x, y, w, h, HIWORD(rop), LOWORD(rop)});
@@ -213,8 +219,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || c < 0 || (c > 0 && lpString == nullptr)) return FALSE;
     if (dc->kind == DcKind::Metafile) return MetaTextOut(dc, x, y, lpString, c);
     return BitmapTextOut(dc, x, y, lpString, c);
@@ -222,15 +228,15 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 // A metafile has no font to measure.
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || dc->kind == DcKind::Metafile || lptm == nullptr) return FALSE;
     return BitmapTextMetrics(dc, lptm);
 }
 
 int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || dc->kind == DcKind::Metafile || c < 0) return 0;
     return BitmapTextFace(dc, c, lpName);
 }
@@ -240,8 +246,8 @@ namespace {
 // The font selected into a bitmap device context, copied under the lock
 // so that the face is looked up outside it; false for no such context.
 bool SelectedFont(HDC hdc, LOGFONTA &font) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
+    const LockedDc locked(hdc);
+    Dc *dc = locked.get();
     if (dc == nullptr || dc->kind == DcKind::Metafile) return false;
     const GdiObject *o = Object(dc->font);
     if (o == nullptr) return false;

@@ -22,4 +22,8 @@ void RefuseUnnamedFiles(bool refuse);
 void ForgetFaces();
 int HeldFaces();
 
+// How many times this process has read fontconfig's configuration to
+// choose a face.
+long FontconfigConfigurations();
+
 }  // namespace qmplatform

@@ -13,7 +13,7 @@
 namespace qmplatform {
 
 FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
-    const HeldFace held(font);
+    const HeldFace held(font, FaceAccess::Read);
     if (held.lookup() != FaceLookup::Found) return held.lookup();
     try {
         *name = held.entry().name;
@@ -25,19 +25,21 @@ FaceLookup FontFaceName(const LOGFONTA &font, std::string *name) {
 
 FaceLookup FontData(const LOGFONTA &font, uint32_t tag, uint32_t offset, void *buffer,
                     uint32_t size, uint32_t *copied) {
-    const HeldFace held(font);
+    // Reading a table moves the face's stream.
+    const HeldFace held(font, FaceAccess::Change);
     if (held.lookup() != FaceLookup::Found) return held.lookup();
     const FT_Face face = held.face();
     // Tag 0 is the whole font file, as FreeType has it.
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return FaceLookup::None;
+    if (FreeType()->FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0)
+        return FaceLookup::None;
     if (offset > length) return FaceLookup::None;
     FT_ULong wanted = length - offset;
     if (buffer != nullptr) {
         wanted = std::min<FT_ULong>(wanted, size);
-        if (wanted > 0 &&
-            (FaultHere("a font's data") ||
-             FT_Load_Sfnt_Table(face, tag, offset, static_cast<FT_Byte *>(buffer), &wanted) != 0))
+        if (wanted > 0 && (FaultHere("a font's data") ||
+                           FreeType()->FT_Load_Sfnt_Table(
+                               face, tag, offset, static_cast<FT_Byte *>(buffer), &wanted) != 0))
             return FaceLookup::Failed;
     }
     if (wanted > UINT32_MAX - 1) return FaceLookup::Failed;

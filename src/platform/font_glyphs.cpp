@@ -52,7 +52,8 @@ bool LoadGlyph(FT_Face face, unsigned char c, GlyphUse use, int escapement, Glyp
     const FT_Int32 flags = use == GlyphUse::Image
                                ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
                                : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
-    if (FaultHere("a glyph") || FT_Load_Char(face, Unicode(c), flags) != 0) return false;
+    if (FaultHere("a glyph") || FreeType()->FT_Load_Char(face, Unicode(c), flags) != 0)
+        return false;
     const FT_GlyphSlot slot = face->glyph;
     glyph->advanceX = slot->advance.x;
     glyph->advanceY = slot->advance.y;
@@ -92,7 +93,8 @@ bool GlyphPixelOn(const GlyphBits &bits, unsigned row, unsigned col) {
     return bits.oneBit ? (line[col / 8] & (0x80u >> (col % 8))) != 0 : line[col] >= 128;
 }
 
-GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font) : face_(face), font_(font) {
+GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font, FaceAccess access)
+    : face_(face), font_(font), access_(access) {
     if (!FT_IS_SCALABLE(face.face)) {
         strike_ = StrikeOf(face.face, font);
         size_ = face.face->available_sizes[strike_].y_ppem;
@@ -102,19 +104,20 @@ GlyphSource::GlyphSource(CachedFace &face, const LOGFONTA &font) : face_(face), 
 }
 
 GlyphSource::~GlyphSource() {
-    if (prepared_ != Prepared::None) FT_Set_Transform(face_.face, nullptr, nullptr);
+    if (prepared_ != Prepared::None) FreeType()->FT_Set_Transform(face_.face, nullptr, nullptr);
 }
 
-bool GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
+GlyphFound GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
     const int escapement = use == GlyphUse::Image ? font_.lfEscapement : 0;
     const uint64_t key = GlyphKey(size_, escapement, c, use);
     if (auto found = face_.glyphs.find(key); found != face_.glyphs.end()) {
         *glyph = &found->second;
-        return true;
+        return GlyphFound::Found;
     }
-    if (!Prepare(use)) return false;
+    if (access_ == FaceAccess::Read) return GlyphFound::NotKept;
+    if (!Prepare(use)) return GlyphFound::Failed;
     Glyph loaded;
-    if (!LoadGlyph(face_.face, c, use, escapement, &loaded)) return false;
+    if (!LoadGlyph(face_.face, c, use, escapement, &loaded)) return GlyphFound::Failed;
     const size_t bytes = loaded.on.size() + sizeof(Glyph);
     if (face_.glyphs.size() >= kMostGlyphs || face_.glyphBytes + bytes > kMostGlyphBytes) {
         face_.glyphs.clear();
@@ -123,15 +126,15 @@ bool GlyphSource::Get(unsigned char c, GlyphUse use, const Glyph **glyph) {
     if (FaultHere("a glyph cache entry")) throw std::bad_alloc();
     *glyph = &face_.glyphs.emplace(key, std::move(loaded)).first->second;
     face_.glyphBytes += bytes;
-    return true;
+    return GlyphFound::Found;
 }
 
 bool GlyphSource::Prepare(GlyphUse use) {
     const Prepared wanted = use == GlyphUse::Image ? Prepared::Image : Prepared::Advance;
     if (prepared_ == wanted) return true;
     if (prepared_ == Prepared::None &&
-        (strike_ >= 0 ? FT_Select_Size(face_.face, strike_)
-                      : FT_Set_Char_Size(face_.face, 0, size_, 72, 72)) != 0)
+        (strike_ >= 0 ? FreeType()->FT_Select_Size(face_.face, strike_)
+                      : FreeType()->FT_Set_Char_Size(face_.face, 0, size_, 72, 72)) != 0)
         return false;
     FT_Matrix matrix;
     const bool rotated = use == GlyphUse::Image && font_.lfEscapement != 0;
@@ -143,7 +146,7 @@ bool GlyphSource::Prepare(GlyphUse use) {
         matrix.yx = static_cast<FT_Fixed>(std::lround(turn.sin * 65536));
         matrix.yy = static_cast<FT_Fixed>(std::lround(turn.cos * 65536));
     }
-    FT_Set_Transform(face_.face, rotated ? &matrix : nullptr, nullptr);
+    FreeType()->FT_Set_Transform(face_.face, rotated ? &matrix : nullptr, nullptr);
     prepared_ = wanted;
     return true;
 }

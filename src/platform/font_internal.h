@@ -4,13 +4,17 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "font_library.h"
 #include "gdi_internal.h"
 
 namespace qmplatform {
@@ -43,37 +47,68 @@ struct Glyph {
 inline constexpr size_t kMostGlyphs = 512;
 inline constexpr size_t kMostGlyphBytes = size_t{4} << 20;
 
+// FreeType's library, shared by the faces opened with it: it goes when the
+// last of them does. Faces are opened and closed under its lock, as
+// FreeType asks of one library used by several threads.
+struct FontLibrary {
+    FT_Library library = nullptr;
+    std::mutex lock;
+    FontLibrary() = default;
+    FontLibrary(const FontLibrary &) = delete;
+    FontLibrary &operator=(const FontLibrary &) = delete;
+    ~FontLibrary() {
+        if (library != nullptr) FreeType()->FT_Done_FreeType(library);
+    }
+};
+
+// A face the cache holds, and what was loaded from it. Its lock is shared
+// by calls that only read the face's own fields and the glyphs and
+// outlines kept with it, and held alone by calls that change the face
+// (its size, its transform, its stream), load a glyph or an outline, or
+// add one to those kept.
 struct CachedFace {
     std::string key;
-    FT_Face face;
+    FT_Face face = nullptr;
     std::string name;  // as GetTextFaceA reports it
-    uint64_t lastUse;
+    std::shared_ptr<FontLibrary> library;
+    std::atomic<uint64_t> lastUse{0};
+    std::shared_mutex lock;
     std::unordered_map<uint64_t, Glyph> glyphs;
     size_t glyphBytes = 0;
     // Outlines, by size, character and form, bounded as the glyphs are.
     std::unordered_map<uint64_t, GlyphOutline> outlines;
     size_t outlineBytes = 0;
+
+    CachedFace() = default;
+    CachedFace(const CachedFace &) = delete;
+    CachedFace &operator=(const CachedFace &) = delete;
+    ~CachedFace();
 };
 
-// The font's face from the cache of faces (font_cache.cpp), with the
-// cache's lock held for as long as this lives: every use of FreeType
-// happens under that one lock, since faces are not thread-safe.
+// How a call uses the face it holds: reading only, or changing it.
+enum class FaceAccess { Read, Change };
+
+// The font's face from the cache of faces (font_cache.cpp), its lock held
+// as access asks for as long as this lives. A thread finds the faces it
+// used last without touching what other threads share; at most one of
+// these lives on a thread at a time.
 class HeldFace {
 public:
-    explicit HeldFace(const LOGFONTA &font);
+    HeldFace(const LOGFONTA &font, FaceAccess access);
+    ~HeldFace();
     HeldFace(const HeldFace &) = delete;
     HeldFace &operator=(const HeldFace &) = delete;
 
     // Found when the face is loaded; otherwise face() is null and entry()
     // is not to be used.
     FaceLookup lookup() const { return lookup_; }
-    FT_Face face() const { return face_; }
+    FT_Face face() const { return entry_ != nullptr ? entry_->face : nullptr; }
     CachedFace &entry() const { return *entry_; }
 
 private:
-    std::lock_guard<std::mutex> guard_;
-    FT_Face face_ = nullptr;
+    std::shared_ptr<CachedFace> owned_;  // the face, when this thread's memory had none
     CachedFace *entry_ = nullptr;
+    FaceAccess access_;
     FaceLookup lookup_;
 };
 
@@ -96,20 +131,26 @@ FT_F26Dot6 EmOf(FT_Face face, const LOGFONTA &font);
 // rendered at the font's escapement.
 enum class GlyphUse { Advance, Image };
 
+// What GlyphSource::Get found: the glyph, no glyph kept where the face is
+// only read (the call is to be made again with the face changed), or a
+// glyph that could not be loaded.
+enum class GlyphFound { Found, NotKept, Failed };
+
 // The glyphs of one drawing, from the face's cache or loaded into it
-// (font_glyphs.cpp), while the face is held. The face is sized and
-// transformed only when a glyph has to be loaded.
+// (font_glyphs.cpp), while the face is held as access says: read, only
+// the glyphs kept are found. The face is sized and transformed only when a
+// glyph has to be loaded.
 class GlyphSource {
 public:
-    GlyphSource(CachedFace &face, const LOGFONTA &font);
+    GlyphSource(CachedFace &face, const LOGFONTA &font, FaceAccess access);
     ~GlyphSource();
     GlyphSource(const GlyphSource &) = delete;
     GlyphSource &operator=(const GlyphSource &) = delete;
 
-    // The glyph; false when the face cannot be sized or the glyph not
+    // The glyph; Failed when the face cannot be sized or the glyph not
     // loaded, which leaves the cache without it. May throw std::bad_alloc,
     // leaving the cache without the glyph as well.
-    bool Get(unsigned char c, GlyphUse use, const Glyph **glyph);
+    GlyphFound Get(unsigned char c, GlyphUse use, const Glyph **glyph);
 
 private:
     enum class Prepared { None, Advance, Image };
@@ -118,6 +159,7 @@ private:
 
     CachedFace &face_;
     const LOGFONTA &font_;
+    FaceAccess access_;
     FT_F26Dot6 size_ = 0;
     int strike_ = -1;  // a bitmap face's strike
     Prepared prepared_ = Prepared::None;

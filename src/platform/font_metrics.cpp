@@ -29,13 +29,14 @@ Design DesignOf(FT_Face face) {
              static_cast<double>(face->units_per_EM), 0};
     const double hheaHeight = face->ascender - face->descender;
     double lineGap = face->height - hheaHeight;
-    if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    if (auto *os2 = static_cast<TT_OS2 *>(FreeType()->FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             d.ascent = os2->usWinAscent;
             d.descent = os2->usWinDescent;
         }
     }
-    if (auto *hhea = static_cast<TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
+    if (auto *hhea =
+            static_cast<TT_HoriHeader *>(FreeType()->FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
         lineGap = hhea->Line_Gap;
     d.externalLeading = std::max(0.0, lineGap - ((d.ascent + d.descent) - hheaHeight));
     if (d.upem <= 0) d.upem = 2048;
@@ -65,7 +66,7 @@ double PixelsPerEm(const LOGFONTA &font, const Design &d) {
 FontMetrics MeasureStrike(FT_Face face, const LOGFONTA &font) {
     FontMetrics m{};
     const int strike = StrikeOf(face, font);
-    if (FT_Select_Size(face, strike) != 0) return m;
+    if (FreeType()->FT_Select_Size(face, strike) != 0) return m;
     const FT_Size_Metrics &size = face->size->metrics;
     m.ascent = static_cast<int>((size.ascender + 32) / 64);
     m.descent = static_cast<int>((-size.descender + 32) / 64);
@@ -128,7 +129,7 @@ FontMetrics Measure(FT_Face face, const LOGFONTA &font) {
     m.maxCharWidth = static_cast<int>(std::lround((face->bbox.xMax - face->bbox.xMin) * scale));
     m.aveCharWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
     m.outlines = true;
-    if (auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
+    if (auto *os2 = static_cast<TT_OS2 *>(FreeType()->FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
         if (os2->xAvgCharWidth > 0)
             m.aveCharWidth = static_cast<int>(std::lround(os2->xAvgCharWidth * scale));
     return m;
@@ -139,27 +140,40 @@ FT_F26Dot6 EmOf(FT_Face face, const LOGFONTA &font) {
         std::lround(std::clamp(PixelsPerEm(font, DesignOf(face)), 1.0, 4096.0) * 64));
 }
 
+// A bitmap face is sized to be measured, an outline face only read.
 FaceLookup FontMeasure(const LOGFONTA &font, FontMetrics *metrics) {
-    const HeldFace held(font);
+    {
+        const HeldFace held(font, FaceAccess::Read);
+        if (held.lookup() != FaceLookup::Found || FT_IS_SCALABLE(held.face())) {
+            *metrics = Measure(held.face(), font);
+            return held.lookup();
+        }
+    }
+    const HeldFace held(font, FaceAccess::Change);
     *metrics = Measure(held.face(), font);
     return held.lookup();
 }
 
 FaceLookup FontAdvances(const LOGFONTA &font, unsigned first, unsigned last, int *widths) {
-    const HeldFace held(font);
-    if (held.lookup() != FaceLookup::Found) return held.lookup();
-    try {
-        GlyphSource glyphs(held.entry(), font);
-        const Glyph *glyph = nullptr;
-        for (unsigned c = first; c <= last; ++c) {
-            if (!glyphs.Get(static_cast<unsigned char>(c), GlyphUse::Advance, &glyph))
-                return FaceLookup::Failed;
-            widths[c - first] = static_cast<int>(std::lround(glyph->advanceX / 64.0));
+    for (const FaceAccess access : {FaceAccess::Read, FaceAccess::Change}) {
+        const HeldFace held(font, access);
+        if (held.lookup() != FaceLookup::Found) return held.lookup();
+        try {
+            GlyphSource glyphs(held.entry(), font, access);
+            const Glyph *glyph = nullptr;
+            GlyphFound found = GlyphFound::Found;
+            for (unsigned c = first; c <= last && found == GlyphFound::Found; ++c) {
+                found = glyphs.Get(static_cast<unsigned char>(c), GlyphUse::Advance, &glyph);
+                if (found == GlyphFound::Found)
+                    widths[c - first] = static_cast<int>(std::lround(glyph->advanceX / 64.0));
+            }
+            if (found == GlyphFound::Found) return FaceLookup::Found;
+            if (found == GlyphFound::Failed) return FaceLookup::Failed;
+        } catch (const std::bad_alloc &) {
+            return FaceLookup::Failed;
         }
-    } catch (const std::bad_alloc &) {
-        return FaceLookup::Failed;
     }
-    return FaceLookup::Found;
+    return FaceLookup::Failed;
 }
 
 }  // namespace qmplatform

@@ -126,7 +126,7 @@ private:
 // pixel each way (a space has no ink but a box).
 GLYPHMETRICS OutlineMetrics(const FT_GlyphSlot slot) {
     FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
+    FreeType()->FT_Outline_Get_CBox(&slot->outline, &box);
     const auto floorPixel = [](FT_Pos v) {
         return static_cast<LONG>(v >= 0 ? v / 64 : -((-v + 63) / 64));
     };
@@ -151,20 +151,48 @@ GLYPHMETRICS OutlineMetrics(const FT_GlyphSlot slot) {
 
 }  // namespace
 
+namespace {
+
+// The outline's key among those kept with its face: the em as the
+// raster's glyphs have it, upright, the character and the form.
+uint64_t OutlineKey(FT_Face face, const LOGFONTA &font, unsigned char c, bool bezier, bool hinted) {
+    const FT_F26Dot6 size = EmOf(face, font);
+    return (static_cast<uint64_t>(size) << 10) | (uint64_t{c} << 2) | (bezier ? 2u : 0u) |
+           (hinted ? 1u : 0u);
+}
+
+}  // namespace
+
+// An outline kept is copied out with the face only read; one not kept yet
+// is loaded with the face held alone.
 FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool hinted,
                        GlyphOutline *outline) {
-    const HeldFace held(font);
+    {
+        const HeldFace held(font, FaceAccess::Read);
+        if (held.lookup() != FaceLookup::Found) return held.lookup();
+        // A bitmap face has no outlines, whatever tables its file holds.
+        if (!FT_IS_SCALABLE(held.face())) return FaceLookup::None;
+        // A copy out of the cache may fail as well as a load.
+        if (FaultHere("a glyph outline")) return FaceLookup::Failed;
+        const CachedFace &entry = held.entry();
+        try {
+            const auto found =
+                entry.outlines.find(OutlineKey(held.face(), font, c, bezier, hinted));
+            if (found != entry.outlines.end()) {
+                *outline = found->second;
+                return FaceLookup::Found;
+            }
+        } catch (const std::bad_alloc &) {
+            return FaceLookup::Failed;
+        }
+    }
+    const HeldFace held(font, FaceAccess::Change);
     if (held.lookup() != FaceLookup::Found) return held.lookup();
     const FT_Face face = held.face();
     CachedFace &entry = held.entry();
-    // A bitmap face has no outlines, whatever tables its file holds.
     if (!FT_IS_SCALABLE(face)) return FaceLookup::None;
-    // The em as the raster's glyphs have it, upright.
     const FT_F26Dot6 size = EmOf(face, font);
-    const uint64_t key = (static_cast<uint64_t>(size) << 10) | (uint64_t{c} << 2) |
-                         (bezier ? 2u : 0u) | (hinted ? 1u : 0u);
-    // A copy out of the cache may fail as well as a load.
-    if (FaultHere("a glyph outline")) return FaceLookup::Failed;
+    const uint64_t key = OutlineKey(face, font, c, bezier, hinted);
     try {
         if (auto found = entry.outlines.find(key); found != entry.outlines.end()) {
             *outline = found->second;
@@ -173,9 +201,10 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
     } catch (const std::bad_alloc &) {
         return FaceLookup::Failed;
     }
-    FT_Set_Transform(face, nullptr, nullptr);
+    FreeType()->FT_Set_Transform(face, nullptr, nullptr);
     const FT_Int32 flags = FT_LOAD_NO_BITMAP | (hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
-    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 || FT_Load_Char(face, Unicode(c), flags) != 0)
+    if (FreeType()->FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
+        FreeType()->FT_Load_Char(face, Unicode(c), flags) != 0)
         return FaceLookup::Failed;
     const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FaceLookup::None;
@@ -189,7 +218,8 @@ FaceLookup FontOutline(const LOGFONTA &font, unsigned char c, bool bezier, bool 
                                     &OutlineRecords::CubicTo,
                                     0,
                                     0};
-        if (FT_Outline_Decompose(&slot->outline, &walk, &records) != 0) return FaceLookup::Failed;
+        if (FreeType()->FT_Outline_Decompose(&slot->outline, &walk, &records) != 0)
+            return FaceLookup::Failed;
         records.Finish();
         const size_t bytes = outline->records.size() + sizeof(GlyphOutline);
         if (entry.outlines.size() >= kMostGlyphs || entry.outlineBytes + bytes > kMostGlyphBytes) {

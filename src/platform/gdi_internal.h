@@ -3,6 +3,7 @@
 // another, and the font services the raster device uses.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,22 +15,34 @@
 
 namespace qmplatform {
 
-// Every GDI call takes this lock: objects are shared between device
-// contexts, and device contexts may live on different threads.
-std::mutex &GdiLock();
+// No lock is shared by every call. A device context has a lock of its
+// own, which each call on it takes; an object's selections are counted in
+// one atomic word; only the links between metafile recorders and the
+// objects in their tables, which a deletion on one thread may have to
+// follow into a recorder on another, are kept under one lock
+// (RecorderLinks), which no raster call takes.
 
 enum class ObjectKind { Pen, Brush, Font, Bitmap };
 
 struct Dc;
 
+// The holds an object's state counts, and the bit that marks it deleted:
+// freed when the last hold goes.
+inline constexpr uint32_t kDeletedBit = 0x80000000u;
+
 struct GdiObject {
     uint32_t magic;
     ObjectKind kind;
     bool stock;
-    int selections;               // device contexts that hold it selected
-    bool deletePending;           // deleted while selected: freed when deselected
-    std::vector<Dc *> metafiles;  // metafile recorders whose object table holds it
-    int style;                    // pen or brush style
+    // Device contexts holding it selected (and a deletion under way), with
+    // kDeletedBit once deleted: a deleted object is selected nowhere anew.
+    std::atomic<uint32_t> state;
+    // Metafile recorders whose object table holds it: counted before a
+    // recorder takes hold of it, so that a deletion that counts none may
+    // leave the links alone; listed under RecorderLinks.
+    std::atomic<int> recorders;
+    std::vector<Dc *> metafiles;
+    int style;  // pen or brush style
     int penWidth;
     COLORREF color;
     LOGFONTA font;
@@ -44,6 +57,7 @@ enum class DcKind { Memory, Metafile };
 struct Dc {
     uint32_t magic;
     DcKind kind;
+    std::mutex lock;  // every call on the device context holds it
     HGDIOBJ pen;
     HGDIOBJ brush;
     HGDIOBJ font;
@@ -63,7 +77,12 @@ struct Dc {
     bool broken;             // a record was lost: the metafile is not closed into a picture
 };
 
-// Everything below but the font services is called with GdiLock held.
+// The device context's calls below are made with its lock held, those on
+// a recorder's object table with RecorderLinks held too (taken first).
+
+// The lock over every recorder's object table and every object's list of
+// recorders; the order is RecorderLinks, then a device context's lock.
+std::mutex &RecorderLinks();
 
 // The objects (gdi_objects.cpp). A handle that is not a live object of
 // ours, or a device context that is not one, is null.
@@ -73,16 +92,38 @@ inline constexpr int kDefaultBitmap = 21;  // the 1x1 stock bitmap of a new memo
 GdiObject *NewObject(ObjectKind kind);
 void FreeObject(GdiObject *o);
 // A device context selecting an object holds it, and lets go of it again.
-void Hold(HGDIOBJ h);
+// Hold fails for a deleted object and, when alone, for one held already
+// (a bitmap belongs to one device context at a time); a stock object is
+// never counted.
+bool Hold(HGDIOBJ h, bool alone);
 void Release(HGDIOBJ h);
 
 // The device contexts (device_context.cpp).
 Dc *DcFrom(HDC hdc);
 Dc *NewDc(DcKind kind);
 // Drops everything the device context holds: its selections and, for a
-// recorder, its place in the objects' lists.
+// recorder, its place in the objects' lists (RecorderLinks held then).
+// Called without the context's own lock: nothing else may be using it.
 void DestroyDc(Dc *dc);
 HGDIOBJ &Slot(Dc *dc, ObjectKind kind);  // where the context keeps its object of that kind
+
+// The device context of a handle with its lock held for as long as this
+// lives; null for a handle that is none.
+class LockedDc {
+public:
+    explicit LockedDc(HDC hdc) : dc_(DcFrom(hdc)) {
+        if (dc_ != nullptr) dc_->lock.lock();
+    }
+    ~LockedDc() {
+        if (dc_ != nullptr) dc_->lock.unlock();
+    }
+    LockedDc(const LockedDc &) = delete;
+    LockedDc &operator=(const LockedDc &) = delete;
+    Dc *get() const { return dc_; }
+
+private:
+    Dc *dc_;
+};
 
 // The metafile recorder (metafile_dc.cpp), on metafile device contexts.
 // The calls recorded with their arguments as parameter words.
@@ -102,8 +143,10 @@ inline constexpr size_t kMostMetaArgs = 6;
 // False when the record could not be stored; the recorder is then broken.
 bool MetaRecord(Dc *dc, MetaFunction function, std::initializer_list<int> args);
 // False when the recorder's object table is full or a record was lost.
+// With RecorderLinks and the recorder's lock held, the object held.
 bool MetaSelectObject(Dc *dc, HGDIOBJ h, GdiObject *o);
-// Takes the object being deleted out of every recorder's table.
+// Takes the object being deleted out of every recorder's table; with
+// RecorderLinks held, each recorder's lock taken in turn.
 void MetaDeleteObject(HGDIOBJ h, GdiObject *o);
 BOOL MetaTextOut(Dc *dc, int x, int y, const char *text, int count);
 

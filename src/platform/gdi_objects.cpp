@@ -21,41 +21,42 @@ constexpr uintptr_t kStockBase = 0x80000000u;
 constexpr int kStockCount = 22;
 static_assert(kDefaultBitmap < kStockCount);
 
-GdiObject MakeStock(ObjectKind kind, int style, COLORREF color) {
-    GdiObject o{};
+// Objects hold atomics and are made in place, never copied.
+void MakeStock(GdiObject &o, ObjectKind kind, int style, COLORREF color) {
     o.magic = kObjectMagic;
     o.kind = kind;
     o.stock = true;
     o.style = style;
     o.color = color;
-    return o;
 }
 
 struct StockTable {
     GdiObject objects[kStockCount];
     StockTable() {
-        for (GdiObject &o : objects) o = MakeStock(ObjectKind::Brush, BS_NULL, 0);
-        objects[WHITE_BRUSH] = MakeStock(ObjectKind::Brush, BS_SOLID, RGB(255, 255, 255));
-        objects[1] = MakeStock(ObjectKind::Brush, BS_SOLID, RGB(192, 192, 192));
-        objects[2] = MakeStock(ObjectKind::Brush, BS_SOLID, RGB(128, 128, 128));
-        objects[3] = MakeStock(ObjectKind::Brush, BS_SOLID, RGB(64, 64, 64));
-        objects[BLACK_BRUSH] = MakeStock(ObjectKind::Brush, BS_SOLID, RGB(0, 0, 0));
-        objects[NULL_BRUSH] = MakeStock(ObjectKind::Brush, BS_NULL, 0);
-        objects[WHITE_PEN] = MakeStock(ObjectKind::Pen, PS_SOLID, RGB(255, 255, 255));
-        objects[BLACK_PEN] = MakeStock(ObjectKind::Pen, PS_SOLID, RGB(0, 0, 0));
-        objects[NULL_PEN] = MakeStock(ObjectKind::Pen, PS_NULL, 0);
-        GdiObject system = MakeStock(ObjectKind::Font, 0, 0);
-        // The system font as GDI describes it.
-        system.font.lfHeight = 16;
-        system.font.lfWeight = FW_BOLD;
-        system.font.lfPitchAndFamily = 0x22;
-        std::strcpy(system.font.lfFaceName, "System");
-        for (int i = 9; i < 21; ++i) objects[i] = system;
-        GdiObject bitmap = MakeStock(ObjectKind::Bitmap, 0, 0);
+        for (GdiObject &o : objects) MakeStock(o, ObjectKind::Brush, BS_NULL, 0);
+        MakeStock(objects[WHITE_BRUSH], ObjectKind::Brush, BS_SOLID, RGB(255, 255, 255));
+        MakeStock(objects[1], ObjectKind::Brush, BS_SOLID, RGB(192, 192, 192));
+        MakeStock(objects[2], ObjectKind::Brush, BS_SOLID, RGB(128, 128, 128));
+        MakeStock(objects[3], ObjectKind::Brush, BS_SOLID, RGB(64, 64, 64));
+        MakeStock(objects[BLACK_BRUSH], ObjectKind::Brush, BS_SOLID, RGB(0, 0, 0));
+        MakeStock(objects[NULL_BRUSH], ObjectKind::Brush, BS_NULL, 0);
+        MakeStock(objects[WHITE_PEN], ObjectKind::Pen, PS_SOLID, RGB(255, 255, 255));
+        MakeStock(objects[BLACK_PEN], ObjectKind::Pen, PS_SOLID, RGB(0, 0, 0));
+        MakeStock(objects[NULL_PEN], ObjectKind::Pen, PS_NULL, 0);
+        for (int i = 9; i < 21; ++i) {
+            // The system font as GDI describes it.
+            GdiObject &system = objects[i];
+            MakeStock(system, ObjectKind::Font, 0, 0);
+            system.font.lfHeight = 16;
+            system.font.lfWeight = FW_BOLD;
+            system.font.lfPitchAndFamily = 0x22;
+            std::strcpy(system.font.lfFaceName, "System");
+        }
+        GdiObject &bitmap = objects[kDefaultBitmap];
+        MakeStock(bitmap, ObjectKind::Bitmap, 0, 0);
         bitmap.width = 1;
         bitmap.height = 1;
         bitmap.stride = 4;
-        objects[kDefaultBitmap] = bitmap;
     }
 };
 
@@ -71,7 +72,7 @@ bool IsStockHandle(HGDIOBJ h) {
 
 }  // namespace
 
-std::mutex &GdiLock() {
+std::mutex &RecorderLinks() {
     static Lasting<std::mutex> lock;
     return lock.value;
 }
@@ -100,15 +101,21 @@ void FreeObject(GdiObject *o) {
     delete o;
 }
 
-void Hold(HGDIOBJ h) {
+bool Hold(HGDIOBJ h, bool alone) {
     GdiObject *o = Object(h);
-    if (o != nullptr && !o->stock) ++o->selections;
+    if (o == nullptr) return false;
+    if (o->stock) return true;
+    uint32_t state = o->state.load();
+    do {
+        if ((state & kDeletedBit) != 0 || (alone && state != 0)) return false;
+    } while (!o->state.compare_exchange_weak(state, state + 1));
+    return true;
 }
 
 void Release(HGDIOBJ h) {
     GdiObject *o = Object(h);
     if (o == nullptr || o->stock) return;
-    if (--o->selections == 0 && o->deletePending) FreeObject(o);
+    if (o->state.fetch_sub(1) == (kDeletedBit | 1)) FreeObject(o);
 }
 
 }  // namespace qmplatform
@@ -123,7 +130,6 @@ HGDIOBJ WINAPI GetStockObject(int i) {
 }
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *o = NewObject(ObjectKind::Pen);
     if (o == nullptr) return nullptr;
     o->style = iStyle;
@@ -133,7 +139,6 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *o = NewObject(ObjectKind::Brush);
     if (o == nullptr) return nullptr;
     o->style = BS_SOLID;
@@ -143,35 +148,55 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA *lplf) {
     if (lplf == nullptr) return nullptr;
-    std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *o = NewObject(ObjectKind::Font);
     if (o == nullptr) return nullptr;
     o->font = *lplf;
     return reinterpret_cast<HFONT>(o);
 }
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    std::lock_guard<std::mutex> guard(GdiLock());
-    Dc *dc = DcFrom(hdc);
-    GdiObject *o = Object(h);
-    if (dc == nullptr || o == nullptr || o->deletePending) return nullptr;
-    if (o->kind == ObjectKind::Bitmap) {
-        // A bitmap belongs to one memory device context at a time.
-        if (dc->kind != DcKind::Memory) return nullptr;
-        if (!o->stock && o->selections > 0 && dc->bitmap != h) return nullptr;
-    }
-    if (dc->kind == DcKind::Metafile && !MetaSelectObject(dc, h, o)) return nullptr;
+namespace {
+
+// With the context's lock held (and RecorderLinks, for a recorder).
+HGDIOBJ SelectInto(Dc *dc, HGDIOBJ h, GdiObject *o) {
+    // A bitmap belongs to one memory device context at a time.
+    const bool bitmap = o->kind == ObjectKind::Bitmap;
+    if (bitmap && dc->kind != DcKind::Memory) return nullptr;
+    if (!o->stock && (o->state.load() & kDeletedBit) != 0) return nullptr;
     HGDIOBJ &slot = Slot(dc, o->kind);
+    if (bitmap && slot == h) return h;
+    if (!Hold(h, bitmap)) return nullptr;
+    if (dc->kind == DcKind::Metafile && !MetaSelectObject(dc, h, o)) {
+        Release(h);
+        return nullptr;
+    }
     HGDIOBJ previous = slot;
-    Hold(h);
     slot = h;
     Release(previous);
     return previous;
 }
 
+}  // namespace
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+    Dc *dc = DcFrom(hdc);
+    GdiObject *o = Object(h);
+    if (dc == nullptr || o == nullptr) return nullptr;
+    if (dc->kind != DcKind::Metafile) {
+        std::lock_guard<std::mutex> guard(dc->lock);
+        return SelectInto(dc, h, o);
+    }
+    // Counted as a recorder's before it is held: a deletion that then finds
+    // no recorder has marked it deleted already, and the hold fails.
+    std::lock_guard<std::mutex> links(RecorderLinks());
+    std::lock_guard<std::mutex> guard(dc->lock);
+    if (!o->stock) o->recorders.fetch_add(1);
+    HGDIOBJ previous = SelectInto(dc, h, o);
+    if (!o->stock) o->recorders.fetch_sub(1);
+    return previous;
+}
+
 // Objects are asked first: a stock handle is no address to read from.
 DWORD WINAPI GetObjectType(HGDIOBJ h) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     if (const GdiObject *o = Object(h)) {
         switch (o->kind) {
             case ObjectKind::Pen: return OBJ_PEN;
@@ -186,9 +211,9 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr) return nullptr;
+    std::lock_guard<std::mutex> guard(dc->lock);
     switch (type) {
         case OBJ_PEN: return dc->pen;
         case OBJ_BRUSH: return dc->brush;
@@ -199,18 +224,22 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
 }
 
 // An object still selected somewhere is freed when the last device context
-// lets go of it.
+// lets go of it. The deletion holds the object itself while it takes the
+// object out of the recorders' tables, so that no release frees it first.
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     GdiObject *o = Object(ho);
-    if (o == nullptr || o->deletePending) return FALSE;
+    if (o == nullptr) return FALSE;
     if (o->stock) return TRUE;
-    MetaDeleteObject(ho, o);
-    if (o->selections > 0) {
-        o->deletePending = true;
-        return TRUE;
+    if (!Hold(ho, false)) return FALSE;
+    if ((o->state.fetch_or(kDeletedBit) & kDeletedBit) != 0) {
+        Release(ho);
+        return FALSE;
     }
-    FreeObject(o);
+    if (o->recorders.load() > 0) {
+        std::lock_guard<std::mutex> links(RecorderLinks());
+        MetaDeleteObject(ho, o);
+    }
+    Release(ho);
     return TRUE;
 }
 

@@ -155,7 +155,10 @@ int MetaObjectIndex(Dc *dc, HGDIOBJ h, GdiObject *o) {
     if (!stored || !RecordBytes(dc, CreationFunction(o->kind), params)) return -1;
     dc->objectTable[slot] = h;
     if (++dc->liveObjects > dc->mostObjects) dc->mostObjects = dc->liveObjects;
-    if (!o->stock) o->metafiles.push_back(dc);  // room reserved above
+    if (!o->stock) {
+        o->metafiles.push_back(dc);  // room reserved above
+        o->recorders.fetch_add(1);
+    }
     return static_cast<int>(slot);
 }
 
@@ -179,6 +182,7 @@ bool MetaSelectObject(Dc *dc, HGDIOBJ h, GdiObject *o) {
 // A recorder that still has the object selected records nothing.
 void MetaDeleteObject(HGDIOBJ h, GdiObject *o) {
     for (Dc *dc : o->metafiles) {
+        const std::lock_guard<std::mutex> guard(dc->lock);
         const auto it = std::find(dc->objectTable.begin(), dc->objectTable.end(), h);
         if (it == dc->objectTable.end()) continue;
         if (Slot(dc, o->kind) == h) {
@@ -190,6 +194,7 @@ void MetaDeleteObject(HGDIOBJ h, GdiObject *o) {
         *it = nullptr;
         --dc->liveObjects;
     }
+    o->recorders.fetch_sub(static_cast<int>(o->metafiles.size()));
     o->metafiles.clear();
 }
 
@@ -217,7 +222,6 @@ extern "C" {
 // Memory metafiles only: a file name is not supported.
 HDC WINAPI CreateMetaFileA(LPCSTR pszFile) {
     if (pszFile != nullptr) return nullptr;
-    std::lock_guard<std::mutex> guard(GdiLock());
     Dc *dc = NewDc(DcKind::Metafile);
     if (dc == nullptr) return nullptr;
     if (!Store(dc, [&] { dc->records.assign(kMetaHeaderSize, 0); })) {
@@ -230,7 +234,7 @@ HDC WINAPI CreateMetaFileA(LPCSTR pszFile) {
 // The device context is gone afterwards, picture or not: a recorder that
 // lost a record, or a picture without memory, gives null.
 HMETAFILE WINAPI CloseMetaFile(HDC hdc) {
-    std::lock_guard<std::mutex> guard(GdiLock());
+    std::lock_guard<std::mutex> links(RecorderLinks());
     Dc *dc = DcFrom(hdc);
     if (dc == nullptr || dc->kind != DcKind::Metafile) return nullptr;
     MetaFile *meta = FaultHere("a metafile") ? nullptr : new (std::nothrow) MetaFile{};
@@ -261,7 +265,6 @@ HMETAFILE WINAPI CloseMetaFile(HDC hdc) {
 }
 
 UINT WINAPI GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     MetaFile *meta = MetaFrom(hMF);
     if (meta == nullptr) return 0;
     const auto size = static_cast<UINT>(meta->bits.size());
@@ -272,7 +275,6 @@ UINT WINAPI GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData) {
 }
 
 BOOL WINAPI DeleteMetaFile(HMETAFILE hmf) {
-    std::lock_guard<std::mutex> guard(GdiLock());
     MetaFile *meta = MetaFrom(hmf);
     if (meta == nullptr) return FALSE;
     meta->magic = 0;
