@@ -18,6 +18,10 @@
 #   scripts/test.sh [STAGE]...    (no stage: all of them, in this order)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The faces the library remembers between processes are no business of the
+# tests' (a test that proves the memory gives it a folder of its own):
+# nothing is written to the home of whoever runs them.
+export QUILLMARK_FACE_CACHE=
 
 all_stages=(plain sanitize fuzz tsan windows python web fresh)
 stages=("$@")
