@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "fault.h"
@@ -72,26 +71,6 @@ BOOL FailedCall(int error) {
     return FALSE;
 }
 
-// The process's umask, which new files are made without. Linux tells it
-// in /proc without changing it; elsewhere it is set and put back, under a
-// lock, as no other way to read it exists.
-mode_t CreationMask() {
-    if (FILE *status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status) != nullptr)
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask & 0777);
-    }
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask & 0777;
-}
-
 // Gives the new file the owner and group of the one it replaces where the
 // process may (a user who is not root keeps a group it belongs to and
 // nothing else, which is no failure), and tells whether both were kept.
@@ -108,25 +87,26 @@ bool TakeOwner(int fd, const struct stat &like, bool *kept) {
 }
 
 // A new file opened to write, by name or unnamed in a directory, and given
-// its mode: the template's, with its owner where the process may give it,
-// or that of any new file. Through the handle, never by name: the name may
-// have been swapped. The owner before the mode, since a change of owner
-// clears the set-user and set-group bits; those are kept only with the
-// owner, as they would lend the privileges of another.
+// its mode: that of any new file, 0666 less the umask (and as a directory's
+// default ACL says), which the kernel gives it as it is made; or the
+// template's, with its owner where the process may give it. Through the
+// handle, never by name: the name may have been swapped. The owner before
+// the mode, since a change of owner clears the set-user and set-group bits;
+// those are kept only with the owner, as they would lend the privileges of
+// another.
 HANDLE Created(LPCSTR path, int how, HANDLE hTemplateFile) {
     struct stat like {};
     if (hTemplateFile != nullptr && ::fstat(DescriptorOf(hTemplateFile), &like) != 0)
         return Failed(errno);
     if (FaultHere("create a file")) return Failed(ENOSPC);
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC | how, 0600);
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC | how, hTemplateFile == nullptr ? 0666 : 0600);
     if (fd < 0) return Failed(errno);
+    if (hTemplateFile == nullptr) return HandleOf(fd);
     bool sameOwner = false;
     bool made = !FaultHere("set a file's permissions");
     if (!made) errno = EPERM;
-    if (made && hTemplateFile != nullptr) made = TakeOwner(fd, like, &sameOwner);
-    const mode_t mode = hTemplateFile == nullptr ? 0666 & ~CreationMask()
-                        : sameOwner              ? like.st_mode & 07777
-                                                 : like.st_mode & 01777;
+    if (made) made = TakeOwner(fd, like, &sameOwner);
+    const mode_t mode = sameOwner ? like.st_mode & 07777 : like.st_mode & 01777;
     if (!made || ::fchmod(fd, mode) != 0) {
         const int error = errno;
         ::close(fd);
