@@ -82,6 +82,8 @@ class Service:
 
     def metrics(self):
         r, data = self.get("/metrics")
+        if r.status != 200:
+            raise RuntimeError("/metrics answered %d: %r" % (r.status, data[:200]))
         return parse_metrics(data.decode())
 
     def stop(self, timeout=20):
@@ -606,7 +608,10 @@ def group_hostile(work):
 
 def group_keepalive(work):
     with Service("-j4", work=work) as s:
-        _, reference = s.get("/render?text=" + EAN)
+        first, reference = s.get("/render?text=" + EAN)
+        if first.status != 200:
+            fail("the first label: %d %r" % (first.status, reference[:200]))
+            return
         for keep in (True, False):
             results = []
 
