@@ -162,7 +162,9 @@ int Draw(BarContext *ctx, const char *text) {
     const Across span = ctx->nHeight - ctx->nBottomReserve - top;
     if (!BarRequireAtLeast(ctx, span, m.rows)) return 0;
     std::vector<Across> edges(size_t(m.rows) + 1);
-    for (int r = 0; r <= m.rows; ++r) edges[size_t(r)] = top + span * r / m.rows;
+    // span * r / rows, in parts that stay within range at any height.
+    const Across share = span / m.rows, rest = span % m.rows;
+    for (int r = 0; r <= m.rows; ++r) edges[size_t(r)] = top + share * r + rest * r / m.rows;
     const int start = ctx->nCursor;
     for (int r = 0; r < m.rows; ++r) {
         const uint8_t *row = m.modules.data() + size_t(r) * size_t(m.columns);
