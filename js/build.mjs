@@ -20,7 +20,7 @@ const ocrb = '/usr/share/fonts/opentype/ocr-b/OCRB.otf';
 const ocrbLicence = '/usr/share/doc/fonts-ocr-b/copyright';
 // The WebAssembly's size limit, gzipped. 100 KB held the linear symbols;
 // QR Code, Data Matrix and GS1's whole syntax dictionary with Digital Link
-// came to about 110 KB at this speed (built all for size they fit 100 KB,
+// came to about 116 KB at this speed (built all for size they fit 100 KB,
 // but drew an SVG three times slower).
 const wasmBudget = 128 * 1024;
 
