@@ -1314,7 +1314,9 @@ manynames)
     # reason and the batch stops. A sanitizer's shadow memory outgrows any
     # such limit, and its checks make six million lines slow: there the
     # group is skipped.
-    if ldd "${qm}" | grep -Eq 'lib(a|t)san'; then
+    # The loader's list read whole: grep -q leaving a pipe early would fail
+    # it under pipefail, and the group would run.
+    if grep -Eq 'lib(a|t)san' <<<"$(ldd "${qm}")"; then
         echo "SKIP: no limit on the address space holds a sanitizer's shadow memory"
         exit 77
     fi
