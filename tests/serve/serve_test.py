@@ -80,6 +80,19 @@ class Service:
                 return int(line.split()[1])
         return 0
 
+    def counted(self, key, at_least, seconds=10):
+        """The metrics once the service has counted at least at_least of
+        key: it counts an answer once it has sent it, a moment after its
+        client may have read it."""
+        deadline = time.monotonic() + seconds
+        self.polls = 0
+        while True:
+            m = self.metrics()
+            self.polls += 1
+            if m.get(key, 0) >= at_least or time.monotonic() > deadline:
+                return m
+            time.sleep(0.01)
+
     def metrics(self):
         r, data = self.get("/metrics")
         if r.status != 200:
@@ -612,6 +625,8 @@ def group_keepalive(work):
         if first.status != 200:
             fail("the first label: %d %r" % (first.status, reference[:200]))
             return
+        key = 'quillmark_http_requests_total{status="200",format="png"}'
+        counted = 1
         for keep in (True, False):
             results = []
 
@@ -628,22 +643,22 @@ def group_keepalive(work):
                         c.close()
                 c.close()
             threads = [threading.Thread(target=client, args=(2500,)) for _ in range(4)]
-            before = s.metrics()
+            before = s.counted(key, counted)
             for t in threads:
                 t.start()
             for t in threads:
                 t.join()
-            after = s.metrics()
-            key = 'quillmark_http_requests_total{status="200",format="png"}'
+            after = s.counted(key, counted + 10000)
+            counted += 10000
             name = "keep-alive" if keep else "Connection: close"
             if len(results) != 10000 or not all(st == 200 and same for st, same, _, _ in results):
                 fail("%s: %d answers, %d right" % (name, len(results),
                                                    sum(1 for st, same, _, _ in results if st == 200 and same)))
-            if after[key] - before[key] != 10000:
-                fail("%s: the service counted %d" % (name, after[key] - before[key]))
+            if after.get(key, 0) - before.get(key, 0) != 10000:
+                fail("%s: the service counted %d" % (name, after.get(key, 0) - before.get(key, 0)))
             connections = after["quillmark_http_connections_total"] - before["quillmark_http_connections_total"]
-            # The metrics' own connection each time, and 4 or 10 000.
-            if connections != (4 if keep else 10000) + 1:
+            # The metrics' own connections after the run, and 4 or 10 000.
+            if connections != (4 if keep else 10000) + s.polls:
                 fail("%s: %d connections for 10 000 requests" % (name, connections - 1))
             if keep and any(closing for _, _, _, closing in results):
                 fail("keep-alive: the service closed a connection")
