@@ -138,7 +138,7 @@ constexpr int32_t ModulesAtNominal(int64_t microns) {
 }
 constexpr int32_t kEan13Bars = ModulesAtNominal(22850);
 constexpr int32_t kEan8Bars = ModulesAtNominal(18230);
-// GS1's symbol specification table for general distribution: ITF-14 and
+// GS1's table of symbol sizes for general distribution: ITF-14 and
 // GS1-128 bars 31.75 mm high, whatever the module.
 constexpr int32_t kLogisticsBarsMicrons = 31750;
 // Interleaved 2 of 5 of 14 digits: a start of two bars, five bars a pair
